@@ -33,6 +33,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 namespace kelo::scenario {
 namespace {
 
@@ -73,6 +75,18 @@ protected:
             for (auto* cell : top->findChildren<NewGoodsCreateButton*>())
                 if (cell->favouritesMode() && CashierTerminal::shownAndReachable(cell)) return cell;
         return nullptr;
+    }
+    // The bag to the settlement page, whose bill shows `due` (and whatever
+    // else `ready` waits for), paid in cash as it stands; `order` is the
+    // order the store made of it.
+    void payBagInCash(const QString& due, const QSet<qint64>& before, Json*& order,
+                      const std::function<bool()>& ready = [] { return true; }) {
+        ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
+        ASSERT_TRUE(terminal().waitText(due)) << shown().toStdString();
+        ASSERT_TRUE(terminal().waitUntil(ready, u"the settlement shown"_s));
+        ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+        ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), before)) != nullptr; }, u"the order"_s));
     }
     static QStringList displayLines(const SecondaryScreenApp* display) {
         QStringList lines;
@@ -254,14 +268,10 @@ TEST_F(MenuPicks, a_favourite_picked_in_its_category_and_a_custom_item_are_sold_
 
     // Paid in cash: the store's order holds both at their prices, the
     // display showed the amount due, and the receipt names the custom item.
-    ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
-    ASSERT_TRUE(terminal().waitText(u"￥30"_s)) << shown().toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return display->state().priceInfo.value(u"needPayPrice"_s) == 30.0; },
-                                     u"the amount due on the display"_s));
-    ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     Json* order = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), before)) != nullptr; }, u"the order"_s));
+    ASSERT_NO_FATAL_FAILURE(payBagInCash(u"￥30"_s, before, order, [&] {
+        return display->state().priceInfo.value(u"needPayPrice"_s) == 30.0;
+    }));
     EXPECT_DOUBLE_EQ((*order)[u"shouldPrice"].toReal(), 30.0) << Json::write(*order).toStdString();
     EXPECT_DOUBLE_EQ((*order)[u"cashPrice"].toReal(), 30.0) << Json::write(*order).toStdString();
     QMap<QString, double> lines;
@@ -295,12 +305,8 @@ TEST_F(MenuPicks, a_market_price_is_overridden_from_the_goods_dialog_and_the_sal
     terminal().expectNotLoading(u"on the sales tab"_s);
     // Found by its name on the tab's search.
     QWidget* search = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(u"goodsSearchField"_s))
-                if (CashierTerminal::shownAndReachable(w)) search = w;
-        return search != nullptr;
-    }, u"the sales tab's search"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return (search = shownNamed(u"goodsSearchField"_s)) != nullptr; },
+                                     u"the sales tab's search"_s));
     terminal().type(search, croissant);
     terminal().press(search, Qt::Key_Return);
     ASSERT_TRUE(terminal().waitText(croissant)) << shown().toStdString();
@@ -372,12 +378,8 @@ TEST_F(MenuPicks, a_market_price_is_overridden_from_the_goods_dialog_and_the_sal
     ASSERT_TRUE(terminal().waitText(u"12.5"_s)) << shown().toStdString();
 
     // Paid at it; the store records the line at 12.50.
-    ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
-    ASSERT_TRUE(terminal().waitText(u"￥12.5"_s)) << shown().toStdString();
-    ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     Json* order = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), before)) != nullptr; }, u"the order"_s));
+    ASSERT_NO_FATAL_FAILURE(payBagInCash(u"￥12.5"_s, before, order));
     EXPECT_DOUBLE_EQ((*order)[u"shouldPrice"].toReal(), 12.5) << Json::write(*order).toStdString();
     ASSERT_EQ((*order)[u"goods"].size(), 1) << Json::write(*order).toStdString();
     EXPECT_EQ((*order)[u"goods"].at(0)[u"goodsName"].toString(), croissant);

@@ -3,6 +3,7 @@
 // pearl milk tea in the bag and the settlement page open, then the amount
 // due paid in cash as it stands; and the order the store made of it.
 #include "cashier_terminal.h"
+#include "desk_number_steps.h"  // shownNamed
 #include "scenario_store.h"
 
 #include "pages/checkstand/components/cs_order_goods.h"
@@ -165,12 +166,8 @@ inline void addCustomItem(CashierTerminal& terminal, const QString& name, const 
     using namespace Qt::StringLiterals;
     terminal.tapText(u"临时菜"_s);
     QWidget* custom = nullptr;
-    ASSERT_TRUE(terminal.waitUntil([&] {
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(u"temporaryGoodsAddDialog"_s))
-                if (CashierTerminal::shownAndReachable(w)) custom = w;
-        return custom != nullptr;
-    }, u"the custom item dialog"_s));
+    ASSERT_TRUE(terminal.waitUntil([&] { return (custom = shownNamed(u"temporaryGoodsAddDialog"_s)) != nullptr; },
+                                   u"the custom item dialog"_s));
     auto* nameInput = custom->findChild<KeloFormInput*>(u"tempGoodsName"_s);
     auto* priceInput = custom->findChild<KeloFormInput*>(u"tempGoodsPrice"_s);
     ASSERT_TRUE(nameInput && priceInput);
