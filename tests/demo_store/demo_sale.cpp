@@ -1472,7 +1472,7 @@ private:
     DemoStore& store_;
     // The menu as a channel sells it (the goods sale control's prices,
     // sold-off specs and goods off sale), made on first use after a change.
-    const DemoMenu& menuFor(qint64 channel) {
+    DemoMenu& menuFor(qint64 channel) {
         if (!store_.sellGoods) return menu_;
         auto found = sold_.find(channel);
         if (found == sold_.end()) {
@@ -1526,7 +1526,18 @@ private:
         sold_.clear();
         store_.changed();
     }
-    const DemoMenu& menuOf(const Json& request) { return menuFor(saleNumber(request, u"channel")); }
+    // The menu a request is priced from. A custom item is a goods the store
+    // made at the counter and lists on no menu: the store knows it by its id
+    // and names its lines with the name it was made with.
+    const DemoMenu& menuOf(const Json& request) {
+        DemoMenu& menu = menuFor(saleNumber(request, u"channel"));
+        const qint64 goodsId = saleNumber(request, u"goodsId");
+        if (request[u"isTempGoods"].toBool() && !menu.detail(goodsId) && store_.tempGoodsDetail)
+            if (const Json made = store_.tempGoodsDetail(goodsId); made.isObject())
+                menu.add(made, Json::object({{u"id"_s, goodsId}, {u"name"_s, made[u"name"]}, {u"unit"_s, made[u"unit"]},
+                                             {u"thumb"_s, QString()}, {u"cateIds"_s, Json::array()}}));
+        return menu;
+    }
 
     DemoMenu menu_;
     std::map<qint64, DemoMenu> sold_;

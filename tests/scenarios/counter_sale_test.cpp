@@ -60,26 +60,6 @@ protected:
         return terminal().waitUntil([&] { return terminal().bagLines().size() == lines; },
                                     u"bag of "_s + QString::number(lines) + u" lines"_s);
     }
-    // The bag's row showing `name` and `count` (not the menu's tile of the
-    // same goods), once the bag shows it: the rows follow the bag a moment
-    // after it changed, as the cashier sees them.
-    QWidget* bagRow(const QString& name, const QString& count) {
-        QWidget* found = nullptr;
-        terminal().waitUntil([&] {
-            for (QWidget* top : CashierTerminal::windows())
-                for (auto* row : top->findChildren<CsOrderGoodsItem*>()) {
-                    QStringList texts;
-                    for (auto* label : row->findChildren<QWidget*>())
-                        if (label->isVisible()) {
-                            if (auto* l = qobject_cast<KeloElidedLabel*>(label)) texts << l->text();
-                            if (auto* l = qobject_cast<QLabel*>(label)) texts << l->text().trimmed();
-                        }
-                    if (texts.contains(name) && texts.contains(count) && CashierTerminal::shownAndReachable(row)) found = row;
-                }
-            return found != nullptr;
-        }, u"bag row "_s + name + u' ' + count);
-        return found;
-    }
     // The menu strip's button of the store discount `name`.
     QWidget* discountButton(const QString& name) {
         QWidget* found = nullptr;
@@ -158,7 +138,7 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
 
     // Editing the latte's line: the dialog opens with its size and ice and
     // its one cup; a count of two typed, Edit keeps the options.
-    terminal().tap(bagRow(u"拿铁"_s, u"x 1"_s), u"the latte's bag line"_s);
+    terminal().tap(bagRow(terminal(), u"拿铁"_s, u"x 1"_s), u"the latte's bag line"_s);
     GoodsAddDialog* dialog = goodsDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(chosenOptions(dialog), (QStringList{u"中杯"_s, u"少冰"_s}));
@@ -168,7 +148,7 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     ASSERT_TRUE(bagHas(u"拿铁 | 中杯/少冰 | x 2"_s)) << bag().toStdString();
     // Opened again, it shows the two cups with the same options; Edit
     // without a change leaves the line as it is.
-    terminal().tap(bagRow(u"拿铁"_s, u"x 2"_s), u"the latte's bag line again"_s);
+    terminal().tap(bagRow(terminal(), u"拿铁"_s, u"x 2"_s), u"the latte's bag line again"_s);
     dialog = goodsDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(chosenOptions(dialog), (QStringList{u"中杯"_s, u"少冰"_s}));

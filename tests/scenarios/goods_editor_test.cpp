@@ -10,6 +10,7 @@
 #include "scenario_test.h"
 
 #include "support/goods_steps.h"
+#include "support/sale_steps.h"
 
 #include "pages/goods/manage/goods_manage_page.h"
 #include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
@@ -161,26 +162,7 @@ TEST_F(GoodsEditor, a_store_item_is_created_from_new_item_and_edited_with_its_st
     // A custom item at the checkstand, saved through the same editor state.
     // The title bar's page replaces the goods page; its route carries no name.
     terminal().tapText(u"点单收银"_s);
-    terminal().tapText(u"临时菜"_s);
-    QWidget* custom = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* w : top->findChildren<QWidget*>(u"temporaryGoodsAddDialog"_s))
-                if (CashierTerminal::shownAndReachable(w)) custom = w;
-        return custom != nullptr;
-    }, u"the custom item dialog"_s));
-    auto* name = custom->findChild<KeloFormInput*>(u"tempGoodsName"_s);
-    auto* price = custom->findChild<KeloFormInput*>(u"tempGoodsPrice"_s);
-    ASSERT_TRUE(name && price);
-    EXPECT_TRUE(name->text().isEmpty()) << "the custom item starts empty, not as the item edited before";
-    terminal().type(name, u"Off-menu Tea"_s);
-    terminal().type(price, u"6.5"_s);
-    terminal().screenshot(u"goods_editor_custom_item"_s);
-    auto* footer = custom->findChild<KeloDialogFooter*>();
-    ASSERT_NE(footer, nullptr);
-    QPointer<QWidget> open(custom);
-    terminal().tap(footer->confirmButton(), u"the custom item's Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the custom item dialog closed"_s));
+    ASSERT_NO_FATAL_FAILURE(addCustomItem(terminal(), u"Off-menu Tea"_s, u"6.5"_s));
     ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"Off-menu Tea |  | x 1"_s); }, kPatience))
         << terminal().bagLines().join(u'\n').toStdString();
     const auto saves = store().sent(u"api/goods/v1/goods/create"_s);

@@ -52,33 +52,6 @@ protected:
             if (g[u"goodsId"].toInt() == 2) return g[u"allSpec"].at(0);
         return Json();
     }
-    // The sales tab's stock dialog of the jasmine milk green: `stock` typed
-    // over the remaining stock (limited, base `base`, refilled the next day), confirmed.
-    void setStock(const QString& stock, const QString& base) {
-        ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal(), [&] { return widgetOnRow(terminal(), kJasmine, u"goodsStockCell"_s); },
-                                             u"the stock cell of "_s + kJasmine));
-        DialogGoodsStockEditor* dialog = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] {
-            dialog = terminal().findShown<DialogGoodsStockEditor>();
-            return dialog && !dialog->stockInputs().isEmpty();
-        }, u"the stock dialog"_s)) << shown().toStdString();
-        EXPECT_FALSE(dialog->showsChooser()) << "the store keeps one stock for all channels";
-        if (dialog->records()[0].stockType == 0) terminal().tap(dialog->limitSwitches()[0], u"No limit off"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return dialog->baseInputs()[0]->isVisible(); }, u"the base stock line"_s));
-        ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), dialog->findChildren<QWidget*>(u"goodsStockInput"_s).value(0), stock));
-        ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), dialog->baseInputs()[0], base));
-        if (dialog->records()[0].isFullOfNextDay != 1) {
-            KeloSwitch* refill = nullptr;
-            for (KeloSwitch* s : dialog->findChildren<KeloSwitch*>())
-                if (s != dialog->limitSwitches()[0] && s->isVisible()) refill = s;
-            ASSERT_NE(refill, nullptr);
-            terminal().tap(refill, u"Auto Refill"_s);
-        }
-        terminal().screenshot(u"goods_stock_dialog_"_s + stock);
-        QPointer<DialogGoodsStockEditor> open(dialog);
-        terminal().tapText(u"确定"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the stock dialog closed"_s));
-    }
 };
 
 TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_and_initial_stock_are_kept) {
@@ -90,7 +63,7 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
     terminal().expectNotLoading(u"on the sales tab"_s);
 
     // Limited to 5 of 20, refilled the next day.
-    ASSERT_NO_FATAL_FAILURE(setStock(u"5"_s, u"20"_s));
+    ASSERT_NO_FATAL_FAILURE(setSaleStock(terminal(), kJasmine, u"5"_s, u"20"_s));
     ASSERT_TRUE(sentTimes(kSetStock, 1));
     const Json set = bodyOf(kSetStock, 0);
     // The whole spec row goes, every key as the store reads it.
@@ -132,7 +105,7 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::sale, u"the sales tab"_s));
     ASSERT_TRUE(terminal().waitText(u"5/20"_s)) << shown().toStdString();
-    ASSERT_NO_FATAL_FAILURE(setStock(u"0"_s, u"20"_s));
+    ASSERT_NO_FATAL_FAILURE(setSaleStock(terminal(), kJasmine, u"0"_s, u"20"_s));
     ASSERT_TRUE(sentTimes(kSetStock, 2));
     EXPECT_EQ(bodyOf(kSetStock, 1)[u"data"][u"storeSpec"].at(0)[u"stock"].toInt(), 0);
     EXPECT_EQ(bodyOf(kSetStock, 1)[u"data"][u"storeSpec"].at(0)[u"stockType"].toInt(), 1);

@@ -3,11 +3,13 @@
 // page's tab column, a tab of the goods library's bar, a new store goods
 // opened in the goods editor from Store Goods' New Item, its name and
 // category typed in, the widget of an object name (or the button of a text)
-// on a list's row, and a field's text typed over.
+// on a list's row, a field's text typed over, and a goods' stock set on the
+// sales tab.
 #include "cashier_terminal.h"
 #include "desk_number_steps.h"  // shownNamed
 
 #include "pages/goods/manage/goods_manage_page.h"
+#include "pages/goods/manage/widgets/goods_dialogs.h"
 #include "pages/goods/store_goods/store_goods_manage.h"
 #include "pages/goods/store_goods/editor/kit/goods_cate_selector.h"
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
@@ -18,9 +20,12 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_text_field.h"
 
 #include <gtest/gtest.h>
+
+#include <QPointer>
 
 #include <functional>
 
@@ -164,6 +169,37 @@ inline void typeNameAndCategory(CashierTerminal& terminal, StoreGoodsEditor* pag
         auto* field = qobject_cast<KeloFormSelectLayout*>(basic->categoryField());
         return field && field->shownText() == categoryName;
     }, u"the chosen category shown"_s));
+}
+
+// On the goods page's sales tab, the stock dialog of the goods `name` (one
+// spec): `stock` typed over the remaining stock, limited to the base
+// `base` and refilled the next day, confirmed.
+inline void setSaleStock(CashierTerminal& terminal, const QString& name, const QString& stock, const QString& base) {
+    using namespace Qt::StringLiterals;
+    const auto shown = [&terminal] { return terminal.shownTexts().join(u" | ").toStdString(); };
+    ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal, [&] { return widgetOnRow(terminal, name, u"goodsStockCell"_s); },
+                                         u"the stock cell of "_s + name));
+    DialogGoodsStockEditor* dialog = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] {
+        dialog = terminal.findShown<DialogGoodsStockEditor>();
+        return dialog && !dialog->stockInputs().isEmpty();
+    }, u"the stock dialog"_s)) << shown();
+    EXPECT_FALSE(dialog->showsChooser()) << "the store keeps one stock for all channels";
+    if (dialog->records()[0].stockType == 0) terminal.tap(dialog->limitSwitches()[0], u"No limit off"_s);
+    ASSERT_TRUE(terminal.waitUntil([&] { return dialog->baseInputs()[0]->isVisible(); }, u"the base stock line"_s));
+    ASSERT_NO_FATAL_FAILURE(typeOver(terminal, dialog->findChildren<QWidget*>(u"goodsStockInput"_s).value(0), stock));
+    ASSERT_NO_FATAL_FAILURE(typeOver(terminal, dialog->baseInputs()[0], base));
+    if (dialog->records()[0].isFullOfNextDay != 1) {
+        KeloSwitch* refill = nullptr;
+        for (KeloSwitch* s : dialog->findChildren<KeloSwitch*>())
+            if (s != dialog->limitSwitches()[0] && s->isVisible()) refill = s;
+        ASSERT_NE(refill, nullptr);
+        terminal.tap(refill, u"Auto Refill"_s);
+    }
+    terminal.screenshot(u"goods_stock_dialog_"_s + stock);
+    QPointer<DialogGoodsStockEditor> open(dialog);
+    terminal.tapText(u"确定"_s);
+    ASSERT_TRUE(terminal.waitUntil([&] { return !open || !open->isVisible(); }, u"the stock dialog closed"_s));
 }
 
 }  // namespace kelo::scenario

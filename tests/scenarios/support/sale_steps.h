@@ -3,15 +3,23 @@
 // pearl milk tea in the bag and the settlement page open, then the amount
 // due paid in cash as it stands; and the order the store made of it.
 #include "cashier_terminal.h"
+#include "desk_number_steps.h"  // shownNamed
 #include "scenario_store.h"
 
+#include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/settlement/flow/computed_order_price.h"
 #include "pages/settlement/page/settlement_checkout.h"
 #include "support/test_support.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_code_scanner.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_label.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -26,6 +34,28 @@ inline bool checkoutTakesTaps() {
         for (SettlementCheckout* checkout : top->findChildren<SettlementCheckout*>())
             if (checkout->env().checkout.bill && checkout->env().checkout.bill->payReady()) return true;
     return false;
+}
+
+// The bag's row showing `name` and `count` (not the menu's tile of the
+// same goods), once the bag shows it: the rows follow the bag a moment
+// after it changed, as the cashier sees them (nullptr when none comes).
+inline QWidget* bagRow(const CashierTerminal& terminal, const QString& name, const QString& count) {
+    using namespace Qt::StringLiterals;
+    QWidget* found = nullptr;
+    terminal.waitUntil([&] {
+        for (QWidget* top : CashierTerminal::windows())
+            for (auto* row : top->findChildren<CsOrderGoodsItem*>()) {
+                QStringList texts;
+                for (auto* label : row->findChildren<QWidget*>())
+                    if (label->isVisible()) {
+                        if (auto* l = qobject_cast<KeloElidedLabel*>(label)) texts << l->text();
+                        if (auto* l = qobject_cast<QLabel*>(label)) texts << l->text().trimmed();
+                    }
+                if (texts.contains(name) && texts.contains(count) && CashierTerminal::shownAndReachable(row)) found = row;
+            }
+        return found != nullptr;
+    }, u"bag row "_s + name + u' ' + count);
+    return found;
 }
 
 // The bag's Checkout: the settlement page loaded.
@@ -127,6 +157,29 @@ inline Json* newOrder(ScenarioStore& store, const QSet<qint64>& before) {
     for (Json* o : store.demo().allOrders())
         if (!before.contains((*o)[u"id"].toInt())) found = o, ++count;
     return count == 1 ? found : nullptr;
+}
+
+// The quick-pay bar's Custom Item: the dialog opens empty (nothing of an
+// item edited or added before), the name and price are typed and Confirm
+// closes it once the item is made and put in the bag.
+inline void addCustomItem(CashierTerminal& terminal, const QString& name, const QString& price) {
+    using namespace Qt::StringLiterals;
+    terminal.tapText(u"临时菜"_s);
+    QWidget* custom = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (custom = shownNamed(u"temporaryGoodsAddDialog"_s)) != nullptr; },
+                                   u"the custom item dialog"_s));
+    auto* nameInput = custom->findChild<KeloFormInput*>(u"tempGoodsName"_s);
+    auto* priceInput = custom->findChild<KeloFormInput*>(u"tempGoodsPrice"_s);
+    ASSERT_TRUE(nameInput && priceInput);
+    EXPECT_TRUE(nameInput->text().isEmpty()) << "the custom item starts empty, not as the item before";
+    terminal.type(nameInput, name);
+    terminal.type(priceInput, price);
+    terminal.screenshot(u"custom_item_typed"_s);
+    auto* footer = custom->findChild<KeloDialogFooter*>();
+    ASSERT_NE(footer, nullptr);
+    QPointer<QWidget> open(custom);
+    terminal.tap(footer->confirmButton(), u"the custom item's Confirm"_s);
+    ASSERT_TRUE(terminal.waitUntil([&] { return !open || !open->isVisible(); }, u"the custom item dialog closed"_s));
 }
 
 inline void payDueInCash(CashierTerminal& terminal) {
