@@ -3,7 +3,8 @@
 // page's tab column, a tab of the goods library's bar, a new store goods
 // opened in the goods editor from Store Goods' New Item, its name and
 // category typed in, the widget of an object name (or the button of a text)
-// on a list's row, and a field's text typed over.
+// on a list's row, a field's text typed over, and the store price field of
+// the sale control's price dialog.
 #include "cashier_terminal.h"
 #include "desk_number_steps.h"  // shownNamed
 
@@ -16,6 +17,7 @@
 #include "widgets/business/cs_inlet_button.h"
 #include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_text_field.h"
@@ -85,6 +87,21 @@ inline void typeOver(CashierTerminal& terminal, QWidget* field, const QString& t
     for (qsizetype n = editor->text().size(); n > 0; --n) terminal.press(field, Qt::Key_Backspace);
     ASSERT_TRUE(editor->text().isEmpty()) << "left in the field: " << editor->text().toStdString();
     terminal.type(field, text);
+}
+
+// The store price field of the shown goods price dialog `dialog`, its
+// store price switched on first when it is off; null when it does not show.
+inline KeloTextField* storePriceField(CashierTerminal& terminal, QWidget* dialog) {
+    using namespace Qt::StringLiterals;
+    const auto field = [&]() -> KeloTextField* {
+        // The field is there while the store price is off too, hidden.
+        QWidget* input = dialog->findChild<QWidget*>(u"goodsPriceInput"_s);
+        return input && input->isVisible() ? input->findChild<KeloTextField*>() : nullptr;
+    };
+    if (!field()) terminal.tap(dialog->findChild<KeloSwitch*>(), u"the store price switch"_s);
+    KeloTextField* shown = nullptr;
+    terminal.waitUntil([&] { return (shown = field()) != nullptr; }, u"the store price field"_s);
+    return shown;
 }
 
 // Taps the goods library's tab `type` on the shown library (store or brand goods).
