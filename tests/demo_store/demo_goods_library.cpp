@@ -888,6 +888,8 @@ public:
     fixture::FixtureReply combinationSave(const fixture::RecordedRequest& r, bool create) {
         Json data = DemoStore::body(r)[u"data"];
         if (textOf(data, u"name").trimmed().isEmpty()) return DemoStore::refuse(400, u"请输入商品组名称"_s);
+        for (const Json& entry : data[u"goodsInfo"].toArray())
+            if (libPriceOutOfRange(entry[u"priceMarkup"].toReal())) return DemoStore::refuse(400, kLibPriceRange);
         if (create) {
             const qint64 id = nextId();
             data.set(u"id"_s, Json(id));
