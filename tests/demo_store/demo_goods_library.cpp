@@ -64,6 +64,10 @@ fixture::FixtureReply libMalformed(QStringView key, QStringView type) {
 double libSpecPrice(const Json& spec) {
     return spec[u"price"].isString() ? spec[u"price"].toString().toDouble() : spec[u"price"].toReal();
 }
+// The store takes a price from 0 to 99999.99 and no stock below 0.
+bool libPriceOutOfRange(double price) { return price < 0 || price > 99999.99; }
+const QString kLibPriceRange = u"商品价格需在0~99999.99之间"_s;
+const QString kLibNegativeStock = u"库存不能小于0"_s;
 bool libHas(const Json& list, qint64 id) {
     for (const Json& v : list.toArray())
         if (v.toInt() == id) return true;
@@ -534,6 +538,10 @@ public:
         const qint64 id = create ? nextId() : intOf(data, u"id");
         Json* g = create ? nullptr : goods(id);
         if (!create && !g) return DemoStore::refuse(kLibNotFound, u"商品不存在"_s);
+        for (const Json& s : data[u"spec"].toArray()) {
+            if (libPriceOutOfRange(libSpecPrice(s))) return DemoStore::refuse(400, kLibPriceRange);
+            if (s[u"stock"].toReal() < 0) return DemoStore::refuse(400, kLibNegativeStock);
+        }
         // The list's price range spans the saved specs; its option filters
         // find the goods by the values it was saved with.
         std::optional<double> lowest, highest;
@@ -760,6 +768,8 @@ public:
         const qint64 id = create ? nextId() : intOf(data, u"id");
         Json* i = create ? nullptr : ingredient(id);
         if (!create && !i) return DemoStore::refuse(kLibNotFound, u"加料不存在"_s);
+        if (libPriceOutOfRange(data[u"price"].toReal())) return DemoStore::refuse(400, kLibPriceRange);
+        if (data[u"stock"].toReal() < 0) return DemoStore::refuse(400, kLibNegativeStock);
         Json row = Json::object({{u"id"_s, Json(id)}, {u"name"_s, data[u"name"]}, {u"price"_s, Json(data[u"price"].toReal())},
                                  {u"stockType"_s, Json(intOf(data, u"stockType"))}, {u"stock"_s, data[u"stock"]},
                                  {u"categoryId"_s, Json(intOf(data, u"categoryId"))}, {u"thumb"_s, Json(textOf(data, u"thumb"))},
@@ -878,6 +888,8 @@ public:
     fixture::FixtureReply combinationSave(const fixture::RecordedRequest& r, bool create) {
         Json data = DemoStore::body(r)[u"data"];
         if (textOf(data, u"name").trimmed().isEmpty()) return DemoStore::refuse(400, u"请输入商品组名称"_s);
+        for (const Json& entry : data[u"goodsInfo"].toArray())
+            if (libPriceOutOfRange(entry[u"priceMarkup"].toReal())) return DemoStore::refuse(400, kLibPriceRange);
         if (create) {
             const qint64 id = nextId();
             data.set(u"id"_s, Json(id));

@@ -21,6 +21,8 @@ namespace {
 
 constexpr qint64 kEmptyListCode = 314004;
 constexpr qint64 kForceCode = 314009;
+// The store's word for a stock below 0.
+const QString kNegativeStock = u"库存不能小于0"_s;
 
 QString q(const fixture::RecordedRequest& r, QStringView key) { return r.queryValue(key).value_or(QString()); }
 qint64 qi(const fixture::RecordedRequest& r, QStringView key, qint64 fallback = -1) {
@@ -357,6 +359,10 @@ void installGoodsSaleRules(DemoStore& store) {
 
     store.on("POST", u"api/goods/v1/store/goods/set-stock"_s, [&store, seed](const fixture::RecordedRequest& r) {
         const Json data = DemoStore::body(r)[u"data"];
+        // No stock below nothing.
+        for (const Json& row : data[u"storeSpec"].toArray())
+            if (row[u"stock"].toReal() < 0 || row[u"defaultStock"].toReal() < 0)
+                return DemoStore::refuse(kBadRequest, kNegativeStock);
         forChannels(store, seed, data, [&](Json& state) {
             Json* g = goodsById(state, intOf(data, u"goodsId"));
             if (!g) return;
@@ -534,9 +540,14 @@ void installGoodsSaleRules(DemoStore& store) {
              setIngredient([](Json& a, const Json& b) { a.set(u"status"_s, b[u"status"]); }, u"none"));
     store.on("POST", u"api/goods/v1/store/ingredient/setSellOffNew"_s,
              setIngredient([](Json& a, const Json& b) { a.set(u"sellOff"_s, b[u"sellOff"]); }, u"ingredientIds"));
-    store.on("POST", u"api/goods/v1/store/ingredient/set-stock"_s, setIngredient([](Json& a, const Json& b) {
-                 for (const char16_t* k : {u"stockType", u"stock", u"defaultStock", u"isFullOfNextDay"}) a.set(QString::fromUtf16(k), b[k]);
-             }, u"none"));
+    const auto setIngredientStock = setIngredient([](Json& a, const Json& b) {
+        for (const char16_t* k : {u"stockType", u"stock", u"defaultStock", u"isFullOfNextDay"}) a.set(QString::fromUtf16(k), b[k]);
+    }, u"none");
+    store.on("POST", u"api/goods/v1/store/ingredient/set-stock"_s, [setIngredientStock](const fixture::RecordedRequest& r) {
+        const Json body = DemoStore::body(r);
+        if (body[u"stock"].toReal() < 0 || body[u"defaultStock"].toReal() < 0) return DemoStore::refuse(kBadRequest, kNegativeStock);
+        return setIngredientStock(r);
+    });
     store.on("POST", u"api/goods/v1/store/ingredient/set-price"_s, setIngredient([](Json& a, const Json& b) {
                  a.set(u"openStorePrice"_s, b[u"openStorePrice"]);
                  a.set(u"storePrice"_s, b[u"storePrice"]);

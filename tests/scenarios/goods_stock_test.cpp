@@ -1,7 +1,11 @@
 // A goods' stock set from the goods sale control, through the real start-up
-// against the demo store. On the sales tab the stock dialog limits the
-// jasmine milk green to 5 of a base of 20, refilled the next day: the store
-// reads the whole spec row, the list shows 5/20 and the menu's tile "Left 5".
+// against the demo store. On the sales tab a stock below 0 goes to the
+// store, which refuses it with its word, and a stock too long to be held is
+// refused by the dialog before anything goes; the store keeps the stock it
+// had. Then the stock dialog limits the jasmine milk green to 5 of a base of
+// 20, refilled the next day: the store reads the whole spec row, the list
+// shows 5/20. A store price above the store's range is refused and the
+// dialog keeps it; 14.5 is saved, and the menu's tile shows "Left 5" at 14.5.
 // Set to 0 it is sold out on the menu. On the booking tab the booking stock
 // dialog sets one date's stock to 7 (the store keeps that date's figure and
 // the dialog shows it) and the goods' initial booking stock to 30.
@@ -12,8 +16,10 @@
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
 #include "pages/goods/manage/widgets/goods_booking_stock_dialog.h"
 #include "pages/goods/manage/widgets/goods_dialogs.h"
+#include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_text_field.h"
 
 #include <QLabel>
 #include <QTest>
@@ -52,6 +58,36 @@ protected:
             if (g[u"goodsId"].toInt() == 2) return g[u"allSpec"].at(0);
         return Json();
     }
+    // The sales tab's price dialog of the jasmine milk green with `price`
+    // typed as its store price and confirmed; the dialog is returned.
+    QWidget* setPrice(const QString& price) {
+        QWidget* dialog = shownNamed(u"DialogGoodsPriceEditor"_s);
+        if (!dialog) {
+            [&] {
+                ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal(), [&] { return widgetOnRow(terminal(), kJasmine, u"goodsPriceCell"_s); },
+                                                     u"the price cell of "_s + kJasmine));
+            }();
+        }
+        KeloButton* confirm = nullptr;
+        const bool came = terminal().waitUntil([&] {
+            dialog = shownNamed(u"DialogGoodsPriceEditor"_s);
+            confirm = dialog ? dialog->findChild<KeloButton*>(u"goodsDialogConfirm"_s) : nullptr;
+            return confirm && !confirm->isButtonDisabled();
+        }, u"the price dialog"_s);
+        EXPECT_TRUE(came) << shown().toStdString();
+        if (!came) return nullptr;
+        KeloTextField* field = storePriceField(terminal(), dialog);
+        EXPECT_NE(field, nullptr);
+        if (!field) return nullptr;
+        typeOver(terminal(), field, price);
+        EXPECT_EQ(field->text(), price);
+        terminal().screenshot(u"goods_price_dialog_"_s + price);
+        terminal().tap(confirm, u"the price dialog's Confirm"_s);
+        return dialog;
+    }
+    bool toastSays(const QString& text) {
+        return terminal().waitUntil([&] { return terminal().toast().contains(text); }, u"the toast "_s + text);
+    }
 };
 
 TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_and_initial_stock_are_kept) {
@@ -62,10 +98,41 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
     ASSERT_TRUE(terminal().waitText(kJasmine)) << shown().toStdString();
     terminal().expectNotLoading(u"on the sales tab"_s);
 
+    const Json before = heldSpec(0);
+    ASSERT_TRUE(before.isObject());
+    const auto heldAsBefore = [&] {
+        const Json now = heldSpec(0);
+        for (const char16_t* k : {u"stock", u"defaultStock", u"stockType", u"isFullOfNextDay"})
+            EXPECT_EQ(now[k], before[k]) << "the store changed " << QString::fromUtf16(k).toStdString();
+    };
+
+    // A stock below 0 goes as typed; the store refuses it and says why.
+    ASSERT_NO_FATAL_FAILURE(setSaleStock(terminal(), kJasmine, u"-3"_s, u"20"_s));
+    ASSERT_TRUE(sentTimes(kSetStock, 1));
+    EXPECT_EQ(bodyOf(kSetStock, 0)[u"data"][u"storeSpec"].at(0)[u"stock"].toInt(), -3);
+    ASSERT_TRUE(toastSays(u"[40001] 库存不能小于0"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"goods_stock_below_zero_refused"_s);
+    heldAsBefore();
+    EXPECT_EQ(terminal().findText(u"-3/20"_s), nullptr) << shown().toStdString();
+    terminal().expectNotLoading(u"after the refused stock"_s);
+
+    // A stock too long to be held: the dialog refuses it, sends nothing and stays.
+    DialogGoodsStockEditor* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(fillSaleStock(terminal(), kJasmine, u"12345678901234567890"_s, u"20"_s, dialog));
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(toastSays(u"库存不能超过999999999"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"goods_stock_too_long_refused"_s);
+    EXPECT_EQ(terminal().findShown<DialogGoodsStockEditor>(), dialog) << "the refused dialog closed";
+    EXPECT_EQ(store().sent(kSetStock).size(), 1) << "a stock too long was sent";
+    heldAsBefore();
+    terminal().tapText(u"取消"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DialogGoodsStockEditor>() == nullptr; },
+                                     u"the stock dialog cancelled"_s));
+
     // Limited to 5 of 20, refilled the next day.
     ASSERT_NO_FATAL_FAILURE(setSaleStock(terminal(), kJasmine, u"5"_s, u"20"_s));
-    ASSERT_TRUE(sentTimes(kSetStock, 1));
-    const Json set = bodyOf(kSetStock, 0);
+    ASSERT_TRUE(sentTimes(kSetStock, 2));
+    const Json set = bodyOf(kSetStock, 1);
     // The whole spec row goes, every key as the store reads it.
     const Json data = set[u"data"];
     EXPECT_EQ(data[u"storeId"].toInt(), 2001);
@@ -91,13 +158,32 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
     EXPECT_EQ(spec[u"defaultStock"].toInt(), 20);
     EXPECT_EQ(spec[u"isFullOfNextDay"].toInt(), 1);
 
-    // The menu's tile shows what is left.
+    // A store price above the store's range: refused, told, the dialog kept
+    // with what was typed; the store keeps its price.
+    const double priceBefore = heldSpec(0)[u"price"].toReal();
+    QPointer<QWidget> priced = setPrice(u"100000"_s);
+    ASSERT_TRUE(priced);
+    ASSERT_TRUE(toastSays(u"[40001] 商品价格需在0~99999.99之间"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"goods_price_out_of_range_refused"_s);
+    EXPECT_TRUE(priced && priced->isVisible()) << "the refused price dialog closed";
+    EXPECT_EQ(heldSpec(0)[u"price"].toReal(), priceBefore);
+    terminal().expectNotLoading(u"after the refused price"_s);
+    // 14.5 is taken.
+    ASSERT_EQ(setPrice(u"14.5"_s), priced.data());
+    ASSERT_TRUE(terminal().waitUntil([&] { return !priced || !priced->isVisible(); }, u"the price saved"_s));
+    const auto prices = store().sent(u"api/goods/v1/store/goods/set-price"_s);
+    ASSERT_EQ(prices.size(), 2);
+    EXPECT_DOUBLE_EQ(prices[1].bodyJson()->find(u"data")->find(u"storeSpec")->at(0)[u"storePrice"].toReal(), 14.5);
+    EXPECT_DOUBLE_EQ(heldSpec(0)[u"price"].toReal(), 14.5);
+
+    // The menu's tile shows what is left, at the store's price.
     ASSERT_NO_FATAL_FAILURE(menuSynced(terminal()));
     GoodsItem* tile = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
         tile = tileOf(kJasmine);
-        return tile && tile->goods().showStock != 0 && tile->goods().stock.toReal() == 5 && tile->extraText() == u"剩5杯"_s;
-    }, u"the tile showing 5 left"_s)) << (tile ? tile->extraText().toStdString() : std::string("no tile"));
+        return tile && tile->goods().showStock != 0 && tile->goods().stock.toReal() == 5 && tile->extraText() == u"剩5杯"_s &&
+               tile->goods().minPrice == 14.5;
+    }, u"the tile showing 5 left at 14.5"_s)) << (tile ? tile->extraText().toStdString() : std::string("no tile"));
     EXPECT_FALSE(tile->isSoldOut());
     terminal().screenshot(u"goods_stock_on_the_menu"_s);
 
@@ -106,9 +192,9 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
     ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::sale, u"the sales tab"_s));
     ASSERT_TRUE(terminal().waitText(u"5/20"_s)) << shown().toStdString();
     ASSERT_NO_FATAL_FAILURE(setSaleStock(terminal(), kJasmine, u"0"_s, u"20"_s));
-    ASSERT_TRUE(sentTimes(kSetStock, 2));
-    EXPECT_EQ(bodyOf(kSetStock, 1)[u"data"][u"storeSpec"].at(0)[u"stock"].toInt(), 0);
-    EXPECT_EQ(bodyOf(kSetStock, 1)[u"data"][u"storeSpec"].at(0)[u"stockType"].toInt(), 1);
+    ASSERT_TRUE(sentTimes(kSetStock, 3));
+    EXPECT_EQ(bodyOf(kSetStock, 2)[u"data"][u"storeSpec"].at(0)[u"stock"].toInt(), 0);
+    EXPECT_EQ(bodyOf(kSetStock, 2)[u"data"][u"storeSpec"].at(0)[u"stockType"].toInt(), 1);
     ASSERT_TRUE(terminal().waitText(u"0/20"_s)) << shown().toStdString();
     ASSERT_NO_FATAL_FAILURE(menuSynced(terminal()));
     ASSERT_TRUE(terminal().waitUntil([&] {
@@ -147,8 +233,8 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
     ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), shownNamed(u"bookingStockInput"_s), u"7"_s));
     terminal().screenshot(u"goods_booking_stock_date"_s);
     terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(sentTimes(kSetStock, 3));
-    const Json dated = bodyOf(kSetStock, 2)[u"data"];
+    ASSERT_TRUE(sentTimes(kSetStock, 4));
+    const Json dated = bodyOf(kSetStock, 3)[u"data"];
     EXPECT_EQ(dated[u"channel"].toInt(), 3);
     EXPECT_EQ(dated[u"goodsId"].toInt(), 2);
     EXPECT_EQ(dated[u"storeId"].toInt(), 2001);

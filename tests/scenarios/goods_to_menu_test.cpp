@@ -256,14 +256,8 @@ TEST_F(GoodsToMenu, a_store_price_and_a_sold_off_spec_set_in_the_sale_control_re
         confirm = dialog ? dialog->findChild<KeloButton*>(u"goodsDialogConfirm"_s) : nullptr;
         return confirm && !confirm->isButtonDisabled();
     }, u"the price dialog"_s));
-    const auto priceField = [&]() -> KeloTextField* {
-        // The field is there while the store price is off too, hidden.
-        QWidget* input = dialog->findChild<QWidget*>(u"goodsPriceInput"_s);
-        return input && input->isVisible() ? input->findChild<KeloTextField*>() : nullptr;
-    };
-    if (!priceField()) terminal().tap(dialog->findChild<KeloSwitch*>(), u"the store price switch"_s);
-    KeloTextField* field = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (field = priceField()) != nullptr; }, u"the store price field"_s));
+    KeloTextField* field = storePriceField(terminal(), dialog);
+    ASSERT_NE(field, nullptr);
     terminal().tap(field, u"the store price field"_s);
     for (int i = 0; i < 8 && !field->text().isEmpty(); ++i) terminal().press(field, Qt::Key_Backspace);
     terminal().type(field, u"12.5"_s);

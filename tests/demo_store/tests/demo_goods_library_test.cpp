@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace kelo;
@@ -230,4 +231,87 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_of_several_specs_is_on_the_menu_with_
         if (row[u"goodsId"].toInt() == id)
             for (const Json& s : row[u"allSpec"].toArray()) specs << s[u"specId"].toInt();
     EXPECT_EQ(specs, (QList<qint64>{122, 123}));
+}
+
+// What the store refuses in a stock or a price, as its back-end does: a
+// stock below 0 (the sale control's goods and add-on stock, a library goods)
+// and a price outside 0 to 99999.99 (a library goods' spec, an add-on, a
+// product group's extra price), each with its code and word and nothing
+// held; the same request with a good figure is taken.
+TEST_F(DemoGoodsLibraryTest, a_stock_below_0_and_a_price_out_of_range_are_refused_and_held_nowhere) {
+    using Answer = std::pair<qint64, QString>;
+    const auto envelope = [](const auto& r) { return r ? Answer{r->code, r->msg} : Answer{-1, QString()}; };
+    const auto goods = [&](double price, qint64 stock) {
+        StoreGoodsStructReq req = storeGoods(u"桂花乌龙"_s, 11, price, {.selffetch = 1, .takeout = 0, .eatIn = 1, .booking = 0});
+        (*req.data.spec)[0].stockType = 1;
+        (*req.data.spec)[0].stock = Number(stock);
+        return envelope(await(StoreGoodsApi().storeGoodsCreate(req)));
+    };
+    const auto addOn = [&](double price, qint64 stock) {
+        GoodsIngredientStruct a;
+        a.categoryId = 8;
+        a.name = u"椰果"_s;
+        a.price = price;
+        a.stockType = 1;
+        a.stock = stock;
+        return envelope(await(StoreGoodsApi().storeIngredientCreate(a, false)));
+    };
+    const auto group = [&](double markup) {
+        GoodsCombinationCreateReq req;
+        req.data.name = u"小食组"_s;
+        req.data.rule0Num = 1;
+        GoodsCombinationGoodsInfo entry;
+        entry.goodsId = 2;
+        entry.priceMarkup = markup;
+        req.data.goodsInfo = {entry};
+        return envelope(await(StoreGoodsApi().storeCombinationCreate(req)));
+    };
+    const auto answerOf = [&](const Json& reply) { return Answer{reply[u"code"].toInt(), reply[u"msg"].toString()}; };
+    const auto saleStock = [&](qint64 stock, qint64 base) {
+        const Json row = Json::object({{u"defaultStock"_s, Json(base)}, {u"isFullOfNextDay"_s, Json(0)}, {u"name"_s, Json(u""_s)},
+                                       {u"sellOff"_s, Json(0)}, {u"specId"_s, Json(20)}, {u"stock"_s, Json(stock)},
+                                       {u"stockType"_s, Json(1)}, {u"price"_s, Json(13.0)}, {u"bookingDate"_s, Json(u""_s)}});
+        return answerOf(post(u"api/goods/v1/store/goods/set-stock"_s,
+                             Json::object({{u"data"_s, Json::object({{u"storeId"_s, Json(2001)}, {u"goodsId"_s, Json(2)},
+                                                                      {u"channel"_s, Json(0)}, {u"storeSpec"_s, Json::array({row})},
+                                                                      {u"channels"_s, Json::array({0})}})}})));
+    };
+    const auto saleAddOnStock = [&](qint64 stock) {
+        return answerOf(post(u"api/goods/v1/store/ingredient/set-stock"_s,
+                             Json::object({{u"storeId"_s, Json(2001)}, {u"channels"_s, Json::array({0})},
+                                           {u"ingredientId"_s, Json(31)}, {u"stockType"_s, Json(1)}, {u"stock"_s, Json(stock)},
+                                           {u"defaultStock"_s, Json(10)}, {u"isFullOfNextDay"_s, Json(1)}})));
+    };
+    const QString range = u"商品价格需在0~99999.99之间"_s, below = u"库存不能小于0"_s;
+    struct Case {
+        const char* what;
+        std::function<Answer()> send;
+        Answer refusal;  // code 0: taken
+    };
+    const Case cases[] = {
+        {"goods price too high", [&] { return goods(100000, 5); }, {400, range}},
+        {"goods price below 0", [&] { return goods(-1, 5); }, {400, range}},
+        {"goods stock below 0", [&] { return goods(12, -1); }, {400, below}},
+        {"add-on price too high", [&] { return addOn(1e20, 5); }, {400, range}},
+        {"add-on stock below 0", [&] { return addOn(2, -3); }, {400, below}},
+        {"group extra price too high", [&] { return group(123456); }, {400, range}},
+        {"sale stock below 0", [&] { return saleStock(-3, 20); }, {40001, below}},
+        {"sale base stock below 0", [&] { return saleStock(3, -20); }, {40001, below}},
+        {"sale add-on stock below 0", [&] { return saleAddOnStock(-1); }, {40001, below}},
+        {"goods at the top price", [&] { return goods(99999.99, 0); }, {0, {}}},
+        {"add-on", [&] { return addOn(2.5, 0); }, {0, {}}},
+        {"group", [&] { return group(0); }, {0, {}}},
+        {"sale stock", [&] { return saleStock(0, 20); }, {0, {}}},
+        {"sale add-on stock", [&] { return saleAddOnStock(4); }, {0, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = Json::write(store->area(u"goodsLibrary")) + Json::write(store->area(u"goodsSale"));
+        const Answer answer = c.send();
+        EXPECT_EQ(answer.first, c.refusal.first) << answer.second.toStdString();
+        if (c.refusal.first == 0) continue;
+        EXPECT_EQ(answer.second, c.refusal.second);
+        EXPECT_EQ(Json::write(store->area(u"goodsLibrary")) + Json::write(store->area(u"goodsSale")), before)
+            << "a refused figure was held";
+    }
 }

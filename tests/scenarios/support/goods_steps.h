@@ -3,8 +3,8 @@
 // page's tab column, a tab of the goods library's bar, a new store goods
 // opened in the goods editor from Store Goods' New Item, its name and
 // category typed in, the widget of an object name (or the button of a text)
-// on a list's row, a field's text typed over, and a goods' stock set on the
-// sales tab.
+// on a list's row, a field's text typed over, a goods' stock set on the
+// sales tab, and the store price field of the sale control's price dialog.
 #include "cashier_terminal.h"
 #include "desk_number_steps.h"  // shownNamed
 
@@ -18,9 +18,9 @@
 #include "widgets/business/cs_inlet_button.h"
 #include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
-#include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_text_field.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +90,21 @@ inline void typeOver(CashierTerminal& terminal, QWidget* field, const QString& t
     for (qsizetype n = editor->text().size(); n > 0; --n) terminal.press(field, Qt::Key_Backspace);
     ASSERT_TRUE(editor->text().isEmpty()) << "left in the field: " << editor->text().toStdString();
     terminal.type(field, text);
+}
+
+// The store price field of the shown goods price dialog `dialog`, its
+// store price switched on first when it is off; null when it does not show.
+inline KeloTextField* storePriceField(CashierTerminal& terminal, QWidget* dialog) {
+    using namespace Qt::StringLiterals;
+    const auto field = [&]() -> KeloTextField* {
+        // The field is there while the store price is off too, hidden.
+        QWidget* input = dialog->findChild<QWidget*>(u"goodsPriceInput"_s);
+        return input && input->isVisible() ? input->findChild<KeloTextField*>() : nullptr;
+    };
+    if (!field()) terminal.tap(dialog->findChild<KeloSwitch*>(), u"the store price switch"_s);
+    KeloTextField* shown = nullptr;
+    terminal.waitUntil([&] { return (shown = field()) != nullptr; }, u"the store price field"_s);
+    return shown;
 }
 
 // Taps the goods library's tab `type` on the shown library (store or brand goods).
@@ -172,14 +187,15 @@ inline void typeNameAndCategory(CashierTerminal& terminal, StoreGoodsEditor* pag
 }
 
 // On the goods page's sales tab, the stock dialog of the goods `name` (one
-// spec): `stock` typed over the remaining stock, limited to the base
-// `base` and refilled the next day, confirmed.
-inline void setSaleStock(CashierTerminal& terminal, const QString& name, const QString& stock, const QString& base) {
+// spec) opened from its row: `stock` typed over the remaining stock, limited
+// to the base `base` and refilled the next day; not confirmed. `dialog` is
+// the open dialog.
+inline void fillSaleStock(CashierTerminal& terminal, const QString& name, const QString& stock, const QString& base,
+                          DialogGoodsStockEditor*& dialog) {
     using namespace Qt::StringLiterals;
     const auto shown = [&terminal] { return terminal.shownTexts().join(u" | ").toStdString(); };
     ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal, [&] { return widgetOnRow(terminal, name, u"goodsStockCell"_s); },
                                          u"the stock cell of "_s + name));
-    DialogGoodsStockEditor* dialog = nullptr;
     ASSERT_TRUE(terminal.waitUntil([&] {
         dialog = terminal.findShown<DialogGoodsStockEditor>();
         return dialog && !dialog->stockInputs().isEmpty();
@@ -196,7 +212,14 @@ inline void setSaleStock(CashierTerminal& terminal, const QString& name, const Q
         ASSERT_NE(refill, nullptr);
         terminal.tap(refill, u"Auto Refill"_s);
     }
-    terminal.screenshot(u"goods_stock_dialog_"_s + stock);
+    terminal.screenshot(u"goods_stock_dialog_"_s + stock.left(12));
+}
+
+// The same, confirmed: the dialog closes.
+inline void setSaleStock(CashierTerminal& terminal, const QString& name, const QString& stock, const QString& base) {
+    using namespace Qt::StringLiterals;
+    DialogGoodsStockEditor* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(fillSaleStock(terminal, name, stock, base, dialog));
     QPointer<DialogGoodsStockEditor> open(dialog);
     terminal.tapText(u"确定"_s);
     ASSERT_TRUE(terminal.waitUntil([&] { return !open || !open->isVisible(); }, u"the stock dialog closed"_s));

@@ -472,6 +472,91 @@ TEST_F(GoodsPageTest, letters_typed_into_a_stock_box_are_not_taken) {
     closeDialogs();
 }
 
+// Every stock box of the two stock dialogs, typed key by key: letters are
+// dropped, an emptied box is what its rule says, a negative stock goes to
+// the store to judge, and a figure too long to be held is refused at
+// Confirm with a word, nothing handed over and the dialog left open.
+TEST_F(GoodsPageTest, the_stock_boxes_refuse_a_figure_too_long_and_hand_over_what_they_show) {
+    open();
+    goods->channels = {0};
+    const auto typeInto = [](QWidget* box, const QString& keys) {
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, keys);
+    };
+    const QString tooLarge = t().goods.stockDialog.stockTooLarge;
+    enum class Box { stock, base, weighedBase, addOnStock, addOnBase };
+    struct Case {
+        Box box;
+        const char* keys;
+        const char* shown;
+        std::optional<Number> stored;  // nothing: refused, nothing handed over
+    };
+    const Case cases[] = {
+        {Box::stock, "abc", "", Number(qint64(0))},
+        {Box::stock, "", "", Number(qint64(0))},
+        {Box::stock, "12345678901234567890", "12345678901234567890", std::nullopt},
+        {Box::stock, "-1000000000", "-1000000000", std::nullopt},
+        {Box::stock, "-3", "-3", Number(qint64(-3))},
+        {Box::stock, "999999999", "999999999", Number(qint64(999999999))},
+        {Box::stock, "7", "7", Number(qint64(7))},
+        {Box::base, "2.5", "25", Number(qint64(25))},
+        {Box::base, "a1b2", "12", Number(qint64(12))},
+        {Box::base, "", "", Number(qint64(0))},
+        {Box::base, "12345678901234567890", "12345678901234567890", std::nullopt},
+        {Box::weighedBase, "1.2345", "1.234", Number(1.234)},
+        {Box::addOnStock, "abc", "", Number(qint64(0))},
+        {Box::addOnStock, "12345678901234567890", "12345678901234567890", std::nullopt},
+        {Box::addOnStock, "-4", "-4", Number(qint64(-4))},
+        {Box::addOnStock, "9", "9", Number(qint64(9))},
+        {Box::addOnBase, "99999999999", "99999999999", std::nullopt},
+        {Box::addOnBase, "30", "30", Number(qint64(30))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " in box " + std::to_string(int(c.box)));
+        navigator->overlay()->hideToast();
+        const bool addOn = c.box == Box::addOnStock || c.box == Box::addOnBase;
+        std::optional<Number> handed;
+        QPointer<KeloDialogLayout> dialog;
+        QWidget* box = nullptr;
+        if (addOn) {
+            auto* d = new DialogIngredientStockEditor(goods, limitedAddOn(), [&](const auto& edited) {
+                handed = Number(c.box == Box::addOnStock ? edited.stock : edited.defaultStock);
+            }, {});
+            dialog = d;
+            KeloNavigator::showDialog(host, d);
+            ASSERT_TRUE(test::waitFor([&] { return d->inputs().size() == 2 && d->inputs()[1]->isVisible(); }));
+            box = d->inputs()[c.box == Box::addOnStock ? 0 : 1];
+        } else {
+            auto* d = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s, .type = c.box == Box::weighedBase ? 2 : 0},
+                                                 {limitedStock()}, 0, [&](const auto& rows) {
+                                                     handed = c.box == Box::stock ? rows.first().stock : rows.first().defaultStock;
+                                                 }, {});
+            dialog = d;
+            KeloNavigator::showDialog(host, d);
+            ASSERT_TRUE(test::waitFor([&] { return !d->baseInputs().isEmpty() && d->baseInputs()[0]->isVisible(); }));
+            box = c.box == Box::stock ? static_cast<QWidget*>(d->stockInputs()[0]) : d->baseInputs()[0];
+        }
+        typeInto(box, QString::fromUtf8(c.keys));
+        EXPECT_EQ(box->findChild<QLineEdit*>()->text(), QString::fromUtf8(c.shown));
+        if (addOn) static_cast<DialogIngredientStockEditor*>(dialog.data())->confirm();
+        else static_cast<DialogGoodsStockEditor*>(dialog.data())->confirm();
+        test::spin(std::chrono::milliseconds(50));
+        if (c.stored) {
+            ASSERT_TRUE(handed.has_value()) << "refused: " << toast().toStdString();
+            EXPECT_EQ(*handed, *c.stored);
+            EXPECT_NE(toast(), tooLarge);
+        } else {
+            EXPECT_FALSE(handed.has_value()) << "a figure too long was handed over";
+            EXPECT_EQ(toast(), tooLarge);
+            EXPECT_EQ(navigator->topRoute(), dialog.data()) << "the refused dialog closed";
+        }
+        closeDialogs();
+    }
+}
+
 TEST_F(GoodsPageTest, the_price_dialog_keeps_the_last_parsed_price_and_saves_once_also_after_a_failed_fetch) {
     open();
     goods->channels = {0};
@@ -885,6 +970,57 @@ TEST_F(GoodsPageTest, the_booking_initial_stock_saves_then_reloads_once_more_and
     ASSERT_TRUE(test::waitFor([&] { return !d->needsReload() && !d->isBusy(); }));
     EXPECT_EQ(d->links().size(), 2);
     EXPECT_EQ(sent(u"api/goods/v1/store/goods/get-stock"_s).size(), before + 3);
+}
+
+// The booking stock's whole-number fields hold at the largest stock: a
+// longer figure typed shows and saves 999999999, never 0 or a cut number.
+TEST_F(GoodsPageTest, the_booking_stock_fields_hold_a_figure_too_long_at_the_largest_stock) {
+    open();
+    answer(u"api/goods/v1/store/goods/get-stock"_s, bookingStock());
+    answer(u"api/goods/v1/store/goods/batch-set-stock"_s, bag_test::okBody());
+    const QString tooLong = u"12345678901234567890"_s;
+    // One date of the booking stock dialog.
+    auto* d = new DialogGoodsBookingStockEditor(goods, kBookingArgs, groupBookingStock(
+        goods::StoreGoodsStockInfoInterface::fromJson(bookingStock())->data->data.storeSpec), true);
+    KeloNavigator::showDialog(host, d);
+    test::spin(std::chrono::milliseconds(300));
+    d->tapDate(0);
+    d->chooseDateStockType(1);
+    struct Case {
+        const char* keys;
+        const char* shown;
+        std::optional<qint64> number;
+    };
+    for (const Case& c : {Case{"7", "7", qint64(7)}, Case{"abc", "", qint64(0)}, Case{"2.5", "25", qint64(25)},
+                          Case{"12345678901234567890", "999999999", qint64(999999999)}}) {
+        SCOPED_TRACE(c.keys);
+        KeloFormInput* input = d->numberInput();
+        ASSERT_TRUE(input);
+        QLineEdit* edit = input->field()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QString::fromUtf8(c.keys));
+        EXPECT_EQ(input->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(d->edit().number, c.number);
+    }
+    closeDialogs();
+
+    // The batch current stock of the booking list.
+    ASSERT_TRUE(openBookingBatch(&NormalGoodsLs::batchCurrentStock));
+    test::spin(std::chrono::milliseconds(300));
+    KeloFormInput* input = top<KeloAlertCustom>()->findChild<KeloFormInput*>();
+    ASSERT_TRUE(input && input->isVisible());
+    input->field()->lineEdit()->setFocus();
+    input->field()->lineEdit()->selectAll();
+    QTest::keyClick(input->field()->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(input->field()->lineEdit(), tooLong);
+    EXPECT_EQ(input->text(), u"999999999"_s);
+    tapConfirm();
+    ASSERT_TRUE(test::waitFor([&] { return !sent(u"api/goods/v1/store/goods/batch-set-stock"_s).isEmpty(); }));
+    EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/batch-set-stock"_s)[u"updateNum"].toInt(), 999999999)
+        << "a figure too long was sent as another";
+    closeDialogs();
 }
 
 // The booking stock's number field while answers and taps arrive between the

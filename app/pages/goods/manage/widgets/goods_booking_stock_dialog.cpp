@@ -32,8 +32,6 @@ namespace {
 
 constexpr int kBookingBodyWidth = 652;
 constexpr int kDateCellWidth = 129;
-// The largest stock a whole-number input takes; beyond it the input holds at it.
-constexpr qint64 kBookingStockMax = 999999999;
 
 // A date cell: the date on a light band (50 high), the stock below (60 high).
 class BookingDateCell : public KeloTapArea {
@@ -419,7 +417,7 @@ KeloFormInput* DialogGoodsBookingStockEditor::numberField(QWidget* parent, qint6
                                      .keyboardType = KeloInputType::number,
                                      .integerMode = true,
                                      .min = Number(lowerBound),
-                                     .max = Number(kBookingStockMax),
+                                     .max = Number(kGoodsStockMax),  // beyond it the input holds at it
                                      .maxLength = 9999},
                                     parent);
     input->setObjectName(u"bookingStockInput"_s);

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 namespace kelo {
@@ -204,9 +205,11 @@ DialogGoodsStockEditor::DialogGoodsStockEditor(GoodsNotifier* goods, const Goods
         block.limit = stockLine.sw;
         limitSwitches_ << block.limit;
         const bool weighed = args_.type == 2;
+        // Whole numbers only, unless the goods is weighed (three decimals).
         auto* base = new KeloFormInput({.value = baseTexts_[i],
                                         .size = {180, 44},
-                                        .keyboardType = KeloInputType::numberDecimal,
+                                        .keyboardType = weighed ? KeloInputType::numberDecimal : KeloInputType::number,
+                                        .integerMode = !weighed,
                                         .decimalMode = weighed,
                                         .decimalDigits = weighed ? 3 : 2},
                                        blocks_);
@@ -270,6 +273,13 @@ std::optional<qint64> ingredientStockFigure(const QString& text) {
     return n->toInt();
 }
 
+// A typed stock beyond what a stock figure holds (kGoodsStockMax either
+// way): sent, it would be read as another number than the one shown.
+bool stockTooLarge(const QString& text) {
+    const auto n = typedNumber(text);
+    return n && std::abs(n->toReal()) > double(kGoodsStockMax);
+}
+
 // A typed store price: a text that does not parse keeps the last one.
 void takeTypedPrice(const QString& text, double& price) {
     if (const auto n = typedNumber(text)) price = n->toReal();
@@ -288,6 +298,12 @@ void DialogGoodsStockEditor::handleInputValueDeal(int index, const QString& key,
 }
 
 void DialogGoodsStockEditor::confirm() {
+    // A figure too long to be held is refused here: nothing is handed over.
+    for (const StockBlock& b : std::as_const(blockList_))
+        if (stockTooLarge(stockTexts_[b.record]) || stockTooLarge(baseTexts_[b.record])) {
+            toastFrom(this, t().goods.stockDialog.stockTooLarge);
+            return;
+        }
     if (onConfirm_) onConfirm_(records_);
     KeloNavigator::pop(this);
 }
@@ -385,6 +401,11 @@ void DialogIngredientStockEditor::handleInputValueDeal(const QString& key, const
 }
 
 void DialogIngredientStockEditor::confirm() {
+    // A whole number too long to be held would keep the last figure unsaid.
+    if (stockTooLarge(stockText_) || stockTooLarge(baseText_)) {
+        toastFrom(this, t().goods.stockDialog.stockTooLarge);
+        return;
+    }
     if (onConfirm_) onConfirm_(copy_);
     KeloNavigator::pop(this);
 }
@@ -539,8 +560,10 @@ void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods) {
         rowsColumn->addWidget(new KeloFormItem({.label = b.noLimitStock, .required = true, .width = 460, .height = 38, .labelWidth = 110},
                                                noLimitChoices, rows));
     }
+    // Whole numbers, held at the largest stock: a longer one was sent as 0.
     auto* input = new KeloFormInput({.value = QString::number(req->updateNum), .size = {200, 38},
-                                     .keyboardType = KeloInputType::number},
+                                     .keyboardType = KeloInputType::number, .integerMode = true,
+                                     .max = Number(kGoodsStockMax)},
                                     nullptr);
     input->setObjectName(u"bookingCurrentStockInput"_s);
     QObject::connect(input, &KeloFormInput::changed, input, [req](const QString& text) {

@@ -319,7 +319,7 @@ GoodsDialogInput* getInput(const QString& value, std::function<void(const QStrin
                            bool hasDecimal = false, QWidget* parent = nullptr);
 
 // A number typed into a booking stock field, or nothing when it is not one
-// the field takes: a whole number from 0 to 999,999,999.
+// the field takes: a whole number from 0 to kGoodsStockMax (goods_editor_kit.h).
 std::optional<qint64> goodsStockInput(const QString& text);
 
 // The alert frame of the goods dialogs with a content view under its

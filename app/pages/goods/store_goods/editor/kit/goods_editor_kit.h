@@ -26,6 +26,11 @@ class QVBoxLayout;
 
 namespace kelo {
 
+// The largest stock a stock field of the goods screens takes: a longer
+// figure is no longer held exactly (it reads as a real, or as 0 where a
+// whole number is read), so the fields hold at it or refuse it.
+inline constexpr qint64 kGoodsStockMax = 999999999;
+
 class KeloCheckbox;
 class KeloElidedLabel;
 class KeloFormSelect;

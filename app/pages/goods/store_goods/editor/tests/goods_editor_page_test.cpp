@@ -342,6 +342,89 @@ TEST_F(GoodsEditorPageTest, a_weighed_items_barcode_and_plu_take_the_number_filt
     EXPECT_TRUE(backend.requestsTo(u"api/goods/v1/goods/create"_s).isEmpty());
 }
 
+// The price and stock fields of a spec row and of the add-on creator, typed
+// key by key: letters go nowhere, a field emptied is what its rule says,
+// and a stock too long to be held stays at the largest stock, shown as it
+// is stored (it was read as 0, a goods sold out, or kept the stock before).
+TEST_F(GoodsEditorPageTest, the_price_and_stock_fields_store_what_they_show_and_hold_a_stock_too_long) {
+    setBrand(false);
+    auto* page = open({.editType = u"add"_s});
+    auto* specs = section<StoreGoodsSpecEditor>(page);
+    ASSERT_NE(specs, nullptr);
+    ASSERT_FALSE(editor->goodsInfo.spec.value_or(QList<GoodsDetailSpecData>{}).isEmpty());
+    (*editor->goodsInfo.spec)[0].stockType = 1;
+    specs->refresh();
+    test::settleInput();
+    const qint64 option = editor->goodsInfo.spec->first().optionId;
+    const auto typeOver = [](KeloFormInput* input, const QString& keys) {
+        QWidget* field = input->field()->editor();
+        field->setFocus();
+        test::settleInput();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, keys);
+    };
+    const auto row = [&]() -> const GoodsDetailSpecData& { return editor->goodsInfo.spec->first(); };
+    const struct {
+        const char* key;
+        QString typed, shown;
+        Json stored;  // the row's price, or its stock as a number
+    } cases[] = {
+        {"price", u"12a.5"_s, u"12.5"_s, Json(12.5)},
+        {"price", u"9.999"_s, u"9.99"_s, Json(9.99)},
+        {"price", u"abc"_s, QString(), Json(QString())},
+        {"price", QString(), QString(), Json(QString())},
+        {"stock", u"abc"_s, QString(), Json(0)},
+        {"stock", u"2.5"_s, u"25"_s, Json(25)},
+        {"stock", u"12345678901234567890"_s, u"999999999"_s, Json(999999999)},
+        {"stock", u"40"_s, u"40"_s, Json(40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.typed.toStdString());
+        QWidget* cell = specs->cell(option, QString::fromLatin1(c.key));
+        ASSERT_NE(cell, nullptr);
+        KeloFormInput* input = nullptr;
+        for (KeloFormInput* i : cell->findChildren<KeloFormInput*>())
+            if (i->isVisible()) input = i;
+        ASSERT_NE(input, nullptr);
+        typeOver(input, c.typed);
+        EXPECT_EQ(input->text(), c.shown);
+        if (QLatin1StringView(c.key) == u"price"_s) EXPECT_EQ(row().price, c.stored);
+        else EXPECT_EQ(row().stock.value_or(Number(qint64(-1))).toReal(), c.stored.toReal());
+    }
+
+    // The add-on creator: the price in two decimals, the stock in digits.
+    KeloNavigator::showDialog(page, new GoodsIngredientCreator({.categoryName = u"门店小料"_s, .categoryId = 8}));
+    GoodsIngredientCreator* creator = nullptr;
+    ASSERT_TRUE(waitFor([&] { creator = topDialog<GoodsIngredientCreator>(); return creator && !creator->isLoading(); }));
+    test::settleInput();
+    auto* price = creator->findChild<KeloFormInput*>(u"ingredientCreatorPrice"_s);
+    ASSERT_NE(price, nullptr);
+    typeOver(price, u"3x.456"_s);
+    EXPECT_EQ(price->text(), u"3.45"_s);
+    EXPECT_DOUBLE_EQ(creator->record().price, 3.45);
+    creator->findChild<KeloFormSelect*>(u"ingredientCreatorStockType"_s)->choose(1);
+    test::settleInput();
+    auto* stock = creator->findChild<KeloFormInput*>(u"ingredientCreatorStock"_s);
+    ASSERT_TRUE(stock && stock->isVisible());
+    const struct {
+        QString typed, shown;
+        qint64 stored;
+    } stocks[] = {
+        {u"15"_s, u"15"_s, 15},
+        {u"2.5"_s, u"25"_s, 25},
+        {QString(), QString(), 25},  // emptied: the stock stays
+        {u"12345678901234567890"_s, u"999999999"_s, 999999999},
+    };
+    for (const auto& c : stocks) {
+        SCOPED_TRACE(c.typed.toStdString());
+        typeOver(stock, c.typed);
+        EXPECT_EQ(stock->text(), c.shown);
+        EXPECT_EQ(creator->record().stock.value_or(-1), c.stored);
+    }
+    KeloNavigator::pop(creator);
+}
+
 TEST_F(GoodsEditorPageTest, a_store_item_is_created_through_the_category_picker_and_closes_with_true) {
     setBrand(false);
     auto* page = open({.editType = u"add"_s, .cateId = 102});

@@ -173,10 +173,14 @@ void GoodsIngredientCreator::build() {
         showRecord();
     });
     stockRow->addWidget(stockType_);
+    // Digits only, held at the largest stock: a longer number kept the old
+    // stock unsaid. An emptied field leaves the stock as it was.
     stock_ = new KeloFormInput({.value = QString::number(record_.stock.value_or(0)), .size = {90, 40},
-                                .keyboardType = KeloInputType::number});
+                                .keyboardType = KeloInputType::number, .integerMode = true,
+                                .max = Number(kGoodsStockMax)});
     stock_->setObjectName(u"ingredientCreatorStock"_s);
     connect(stock_, &KeloFormInput::changed, this, [this](const QString& v) {
+        if (stock_->text().isEmpty()) return;
         bool ok = false;
         const qint64 n = v.toLongLong(&ok);
         if (ok) record_.stock = n;

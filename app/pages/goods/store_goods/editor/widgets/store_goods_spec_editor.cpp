@@ -385,7 +385,9 @@ QWidget* StoreGoodsSpecEditor::buildCell(const GoodsDetailSpecData& spec, const 
         const bool weighed = type == 2;
         auto* input = new KeloFormInput({.size = {96, kSpecInputHeight},
                                          .keyboardType = weighed ? KeloInputType::numberDecimal : KeloInputType::number,
-                                         .integerMode = !weighed, .decimalDigits = weighed ? 3 : 2});
+                                         .integerMode = !weighed, .decimalDigits = weighed ? 3 : 2,
+                                         // A longer whole number read as 0: held at the largest stock.
+                                         .max = weighed ? std::nullopt : std::optional(Number(kGoodsStockMax))});
         input->setObjectName(u"specStock"_s);
         connect(input, &KeloFormInput::changed, this, [specOf, weighed](const QString& v) {
             GoodsDetailSpecData* s = specOf();
