@@ -16,7 +16,6 @@
 #include "member_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
-#include "side_menu_steps.h"
 
 #include "support/desk_number_steps.h"
 #include "support/desk_steps.h"
@@ -376,8 +375,7 @@ TEST_F(BadInputAcrossAreas, a_blank_card_a_blank_holder_an_unknown_ticket_and_a_
 
     // ---- On-account: a holder named with blanks only. The editor lets a
     // name of spaces through; the store wants a name and refuses it.
-    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/on_account"_s));
-    ASSERT_TRUE(terminal().waitRoute(u"/on_account"_s)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/on_account"_s));
     ASSERT_TRUE(terminal().waitUntil([&] {
         auto* list = terminal().findShown<OnAccountPersonList>();
         return list && !list->rows().isEmpty();
