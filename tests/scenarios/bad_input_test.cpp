@@ -15,6 +15,7 @@
 #include "demo_seed.h"
 #include "member_steps.h"
 #include "sale_steps.h"
+#include "scale_steps.h"
 #include "scenario_test.h"
 
 #include "support/desk_number_steps.h"
@@ -29,7 +30,6 @@
 #include "pages/settlement/widgets/ic_card_pay_dialog.h"
 #include "pages/verify/verify_ls.h"
 #include "pages/verify/verify_views.h"
-#include "scale_sink/scale_sink.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "utils/preference_store.h"
 #include "support/test_support.h"
@@ -280,17 +280,8 @@ TEST_F(BadInput, a_taken_table_name_and_a_deposit_of_nothing_are_refused_then_sa
 // A tea shop's terminal whose front scale answers on loopback, walking the
 // prepaid cards, the on-account holders, the activity tickets and the
 // barcode scales.
-class BadInputAcrossAreas : public BadInput {
+class BadInputAcrossAreas : public WithLoopbackScale<BadInput> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(scale.listen(0, {QHostAddress(u"127.0.0.1"_s)}).ok());
-        qputenv("KELO_SCALE_PORT", QByteArray::number(scale.port()));
-        BadInput::SetUp();
-    }
-    void TearDown() override {
-        BadInput::TearDown();
-        qunsetenv("KELO_SCALE_PORT");
-    }
     // Empties `input` by its Backspace key, as many as it holds characters.
     void erase(QWidget* input, qsizetype count) {
         terminal().press(input, Qt::Key_End);
@@ -306,8 +297,6 @@ protected:
             if (t[u"ticketNumber"].toString() == number) return &t;
         return nullptr;
     }
-
-    loopback::ScaleSink scale;
 };
 
 TEST_F(BadInputAcrossAreas, a_blank_card_a_blank_holder_an_unknown_ticket_and_a_scale_address_out_of_range_are_refused_then_done) {
@@ -507,7 +496,7 @@ TEST_F(BadInputAcrossAreas, a_blank_card_a_blank_holder_an_unknown_ticket_and_a_
     ASSERT_TRUE(terminal().waitUntil([&] { return scales->cards().size() == cardsBefore + 1; }, u"the new scale's card"_s))
         << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"收银台条码秤"_s)) << shown().toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(scaleLabel).size() == 1 && !scale.lines().isEmpty(); },
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(scaleLabel).size() == 1 && !sink.lines().isEmpty(); },
                                      u"the label loaded into the new scale"_s));
     terminal().expectSettled(u"on the scales"_s);
 }
