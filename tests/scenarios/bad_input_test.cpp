@@ -2,26 +2,43 @@
 // signed-in terminal walks a registration with a wrong SMS code (the
 // members' calls) and coupons sent at a quantity of 0 (the member's
 // coupons); a restaurant's terminal names a new table as one the store has
-// (the desk numbers). Each time the store answers with its refusal, the
-// cashier reads its message, the screen keeps what was typed, and the same
-// screen does the work once the input is put right; the store holds what
-// the right input made and nothing of the refused tries.
+// (the desk numbers) and asks a deposit of 0 as a table opens (the table
+// deposits); another tea shop's terminal looks a prepaid card up by blanks
+// and by a number no card has, adds an on-account holder named with blanks
+// only, looks up an activity ticket by a number the store never
+// issued, and adds a barcode scale at an address out of range. Each time
+// the store (or the screen, for the deposit and the scale's address)
+// answers with its refusal, the cashier reads its message, the screen keeps
+// what was typed, and the same screen does the work once the input is put
+// right; the store holds what the right input made and nothing of the
+// refused tries.
 #include "demo_seed.h"
 #include "member_steps.h"
+#include "sale_steps.h"
+#include "scale_steps.h"
 #include "scenario_test.h"
 
 #include "support/desk_number_steps.h"
+#include "support/desk_steps.h"
 
 #include "pages/customer/send_coupon/send_coupon_page.h"
 #include "pages/desk/deskno/deskno_editor_dialog.h"
 #include "pages/desk/deskno/deskno_tile_grid.h"
+#include "pages/on_account/on_account.h"
+#include "pages/on_account/widgets/dialog_person_editor.h"
+#include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
+#include "pages/settlement/widgets/ic_card_pay_dialog.h"
+#include "pages/verify/verify_ls.h"
+#include "pages/verify/verify_views.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "utils/preference_store.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_text_field.h"
+#include "widgets/common/kelo_text_controller.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <optional>
@@ -45,6 +62,11 @@ protected:
         QWidget* top = w->window();
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, at.value_or(w->rect().center())));
         QCoreApplication::processEvents();
+    }
+    // The store's record of the table `id`.
+    Json storeDesk(qint64 id) {
+        Json* desk = store().demo().findDesk ? store().demo().findDesk(id) : nullptr;
+        return desk ? *desk : Json();
     }
     // The members the store holds under `mobile`.
     int membersWith(const QString& mobile) {
@@ -147,8 +169,10 @@ TEST_F(BadInput, refused_inputs_are_told_kept_and_done_once_put_right) {
 }
 
 // The hall already has an A01: the store refuses a second, the editor stays
-// with the name typed, and renamed A08 the table is saved and listed.
-TEST_F(BadInput, a_table_named_as_one_the_store_has_is_refused_and_saved_once_renamed) {
+// with the name typed, and renamed A08 the table is saved and listed. A01
+// then opened with a deposit of 0: the form refuses it, keeps the guest's
+// mobile, and takes 50 once.
+TEST_F(BadInput, a_taken_table_name_and_a_deposit_of_nothing_are_refused_then_saved_once_put_right) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
     ASSERT_NO_FATAL_FAILURE(terminal().signIn());
@@ -200,6 +224,281 @@ TEST_F(BadInput, a_table_named_as_one_the_store_has_is_refused_and_saved_once_re
         << titles().join(u", "_s).toStdString();
     EXPECT_EQ(titles().count(u"A01"_s), 1);
     terminal().expectSettled(u"on the desk numbers"_s);
+
+    // Back on the panel, A01 opened with a deposit of nothing: the form
+    // refuses it and keeps the guest's mobile; 50 keyed over it is taken once.
+    terminal().tap(page->header()->backArea(), u"the page's back arrow"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    OpenDeskDialog* open = openDialogOfTable(terminal(), u"A01"_s);
+    ASSERT_TRUE(open && open->depositButton()) << shown().toStdString();
+    terminal().tap(open->depositButton(), u"Open Collect Deposit"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    auto* form = waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form"_s);
+    ASSERT_TRUE(form);
+    const QString depositSubmit = u"api/store/v1/deposit/submit"_s;
+    const qint64 tableOrder = storeDesk(kHallTable)[u"deskOrderId"].toInt();
+    ASSERT_GT(tableOrder, 0);
+    const auto depositsOfTable = [&] {
+        int n = 0;
+        const Json* orders = store().demo().area(u"deskDeposits").find(u"orders");
+        if (orders && orders->isObject())
+            for (const auto& [id, record] : orders->toObject()) n += record[u"deskOrderId"].toInt() == tableOrder;
+        return n;
+    };
+    terminal().tap(form->keypad()->keyFor(u"0"_s), u"the amount key 0"_s);
+    terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
+    for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
+    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
+    ASSERT_TRUE(toastSays(u"订金金额需大于0"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"deposit_of_nothing_told"_s);
+    ASSERT_EQ(terminal().findShown<OpenDeskDepositDialog>(), form) << shown().toStdString();
+    EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), nullptr);
+    EXPECT_EQ(form->amountCtrl()->text(), u"0"_s);
+    EXPECT_EQ(form->mobileCtrl()->text(), u"13800138000"_s);
+    EXPECT_TRUE(store().sent(depositSubmit).isEmpty());
+    EXPECT_EQ(depositsOfTable(), 0);
+
+    // The row's label, left of the field: the field's cursor stays after the 0.
+    touch(form->amountRow(), QPoint(12, form->amountRow()->height() / 2));
+    for (const QString& key : {u"del"_s, u"5"_s, u"0"_s}) terminal().tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
+    ASSERT_EQ(form->amountCtrl()->text(), u"50"_s);
+    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
+    DeskDepositSettlementDialog* pay = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) && pay->tile(u"cash"_s); },
+                                     u"the deposit's pay methods"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay));
+    ASSERT_TRUE(terminal().waitUntil([&] { return depositsOfTable() == 1 && !terminal().findShown<OpenDeskDepositDialog>(); },
+                                     u"the deposit taken and its form closed"_s)) << shown().toStdString();
+    ASSERT_EQ(store().sent(depositSubmit).size(), 1);
+    EXPECT_DOUBLE_EQ(demo::DemoStore::body(store().sent(depositSubmit).first())[u"price"].toReal(), 50.0);
+    EXPECT_EQ(demo::DemoStore::body(store().sent(depositSubmit).first())[u"contactMobile"].toString(), u"13800138000"_s);
+    EXPECT_DOUBLE_EQ(storeDesk(kHallTable)[u"order"][u"depositInfo"][u"deposit"].toReal(), 50.0);
+    terminal().expectSettled(u"on the menu serving A01"_s);
+}
+
+
+// A tea shop's terminal whose front scale answers on loopback, walking the
+// prepaid cards, the on-account holders, the activity tickets and the
+// barcode scales.
+class BadInputAcrossAreas : public WithLoopbackScale<BadInput> {
+protected:
+    // Empties `input` by its Backspace key, as many as it holds characters.
+    void erase(QWidget* input, qsizetype count) {
+        terminal().press(input, Qt::Key_End);
+        for (qsizetype i = 0; i < count; ++i) terminal().press(input, Qt::Key_Backspace);
+    }
+    const Json* holderNamed(const QString& name) {
+        for (const Json& p : store().demo().area(u"onAccount")[u"persons"].toArray())
+            if (p[u"name"].toString() == name) return &p;
+        return nullptr;
+    }
+    const Json* ticketNumbered(const QString& number) {
+        for (const Json& t : store().demo().area(u"depositBills")[u"tickets"].toArray())
+            if (t[u"ticketNumber"].toString() == number) return &t;
+        return nullptr;
+    }
+};
+
+TEST_F(BadInputAcrossAreas, a_blank_card_a_blank_holder_an_unknown_ticket_and_a_scale_address_out_of_range_are_refused_then_done) {
+    const QString personCreate = u"api/store/v1/onAccount/person-create"_s;
+    const QString ticketDetail = u"api/application/v1/activityReservation/ticketVerifyDetail"_s;
+    const QString ticketConfirm = u"api/application/v1/activityReservation/ticketConfirmVerify"_s;
+    const QString scaleAdd = u"api/application/v1/barcodeScale/addDevice"_s;
+    const QString scaleLabel = u"api/application/v1/barcodeScale/uploadLabel"_s;
+    const QString cardLookUp = u"api/application/v1/icCard/card/get"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+
+    // ---- Prepaid cards: a tea at the checkout, the card's number first
+    // typed as blanks (the dialog sends what is not empty; the store wants a
+    // number), then as a number no card has, then the card's own.
+    const QSet<qint64> ordersBefore = orderIds(store());
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+    terminal().tapText(u"预付卡支付"_s);
+    IcCardPayDialog* card = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (card = terminal().findShown<IcCardPayDialog>()) != nullptr; },
+                                     u"the prepaid card dialog"_s)) << shown().toStdString();
+    terminal().type(card->input(), u"   "_s);
+    terminal().tap(card->searchButton(), u"the card search"_s);
+    ASSERT_TRUE(toastSays(u"请输入卡号"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"blank_card_number_told"_s);
+    terminal().expectNotLoading(u"after the refused card search"_s);
+    ASSERT_EQ(terminal().findShown<IcCardPayDialog>(), card) << shown().toStdString();
+    EXPECT_EQ(card->input()->text(), u"   "_s);
+    EXPECT_FALSE(card->hasCard());
+    EXPECT_FALSE(CashierTerminal::shownAndReachable(card->footer()->confirmButton())) << "a pay button without a card";
+    ASSERT_EQ(store().sent(cardLookUp).size(), 1);
+    EXPECT_EQ(demo::DemoStore::body(store().sent(cardLookUp).first())[u"cardNo"].toString(), u"   "_s);
+
+    // A number no card has: the dialog says so and offers no pay.
+    erase(card->input()->field(), 3);
+    terminal().type(card->input(), u"FFFF0000"_s);
+    terminal().tap(card->searchButton(), u"the card search"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return card->notFoundText() == u"当前卡号不存在，请重新搜索"_s; },
+                                     u"the card not found"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the unknown card"_s);
+    EXPECT_EQ(card->input()->text(), u"FFFF0000"_s);
+    EXPECT_FALSE(card->hasCard());
+    EXPECT_FALSE(CashierTerminal::shownAndReachable(card->footer()->confirmButton()));
+    EXPECT_EQ(store().sent(cardLookUp).size(), 2);
+
+    // The card's own number: found, it pays the 12.00 once.
+    erase(card->input()->field(), 8);
+    terminal().type(card->input(), u"3F2A1B0C"_s);
+    terminal().tap(card->searchButton(), u"the card search"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return card->hasCard() && CashierTerminal::shownAndReachable(card->footer()->confirmButton()); },
+                                     u"the card found"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"after the card search"_s);
+    EXPECT_EQ(store().sent(cardLookUp).size(), 3);
+    terminal().tap(card->footer()->confirmButton(), u"the card's Pay"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
+    terminal().expectNotLoading(u"after the card sale"_s);
+    Json* order = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = newOrder(store(), ordersBefore)) != nullptr; }, u"the order"_s));
+    EXPECT_DOUBLE_EQ((*order)[u"iccardPrice"].toReal(), 12.0);
+    EXPECT_TRUE((*order)[u"isPaid"].toBool());
+    EXPECT_EQ(orderIds(store()).size(), ordersBefore.size() + 1);
+    EXPECT_DOUBLE_EQ(store().demo().icCardOf(1)[u"denom"].toReal(), 488.0);
+
+    // ---- On-account: a holder named with blanks only. The editor lets a
+    // name of spaces through; the store wants a name and refuses it.
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/on_account"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* list = terminal().findShown<OnAccountPersonList>();
+        return list && !list->rows().isEmpty();
+    }, u"the holders listed"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the holders"_s);
+    terminal().tapText(u"添加挂账人"_s);
+    ASSERT_TRUE(terminal().waitText(u"请输入姓名"_s)) << shown().toStdString();
+    auto* holder = terminal().findShown<PersonEditorDialog>();
+    ASSERT_NE(holder, nullptr);
+    terminal().type(holder->nameInput()->field(), u"   "_s);
+    terminal().type(holder->mobileInput()->field(), u"13900002222"_s);
+    terminal().type(holder->amountInput()->field(), u"300"_s);
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(toastSays(u"请填写挂账人"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"blank_holder_told"_s);
+    terminal().expectNotLoading(u"after the refused holder"_s);
+    ASSERT_EQ(terminal().findShown<PersonEditorDialog>(), holder) << shown().toStdString();
+    EXPECT_EQ(holder->nameInput()->text(), u"   "_s);
+    EXPECT_EQ(holder->mobileInput()->text(), u"13900002222"_s);
+    EXPECT_EQ(holder->request().amount, 300.0);
+    ASSERT_EQ(store().sent(personCreate).size(), 1);
+    EXPECT_EQ(demo::DemoStore::body(store().sent(personCreate).first())[u"name"].toString(), u"   "_s);
+    EXPECT_EQ(holderNamed(u"   "_s), nullptr);
+    const auto holdersBefore = store().demo().area(u"onAccount")[u"persons"].toArray().size();
+
+    // Named, the same editor saves the holder once.
+    erase(holder->nameInput()->field(), 3);
+    terminal().type(holder->nameInput()->field(), u"Li Na"_s);
+    ASSERT_EQ(holder->nameInput()->text(), u"Li Na"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<PersonEditorDialog>() == nullptr; },
+                                     u"the editor closed"_s)) << shown().toStdString();
+    ASSERT_EQ(store().sent(personCreate).size(), 2);
+    const Json created = demo::DemoStore::body(store().sent(personCreate).last());
+    EXPECT_EQ(created[u"name"].toString(), u"Li Na"_s);
+    EXPECT_EQ(created[u"mobile"].toString(), u"13900002222"_s);
+    EXPECT_EQ(created[u"amount"].toReal(), 300.0);
+    EXPECT_EQ(store().demo().area(u"onAccount")[u"persons"].toArray().size(), holdersBefore + 1);
+    const Json* added = holderNamed(u"Li Na"_s);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ((*added)[u"amount"].toReal(), 300.0);
+    terminal().expectNotLoading(u"after the holder saved"_s);
+
+    // ---- Activity tickets: a number the store never issued, typed in the
+    // field and looked up by Confirm Redeem.
+    terminal().tapText(u"活动核销"_s);
+    VerifyLs* tickets = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (tickets = terminal().findShown<VerifyLs>()) && tickets->scan(); },
+                                     u"the ticket page"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the ticket page"_s);
+    VerifyScan* scan = tickets->scan();
+    touch(scan->input());
+    terminal().type(scan->input(), u"YY20261219999"_s);
+    terminal().tap(scan->confirmButton(), u"Confirm Redeem"_s);
+    ASSERT_TRUE(toastSays(u"票号不存在"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"unknown_ticket_told"_s);
+    terminal().expectNotLoading(u"after the refused ticket"_s);
+    ASSERT_EQ(tickets->scan(), scan) << "the scan view was left for a ticket the store does not know";
+    EXPECT_EQ(tickets->ticket(), nullptr);
+    EXPECT_EQ(scan->field()->text(), u"YY20261219999"_s);
+    ASSERT_EQ(store().sent(ticketDetail).size(), 1);
+    EXPECT_EQ(store().sent(ticketDetail).first().queryValue(u"ticketNumber"), u"YY20261219999"_s);
+    EXPECT_TRUE(store().sent(ticketConfirm).isEmpty());
+
+    // The number put right: the ticket opens and one use is redeemed.
+    erase(scan->input(), 3);
+    terminal().type(scan->input(), u"001"_s);
+    ASSERT_EQ(scan->field()->text(), u"YY20261219001"_s);
+    terminal().tap(scan->confirmButton(), u"Confirm Redeem"_s);
+    ASSERT_TRUE(terminal().waitText(u"剩余核销次数：5/5次"_s)) << shown().toStdString();
+    VerifyDetail* detail = tickets->ticket();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(store().sent(ticketDetail).last().queryValue(u"ticketNumber"), u"YY20261219001"_s);
+    terminal().tap(detail->confirmButton(), u"Confirm Redeem of one use"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return tickets->scan() != nullptr; }, u"back to the scan view"_s))
+        << shown().toStdString();
+    ASSERT_EQ(store().sent(ticketConfirm).size(), 1);
+    EXPECT_EQ(store().sent(ticketConfirm).first().body.toStdString(), R"({"id":501,"varifyNum":1})");
+    const Json* ticket = ticketNumbered(u"YY20261219001"_s);
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_EQ((*ticket)[u"surplusVerifyNum"].toInt(), 4);
+    EXPECT_EQ(store().demo().area(u"depositBills")[u"ticketRecords"].toArray().size(), 1);
+    terminal().expectNotLoading(u"after the redemption"_s);
+
+    // ---- Barcode scales: a new scale at an address whose last number is
+    // beyond 255. The editor refuses it and sends nothing.
+    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
+    terminal().tapText(u"硬件设备"_s);
+    ASSERT_TRUE(terminal().waitText(u"条码秤"_s)) << shown().toStdString();
+    terminal().tapText(u"条码秤"_s);
+    ASSERT_TRUE(terminal().waitText(u"前台条码秤"_s)) << shown().toStdString();
+    auto* scales = terminal().findShown<BarcodeScaleManage>();
+    ASSERT_NE(scales, nullptr);
+    terminal().expectNotLoading(u"on the scales"_s);
+    const auto scalesBefore = store().demo().area(u"settings")[u"scales"].toArray().size();
+    const qsizetype cardsBefore = scales->cards().size();
+    terminal().tap(scales->addButton(), u"Add Scale"_s);
+    auto* editor = waitShownScreen<BarcodeScaleEditor>(terminal(), u"the scale editor"_s);
+    ASSERT_TRUE(editor);
+    touch(editor->nameInput()->field());
+    terminal().type(editor->nameInput()->field(), u"收银台条码秤"_s);
+    touch(editor->addressInput()->field());
+    terminal().type(editor->addressInput()->field(), u"127.0.0.300"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(toastSays(u"请输入正确ip地址"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"scale_address_out_of_range_told"_s);
+    ASSERT_EQ(terminal().findShown<BarcodeScaleEditor>(), editor) << shown().toStdString();
+    EXPECT_EQ(editor->nameInput()->text(), u"收银台条码秤"_s);
+    EXPECT_EQ(editor->addressInput()->text(), u"127.0.0.300"_s);
+    EXPECT_TRUE(store().sent(scaleAdd).isEmpty());
+
+    // The address put right: added once, listed, and its label loaded into it.
+    erase(editor->addressInput()->field(), 3);
+    terminal().type(editor->addressInput()->field(), u"1"_s);
+    ASSERT_EQ(editor->addressInput()->text(), u"127.0.0.1"_s);
+    terminal().tapText(u"确定"_s);
+    // Gone, not only covered by the loading layer while the add runs.
+    const QPointer<BarcodeScaleEditor> closing = editor;
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(scaleAdd).size() == 1 && (!closing || !closing->isVisible()); },
+                                     u"the scale added and its editor closed"_s)) << shown().toStdString();
+    ASSERT_EQ(store().sent(scaleAdd).size(), 1);
+    const Json sentScale = demo::DemoStore::body(store().sent(scaleAdd).first());
+    EXPECT_EQ(sentScale[u"name"].toString(), u"收银台条码秤"_s);
+    EXPECT_EQ(sentScale[u"ipAddress"].toString(), u"127.0.0.1"_s);
+    EXPECT_EQ(sentScale[u"deviceType"].toString(), u"大华-TM-30F"_s);
+    EXPECT_TRUE(sentScale[u"id"].isNull());
+    EXPECT_EQ(store().demo().area(u"settings")[u"scales"].toArray().size(), scalesBefore + 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return scales->cards().size() == cardsBefore + 1; }, u"the new scale's card"_s))
+        << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"收银台条码秤"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(scaleLabel).size() == 1 && !sink.lines().isEmpty(); },
+                                     u"the label loaded into the new scale"_s));
+    terminal().expectSettled(u"on the scales"_s);
 }
 
 }  // namespace

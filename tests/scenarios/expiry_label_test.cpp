@@ -1,6 +1,7 @@
 // Expiry labels through the real start-up on the demo store: from the side
-// menu's expiry-label entry a goods is ticked, the LAN label printer chosen
-// and one label printed; the store receives the print request and the
+// menu's expiry-label entry Start Print is refused with nothing ticked and
+// then with no printer chosen, a goods is ticked, the LAN label printer
+// chosen and one label printed; the store receives the print request and the
 // loopback printer the label.
 #include "scenario_test.h"
 
@@ -40,6 +41,13 @@ TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_prin
         return page && page->listState()->state().list.size() == 20 && page->printState()->state().templ;
     }, u"the goods and the template"_s));
     terminal().screenshot(u"expiry_label_page"_s);
+    const QString call = u"api/goods/v1/goods/expiry-label-print"_s;
+
+    // Start Print with nothing ticked, then with no printer: each told, nothing asked of the store.
+    terminal().tap(page->startButton(), u"Start Print with nothing ticked"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请选择商品"_s; }, u"the goods asked for"_s))
+        << terminal().toast().toStdString();
+    EXPECT_TRUE(store().sent(call).isEmpty());
 
     const QList<KeloCheckbox*> boxes = page->table()->findChildren<KeloCheckbox*>();
     KeloCheckbox* firstRow = nullptr;
@@ -51,6 +59,11 @@ TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_prin
     terminal().tap(firstRow, u"the first goods' tick"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return page->listState()->state().selectedIds.contains(3001); },
                                      u"the first goods ticked"_s));
+    terminal().tap(page->startButton(), u"Start Print with no printer"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请选择打印机"_s; }, u"the printer asked for"_s))
+        << terminal().toast().toStdString();
+    EXPECT_TRUE(store().sent(call).isEmpty());
+    EXPECT_TRUE(page->listState()->state().selectedIds.contains(3001)) << "the tick was lost";
 
     terminal().tap(page->printerRow(), u"the printer row"_s);
     ASSERT_TRUE(terminal().waitText(u"效期标签机"_s)) << shown().toStdString();
@@ -65,7 +78,6 @@ TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_prin
     // scenario's clock, expiring after the goods' four hours.
     const QDateTime before = Clock::now();
     terminal().tap(page->startButton(), u"Start Print"_s);
-    const QString call = u"api/goods/v1/goods/expiry-label-print"_s;
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(call).size() == 1; }, u"the print request"_s));
     const Json asked = store().sent(call).first().bodyJson().value();
     EXPECT_EQ(Json::write(asked[u"ids"]), "[3001]");

@@ -4,10 +4,10 @@
 // question, and the keys are uploaded into the scale, one line per bound key,
 // as the back-end rendered them.
 #include "desk_steps.h"
+#include "scale_steps.h"
 #include "scenario_test.h"
 
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
-#include "scale_sink/scale_sink.h"
 #include "support/test_support.h"
 #include "widgets/business/goods_selector.h"
 #include "widgets/common/kelo_button.h"
@@ -22,18 +22,9 @@ using namespace Qt::StringLiterals;
 // One of the scale endpoints, by its last name.
 QString scaleApi(QStringView name) { return u"api/application/v1/barcodeScale/"_s + name.toString(); }
 
-class ScaleHotkeys : public ScenarioTest {
+// The front scale (127.0.0.1) answers on a port of this run.
+class ScaleHotkeys : public WithLoopbackScale<> {
 protected:
-    void SetUp() override {
-        // The front scale (127.0.0.1) answers on a port of this run.
-        ASSERT_TRUE(sink.listen(0, {QHostAddress(u"127.0.0.1"_s)}).ok());
-        qputenv("KELO_SCALE_PORT", QByteArray::number(sink.port()));
-        ScenarioTest::SetUp();
-    }
-    void TearDown() override {
-        ScenarioTest::TearDown();
-        qunsetenv("KELO_SCALE_PORT");
-    }
     QString shown() { return terminal().shownTexts().join(u" | "); }
 
     // The row button of `hotKey` as the dialog draws it now ("bound|A1" or "free|A4").
@@ -72,8 +63,6 @@ protected:
     bool waitButton(const QString& shape) {
         return terminal().waitUntil([&] { return hotkeyButton(shape) != nullptr; }, u"the hotkey row "_s + shape);
     }
-
-    loopback::ScaleSink sink;
 };
 
 TEST_F(ScaleHotkeys, a_key_is_bound_one_deleted_and_the_bound_keys_go_into_the_scale) {

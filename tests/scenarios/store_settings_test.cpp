@@ -24,7 +24,7 @@
 #include "pages/settings/cash/settings_cash.h"
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
 #include "pages/settings/models/cash_settings.h"
-#include "scale_sink/scale_sink.h"
+#include "scale_steps.h"
 #include "support/layout_check.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
@@ -56,18 +56,9 @@ using namespace Qt::StringLiterals;
 
 const QString kScale = u"api/application/v1/barcodeScale/"_s;
 
-class StoreSettings : public ScenarioTest {
+// The store's scales answer on loopback, on a port of this run.
+class StoreSettings : public WithLoopbackScale<> {
 protected:
-    void SetUp() override {
-        // The store's scales answer on loopback, on a port of this run.
-        ASSERT_TRUE(sink.listen(0, {QHostAddress(u"127.0.0.1"_s)}).ok());
-        qputenv("KELO_SCALE_PORT", QByteArray::number(sink.port()));
-        ScenarioTest::SetUp();
-    }
-    void TearDown() override {
-        ScenarioTest::TearDown();
-        qunsetenv("KELO_SCALE_PORT");
-    }
     QString shown() { return terminal().shownTexts().join(u" | "); }
     CashSettings stored() {
         const std::optional<QString> text = terminal().preferences()->getString(u"KELO_CASH_SETTING"_s);
@@ -88,8 +79,6 @@ protected:
     // A page or dialog on screen (its own centre may be covered by its children).
     template <typename W>
     static W* visible() { return visiblePage<W>(); }
-
-    loopback::ScaleSink sink;
 };
 
 TEST_F(StoreSettings, general_sets_a_shortcut_a_notice_the_store_phone_and_loads_a_new_scale) {

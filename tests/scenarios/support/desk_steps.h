@@ -179,16 +179,22 @@ inline QWidget* waitNamedIn(CashierTerminal& terminal, QWidget* root, const QStr
 }
 
 // The title bar's General, scrolled into view and tapped: the settings page.
-inline void openGeneralSettings(CashierTerminal& terminal) {
+// The title bar's entry of `route`, its row scrolled to it, tapped (the page is not waited for).
+inline void tapTitleBarEntry(CashierTerminal& terminal, const QString& route) {
     using namespace Qt::StringLiterals;
     WindowsTitleBarContainer* bar = nullptr;
     ASSERT_TRUE(terminal.waitUntil([&] { return (bar = terminal.findShown<WindowsTitleBarContainer>()) != nullptr; },
                                    u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(u"/settings"_s);
-    ASSERT_NE(item, nullptr) << "no General in the title bar";
-    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
+    WindowsTitleBarMenuItem* item = bar->item(route);
+    ASSERT_NE(item, nullptr) << "no " << route.toStdString() << " in the title bar";
+    bar->featureRow()->ensureWidgetVisible(item, 0, 0);
     ASSERT_TRUE(terminal.waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
-    terminal.tap(item, u"the title bar's General"_s);
+    terminal.tap(item, u"the title bar's "_s + route);
+}
+
+inline void openGeneralSettings(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal, u"/settings"_s));
     ASSERT_TRUE(terminal.waitText(u"门店名称"_s)) << terminal.shownTexts().join(u" | ").toStdString();
 }
 
