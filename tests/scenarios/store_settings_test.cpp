@@ -134,16 +134,37 @@ TEST_F(StoreSettings, general_sets_a_shortcut_a_notice_the_store_phone_and_loads
     ASSERT_TRUE(terminal().waitText(u"021-00000000"_s)) << shown().toStdString();
     terminal().tapText(u"021-00000000"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return visible<KeloFormValueEditor>() != nullptr; }, u"the phone editor"_s));
-    terminal().tap(visible<KeloFormValueEditor>()->input(), u"the phone field"_s);
+    KeloFormValueEditor* phoneEditor = visible<KeloFormValueEditor>();
+    terminal().tap(phoneEditor->input(), u"the phone field"_s);
     // The field takes the focus with its text selected: the cashier goes to its end to add digits.
     terminal().press(Qt::Key_End);
+    // Letters, then more digits than a phone has: each told, the editor kept, nothing sent.
+    const QString refusal = u"请输入正确的门店电话：只能是数字、空格和 + - ( )，最多 20 位数字"_s;
+    const auto refused = [&](const QString& what) {
+        terminal().tapText(u"确定"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == refusal; }, what))
+            << terminal().toast().toStdString();
+        EXPECT_EQ(visible<KeloFormValueEditor>(), phoneEditor) << shown().toStdString();
+        EXPECT_TRUE(store().sent(u"api/store/v1/store/store-save-type").isEmpty());
+        EXPECT_EQ(store().demo().area(u"settings")[u"store"][u"storePhone"].toString(), u"021-00000000"_s);
+    };
+    terminal().type(u"ext"_s);
+    ASSERT_EQ(phoneEditor->input()->text(), u"021-00000000ext"_s);
+    ASSERT_NO_FATAL_FAILURE(refused(u"the letters told"_s));
+    terminal().screenshot(u"store_phone_letters_told"_s);
+    for (int i = 0; i < 3; ++i) terminal().press(Qt::Key_Backspace);
+    terminal().type(u"1234567890"_s);
+    ASSERT_NO_FATAL_FAILURE(refused(u"21 digits told"_s));
+    for (int i = 0; i < 10; ++i) terminal().press(Qt::Key_Backspace);
     terminal().type(u"88"_s);
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/store/store-save-type").isEmpty(); },
                                      u"the phone sent"_s));
+    ASSERT_EQ(store().sent(u"api/store/v1/store/store-save-type").size(), 1);
     EXPECT_EQ(store().sent(u"api/store/v1/store/store-save-type").last().bodyJson().value(),
               Json::object({{"identify", "mobile"}, {"value", "021-0000000088"}}));
     ASSERT_TRUE(terminal().waitText(u"021-0000000088"_s)) << shown().toStdString();
+    EXPECT_EQ(store().demo().area(u"settings")[u"store"][u"storePhone"].toString(), u"021-0000000088"_s);
 
     // A barcode scale added on the hardware page takes its label at once.
     terminal().tapText(u"硬件设备"_s);

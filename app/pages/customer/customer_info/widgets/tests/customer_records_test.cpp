@@ -305,11 +305,17 @@ TEST_F(CustomerRecordsTest, the_mobile_checks_run_in_their_order) {
         {"10800000001", t().customer.mobileEdit.invalidMobile},
         {"1380000 001", t().customer.mobileEdit.invalidMobile},
         {"138000abc01", t().customer.mobileEdit.invalidMobile},
+        {"139000000012", t().customer.mobileEdit.invalidMobile},
+        {"23900000001", t().customer.mobileEdit.invalidMobile},
+        {"13900000001\n", t().customer.mobileEdit.invalidMobile},  // pasted with the line break of a copied cell
+        {"\n13900000001", t().customer.mobileEdit.invalidMobile},
         {"13800000001", t().customer.mobileEdit.sameAsCurrentMobile},
         {"13900000001", QString()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(memberMobileChangeError(QString::fromLatin1(c.typed), u"13800000001"_s), c.expected) << c.typed;
+    // Full-width digits are no mobile number either.
+    EXPECT_EQ(memberMobileChangeError(u"１３９００００００01"_s, u"13800000001"_s), t().customer.mobileEdit.invalidMobile);
 }
 
 TEST_F(CustomerRecordsTest, a_birthday_opens_the_picker_on_its_day_or_today_and_zeros_are_refused) {
