@@ -1,8 +1,9 @@
 // The store settings on the demo store, as a store owner sets up the
 // terminal: General opened from the title bar, a quick-pay shortcut and a
 // voice notice switched on the cash tabs (kept in the terminal's preference
-// file), the store phone edited on the store information (saved on the
-// back-end), and on the hardware page a LAN barcode scale added, which takes
+// file), the store phone edited on the store information (letters and more
+// digits than a phone has told first, then saved on the back-end), and on
+// the hardware page a LAN barcode scale added, which takes
 // its label, and goods chosen for it and uploaded into it.
 #include "demo_seed.h"
 #include "desk_steps.h"
