@@ -2,7 +2,7 @@
 // terminal: General opened from the title bar, a quick-pay shortcut and a
 // voice notice switched on the cash tabs (kept in the terminal's preference
 // file), the store phone edited on the store information (letters and more
-// digits than a phone has told first, then saved on the back-end), and on
+// digits than a phone has refused by the back-end first, then saved), and on
 // the hardware page a LAN barcode scale added, which takes
 // its label, and goods chosen for it and uploaded into it.
 #include "demo_seed.h"
@@ -139,29 +139,33 @@ TEST_F(StoreSettings, general_sets_a_shortcut_a_notice_the_store_phone_and_loads
     terminal().tap(phoneEditor->input(), u"the phone field"_s);
     // The field takes the focus with its text selected: the cashier goes to its end to add digits.
     terminal().press(Qt::Key_End);
-    // Letters, then more digits than a phone has: each told, the editor kept, nothing sent.
-    const QString refusal = u"请输入正确的门店电话：只能是数字、空格和 + - ( )，最多 20 位数字"_s;
-    const auto refused = [&](const QString& what) {
+    // Letters, then more digits than a phone has: each sent as typed and
+    // refused by the store, whose phone stays and shows again.
+    const QString save = u"api/store/v1/store/store-save-type"_s;
+    const auto refused = [&](const QString& typed, const QString& what) {
+        const qsizetype before = store().sent(save).size();
         terminal().tapText(u"确定"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == refusal; }, what))
+        ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(save).size() == before + 1; }, what));
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"门店电话格式不正确"_s); }, what))
             << terminal().toast().toStdString();
-        EXPECT_EQ(visible<KeloFormValueEditor>(), phoneEditor) << shown().toStdString();
-        EXPECT_TRUE(store().sent(u"api/store/v1/store/store-save-type").isEmpty());
+        EXPECT_EQ(store().sent(save).last().bodyJson().value(), Json::object({{"identify", "mobile"}, {"value", Json(typed)}}));
         EXPECT_EQ(store().demo().area(u"settings")[u"store"][u"storePhone"].toString(), u"021-00000000"_s);
+        ASSERT_TRUE(terminal().waitText(u"021-00000000"_s)) << "the store's phone read again: " << shown().toStdString();
+        terminal().tapText(u"021-00000000"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return visible<KeloFormValueEditor>() != nullptr; }, u"the phone editor again"_s));
+        phoneEditor = visible<KeloFormValueEditor>();
+        terminal().tap(phoneEditor->input(), u"the phone field"_s);
+        terminal().press(Qt::Key_End);
     };
     terminal().type(u"ext"_s);
     ASSERT_EQ(phoneEditor->input()->text(), u"021-00000000ext"_s);
-    ASSERT_NO_FATAL_FAILURE(refused(u"the letters told"_s));
-    terminal().screenshot(u"store_phone_letters_told"_s);
-    for (int i = 0; i < 3; ++i) terminal().press(Qt::Key_Backspace);
+    ASSERT_NO_FATAL_FAILURE(refused(u"021-00000000ext"_s, u"the letters refused"_s));
+    terminal().screenshot(u"store_phone_letters_refused"_s);
     terminal().type(u"1234567890"_s);
-    ASSERT_NO_FATAL_FAILURE(refused(u"21 digits told"_s));
-    for (int i = 0; i < 10; ++i) terminal().press(Qt::Key_Backspace);
+    ASSERT_NO_FATAL_FAILURE(refused(u"021-000000001234567890"_s, u"21 digits refused"_s));
     terminal().type(u"88"_s);
     terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/store/store-save-type").isEmpty(); },
-                                     u"the phone sent"_s));
-    ASSERT_EQ(store().sent(u"api/store/v1/store/store-save-type").size(), 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(save).size() == 3; }, u"the phone sent"_s));
     EXPECT_EQ(store().sent(u"api/store/v1/store/store-save-type").last().bodyJson().value(),
               Json::object({{"identify", "mobile"}, {"value", "021-0000000088"}}));
     ASSERT_TRUE(terminal().waitText(u"021-0000000088"_s)) << shown().toStdString();

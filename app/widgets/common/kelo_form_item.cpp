@@ -87,10 +87,6 @@ void KeloFormValueEditor::confirm() {
         KeloNavigator::showToast(this, t().feedback.currentValueEmpty);
         return;
     }
-    if (const QString refused = spec_.refusal ? spec_.refusal(text) : QString(); !refused.isEmpty()) {
-        KeloNavigator::showToast(this, refused);
-        return;
-    }
     if (spec_.onConfirm) spec_.onConfirm(text);
     emit confirmed(text);
     KeloNavigator::pop(this, 1);

@@ -64,9 +64,6 @@ struct KeloFormValueEditorSpec {
     int maxLength = 9999;
     KeloInputType keyboardType = KeloInputType::text;
     std::function<void(const QString&)> onConfirm;
-    // The message of a value that may not be saved, empty when it may: the
-    // editor shows it and stays open. None: any text that is not empty.
-    std::function<QString(const QString&)> refusal;
 };
 
 class KeloFormValueEditor : public QWidget {
@@ -81,7 +78,7 @@ public:
 
     KeloFormInput* input() const { return input_; }
     KeloDialogFooter* footer() const { return footer_; }
-    // The confirm step: an empty text, or one the caller refuses, is told with a toast.
+    // The confirm step: an empty text is refused with a toast.
     void confirm();
 
 signals:

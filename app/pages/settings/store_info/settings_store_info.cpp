@@ -188,17 +188,6 @@ void SettingsStoreInfo::editBrandName() {
                                      }});
 }
 
-QString storePhoneRefusal(const QString& phone) {
-    // The longest international number with an extension stays within 20 digits.
-    constexpr int kMostDigits = 20;
-    int digits = 0;
-    for (const QChar c : phone) {
-        if (c >= u'0' && c <= u'9') ++digits;
-        else if (c != u' ' && c != u'+' && c != u'-' && c != u'(' && c != u')') return t().settings.storeInfo.invalidStorePhone;
-    }
-    return digits == 0 || digits > kMostDigits ? t().settings.storeInfo.invalidStorePhone : QString();
-}
-
 void SettingsStoreInfo::editStoreValue(const QString& title, const QString& value, bool phone, const QString& identify) {
     QPointer<SettingsStoreInfo> self(this);
     KeloFormValueEditor::show(
@@ -214,8 +203,7 @@ void SettingsStoreInfo::editStoreValue(const QString& title, const QString& valu
                    store->storeInfoUpdate(identify, v).then(store, [s](const Result<BaseApiModel>& r) {
                        refetchUnlessSaved(s, r);
                    });
-               },
-               .refusal = phone ? std::function<QString(const QString&)>(storePhoneRefusal) : nullptr});
+               }});
 }
 
 void SettingsStoreInfo::editStoreName() {

@@ -23,10 +23,6 @@ class SettingsScrollColumn;
 QString businessTimeGet(const Store& store);
 QString formatTimeRange(const TimeSlotNew& slot);
 QString weekdayLabel(qint64 day);
-// Why `phone` may not be saved as the store's phone, empty when it may: a
-// phone is digits with blanks, "+", "-" and brackets between them, at most
-// 20 digits.
-QString storePhoneRefusal(const QString& phone);
 
 class SettingsStoreInfo : public SettingsScrollPage {
     Q_OBJECT

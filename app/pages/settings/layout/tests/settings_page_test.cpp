@@ -26,7 +26,6 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_form_select.h"
-#include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tabs.h"
 #include "widgets/common/kelo_text_controller.h"
 
@@ -291,63 +290,6 @@ TEST_F(SettingsPageTest, store_info_rows_follow_the_brand_version_and_a_phone_ed
     editor->confirm();
     ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kStoreGet).size() == 3; }));
     ASSERT_TRUE(test::waitFor([&] { return scope.read(storeInfoRpProvider)->state().name == u"演示门店"_s; }));
-}
-
-// A store phone is saved only as a phone: letters, a line break or a run of
-// digits no number has are told in the editor, which stays, and nothing is
-// sent; landline, mobile and international forms are saved as typed.
-TEST_F(SettingsPageTest, a_store_phone_that_is_no_phone_is_told_and_not_saved) {
-    scope.read(storeInfoRpProvider)->storeInfoGet(107);
-    ASSERT_TRUE(test::waitFor([&] { return scope.read(storeInfoRpProvider)->state().name == u"演示门店"_s; }));
-    auto* page = show(new SettingsStoreInfo);
-    page->rebuild();
-    const QString invalid = u"请输入正确的门店电话：只能是数字、空格和 + - ( )，最多 20 位数字"_s;
-    const struct {
-        QString typed;
-        QString toast;  // empty: saved
-    } cases[] = {
-        {u""_s, u"当前值为空，请填写"_s},
-        {u"0571-abcd"_s, invalid},
-        {u"电话"_s, invalid},
-        {u"13900001111\n"_s, invalid},
-        {u"--"_s, invalid},
-        {u"１３９００００１１１１"_s, invalid},  // full-width digits are no digits the back-end dials
-        {QString(21, u'8'), invalid},
-        {u"0571-88886666"_s, {}},
-        {u"+86 (571) 8888 6666"_s, {}},
-        {QString(20, u'8'), {}},
-        {u"13900001111"_s, {}},
-    };
-    qsizetype saves = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
-        page->editStorePhone();
-        auto* editor = dialog<KeloFormValueEditor>();
-        ASSERT_TRUE(editor);
-        editor->input()->controller()->setText(c.typed);
-        navigator->overlay()->hideToast();
-        editor->confirm();
-        test::spin(std::chrono::milliseconds(20));
-        if (c.toast.isEmpty()) {
-            ++saves;
-            ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kStoreSave).size() == saves; }));
-            EXPECT_EQ(backend.requestsTo(kStoreSave).last().bodyJson().value(),
-                      Json::object({{"identify", "mobile"}, {"value", Json(c.typed)}}));
-            EXPECT_TRUE(test::waitFor([&] { return !dialog<KeloFormValueEditor>(); })) << "saved, the editor closes";
-        } else {
-            EXPECT_EQ(toast(), c.toast);
-            EXPECT_EQ(dialog<KeloFormValueEditor>(), editor) << "the editor stays with what was typed";
-            EXPECT_EQ(editor->input()->text(), c.typed);
-            EXPECT_EQ(backend.requestsTo(kStoreSave).size(), saves);
-            EXPECT_EQ(scope.read(storeInfoRpProvider)->state().storePhone, u"021-1"_s) << "nothing changed in memory";
-            KeloNavigator::pop(editor, 0);
-            test::flushDeletes();
-        }
-    }
-    // In English the refusal reads in English.
-    (void)AppLocaleService::instance().setMode(AppLocaleMode::en);
-    EXPECT_EQ(storePhoneRefusal(u"12ab"_s), u"Enter a valid store phone: digits, blanks and + - ( ) only, at most 20 digits"_s);
-    (void)AppLocaleService::instance().setMode(AppLocaleMode::zh);
 }
 
 TEST_F(SettingsPageTest, payments_save_once_after_changes_not_after_leaving_and_custom_switches_move_by_reload) {
