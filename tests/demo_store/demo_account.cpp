@@ -205,7 +205,7 @@ public:
         if (storeName.trimmed().isEmpty()) return DemoStore::refuse(kBadRequest, u"请输入门店名称"_s);
         if (!isSubIndustry(store_.seedData(u"account_shift.json"_s, u"brand/v1/create/init")[u"industryList"], industryId))
             return DemoStore::refuse(kBadRequest, u"请选择行业"_s);
-        if (mobile.size() != 11 || !mobile.startsWith(u'1')) return DemoStore::refuse(kBadRequest, u"请输入正确的手机号码"_s);
+        if (!DemoStore::isMobile(mobile)) return DemoStore::refuse(kBadRequest, u"请输入正确的手机号码"_s);
         if (hasAccount(mobile)) return DemoStore::refuse(kAccountExistsCode, u"该手机号已注册"_s);
         Json codes = area()[u"smsCodes"].isObject() ? area()[u"smsCodes"] : Json::object();
         const QString key = smsKey(2, mobile);

@@ -19,7 +19,6 @@
 #include "pages/customer/apis/customer_models.h"
 #include "utils/clock.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -71,8 +70,7 @@ public:
         Json* m = member(b[u"id"].toInt());
         if (!m) return DemoStore::refuse(kEditMemberMissing, u"会员不存在"_s);
         const QString mobile = b[u"mobile"].toString();
-        static const QRegularExpression pattern(u"^1[1-9]\\d{9}$"_s);
-        if (!pattern.match(mobile).hasMatch()) return DemoStore::refuse(kEditRefused, u"手机号格式错误"_s);
+        if (!DemoStore::isMobile(mobile)) return DemoStore::refuse(kEditRefused, u"手机号格式错误"_s);
         for (qint64 id = 1001; id <= 1099; ++id)
             if (Json* other = store_.findMember ? store_.findMember(id) : nullptr;
                 other && other != m && (*other)[u"mobile"].toString() == mobile)

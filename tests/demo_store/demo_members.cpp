@@ -198,6 +198,9 @@ public:
         if (!body[u"code"].isInt()) return DemoStore::refuse(400, u"参数错误：code 应为整数"_s);
         auto req = AssistantMemberAddReq::fromJson(body);
         if (!req || req->mobile.trimmed().isEmpty()) return DemoStore::refuse(400, u"请输入手机号"_s);
+        if (!DemoStore::isMobile(req->mobile.trimmed())) return DemoStore::refuse(400, u"手机号格式错误"_s);
+        // The brand holds a member's name of up to 20 characters, as its name edit does.
+        if (req->name.size() > 20) return DemoStore::refuse(400, u"姓名不能超过20个字符"_s);
         if (byKey(u"mobile", req->mobile.trimmed())) return DemoStore::refuse(kMemberMobileTaken, u"该手机号已是会员"_s);
         // A code sent for the mobile must come back.
         Json* codes = store_.area(u"members").find(u"smsCodes");

@@ -142,6 +142,18 @@ public:
         return DemoStore::ok(data);
     }
 
+    // A phone as the back-end keeps one: digits with blanks, "+", "-" and
+    // brackets between them, at least one digit and at most 20 (the longest
+    // international number with an extension).
+    static bool isStorePhone(const QString& phone) {
+        int digits = 0;
+        for (const QChar c : phone) {
+            if (c >= u'0' && c <= u'9') ++digits;
+            else if (c != u' ' && c != u'+' && c != u'-' && c != u'(' && c != u')') return false;
+        }
+        return digits > 0 && digits <= 20;
+    }
+
     fixture::FixtureReply saveStore(const fixture::RecordedRequest& r, bool brand) {
         const Json b = DemoStore::body(r);
         const QString identify = b[u"identify"].isString() ? b[u"identify"].toString() : QString();
@@ -150,6 +162,8 @@ public:
         const QString key = brand ? (identify == u"name"_s ? u"brandName"_s : identify == u"logo"_s ? u"brandLogo"_s : QString())
                                   : (identify == u"name"_s ? u"name"_s : identify == u"mobile"_s ? u"storePhone"_s : QString());
         if (key.isEmpty()) return DemoStore::refuse(kBadRequest, u"不支持的字段"_s);
+        if (key == u"storePhone" && !isStorePhone(b[u"value"].toString()))
+            return DemoStore::refuse(kBadRequest, u"门店电话格式不正确"_s);
         // The signed-in account's store and brand are the ones saved.
         const qint64 storeId = signedInStore();
         Json saved = savedOf(storeId);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QFile>
 
 #include <algorithm>
@@ -248,6 +249,11 @@ Json DemoStore::body(const fixture::RecordedRequest& request) {
     auto parsed = request.bodyJson();
     if (parsed && parsed->isObject()) return std::move(*parsed);
     return Json::object();
+}
+
+bool DemoStore::isMobile(const QString& mobile) {
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(u"1[1-9][0-9]{9}"_s));
+    return pattern.match(mobile).hasMatch();
 }
 
 bool DemoStore::inEnglish(const fixture::RecordedRequest& request) {

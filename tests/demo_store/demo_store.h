@@ -129,6 +129,9 @@ public:
     // words the texts it makes itself (kinds, sources, durations, hints) in
     // the terminal's language; what the store wrote stays as written.
     static bool inEnglish(const fixture::RecordedRequest& request);
+    // A mainland mobile number as the back-end takes one: eleven digits, the
+    // first 1 and the second 1 to 9.
+    static bool isMobile(const QString& mobile);
     // `data` in the language the terminal asks for ("X-Lang"): asked in
     // English, the store's own names of the kinds it reports (tenders,
     // discounts, refund reasons) read English; what the store's staff named

@@ -1,17 +1,18 @@
 // Inputs the back-end refuses, typed by the cashier and sent as typed: one
-// signed-in terminal walks a registration with a wrong SMS code (the
-// members' calls) and coupons sent at a quantity of 0 (the member's
-// coupons); a restaurant's terminal names a new table as one the store has
-// (the desk numbers) and asks a deposit of 0 as a table opens (the table
-// deposits); another tea shop's terminal looks a prepaid card up by blanks
-// and by a number no card has, adds an on-account holder named with blanks
-// only, looks up an activity ticket by a number the store never
+// signed-in terminal walks a registration with a mobile with letters in it
+// (told before anything is sent), a name longer than the form takes and a
+// wrong SMS code (the members' calls) and coupons sent at a quantity of 0
+// (the member's coupons); a restaurant's terminal names a new table as one
+// the store has (the desk numbers) and asks a deposit of 0 as a table opens
+// (the table deposits); another tea shop's terminal looks a prepaid card up
+// by blanks and by a number no card has, adds an on-account holder named
+// with blanks only, looks up an activity ticket by a number the store never
 // issued, and adds a barcode scale at an address out of range. Each time
-// the store (or the screen, for the deposit and the scale's address)
-// answers with its refusal, the cashier reads its message, the screen keeps
-// what was typed, and the same screen does the work once the input is put
-// right; the store holds what the right input made and nothing of the
-// refused tries.
+// the store (or the screen, for the mobile, the deposit and the scale's
+// address) answers with its refusal, the cashier reads its message, the
+// screen keeps what was typed, and the same screen does the work once the
+// input is put right; the store holds what the right input made and
+// nothing of the refused tries.
 #include "demo_seed.h"
 #include "member_steps.h"
 #include "sale_steps.h"
@@ -87,9 +88,34 @@ TEST_F(BadInput, refused_inputs_are_told_kept_and_done_once_put_right) {
     ASSERT_TRUE(form->mobileVerify()) << "the demo brand asks for the SMS code";
     ASSERT_NO_FATAL_FAILURE(sendRegistrationCode(terminal()));
 
+    // A name longer than the form takes keeps its first eight characters;
+    // the mobile with letters in it is told and nothing is sent.
+    const QString longName = u"欧阳明月清风徐来水波"_s;
+    terminal().type(form->nameInput(), longName);
+    ASSERT_EQ(form->nameInput()->text(), longName.left(8));
+    ASSERT_EQ(form->name(), longName.left(8));
+    terminal().tap(form->mobileInput(), u"the mobile"_s);
+    terminal().press(Qt::Key_End);
+    for (int i = 0; i < 2; ++i) terminal().press(Qt::Key_Backspace);
+    terminal().type(u"ab"_s);
+    ASSERT_EQ(form->mobile(), u"139000004ab"_s);
+    terminal().type(form->codeInput(), u"1357"_s);
+    terminal().tapText(u"新增"_s);
+    ASSERT_TRUE(toastSays(u"请填写正确的手机号"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"mobile_with_letters_told"_s);
+    ASSERT_EQ(terminal().findShown<MemberAddForm>(), form) << shown().toStdString();
+    EXPECT_TRUE(store().sent(kMemberAdd).isEmpty());
+    EXPECT_EQ(membersWith(u"139000004ab"_s), 0);
+    EXPECT_EQ(membersWith(mobile), 0);
+    terminal().tap(form->mobileInput(), u"the mobile"_s);
+    terminal().press(Qt::Key_End);
+    for (int i = 0; i < 2; ++i) terminal().press(Qt::Key_Backspace);
+    terminal().type(u"56"_s);
+    ASSERT_EQ(form->mobile(), mobile);
+    for (int i = 0; i < 4; ++i) terminal().press(form->codeInput(), Qt::Key_Backspace);
+
     // A code that is not the one sent: refused, told, the form kept.
     terminal().type(form->codeInput(), u"2222"_s);
-    terminal().type(form->nameInput(), u"Mia"_s);
     terminal().tapText(u"新增"_s);
     ASSERT_TRUE(toastSays(u"验证码错误"_s)) << terminal().toast().toStdString();
     terminal().screenshot(u"wrong_sms_code_told"_s);
@@ -115,6 +141,7 @@ TEST_F(BadInput, refused_inputs_are_told_kept_and_done_once_put_right) {
     for (const Json& m : store().demo().area(u"members")[u"list"].toArray())
         if (m[u"mobile"].toString() == mobile) added = &m;
     ASSERT_NE(added, nullptr);
+    EXPECT_EQ((*added)[u"name"].toString(), longName.left(8));
     const qint64 memberId = (*added)[u"id"].toInt();
 
     // Coupons for the new member, the first at a quantity of 0.

@@ -7,9 +7,9 @@
 // the password card (entries that differ are refused and the card stays);
 // the account of a brand of version 1, which works in that brand's
 // store, whose name and brand the store information shows and edits; and a
-// new store registered on the registration card (a mobile that has an
-// account and a wrong SMS code refused, the form kept), whose account then
-// signs out and in again with the password it set.
+// new store registered on the registration card (a mobile with letters, a
+// mobile that has an account and a wrong SMS code refused, the form kept),
+// whose account then signs out and in again with the password it set.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
@@ -354,7 +354,26 @@ TEST_F(SignInChoice, a_new_store_registers_on_the_registration_card_and_its_acco
     terminal().tap(sheet->secondColumn()->rowAt(0), u"the sub-industry 茶饮"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return reg->industrySelect()->text() == u"餐饮/茶饮"_s; }, u"the industry chosen"_s))
         << reg->industrySelect()->text().toStdString();
-    typeInto(reg->mobileInput()->field(), u"13800000000"_s, u"the mobile"_s);
+    // A mobile with letters: Register and Send Code each say so, and nothing goes out.
+    typeInto(reg->mobileInput()->field(), u"13800abc"_s, u"the mobile"_s);
+    const QString invalidMobile = u"请输入正确的手机号码"_s;
+    const auto toastGone = [&] { return terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"no toast"_s); };
+    terminal().tap(reg->registerButton(), u"Register with letters in the mobile"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == invalidMobile; }, u"the mobile refused"_s))
+        << terminal().toast().toStdString();
+    terminal().screenshot(u"register_mobile_with_letters_told"_s);
+    ASSERT_TRUE(toastGone());
+    terminal().tap(reg->smsInput()->sendLink(), u"Send Code to letters"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == invalidMobile; }, u"the send refused"_s))
+        << terminal().toast().toStdString();
+    EXPECT_EQ(terminal().findShown<GraphicalCodeDialog>(), nullptr) << "no captcha for a mobile that is none";
+    ASSERT_EQ(terminal().findShown<RegisterCard>(), reg) << shown().toStdString();
+    EXPECT_TRUE(store().sent(kRegisterPath).isEmpty());
+    EXPECT_TRUE(store().sent(u"api/user/v1/send-message"_s).isEmpty());
+    // The letters taken back; the field takes eleven characters and no twelfth.
+    for (int i = 0; i < 3; ++i) terminal().press(Qt::Key_Backspace);
+    terminal().type(u"0000009"_s);
+    ASSERT_EQ(reg->mobileInput()->text(), u"13800000000"_s);
     typeInto(reg->smsInput()->field(), kSmsCode, u"the SMS code"_s);
     typeInto(reg->passwordInput()->field(), password, u"the password"_s);
     terminal().tap(reg->pact()->acceptBox(), u"the agreement's box"_s);

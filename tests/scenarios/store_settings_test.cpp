@@ -1,8 +1,9 @@
 // The store settings on the demo store, as a store owner sets up the
 // terminal: General opened from the title bar, a quick-pay shortcut and a
 // voice notice switched on the cash tabs (kept in the terminal's preference
-// file), the store phone edited on the store information (saved on the
-// back-end), and on the hardware page a LAN barcode scale added, which takes
+// file), the store phone edited on the store information (letters and more
+// digits than a phone has refused by the back-end first, then saved), and on
+// the hardware page a LAN barcode scale added, which takes
 // its label, and goods chosen for it and uploaded into it.
 #include "demo_seed.h"
 #include "desk_steps.h"
@@ -123,16 +124,41 @@ TEST_F(StoreSettings, general_sets_a_shortcut_a_notice_the_store_phone_and_loads
     ASSERT_TRUE(terminal().waitText(u"021-00000000"_s)) << shown().toStdString();
     terminal().tapText(u"021-00000000"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return visible<KeloFormValueEditor>() != nullptr; }, u"the phone editor"_s));
-    terminal().tap(visible<KeloFormValueEditor>()->input(), u"the phone field"_s);
+    KeloFormValueEditor* phoneEditor = visible<KeloFormValueEditor>();
+    terminal().tap(phoneEditor->input(), u"the phone field"_s);
     // The field takes the focus with its text selected: the cashier goes to its end to add digits.
     terminal().press(Qt::Key_End);
+    // Letters, then more digits than a phone has: each sent as typed and
+    // refused by the store, whose phone stays and shows again.
+    const QString save = u"api/store/v1/store/store-save-type"_s;
+    const auto refused = [&](const QString& typed, const QString& what) {
+        const qsizetype before = store().sent(save).size();
+        terminal().tapText(u"确定"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(save).size() == before + 1; }, what));
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"门店电话格式不正确"_s); }, what))
+            << terminal().toast().toStdString();
+        EXPECT_EQ(store().sent(save).last().bodyJson().value(), Json::object({{"identify", "mobile"}, {"value", Json(typed)}}));
+        EXPECT_EQ(store().demo().area(u"settings")[u"store"][u"storePhone"].toString(), u"021-00000000"_s);
+        ASSERT_TRUE(terminal().waitText(u"021-00000000"_s)) << "the store's phone read again: " << shown().toStdString();
+        terminal().tapText(u"021-00000000"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return visible<KeloFormValueEditor>() != nullptr; }, u"the phone editor again"_s));
+        phoneEditor = visible<KeloFormValueEditor>();
+        terminal().tap(phoneEditor->input(), u"the phone field"_s);
+        terminal().press(Qt::Key_End);
+    };
+    terminal().type(u"ext"_s);
+    ASSERT_EQ(phoneEditor->input()->text(), u"021-00000000ext"_s);
+    ASSERT_NO_FATAL_FAILURE(refused(u"021-00000000ext"_s, u"the letters refused"_s));
+    terminal().screenshot(u"store_phone_letters_refused"_s);
+    terminal().type(u"1234567890"_s);
+    ASSERT_NO_FATAL_FAILURE(refused(u"021-000000001234567890"_s, u"21 digits refused"_s));
     terminal().type(u"88"_s);
     terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/store/v1/store/store-save-type").isEmpty(); },
-                                     u"the phone sent"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(save).size() == 3; }, u"the phone sent"_s));
     EXPECT_EQ(store().sent(u"api/store/v1/store/store-save-type").last().bodyJson().value(),
               Json::object({{"identify", "mobile"}, {"value", "021-0000000088"}}));
     ASSERT_TRUE(terminal().waitText(u"021-0000000088"_s)) << shown().toStdString();
+    EXPECT_EQ(store().demo().area(u"settings")[u"store"][u"storePhone"].toString(), u"021-0000000088"_s);
 
     // A barcode scale added on the hardware page takes its label at once.
     terminal().tapText(u"硬件设备"_s);

@@ -218,6 +218,28 @@ TEST_F(DemoMembersTest, a_code_sent_for_a_mobile_must_come_back_as_the_same_numb
     EXPECT_EQ(lookup({.mobile = u"13700000011"_s}).first, 0);
 }
 
+// A registration the brand cannot hold is refused and nobody is added: a
+// mobile that is not one, a name longer than a member's name may be.
+TEST_F(DemoMembersTest, a_registration_with_no_mobile_number_or_too_long_a_name_is_refused) {
+    const struct {
+        QString mobile;
+        QString name;
+        qint64 answer;
+    } cases[] = {
+        {u"1370000ab14"_s, u"王"_s, 400},       {u"1370000001"_s, u"王"_s, 400},
+        {u"137000000144"_s, u"王"_s, 400},      {u"10700000014"_s, u"王"_s, 400},
+        {u"13700000014"_s, QString(21, u'王'), 400}, {u"13700000014"_s, QString(20, u'王'), 0},
+    };
+    for (const auto& c : cases) {
+        const AssistantMemberAddReq req{.mobile = c.mobile, .name = c.name, .sex = 2};
+        EXPECT_EQ(codeOf(CustomerApi().memberAdd(req)), c.answer) << c.mobile.toStdString() << " " << c.name.size();
+    }
+    const auto [code, member] = lookup({.mobile = u"13700000014"_s});
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(member.name, QString(20, u'王'));
+    EXPECT_EQ(lookup({.mobile = u"1370000001"_s}).first, CustomerApi::kMemberNotFoundCode);
+}
+
 TEST_F(DemoMembersTest, the_sms_code_is_sent_only_against_the_code_drawn_in_a_captcha_used_once) {
     const auto [id, picture] = captcha();
     ASSERT_FALSE(id.isEmpty());

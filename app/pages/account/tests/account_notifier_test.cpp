@@ -305,6 +305,17 @@ TEST_F(AccountNotifierTest, registration_checks_the_form_in_order_and_registers_
         EXPECT_FALSE(await(state->handleNewUsrRegister()).has_value()) << s.toast;
         EXPECT_EQ(toasts.toasts, QStringList{QString::fromUtf8(s.toast)});
     }
+    // Every mobile that is not eleven digits starting 1, then 1 to 9, is refused the same way.
+    req.password = u"secret1"_s;
+    for (const char* mobile : {"", "1380000000", "138000000001", "1380000000a", "abcdefghijk", "23800000000",
+                               "10800000000", "13800000000\n", " 13800000000"}) {
+        toasts.toasts.clear();
+        req.mobile = QString::fromLatin1(mobile);
+        EXPECT_FALSE(await(state->handleNewUsrRegister()).has_value()) << mobile;
+        EXPECT_EQ(toasts.toasts, QStringList{u"请输入正确的手机号码"_s}) << mobile;
+    }
+    req.mobile = u"13800000000"_s;
+    req.password = QString(20, u'x');
     EXPECT_TRUE(sent(u"api/store/v1/assistant/user/register-user").isEmpty());
 
     state->setRegisterAgreed(true);

@@ -140,7 +140,8 @@ void ReserveDeskConfirmReqRp::setAll(const ReserveDeskOrderCreateReq& req) {
 }
 
 bool reservePhoneValid(const QString& mobile) {
-    static const QRegularExpression rule(u"^1[3-9]\\d{9}$"_s);
+    // Anchored as a whole: "$" alone would also take a number with a line break after it.
+    static const QRegularExpression rule(QRegularExpression::anchoredPattern(u"1[3-9]\\d{9}"_s));
     return rule.match(mobile).hasMatch();
 }
 

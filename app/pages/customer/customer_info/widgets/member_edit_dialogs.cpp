@@ -8,6 +8,7 @@
 #include "pages/customer/state/customer_info_rp.h"
 #include "pages/desk/widgets/wheel_date_time_picker.h"
 #include "provider/provider_scope.h"
+#include "request/api/sms_code_send.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -23,7 +24,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -78,11 +78,6 @@ void finishProfileEdit(QPointer<QWidget> dialog, const MemberEditSuccess& onSucc
     KeloNavigator::pop(dialog, result);
 }
 
-const QRegularExpression& mobilePattern() {
-    static const QRegularExpression re(u"^1[1-9]\\d{9}$"_s);
-    return re;
-}
-
 }  // namespace
 
 qint64 memberEditTargetId(const QWidget* context, std::optional<qint64> memberId) {
@@ -94,7 +89,7 @@ qint64 memberEditTargetId(const QWidget* context, std::optional<qint64> memberId
 QString memberMobileChangeError(const QString& newMobile, const QString& currentMobile) {
     const auto& tr = t().customer.mobileEdit;
     if (newMobile.isEmpty()) return tr.fillMobile;
-    if (!mobilePattern().match(newMobile).hasMatch()) return tr.invalidMobile;
+    if (!isSmsMobile(newMobile)) return tr.invalidMobile;
     if (newMobile == currentMobile) return tr.sameAsCurrentMobile;
     return {};
 }

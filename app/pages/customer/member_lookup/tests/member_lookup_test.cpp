@@ -649,6 +649,9 @@ TEST_F(MemberAddFormTest, add_refuses_a_bad_mobile_or_code_and_a_refused_registr
     };
     const QList<Case> cases = {
         {u"1390000222"_s, u"1234"_s, tx.invalidMobileForCreate}, {u"10900002222"_s, u"1234"_s, tx.invalidMobileForCreate},
+        {u""_s, u"1234"_s, tx.invalidMobileForCreate},           {u"1390000abcd"_s, u"1234"_s, tx.invalidMobileForCreate},
+        {u"23900002222"_s, u"1234"_s, tx.invalidMobileForCreate}, {u"139000022221"_s, u"1234"_s, tx.invalidMobileForCreate},
+        {u"13900002222\n"_s, u"1234"_s, tx.invalidMobileForCreate},
         {u"13900002222"_s, u""_s, tx.codeRequired},              {u"13900002222"_s, u"123"_s, tx.invalidCode},
         {u"13900002222"_s, u"12a4"_s, tx.invalidCode},           {u"13900002222"_s, u"١٢٣٤"_s, tx.invalidCode},
         {u"13900002222"_s, u"0123"_s, tx.invalidCode},

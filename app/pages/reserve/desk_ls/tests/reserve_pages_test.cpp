@@ -844,6 +844,7 @@ TEST(ReserveFormRules, checks_run_in_order_and_the_phone_rule_holds) {
         {"phone of 10", [](auto& r) { r.mobile = u"1380013800"_s; }, &table, kSlots, v.invalidMobile},
         {"phone of 12", [](auto& r) { r.mobile = u"138001380001"_s; }, &table, kSlots, v.invalidMobile},
         {"phone with a letter", [](auto& r) { r.mobile = u"1380013800a"_s; }, &table, kSlots, v.invalidMobile},
+        {"phone and a line break", [](auto& r) { r.mobile = u"13800138000\n"_s; }, &table, kSlots, v.invalidMobile},
         {"phone 19…", [](auto& r) { r.mobile = u"19912345678"_s; }, &table, kSlots, QString()},
     };
     for (const Case& c : cases) {

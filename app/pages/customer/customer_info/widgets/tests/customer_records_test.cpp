@@ -33,6 +33,7 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -305,11 +306,17 @@ TEST_F(CustomerRecordsTest, the_mobile_checks_run_in_their_order) {
         {"10800000001", t().customer.mobileEdit.invalidMobile},
         {"1380000 001", t().customer.mobileEdit.invalidMobile},
         {"138000abc01", t().customer.mobileEdit.invalidMobile},
+        {"139000000012", t().customer.mobileEdit.invalidMobile},
+        {"23900000001", t().customer.mobileEdit.invalidMobile},
+        {"13900000001\n", t().customer.mobileEdit.invalidMobile},  // pasted with the line break of a copied cell
+        {"\n13900000001", t().customer.mobileEdit.invalidMobile},
         {"13800000001", t().customer.mobileEdit.sameAsCurrentMobile},
         {"13900000001", QString()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(memberMobileChangeError(QString::fromLatin1(c.typed), u"13800000001"_s), c.expected) << c.typed;
+    // Full-width digits are no mobile number either.
+    EXPECT_EQ(memberMobileChangeError(u"１３９００００００01"_s, u"13800000001"_s), t().customer.mobileEdit.invalidMobile);
 }
 
 TEST_F(CustomerRecordsTest, a_birthday_opens_the_picker_on_its_day_or_today_and_zeros_are_refused) {
@@ -359,6 +366,51 @@ TEST_F(CustomerRecordsTest, a_name_edit_without_a_callback_sends_once_and_patche
     const Json body = *Json::parse(sent.last().body);
     EXPECT_EQ(body[u"id"].toInt(), 1001);
     EXPECT_EQ(body[u"name"].toString(), u"张小满满"_s);
+    closeDialogs();
+}
+
+// The name takes what its dialog allows, well past the registration form's
+// eight: typed names of up to 20 characters are sent whole, a 21st key is
+// refused, an empty name is sent; the back-end's refusal is told and the
+// dialog stays with what was typed.
+TEST_F(CustomerRecordsTest, a_name_edit_sends_up_to_twenty_characters_and_tells_a_refusal) {
+    const struct {
+        QString typed;
+        QString sent;
+        bool keys;  // typed key by key, else put in as an input method commits it
+    } cases[] = {
+        {u"欧阳明月清风徐来水波"_s, u"欧阳明月清风徐来水波"_s, false},
+        {u"Alexandra Konstantinova"_s, u"Alexandra Konstantin"_s, true},
+        {QString(20, u'李'), QString(20, u'李'), false},
+        {QString(), QString(), true},
+    };
+    backend.addRule({.path = u"api/member/v1/member/edit-name"_s, .body = envelope(Json())});
+    qsizetype sends = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto* dialog = open(new DialogNameEdit(u"张小满"_s, 1001, [] { return Future<bool>::ready(true); }));
+        dialog->input()->controller()->setText(QString());
+        dialog->input()->field()->editor()->setFocus();
+        if (c.keys) QTest::keyClicks(dialog->input()->field()->editor(), c.typed);
+        else dialog->input()->controller()->setText(c.typed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->input()->text(), c.sent);
+        EXPECT_EQ(dialog->input()->counterText(), QString::number(c.sent.size()) + u"/20"_s);
+        dialog->confirm();
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(u"api/member/v1/member/edit-name").size() == sends + 1; }));
+        ++sends;
+        EXPECT_EQ((*Json::parse(backend.requestsTo(u"api/member/v1/member/edit-name").last().body))[u"name"].toString(), c.sent);
+        closeDialogs();
+    }
+    backend.addRule({.path = u"api/member/v1/member/edit-name"_s,
+                     .body = Json::object({{"code", 104501}, {"msg", "姓名含有敏感词"}, {"data", Json()}})});
+    auto* dialog = open(new DialogNameEdit(u"张小满"_s, 1001, [] { return Future<bool>::ready(true); }));
+    dialog->input()->controller()->setText(u"某某某"_s);
+    QCoreApplication::processEvents();
+    dialog->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"姓名含有敏感词"_s; })) << toast().toStdString();
+    EXPECT_EQ(navigator->topRoute(), dialog) << "the dialog stays";
+    EXPECT_EQ(dialog->input()->text(), u"某某某"_s);
     closeDialogs();
 }
 
