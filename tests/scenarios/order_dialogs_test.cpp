@@ -6,7 +6,8 @@
 // given a new address (a region chosen in full; an address without a
 // mobile is turned back before it is sent) and shipped by courier once the
 // store has refused a tracking number of blanks; the delivery order made
-// and dispatched to 达达 with direct delivery; a goods booking moved to
+// and dispatched through the platform that calls the couriers, 达达
+// assigned (the direct delivery chosen on 达达 first goes with it); a goods booking moved to
 // another day once the store has refused the day sent without a slot.
 #include "demo_seed.h"
 #include "desk_number_steps.h"
@@ -23,7 +24,9 @@
 #include "pages/order/widgets/address/address_region_dialog.h"
 #include "pages/order/widgets/address/order_address_editor_drawer.h"
 #include "pages/order/widgets/delivery/delivery_form_parts.h"
+#include "pages/order/widgets/delivery/delivery_fee_ls_rp.h"
 #include "pages/order/widgets/delivery/goods_booking_dialog.h"
+#include "pages/order/widgets/delivery/logistic_selector.h"
 #include "pages/order/widgets/delivery/mall_order_send_dialog.h"
 #include "pages/order/widgets/delivery/order_delivery_dialog.h"
 #include "pages/order/widgets/operator/order_operator.h"
@@ -35,6 +38,7 @@
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 #include <algorithm>
@@ -446,11 +450,11 @@ TEST_F(OrderDialogs, the_delivery_order_goes_to_dada_and_a_goods_booking_moves_a
     ASSERT_NE(dialog, nullptr) << shown().toStdString();
     QStringList platforms;
     for (const DeliverItem& p : dialog->platforms()) platforms << p.deliverName;
-    EXPECT_EQ(platforms, (QStringList{u"商家配送"_s, u"达达"_s, u"顺丰同城"_s}));
+    EXPECT_EQ(platforms, (QStringList{u"商家配送"_s, u"达达"_s, u"顺丰同城"_s, u"聚合配送"_s}));
     EXPECT_FALSE(dialog->selfDelivery());
     EXPECT_EQ(dialog->addressShown(), u"文三路 90 号-"_s) << "no unit number: a dash after the street";
 
-    // 达达, sent straight to the guest.
+    // 达达 asks whether it goes straight to the guest: yes.
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), dialog->platformField(), u"达达"_s));
     ASSERT_TRUE(terminal().waitUntil([&] { return dialog->deliveryType() == 2; }, u"达达 chosen"_s));
     EXPECT_EQ(dialog->platformField()->shownText(), u"达达"_s);
@@ -459,24 +463,55 @@ TEST_F(OrderDialogs, the_delivery_order_goes_to_dada_and_a_goods_booking_moves_a
     EXPECT_FALSE(dialog->modeRow()->isVisible()) << "达达 has no dispatch modes";
     terminal().tap(dialog->directYes(), u"专人直送: 是"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return dialog->directDelivery() == 1; }, u"direct delivery chosen"_s));
+
+    // Then the platform that calls the couriers, 达达 assigned from its quotes.
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), dialog->platformField(), u"聚合配送"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->deliveryType() == 8 && dialog->fees()->state().list.size() == 2; },
+                                     u"聚合配送 chosen, its quotes in"_s));
+    terminal().expectNotLoading(u"after the quotes"_s);
+    EXPECT_FALSE(dialog->directRow()->isVisible());
+    EXPECT_EQ(dialog->sendOrderModeText(), u"系统分配"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(dialog->modeField()); }, u"发单模式"_s))
+        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), dialog->modeField(), u"指派"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->sendOrderMode() == 3; }, u"指派 chosen"_s));
+    // The row comes below the body's fold: the body is swiped up to it.
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        if (CashierTerminal::shownAndReachable(dialog->courierField())) return true;
+        dialog->body()->ensureWidgetVisible(dialog->courierRow(), 0, 0);
+        return false;
+    }, u"发单快递"_s)) << shown().toStdString();
+    terminal().tap(dialog->courierField(), u"发单快递"_s);
+    auto* couriers = waitShown<LogisticSelector>(u"the couriers"_s);
+    ASSERT_NE(couriers, nullptr) << shown().toStdString();
+    EXPECT_EQ(couriers->rowText(0), u"达达(￥6)"_s);
+    EXPECT_EQ(couriers->rowText(1), u"顺丰同城(￥8.5)"_s);
+    terminal().tap(couriers->rowTextArea(0), u"达达(￥6)"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return couriers->chosenCodes() == QStringList{u"2"_s}; }, u"达达 ticked"_s));
+    terminal().tap(couriers->footer()->confirmButton(), u"the couriers' Confirm"_s);
+    ASSERT_TRUE(waitGone<LogisticSelector>(u"the couriers"_s));
+    EXPECT_EQ(dialog->courierCodes(), QStringList{u"2"_s});
+    EXPECT_EQ(dialog->courierField()->shownText(), u"达达"_s);
     terminal().screenshot(u"delivery_dispatch"_s);
     terminal().tap(dialog->footer()->confirmButton(), u"the dispatch's Confirm"_s);
     ASSERT_TRUE(waitGone<OrderDeliveryDialog>(u"the dispatch dialog"_s));
     ASSERT_EQ(store().sent(kSendPath).size(), 1);
     const Json sent = bodyOf(store().sent(kSendPath).first());
     EXPECT_EQ(sent[u"id"].toInt(), kDeliveryOrder);
-    EXPECT_EQ(sent[u"deliveryType"].toInt(), 2);
-    EXPECT_EQ(sent[u"sendOrderMode"].toInt(), 0);
-    EXPECT_EQ(sent[u"sendOrderLogistic"].toString(), QString());
-    EXPECT_EQ(sent[u"rodazurededarDeliveryCode"].size(), 0u);
-    EXPECT_EQ(sent[u"isDirectDelivery"].toInt(), 1);
+    EXPECT_EQ(sent[u"deliveryType"].toInt(), 8);
+    EXPECT_EQ(sent[u"sendOrderMode"].toInt(), 3);
+    EXPECT_EQ(sent[u"sendOrderLogistic"].toString(), u"2"_s);
+    ASSERT_EQ(sent[u"rodazurededarDeliveryCode"].size(), 1u);
+    EXPECT_EQ(sent[u"rodazurededarDeliveryCode"].at(0).toInt(), 2);
+    EXPECT_EQ(sent[u"isDirectDelivery"].toInt(), 1) << "the earlier choice goes with the map";
     EXPECT_EQ(order(kDeliveryOrder)[u"state"].toInt(), 35);
-    EXPECT_EQ(order(kDeliveryOrder)[u"deliveryType"].toInt(), 2);
-    EXPECT_EQ(order(kDeliveryOrder)[u"deliveryTypeText"].toString(), u"达达"_s);
+    EXPECT_EQ(order(kDeliveryOrder)[u"deliveryType"].toInt(), 8);
+    EXPECT_EQ(order(kDeliveryOrder)[u"deliveryTypeText"].toString(), u"聚合配送"_s);
+    EXPECT_EQ(order(kDeliveryOrder)[u"sendOrderLogistic"].toString(), u"2"_s);
     EXPECT_EQ(lastLogOf(kDeliveryOrder)[u"explain"].toString(), u"配送"_s);
-    // On screen: out for delivery, by 达达, its dispatch stoppable.
+    // On screen: out for delivery, by the platform, its dispatch stoppable.
     ASSERT_TRUE(detailStateIs(u"配送中"_s)) << detailSummary().toStdString();
-    EXPECT_TRUE(terminal().waitText(u"达达"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"聚合配送"_s)) << shown().toStdString();
     EXPECT_TRUE(terminal().waitUntil([&] { return offers(u"cancel-delivery"_s) && !offers(u"order-send"_s); }, u"取消配送"_s))
         << shown().toStdString();
     terminal().expectNotLoading(u"after the dispatch"_s);
