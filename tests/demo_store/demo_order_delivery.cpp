@@ -1,5 +1,6 @@
 // What the order detail asks besides the state steps: the dispatch's
-// address and delivery kinds, the couriers' fee quotes, the delivery state
+// address and delivery kinds (the store's riders, two courier platforms and
+// one that calls either of them), the couriers' fee quotes, the delivery state
 // with its log, a platform order's rider, the mall shipment and its
 // couriers, the address editor's regions and its update, the goods-booking
 // date, the area pickup points and the amounts a whole-order refund gives
@@ -36,6 +37,10 @@ struct Courier {
     double fee;
 };
 constexpr Courier kCouriers[] = {{2, u"达达", u"dada", 6.0}, {3, u"顺丰同城", u"sfcity", 8.5}};
+// A platform that calls those couriers for the order: the platform picks
+// them, or the cashier does ("指派"), each by its code.
+constexpr qint64 kAggregatorType = 8;
+constexpr char16_t kAggregatorName[] = u"聚合配送";
 
 // The address regions: a province, its city and two districts.
 struct Region {
@@ -93,6 +98,7 @@ void installDispatch(DemoStore& store) {
         Json kinds = Json::array({Json::object({{u"deliverName"_s, deliveryTypeText(1)}, {u"deliverType"_s, 1}})});
         for (const Courier& c : kCouriers)
             kinds.append(Json::object({{u"deliverName"_s, QString::fromUtf16(c.name)}, {u"deliverType"_s, c.code}}));
+        kinds.append(Json::object({{u"deliverName"_s, QString::fromUtf16(kAggregatorName)}, {u"deliverType"_s, kAggregatorType}}));
         return DemoStore::ok(Json::object({{u"address"_s, addressOf(*order)}, {u"deliverList"_s, std::move(kinds)}}));
     });
     store.on("POST", u"api/order/v1/order/orderCalculationDeliveryFee"_s, [&store](const fixture::RecordedRequest& request) {
@@ -288,6 +294,7 @@ void installRefundAmounts(DemoStore& store) {
 }  // namespace order_delivery
 
 QString deliveryTypeText(qint64 deliveryType) {
+    if (deliveryType == order_delivery::kAggregatorType) return QString::fromUtf16(order_delivery::kAggregatorName);
     for (const order_delivery::Courier& c : order_delivery::kCouriers)
         if (c.code == deliveryType) return QString::fromUtf16(c.name);
     return u"商家配送"_s;

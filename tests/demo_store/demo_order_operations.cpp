@@ -47,11 +47,15 @@ struct Step {
     void (*effect)(Json& order, const Json& body) = nullptr;  // what else the step records
 };
 
-// A dispatch records the delivery the cashier chose.
+// A dispatch records the delivery the cashier chose: the platform, and the
+// couriers it was told to call.
 void recordDispatch(Json& order, const Json& body) {
     const qint64 type = intOf(body, u"deliveryType");
     order.set(u"deliveryType"_s, type);
     order.set(u"deliveryTypeText"_s, deliveryTypeText(type));
+    order.set(u"sendOrderMode"_s, intOf(body, u"sendOrderMode"));
+    order.set(u"sendOrderLogistic"_s, body[u"sendOrderLogistic"].isString() ? body[u"sendOrderLogistic"].toString() : QString());
+    order.set(u"isDirectDelivery"_s, intOf(body, u"isDirectDelivery"));
 }
 
 // Whether the order is one the guest pays after the meal and still owes.

@@ -2,21 +2,44 @@
 // signed-in terminal and checked on screen and in the store: a paid counter
 // order cancelled whole ("退单": refund only, the kitchen's refund ticket
 // printed), then two of the day's orders reprinted from the batch print
-// page (their receipts come out of the printer).
+// page (their receipts come out of the printer); the mall's order to ship
+// given a new address (a region chosen in full; an address without a
+// mobile is turned back before it is sent) and shipped by courier once the
+// store has refused a tracking number of blanks; the delivery order made
+// and dispatched through the platform that calls the couriers, 达达
+// assigned (the direct delivery chosen on 达达 first goes with it); a goods booking moved to
+// another day once the store has refused the day sent without a slot.
 #include "demo_seed.h"
+#include "desk_number_steps.h"
+#include "goods_steps.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "side_menu_steps.h"
 
 #include "pages/order/dialogs/order_reject_dialog.h"
 #include "pages/order/list/order_batch_print.h"
 #include "pages/order/print/order_print_dialog.h"
+#include "pages/order/ui/order_clamped_text.h"
+#include "pages/order/widgets/address/address_region_dialog.h"
+#include "pages/order/widgets/address/order_address_editor_drawer.h"
+#include "pages/order/widgets/delivery/delivery_form_parts.h"
+#include "pages/order/widgets/delivery/delivery_fee_ls_rp.h"
+#include "pages/order/widgets/delivery/goods_booking_dialog.h"
+#include "pages/order/widgets/delivery/logistic_selector.h"
+#include "pages/order/widgets/delivery/mall_order_send_dialog.h"
+#include "pages/order/widgets/delivery/order_delivery_dialog.h"
 #include "pages/order/widgets/operator/order_operator.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_table.h"
+
+#include <QScrollArea>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -29,10 +52,20 @@ using namespace Qt::StringLiterals;
 const QString kCancelPath = u"api/order/v1/order/cancel"_s;
 const QString kBatchPrintPath = u"api/order/v1/order/batch-print"_s;
 
+const QString kUpdateAddressPath = u"api/order/v1/order/update-address"_s;
+const QString kExpressSendPath = u"api/order/v1/order/express-send"_s;
+const QString kSendPath = u"api/order/v1/order/send"_s;
+const QString kBookingDatePath = u"api/order/v1/order/updateGoodsBookingDate"_s;
+
 // The seeded orders these roads take: a paid counter order, done (22.00 in
-// cash); another, ready.
+// cash); another, ready; the mall's order to ship (李晓 at 浙江省杭州市西湖区
+// 文三路 90 号 3 幢 501); the delivery order A001, being made; the
+// mini-program's pickup booking for tomorrow, being made.
 constexpr qint64 kPaidDoneOrder = 70004;
 constexpr qint64 kReadyOrder = 70003;
+constexpr qint64 kMallToShip = 70008;
+constexpr qint64 kDeliveryOrder = 70001;
+const QString kPickupBookingNo = u"202612180003000301"_s;
 
 class OrderDialogs : public ScenarioTest {
 protected:
@@ -64,6 +97,25 @@ protected:
     template <typename W>
     bool waitGone(const QString& what) {
         return terminal().waitUntil([&] { return terminal().findShown<W>() == nullptr; }, what + u" closes"_s);
+    }
+
+    // The detail's line of channel, type and state ("小程序 | 外卖 | 配送中").
+    QString detailSummary() {
+        auto* line = qobject_cast<OrderClampedText*>(shownNamed(u"orderSummary"_s));
+        return line ? line->text() : QString();
+    }
+    bool detailStateIs(const QString& state) {
+        return terminal().waitUntil([&] { return detailSummary().endsWith(u"| "_s + state); }, u"the detail in "_s + state);
+    }
+    const Json& lastLogOf(qint64 id) {
+        static const Json none;
+        const Json& log = order(id)[u"orderLog"];
+        return log.isArray() && log.size() > 0 ? log.at(log.size() - 1) : none;
+    }
+    qint64 idOfNo(const QString& orderNo) {
+        for (const Json* o : store().demo().allOrders())
+            if ((*o)[u"orderNo"].toString() == orderNo) return (*o)[u"id"].toInt();
+        return 0;
     }
 
     // The printed tickets titled `title`, their lines.
@@ -230,6 +282,307 @@ TEST_F(OrderDialogs, a_paid_order_is_cancelled_whole_and_two_of_the_days_orders_
     EXPECT_EQ(terminal().findShown<OrderBatchPrintLs>(), page);
     EXPECT_EQ(page->selection().size(), 2);
     terminal().expectSettled(u"after the batch print"_s);
+}
+
+TEST_F(OrderDialogs, the_mall_order_gets_a_new_address_and_ships_by_courier_after_a_refused_tracking_number) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrderMall.view"_s, u"CheckstandOrderMall.editAddress"_s,
+                               u"CheckstandOrderMall.send"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const QString orderNo = order(kMallToShip)[u"orderNo"].toString();
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(openOrderListTab(terminal(), u"商城订单"_s));
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kMallToShip));
+    ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"with the mall order's detail"_s);
+    ASSERT_TRUE(detailStateIs(u"待发货"_s)) << detailSummary().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"李晓(13800000001)"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"浙江省杭州市西湖区文三路 90 号3 幢 501"_s)) << shown().toStdString();
+    EXPECT_EQ(shownNamed(u"expressLink"_s), nullptr) << "not shipped: no parcel to show";
+
+    // The address editor, filled with the order's address.
+    QWidget* edit = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (edit = shownNamed(u"addressEditLink"_s)) != nullptr; }, u"修改地址"_s));
+    terminal().tap(edit, u"修改地址"_s);
+    auto* drawer = waitShown<OrderAddressEditorDrawer>(u"the address editor"_s);
+    ASSERT_NE(drawer, nullptr) << shown().toStdString();
+    EXPECT_EQ(drawer->nameInput()->text(), u"李晓"_s);
+    EXPECT_EQ(drawer->mobileInput()->text(), u"13800000001"_s);
+    EXPECT_EQ(drawer->regionText(), u"浙江省杭州市西湖区"_s);
+    EXPECT_EQ(drawer->sex(), 2);
+    EXPECT_EQ(drawer->tag(), 1);
+
+    // Another district: after the notice, the region dialog opens on the
+    // order's province, city and district; 上城区 is chosen.
+    terminal().tap(drawer->regionRow(), u"所在地区"_s);
+    auto* notice = waitShown<KeloAlertCustom>(u"the region's notice"_s);
+    ASSERT_NE(notice, nullptr) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"修改所在地区后不会影响当前配送费\n确定调整吗？"_s)) << shown().toStdString();
+    terminal().tap(notice->footer()->confirmButton(), u"the notice's 确定"_s);
+    auto* regions = waitShown<AddressRegionDialog>(u"the region dialog, loaded"_s, [](AddressRegionDialog* d) {
+        return !d->loading() && !d->districts().isEmpty();
+    });
+    ASSERT_NE(regions, nullptr) << shown().toStdString();
+    EXPECT_EQ(regions->chosenProvince().value_or(0), 330000);
+    EXPECT_EQ(regions->chosenCity().value_or(0), 330100);
+    EXPECT_EQ(regions->chosenDistrict().value_or(0), 330106);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), regions->districtSelect(), u"上城区"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return regions->chosenDistrict().value_or(0) == 330102; }, u"上城区 chosen"_s));
+    terminal().screenshot(u"mall_address_region"_s);
+    terminal().tap(regions->footer()->confirmButton(), u"the region's Confirm"_s);
+    ASSERT_TRUE(waitGone<AddressRegionDialog>(u"the region dialog"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return drawer->regionText() == u"浙江省 杭州市 上城区"_s; }, u"the region in full"_s))
+        << drawer->regionText().toStdString();
+    EXPECT_EQ(drawer->addressArea(), 330102);
+
+    // A new street and unit; the mobile erased first: turned back before anything is sent.
+    ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), drawer->addressInput(), u"解放路 18 号"_s));
+    ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), drawer->addressNumberInput(), u"2 单元 301"_s));
+    ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), drawer->mobileInput(), QString()));
+    terminal().tap(drawer->confirmButton(), u"the address's Confirm"_s);
+    EXPECT_TRUE(toastSays(u"请填写正确的手机号"_s)) << terminal().toast().toStdString();
+    EXPECT_TRUE(store().sent(kUpdateAddressPath).isEmpty());
+    ASSERT_EQ(waitShown<OrderAddressEditorDrawer>(u"the editor, kept"_s), drawer);
+    EXPECT_EQ(drawer->addressInput()->text(), u"解放路 18 号"_s);
+    terminal().type(drawer->mobileInput(), u"13900000002"_s);
+    terminal().tap(drawer->confirmButton(), u"the address's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kUpdateAddressPath).size() == 1; }, u"the address update"_s));
+    const Json update = bodyOf(store().sent(kUpdateAddressPath).first());
+    EXPECT_EQ(update[u"orderId"].toInt(), kMallToShip);
+    EXPECT_EQ(update[u"addressArea"].toInt(), 330102);
+    EXPECT_EQ(update[u"address"].toString(), u"解放路 18 号"_s);
+    EXPECT_EQ(update[u"addressNumber"].toString(), u"2 单元 301"_s);
+    EXPECT_EQ(update[u"mobile"].toString(), u"13900000002"_s);
+    EXPECT_EQ(update[u"name"].toString(), u"李晓"_s);
+    EXPECT_EQ(update[u"sex"].toInt(), 2);
+    EXPECT_EQ(update[u"tag"].toInt(), 1);
+    EXPECT_TRUE(toastSays(u"配送地址修改成功"_s));
+    ASSERT_TRUE(waitGone<OrderAddressEditorDrawer>(u"the address editor"_s));
+    const Json& stored = order(kMallToShip)[u"addressInfo"];
+    EXPECT_EQ(stored[u"provinceCityArea"].toString(), u"浙江省杭州市上城区"_s);
+    EXPECT_EQ(stored[u"addressArea"].toInt(), 330102);
+    EXPECT_EQ(stored[u"address"].toString(), u"解放路 18 号"_s);
+    EXPECT_EQ(stored[u"mobile"].toString(), u"13900000002"_s);
+    EXPECT_EQ(lastLogOf(kMallToShip)[u"explain"].toString(), u"修改配送地址"_s);
+    // The reloaded detail shows the new address.
+    ASSERT_TRUE(terminal().waitText(u"浙江省杭州市上城区解放路 18 号2 单元 301"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"李晓(13900000002)"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the address update"_s);
+
+    // Shipped by 顺丰速运 with a tracking number of blanks: the dialog hands
+    // the parcel over and closes, the store refuses it and the cashier reads why.
+    const auto openShipping = [&]() -> MallOrderSendDialog* {
+        KeloButton* ship = operatorButton(u"mall-send"_s);
+        if (!ship) return nullptr;
+        EXPECT_EQ(ship->text(), u"确认发货"_s);
+        terminal().tap(ship, u"确认发货"_s);
+        return waitShown<MallOrderSendDialog>(u"the shipping dialog, its couriers in"_s,
+                                              [](MallOrderSendDialog* d) { return !d->expressSelect()->options().isEmpty(); });
+    };
+    MallOrderSendDialog* shipping = openShipping();
+    ASSERT_NE(shipping, nullptr) << shown().toStdString();
+    EXPECT_EQ(shipping->addressText(), u"浙江省杭州市上城区解放路 18 号2 单元 301"_s);
+    EXPECT_TRUE(shipping->needRadio()->isChecked());
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), shipping->expressSelect(), u"顺丰速运"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return shipping->parcel().expressId.value_or(0) == 1; }, u"顺丰速运 chosen"_s));
+    terminal().type(shipping->trackingInput(), u"   "_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return shipping->parcel().logisticsNo == u"   "_s; }, u"the blanks typed"_s));
+    terminal().tap(shipping->footer()->confirmButton(), u"the shipping's Confirm"_s);
+    ASSERT_TRUE(waitGone<MallOrderSendDialog>(u"the shipping dialog"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kExpressSendPath).size() == 1; }, u"the refused shipment"_s));
+    EXPECT_TRUE(toastSays(u"请输入物流单号"_s)) << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused shipment"_s);
+    EXPECT_EQ(order(kMallToShip)[u"state"].toInt(), 30);
+    EXPECT_FALSE(order(kMallToShip)[u"expressInfo"].isObject()) << "nothing shipped";
+    EXPECT_TRUE(detailStateIs(u"待发货"_s)) << detailSummary().toStdString();
+
+    // Again, by 中通快递 with its tracking number: shipped.
+    shipping = openShipping();
+    ASSERT_NE(shipping, nullptr) << shown().toStdString();
+    EXPECT_EQ(shipping->parcel().expressId.value_or(0), 0) << "a new dialog starts empty";
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), shipping->expressSelect(), u"中通快递"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return shipping->parcel().expressId.value_or(0) == 2; }, u"中通快递 chosen"_s));
+    terminal().type(shipping->trackingInput(), u"ZT7788990011"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return shipping->parcel().logisticsNo == u"ZT7788990011"_s; }, u"the number typed"_s));
+    terminal().screenshot(u"mall_shipping"_s);
+    terminal().tap(shipping->footer()->confirmButton(), u"the shipping's Confirm"_s);
+    ASSERT_TRUE(waitGone<MallOrderSendDialog>(u"the shipping dialog"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kExpressSendPath).size() == 2; }, u"the shipment"_s));
+    const Json parcels = bodyOf(store().sent(kExpressSendPath).last())[u"expressData"];
+    ASSERT_EQ(parcels.size(), 1u);
+    EXPECT_EQ(parcels.at(0)[u"id"].toInt(), kMallToShip);
+    EXPECT_EQ(parcels.at(0)[u"expressId"].toInt(), 2);
+    EXPECT_EQ(parcels.at(0)[u"logisticsNo"].toString(), u"ZT7788990011"_s);
+    EXPECT_EQ(parcels.at(0)[u"needLogistics"].toInt(), 1);
+    EXPECT_EQ(parcels.at(0)[u"sendRemark"].toString(), QString());
+    ASSERT_TRUE(terminal().waitUntil([&] { return order(kMallToShip)[u"state"].toInt() == 35; }, u"shipped at the store"_s));
+    EXPECT_EQ(order(kMallToShip)[u"expressInfo"][u"logisticsNo"].toString(), u"ZT7788990011"_s);
+    EXPECT_EQ(order(kMallToShip)[u"expressInfo"][u"expressCode"].toString(), u"2"_s);
+    EXPECT_EQ(lastLogOf(kMallToShip)[u"explain"].toString(), u"发货"_s);
+    // On screen: to receive, its parcel to look at, nothing left to ship.
+    ASSERT_TRUE(detailStateIs(u"待收货"_s)) << detailSummary().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return shownNamed(u"expressLink"_s) != nullptr; }, u"配送信息"_s)) << shown().toStdString();
+    EXPECT_FALSE(offers(u"mall-send"_s));
+    terminal().expectSettled(u"after the shipment"_s);
+}
+
+TEST_F(OrderDialogs, the_delivery_order_goes_to_dada_and_a_goods_booking_moves_after_a_refused_day_without_a_slot) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrderBooking.view"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kDeliveryOrder));
+    ASSERT_TRUE(terminal().waitText(order(kDeliveryOrder)[u"orderNo"].toString())) << shown().toStdString();
+    terminal().expectNotLoading(u"with the delivery order's detail"_s);
+    ASSERT_TRUE(detailStateIs(u"制作中"_s)) << detailSummary().toStdString();
+
+    // Made, after the confirmation: to deliver, with its dispatch offered.
+    KeloButton* made = operatorButton(u"finish-make"_s);
+    ASSERT_NE(made, nullptr) << shown().toStdString();
+    terminal().tap(made, u"出餐完成"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(detailStateIs(u"待配送"_s)) << detailSummary().toStdString();
+    KeloButton* dispatch = operatorButton(u"order-send"_s);
+    ASSERT_NE(dispatch, nullptr) << shown().toStdString();
+    EXPECT_EQ(dispatch->text(), u"确认发货"_s);
+    terminal().tap(dispatch, u"确认发货"_s);
+    auto* dialog = waitShown<OrderDeliveryDialog>(u"the dispatch dialog, loaded"_s, [](OrderDeliveryDialog* d) { return d->loaded(); });
+    ASSERT_NE(dialog, nullptr) << shown().toStdString();
+    QStringList platforms;
+    for (const DeliverItem& p : dialog->platforms()) platforms << p.deliverName;
+    EXPECT_EQ(platforms, (QStringList{u"商家配送"_s, u"达达"_s, u"顺丰同城"_s, u"聚合配送"_s}));
+    EXPECT_FALSE(dialog->selfDelivery());
+    EXPECT_EQ(dialog->addressShown(), u"文三路 90 号-"_s) << "no unit number: a dash after the street";
+
+    // 达达 asks whether it goes straight to the guest: yes.
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), dialog->platformField(), u"达达"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->deliveryType() == 2; }, u"达达 chosen"_s));
+    EXPECT_EQ(dialog->platformField()->shownText(), u"达达"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(dialog->directYes()); }, u"专人直送"_s))
+        << shown().toStdString();
+    EXPECT_FALSE(dialog->modeRow()->isVisible()) << "达达 has no dispatch modes";
+    terminal().tap(dialog->directYes(), u"专人直送: 是"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->directDelivery() == 1; }, u"direct delivery chosen"_s));
+
+    // Then the platform that calls the couriers, 达达 assigned from its quotes.
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), dialog->platformField(), u"聚合配送"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->deliveryType() == 8 && dialog->fees()->state().list.size() == 2; },
+                                     u"聚合配送 chosen, its quotes in"_s));
+    terminal().expectNotLoading(u"after the quotes"_s);
+    EXPECT_FALSE(dialog->directRow()->isVisible());
+    EXPECT_EQ(dialog->sendOrderModeText(), u"系统分配"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(dialog->modeField()); }, u"发单模式"_s))
+        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), dialog->modeField(), u"指派"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->sendOrderMode() == 3; }, u"指派 chosen"_s));
+    // The row comes below the body's fold: the body is swiped up to it.
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        if (CashierTerminal::shownAndReachable(dialog->courierField())) return true;
+        dialog->body()->ensureWidgetVisible(dialog->courierRow(), 0, 0);
+        return false;
+    }, u"发单快递"_s)) << shown().toStdString();
+    terminal().tap(dialog->courierField(), u"发单快递"_s);
+    auto* couriers = waitShown<LogisticSelector>(u"the couriers"_s);
+    ASSERT_NE(couriers, nullptr) << shown().toStdString();
+    EXPECT_EQ(couriers->rowText(0), u"达达(￥6)"_s);
+    EXPECT_EQ(couriers->rowText(1), u"顺丰同城(￥8.5)"_s);
+    terminal().tap(couriers->rowTextArea(0), u"达达(￥6)"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return couriers->chosenCodes() == QStringList{u"2"_s}; }, u"达达 ticked"_s));
+    terminal().tap(couriers->footer()->confirmButton(), u"the couriers' Confirm"_s);
+    ASSERT_TRUE(waitGone<LogisticSelector>(u"the couriers"_s));
+    EXPECT_EQ(dialog->courierCodes(), QStringList{u"2"_s});
+    EXPECT_EQ(dialog->courierField()->shownText(), u"达达"_s);
+    terminal().screenshot(u"delivery_dispatch"_s);
+    terminal().tap(dialog->footer()->confirmButton(), u"the dispatch's Confirm"_s);
+    ASSERT_TRUE(waitGone<OrderDeliveryDialog>(u"the dispatch dialog"_s));
+    ASSERT_EQ(store().sent(kSendPath).size(), 1);
+    const Json sent = bodyOf(store().sent(kSendPath).first());
+    EXPECT_EQ(sent[u"id"].toInt(), kDeliveryOrder);
+    EXPECT_EQ(sent[u"deliveryType"].toInt(), 8);
+    EXPECT_EQ(sent[u"sendOrderMode"].toInt(), 3);
+    EXPECT_EQ(sent[u"sendOrderLogistic"].toString(), u"2"_s);
+    ASSERT_EQ(sent[u"rodazurededarDeliveryCode"].size(), 1u);
+    EXPECT_EQ(sent[u"rodazurededarDeliveryCode"].at(0).toInt(), 2);
+    EXPECT_EQ(sent[u"isDirectDelivery"].toInt(), 1) << "the earlier choice goes with the map";
+    EXPECT_EQ(order(kDeliveryOrder)[u"state"].toInt(), 35);
+    EXPECT_EQ(order(kDeliveryOrder)[u"deliveryType"].toInt(), 8);
+    EXPECT_EQ(order(kDeliveryOrder)[u"deliveryTypeText"].toString(), u"聚合配送"_s);
+    EXPECT_EQ(order(kDeliveryOrder)[u"sendOrderLogistic"].toString(), u"2"_s);
+    EXPECT_EQ(lastLogOf(kDeliveryOrder)[u"explain"].toString(), u"配送"_s);
+    // On screen: out for delivery, by the platform, its dispatch stoppable.
+    ASSERT_TRUE(detailStateIs(u"配送中"_s)) << detailSummary().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"聚合配送"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return offers(u"cancel-delivery"_s) && !offers(u"order-send"_s); }, u"取消配送"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"after the dispatch"_s);
+
+    // The pickup booking for tomorrow, on the goods-booking list.
+    const qint64 booking = idOfNo(kPickupBookingNo);
+    ASSERT_GT(booking, 0);
+    const Json offered = order(booking)[u"goodsBookingTime"];
+    ASSERT_GE(offered.size(), 2u);
+    const QString booked = order(booking)[u"goodsBookingDate"].toString();
+    // The last day it may move to (each within this month at the scenario's instants).
+    const QString target = offered.at(offered.size() - 1)[u"bookingDate"].toString();
+    const QDate day = QDate::fromString(target, u"yyyy-MM-dd"_s);
+    ASSERT_TRUE(day.isValid()) << target.toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/order-booking"_s));
+    ASSERT_TRUE(terminal().waitRoute(u"/order-booking"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the goods-booking list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), booking));
+    ASSERT_TRUE(terminal().waitText(kPickupBookingNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"with the booking's detail"_s);
+    ASSERT_TRUE(terminal().waitText(booked + u" 10:00-11:00"_s)) << shown().toStdString();
+    QWidget* change = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (change = shownNamed(u"bookingEdit"_s)) != nullptr; }, u"修改"_s));
+    terminal().tap(change, u"the booking's 修改"_s);
+    auto* calendar = waitShown<GoodsBookingDialog>(u"the booking dialog"_s);
+    ASSERT_NE(calendar, nullptr) << shown().toStdString();
+    ASSERT_EQ(calendar->shownMonth(), day.month());
+    ASSERT_EQ(calendar->shownYear(), day.year());
+    int cell = -1;
+    for (int i = 0; i < calendar->cells().size(); ++i) {
+        const auto& c = calendar->cells()[i];
+        if (c.isCurrentMonth && c.day == QString::number(day.day())) cell = i;
+    }
+    ASSERT_GE(cell, 0);
+    EXPECT_FALSE(calendar->cells()[cell].disabled);
+    // The day is a painted cell of the grid: the finger goes to it.
+    GoodsBookingDayGrid* grid = calendar->grid();
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(grid); }, u"the day grid"_s));
+    QTest::mouseClick(grid->window()->windowHandle(), Qt::LeftButton, {}, grid->mapTo(grid->window(), grid->cellRect(cell).center()));
+    ASSERT_TRUE(terminal().waitUntil([&] { return calendar->chosenDate() == target && calendar->timeSlots().size() == 2; },
+                                     u"the day chosen, its slots listed"_s)) << calendar->chosenDate().toStdString();
+    EXPECT_EQ(calendar->cellLook(cell), GoodsBookingDialog::CellLook::chosen);
+
+    // Sent without a slot: the store refuses it, the cashier reads why and the dialog stays.
+    terminal().tap(calendar->footer()->confirmButton(), u"the booking's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kBookingDatePath).size() == 1; }, u"the refused move"_s));
+    EXPECT_TRUE(toastSays(u"请选择预订时间段"_s)) << terminal().toast().toStdString();
+    EXPECT_EQ(bodyOf(store().sent(kBookingDatePath).first())[u"goodsBookingTimeInterval"].toString(), QString());
+    ASSERT_EQ(waitShown<GoodsBookingDialog>(u"the booking dialog, kept"_s), calendar);
+    EXPECT_EQ(calendar->chosenDate(), target);
+    EXPECT_EQ(order(booking)[u"goodsBookingDate"].toString(), booked);
+
+    // The afternoon slot: moved.
+    QWidget* afternoon = calendar->slotBox(1);
+    ASSERT_NE(afternoon, nullptr);
+    terminal().tap(afternoon, u"the slot 14:00-15:00"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return calendar->chosenSlot() == u"14:00-15:00"_s; }, u"the slot chosen"_s));
+    terminal().screenshot(u"goods_booking_moved"_s);
+    terminal().tap(calendar->footer()->confirmButton(), u"the booking's Confirm"_s);
+    ASSERT_TRUE(waitGone<GoodsBookingDialog>(u"the booking dialog"_s));
+    ASSERT_EQ(store().sent(kBookingDatePath).size(), 2);
+    const Json moved = bodyOf(store().sent(kBookingDatePath).last());
+    EXPECT_EQ(moved[u"orderId"].toInt(), booking);
+    EXPECT_EQ(moved[u"goodsBookingDate"].toString(), target);
+    EXPECT_EQ(moved[u"goodsBookingTimeInterval"].toString(), u"14:00-15:00"_s);
+    EXPECT_EQ(order(booking)[u"goodsBookingDate"].toString(), target);
+    EXPECT_EQ(order(booking)[u"goodsBookingTimeInterval"].toString(), u"14:00-15:00"_s);
+    EXPECT_EQ(lastLogOf(booking)[u"explain"].toString(), u"修改预订日期"_s);
+    // The reloaded detail shows the new day and slot.
+    EXPECT_TRUE(terminal().waitText(target + u" 14:00-15:00"_s)) << shown().toStdString();
+    terminal().expectSettled(u"after the booking's move"_s);
 }
 
 }  // namespace

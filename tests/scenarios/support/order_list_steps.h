@@ -1,14 +1,21 @@
 #pragma once
 // Steps of the scenarios that begin on the order list: the cashier's rights
-// as the store's manager-rights call gives them, and an order's card
-// scrolled to and selected once the list has opened its first order.
+// as the store's manager-rights call gives them, a tab of the list opened
+// until the list has shown its first order, an order's card scrolled to and
+// selected once the list has opened its first order, and an entry of a
+// dropdown menu tapped.
 #include "cashier_terminal.h"
 #include "scenario_store.h"
 
 #include "i18n/translations.h"
+#include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/list/order_list_column.h"
+#include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
+#include "widgets/common/kelo_tap_area.h"
 #include "support/test_support.h"
+
+#include <gtest/gtest.h>
 
 #include <QScrollBar>
 #include <QStringList>
@@ -39,6 +46,15 @@ inline OrderItemCard* listedOrderCard(qint64 orderId) {
     return nullptr;
 }
 
+// A detail of the order pages is being fetched: the detail may show the
+// order already, yet a card tapped before the fetch has ended is dropped.
+inline bool orderDetailLoading() {
+    for (QWidget* top : CashierTerminal::windows())
+        for (OrderDetailRp* rp : top->findChildren<OrderDetailRp*>())
+            if (rp->loading()) return true;
+    return false;
+}
+
 // The card of the order `orderId` when it shows; else the shown list is
 // scrolled half a page on (to the top again from its end), for a caller that
 // waits until it shows. Scrolling loads nothing while the list has no more.
@@ -56,7 +72,8 @@ inline OrderItemCard* orderCardScrolledTo(qint64 orderId) {
 
 // Taps the card of the order `orderId` unless it is selected already, and
 // waits until it is. The list opens its first order by itself; a tap before
-// that detail came would be undone by it, so the step waits for it first.
+// that detail came would be undone by it, and one while it is being fetched
+// is dropped, so the step waits for it first.
 inline void selectListedOrder(CashierTerminal& terminal, qint64 orderId) {
     using namespace Qt::StringLiterals;
     // The detail's "订单编号：" in the language shown.
@@ -66,9 +83,10 @@ inline void selectListedOrder(CashierTerminal& terminal, qint64 orderId) {
     }
     // Cards are built as they scroll into view: the list is scrolled half a
     // page at a time (a card cut by the edge comes whole into view on the
-    // next step, never past it) until the card shows.
+    // next step, never past it) until the card shows. The detail may show
+    // before its fetch has ended; a tap until then is dropped.
     OrderItemCard* card = nullptr;
-    test::waitFor([&] { return (card = orderCardScrolledTo(orderId)) != nullptr; }, kPatience);
+    test::waitFor([&] { return (card = orderCardScrolledTo(orderId)) != nullptr && !orderDetailLoading(); }, kPatience);
     if (!card) {
         terminal.failWithScreenshot(u"no_order_card"_s, u"the order list shows no card of order "_s + QString::number(orderId));
         return;
@@ -77,6 +95,67 @@ inline void selectListedOrder(CashierTerminal& terminal, qint64 orderId) {
     terminal.tap(card, u"the card of order "_s + QString::number(orderId));
     if (!test::waitFor([&] { OrderItemCard* c = listedOrderCard(orderId); return c && c->isSelected(); }, kPatience))
         terminal.failWithScreenshot(u"order_not_selected"_s, u"the tapped order is not selected"_s);
+}
+
+// The order number the detail shows after its "订单编号：" ("" while none).
+inline QString shownDetailOrderNo(const CashierTerminal& terminal) {
+    const QStringList texts = terminal.shownTexts();
+    const qsizetype at = texts.indexOf(t().order.detail.orderNo);
+    return at < 0 ? QString() : texts.value(at + 1);
+}
+
+// Taps the order list's tab reading `tab` and waits until the list has
+// opened its selected card's order in the detail: until then the detail
+// still shows the other tab's order, and a card tapped before the list's
+// own opening of its first order has ended is dropped.
+inline void openOrderListTab(CashierTerminal& terminal, const QString& tab) {
+    using namespace Qt::StringLiterals;
+    // The selected card's order, fetched to its end, is in the detail.
+    const auto settled = [&terminal] {
+        const QString no = shownDetailOrderNo(terminal);
+        if (no.isEmpty() || orderDetailLoading()) return QString();
+        for (QWidget* top : CashierTerminal::windows())
+            for (OrderItemCard* c : top->findChildren<OrderItemCard*>())
+                if (c->isSelected() && CashierTerminal::shownAndReachable(c) &&
+                    c->texts().contains(t().order.list.orderNoShort(no.right(6))))
+                    return no;
+        return QString();
+    };
+    QString before;
+    if (!terminal.waitUntil([&] { return !(before = settled()).isEmpty(); }, u"the list's first order"_s)) {
+        terminal.failWithScreenshot(u"list_not_opened"_s, u"the order list opened no order"_s);
+        return;
+    }
+    terminal.tapText(tab);
+    if (!terminal.waitUntil([&] { const QString now = settled(); return !now.isEmpty() && now != before; },
+                            u"the tab "_s + tab + u" with its first order"_s))
+        terminal.failWithScreenshot(u"tab_not_opened"_s, u"the list's tab "_s + tab + u" opened no order of its own"_s);
+    terminal.expectNotLoading(u"on the list's tab "_s + tab);
+}
+
+// The dropdown menu open under `anchor` (a select or a field that opens
+// one), or nothing.
+inline QWidget* menuOpenUnder(QWidget* anchor) {
+    if (!anchor) return nullptr;
+    for (QWidget* w : anchor->findChildren<QWidget*>())
+        if (w->isWindow() && w->isVisible() && !keloMenuTexts(w).isEmpty()) return w;
+    return nullptr;
+}
+
+// Taps `anchor`, then the entry reading `text` of the menu it opens: the
+// entries are painted rows, each its own tap area.
+inline void chooseFromMenu(CashierTerminal& terminal, QWidget* anchor, const QString& text) {
+    using namespace Qt::StringLiterals;
+    ASSERT_NE(anchor, nullptr);
+    terminal.tap(anchor, u"the menu for "_s + text);
+    QWidget* menu = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (menu = menuOpenUnder(anchor)) != nullptr; }, u"the menu for "_s + text));
+    const QStringList texts = keloMenuTexts(menu);
+    const qsizetype at = texts.indexOf(text);
+    ASSERT_GE(at, 0) << texts.join(u", ").toStdString();
+    const QList<KeloTapArea*> entries = menu->findChildren<KeloTapArea*>();
+    ASSERT_GT(entries.size(), at);
+    terminal.tap(entries.at(at), u"the menu's "_s + text);
 }
 
 }  // namespace kelo::scenario
