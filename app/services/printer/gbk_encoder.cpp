@@ -58,6 +58,12 @@ public:
     const GbkBlock* block(char16_t c) {
         const int b = c >> 8;
         if (const GbkBlock* done = blocks_[size_t(b)].load(std::memory_order_acquire)) return done;
+        return make(b);
+    }
+
+private:
+    // The block's first use: filled from the converter.
+    [[gnu::noinline]] const GbkBlock* make(int b) {
         GbkConverter& conv = gbk();
         if (!conv.converter) return nullptr;
         std::lock_guard lock(conv.mutex);
@@ -74,7 +80,6 @@ public:
         return done;
     }
 
-private:
     // One conversion of the block's 256 characters; the offsets tell which
     // character each byte came from.
     static bool fill(UConverter* converter, int b, GbkBlock& out) {

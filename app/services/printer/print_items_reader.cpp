@@ -74,12 +74,11 @@ bool sameUnits(const char16_t* a, const char16_t* b, size_t n) {
 }
 
 // A field's key with its quotes and colon as a compact body writes it, in
-// words of four units, the last one masked: the key that comes is compared a
-// word at a time.
+// four words of four units, masked where the key ends: the key that comes is
+// compared in one go, with no loop whose length changes from key to key.
 struct KeyWords {
     std::array<quint64, 4> word{};
-    quint64 lastMask = 0;
-    int words = 0;  // 0: too long to be tried so
+    std::array<quint64, 4> mask{};  // all zero: too long to be tried so
     int units = 0;
 };
 
@@ -91,11 +90,13 @@ std::array<KeyWords, kFields.size()> makeKeyWords() {
         if (written.size() > 16) continue;
         KeyWords& k = all[f];
         k.units = int(written.size());
-        k.words = int((written.size() + 3) / 4);
-        const size_t tail = written.size() % 4;
-        written.resize(size_t(k.words) * 4, u'\0');
-        for (int i = 0; i < k.words; ++i) k.word[size_t(i)] = load4(written.data() + 4 * i);
-        k.lastMask = tail == 0 ? ~0ull : (1ull << (16 * tail)) - 1;
+        std::u16string ones(written.size(), u'\xFFFF');
+        written.resize(16, u'\0');
+        ones.resize(16, u'\0');
+        for (size_t i = 0; i < 4; ++i) {
+            k.word[i] = load4(written.data() + 4 * i);
+            k.mask[i] = load4(ones.data() + 4 * i);
+        }
     }
     return all;
 }
@@ -184,11 +185,10 @@ private:
     }
     // Whether the key and colon of `k` come next; if so they are taken.
     [[gnu::always_inline]] bool compactKeyIs(const KeyWords& k) {
-        if (k.words == 0 || end_ - p_ < 4 * k.words) return false;
-        const int last = k.words - 1;
-        for (int i = 0; i < last; ++i)
-            if (load4(p_ + 4 * i) != k.word[size_t(i)]) return false;
-        if (((load4(p_ + 4 * last) ^ k.word[size_t(last)]) & k.lastMask) != 0) return false;
+        if (end_ - p_ < 16) return false;
+        const quint64 differ = ((load4(p_) ^ k.word[0]) & k.mask[0]) | ((load4(p_ + 4) ^ k.word[1]) & k.mask[1]) |
+                               ((load4(p_ + 8) ^ k.word[2]) & k.mask[2]) | ((load4(p_ + 12) ^ k.word[3]) & k.mask[3]);
+        if (differ != 0 || k.units == 0) return false;
         p_ += k.units;
         return true;
     }
@@ -306,6 +306,10 @@ private:
             i = negative ? -qint64(v) : qint64(v);
             return Written::Integer;
         }
+        return fraction(start, d);
+    }
+    // The rest of a number with a fraction or an exponent, from its start.
+    [[gnu::noinline]] Written fraction(const char16_t* start, double& d) {
         const auto digits = [this] {
             const char16_t* from = p_;
             while (p_ < end_ && char16_t(*p_ - u'0') <= 9) ++p_;
