@@ -31,7 +31,9 @@ class EscStream {
 public:
     explicit EscStream(qsizetype expected) { grow(std::max<qsizetype>(expected, 64)); }
 
-    void add(std::initializer_list<unsigned char> bytes) { put(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size())); }
+    void add(std::initializer_list<unsigned char> bytes) {
+        put(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
+    }
     void put(const char* data, qsizetype n) {
         std::memcpy(room(n), data, size_t(n));
         at_ += n;

@@ -20,12 +20,12 @@ using Item = PrintInfoItemFromMqtt;
 // initial value when null; the others are empty when null. Integers take any
 // number, cut toward zero; reals any number; texts and booleans only their
 // own kind.
-enum class Kind : quint8 { Flag, Text, Int, OptInt, OptBool, OptReal };
+enum class ItemKeyKind : quint8 { Flag, Text, Int, OptInt, OptBool, OptReal };
 
-struct Field {
+struct ItemKey {
     std::u16string_view key;
     std::u16string_view quoted;  // the key between its quotes, as it is written
-    Kind kind;
+    ItemKeyKind kind;
     bool Item::*flag = nullptr;
     QString Item::*text = nullptr;
     qint64 Item::*integer = nullptr;
@@ -35,27 +35,27 @@ struct Field {
 };
 
 // In the order the writer puts them, which is the order they mostly come in.
-const std::array kFields{
-    Field{.key = u"open", .quoted = u"\"open\"", .kind = Kind::Flag, .flag = &Item::open},
-    Field{.key = u"value", .quoted = u"\"value\"", .kind = Kind::Text, .text = &Item::value},
-    Field{.key = u"fontSize", .quoted = u"\"fontSize\"", .kind = Kind::OptInt, .optInt = &Item::fontSize},
-    Field{.key = u"bold", .quoted = u"\"bold\"", .kind = Kind::OptInt, .optInt = &Item::bold},
-    Field{.key = u"center", .quoted = u"\"center\"", .kind = Kind::OptInt, .optInt = &Item::center},
-    Field{.key = u"advanceBr", .quoted = u"\"advanceBr\"", .kind = Kind::OptBool, .optBool = &Item::advanceBr},
-    Field{.key = u"isQR", .quoted = u"\"isQR\"", .kind = Kind::OptBool, .optBool = &Item::isQR},
-    Field{.key = u"isIMG", .quoted = u"\"isIMG\"", .kind = Kind::OptBool, .optBool = &Item::isIMG},
-    Field{.key = u"isBar", .quoted = u"\"isBar\"", .kind = Kind::OptBool, .optBool = &Item::isBar},
-    Field{.key = u"x", .quoted = u"\"x\"", .kind = Kind::OptInt, .optInt = &Item::x},
-    Field{.key = u"y", .quoted = u"\"y\"", .kind = Kind::OptInt, .optInt = &Item::y},
-    Field{.key = u"w", .quoted = u"\"w\"", .kind = Kind::OptReal, .optReal = &Item::w},
-    Field{.key = u"h", .quoted = u"\"h\"", .kind = Kind::OptReal, .optReal = &Item::h},
-    Field{.key = u"reservedWidth", .quoted = u"\"reservedWidth\"", .kind = Kind::OptInt, .optInt = &Item::reservedWidth},
-    Field{.key = u"lr", .quoted = u"\"lr\"", .kind = Kind::OptBool, .optBool = &Item::lr},
-    Field{.key = u"hb", .quoted = u"\"hb\"", .kind = Kind::OptInt, .optInt = &Item::hb},
-    Field{.key = u"invertPrint", .quoted = u"\"invertPrint\"", .kind = Kind::Int, .integer = &Item::invertPrint},
-    Field{.key = u"lineSpace", .quoted = u"\"lineSpace\"", .kind = Kind::Int, .integer = &Item::lineSpace},
+const std::array kItemKeys{
+    ItemKey{.key = u"open", .quoted = u"\"open\"", .kind = ItemKeyKind::Flag, .flag = &Item::open},
+    ItemKey{.key = u"value", .quoted = u"\"value\"", .kind = ItemKeyKind::Text, .text = &Item::value},
+    ItemKey{.key = u"fontSize", .quoted = u"\"fontSize\"", .kind = ItemKeyKind::OptInt, .optInt = &Item::fontSize},
+    ItemKey{.key = u"bold", .quoted = u"\"bold\"", .kind = ItemKeyKind::OptInt, .optInt = &Item::bold},
+    ItemKey{.key = u"center", .quoted = u"\"center\"", .kind = ItemKeyKind::OptInt, .optInt = &Item::center},
+    ItemKey{.key = u"advanceBr", .quoted = u"\"advanceBr\"", .kind = ItemKeyKind::OptBool, .optBool = &Item::advanceBr},
+    ItemKey{.key = u"isQR", .quoted = u"\"isQR\"", .kind = ItemKeyKind::OptBool, .optBool = &Item::isQR},
+    ItemKey{.key = u"isIMG", .quoted = u"\"isIMG\"", .kind = ItemKeyKind::OptBool, .optBool = &Item::isIMG},
+    ItemKey{.key = u"isBar", .quoted = u"\"isBar\"", .kind = ItemKeyKind::OptBool, .optBool = &Item::isBar},
+    ItemKey{.key = u"x", .quoted = u"\"x\"", .kind = ItemKeyKind::OptInt, .optInt = &Item::x},
+    ItemKey{.key = u"y", .quoted = u"\"y\"", .kind = ItemKeyKind::OptInt, .optInt = &Item::y},
+    ItemKey{.key = u"w", .quoted = u"\"w\"", .kind = ItemKeyKind::OptReal, .optReal = &Item::w},
+    ItemKey{.key = u"h", .quoted = u"\"h\"", .kind = ItemKeyKind::OptReal, .optReal = &Item::h},
+    ItemKey{.key = u"reservedWidth", .quoted = u"\"reservedWidth\"", .kind = ItemKeyKind::OptInt, .optInt = &Item::reservedWidth},
+    ItemKey{.key = u"lr", .quoted = u"\"lr\"", .kind = ItemKeyKind::OptBool, .optBool = &Item::lr},
+    ItemKey{.key = u"hb", .quoted = u"\"hb\"", .kind = ItemKeyKind::OptInt, .optInt = &Item::hb},
+    ItemKey{.key = u"invertPrint", .quoted = u"\"invertPrint\"", .kind = ItemKeyKind::Int, .integer = &Item::invertPrint},
+    ItemKey{.key = u"lineSpace", .quoted = u"\"lineSpace\"", .kind = ItemKeyKind::Int, .integer = &Item::lineSpace},
 };
-static_assert(std::tuple_size_v<decltype(kFields)> <= 32, "the keys seen are bits of a word");
+static_assert(std::tuple_size_v<decltype(kItemKeys)> <= 32, "the keys seen are bits of a word");
 
 // Four units at a time: the keys are short, and a call to memcmp cost more
 // than the comparison.
@@ -76,19 +76,19 @@ bool sameUnits(const char16_t* a, const char16_t* b, size_t n) {
 // A field's key with its quotes and colon as a compact body writes it, in
 // four words of four units, masked where the key ends: the key that comes is
 // compared in one go, with no loop whose length changes from key to key.
-struct KeyWords {
+struct CompactKey {
     std::array<quint64, 4> word{};
     std::array<quint64, 4> mask{};  // all zero: too long to be tried so
     int units = 0;
 };
 
-std::array<KeyWords, kFields.size()> makeKeyWords() {
-    std::array<KeyWords, kFields.size()> all;
-    for (size_t f = 0; f < kFields.size(); ++f) {
-        std::u16string written(kFields[f].quoted);
+std::array<CompactKey, kItemKeys.size()> makeCompactKeys() {
+    std::array<CompactKey, kItemKeys.size()> all;
+    for (size_t f = 0; f < kItemKeys.size(); ++f) {
+        std::u16string written(kItemKeys[f].quoted);
         written += u':';
         if (written.size() > 16) continue;
-        KeyWords& k = all[f];
+        CompactKey& k = all[f];
         k.units = int(written.size());
         std::u16string ones(written.size(), u'\xFFFF');
         written.resize(16, u'\0');
@@ -101,7 +101,7 @@ std::array<KeyWords, kFields.size()> makeKeyWords() {
     return all;
 }
 
-const std::array<KeyWords, kFields.size()> kKeyWords = makeKeyWords();
+const std::array<CompactKey, kItemKeys.size()> kCompactKeys = makeCompactKeys();
 
 bool sameKey(QStringView key, std::u16string_view known) {
     return key.size() == qsizetype(known.size()) && sameUnits(key.utf16(), known.data(), known.size());
@@ -109,8 +109,8 @@ bool sameKey(QStringView key, std::u16string_view known) {
 
 // The field of a key; -1 for a key the item does not have.
 int fieldOf(QStringView key) {
-    for (size_t i = 0; i < kFields.size(); ++i)
-        if (sameKey(key, kFields[i].key)) return int(i);
+    for (size_t i = 0; i < kItemKeys.size(); ++i)
+        if (sameKey(key, kItemKeys[i].key)) return int(i);
     return -1;
 }
 
@@ -123,22 +123,22 @@ bool integerOf(double d, qint64& out) {
 }
 
 // What a number was written as.
-enum class Written : quint8 { Bad, Integer, Real };
+enum class NumberForm : quint8 { Bad, Integer, Real };
 
 // Whether the table is the item's declaration: its keys, in its order. A
 // field declared and not in the table would be left at its initial value
 // here; the direct read then stands aside.
 bool tableIsTheModels() {
     const Result<Json> written = Json::parse(json::toText(Item{}));
-    if (!written || !written->isObject() || written->toObject().size() != kFields.size()) return false;
-    for (size_t i = 0; i < kFields.size(); ++i)
-        if (QStringView(written->toObject()[i].first) != QStringView(kFields[i].key)) return false;
+    if (!written || !written->isObject() || written->toObject().size() != kItemKeys.size()) return false;
+    for (size_t i = 0; i < kItemKeys.size(); ++i)
+        if (QStringView(written->toObject()[i].first) != QStringView(kItemKeys[i].key)) return false;
     return true;
 }
 
-class Reader {
+class ItemsTextReader {
 public:
-    explicit Reader(QStringView text) : p_(text.utf16()), end_(p_ + text.size()) {}
+    explicit ItemsTextReader(QStringView text) : p_(text.utf16()), end_(p_ + text.size()) {}
 
     bool items(QList<Item>& out) {
         if (p_ < end_ && *p_ == u'\uFEFF') ++p_;  // the byte order mark, skipped as the UTF-8 read skips it
@@ -184,7 +184,7 @@ private:
         return true;
     }
     // Whether the key and colon of `k` come next; if so they are taken.
-    [[gnu::always_inline]] bool compactKeyIs(const KeyWords& k) {
+    [[gnu::always_inline]] bool compactKeyIs(const CompactKey& k) {
         if (end_ - p_ < 16) return false;
         const quint64 differ = ((load4(p_) ^ k.word[0]) & k.mask[0]) | ((load4(p_ + 4) ^ k.word[1]) & k.mask[1]) |
                                ((load4(p_ + 8) ^ k.word[2]) & k.mask[2]) | ((load4(p_ + 12) ^ k.word[3]) & k.mask[3]);
@@ -293,58 +293,58 @@ private:
     // written as one, else a real (`d`, the same conversion). An integer of
     // 19 digits or more, which the tree may make a real, "-0", and a real
     // out of range are not read here.
-    Written number(qint64& i, double& d) {
+    NumberForm number(qint64& i, double& d) {
         const char16_t* start = p_;
         const bool negative = take(u'-');
         const char16_t* intStart = p_;
         quint64 v = 0;
         while (p_ < end_ && char16_t(*p_ - u'0') <= 9) v = v * 10 + quint64(*p_++ - u'0');
         const qsizetype intDigits = p_ - intStart;
-        if (intDigits == 0 || (intDigits > 1 && *intStart == u'0')) return Written::Bad;  // none, or a leading zero ("01")
+        if (intDigits == 0 || (intDigits > 1 && *intStart == u'0')) return NumberForm::Bad;  // none, or a leading zero ("01")
         if (p_ == end_ || (*p_ != u'.' && *p_ != u'e' && *p_ != u'E')) {
-            if (intDigits > 18 || (negative && v == 0)) return Written::Bad;
+            if (intDigits > 18 || (negative && v == 0)) return NumberForm::Bad;
             i = negative ? -qint64(v) : qint64(v);
-            return Written::Integer;
+            return NumberForm::Integer;
         }
         return fraction(start, d);
     }
     // The rest of a number with a fraction or an exponent, from its start.
-    [[gnu::noinline]] Written fraction(const char16_t* start, double& d) {
+    [[gnu::noinline]] NumberForm fraction(const char16_t* start, double& d) {
         const auto digits = [this] {
             const char16_t* from = p_;
             while (p_ < end_ && char16_t(*p_ - u'0') <= 9) ++p_;
             return p_ > from;
         };
-        if (take(u'.') && !digits()) return Written::Bad;
+        if (take(u'.') && !digits()) return NumberForm::Bad;
         if (p_ < end_ && (*p_ == u'e' || *p_ == u'E')) {
             ++p_;
             if (p_ < end_ && (*p_ == u'+' || *p_ == u'-')) ++p_;
-            if (!digits()) return Written::Bad;
+            if (!digits()) return NumberForm::Bad;
         }
         char ascii[64];
         const qsizetype n = p_ - start;
-        if (n > qsizetype(sizeof ascii)) return Written::Bad;
+        if (n > qsizetype(sizeof ascii)) return NumberForm::Bad;
         for (qsizetype k = 0; k < n; ++k) ascii[k] = char(start[k]);
         const auto [end, ec] = std::from_chars(ascii, ascii + n, d);
-        if (ec != std::errc() || end != ascii + n) return Written::Bad;
-        return Written::Real;
+        if (ec != std::errc() || end != ascii + n) return NumberForm::Bad;
+        return NumberForm::Real;
     }
     // A number as an integer field takes it.
     bool integer(qint64& out) {
         double d = 0;
         switch (number(out, d)) {
-        case Written::Integer: return true;
-        case Written::Real: return integerOf(d, out);
-        case Written::Bad: break;
+        case NumberForm::Integer: return true;
+        case NumberForm::Real: return integerOf(d, out);
+        case NumberForm::Bad: break;
         }
         return false;
     }
     bool real(double& out) {
         qint64 i = 0;
         switch (number(i, out)) {
-        case Written::Integer: out = double(i); return true;
-        case Written::Real: return true;
-        case Written::Bad: break;
+        case NumberForm::Integer: out = double(i); return true;
+        case NumberForm::Real: return true;
+        case NumberForm::Bad: break;
         }
         return false;
     }
@@ -364,15 +364,15 @@ private:
         }
     }
 
-    [[gnu::always_inline]] bool member(const Field& f, Item& item) {
+    [[gnu::always_inline]] bool member(const ItemKey& f, Item& item) {
         if (word(u"null")) {
             switch (f.kind) {
-            case Kind::Flag: return false;  // required: the tree read names the fault
-            case Kind::Text:
-            case Kind::Int: return true;  // keeps its initial value
-            case Kind::OptInt: (item.*f.optInt).reset(); return true;
-            case Kind::OptBool: (item.*f.optBool).reset(); return true;
-            case Kind::OptReal: (item.*f.optReal).reset(); return true;
+            case ItemKeyKind::Flag: return false;  // required: the tree read names the fault
+            case ItemKeyKind::Text:
+            case ItemKeyKind::Int: return true;  // keeps its initial value
+            case ItemKeyKind::OptInt: (item.*f.optInt).reset(); return true;
+            case ItemKeyKind::OptBool: (item.*f.optBool).reset(); return true;
+            case ItemKeyKind::OptReal: (item.*f.optReal).reset(); return true;
             }
             return false;
         }
@@ -380,18 +380,18 @@ private:
         double d = 0;
         bool b = false;
         switch (f.kind) {
-        case Kind::Flag: return boolean(item.*f.flag);
-        case Kind::Text: return p_ < end_ && *p_ == u'"' && text(&(item.*f.text));
-        case Kind::Int: return integer(item.*f.integer);
-        case Kind::OptInt:
+        case ItemKeyKind::Flag: return boolean(item.*f.flag);
+        case ItemKeyKind::Text: return p_ < end_ && *p_ == u'"' && text(&(item.*f.text));
+        case ItemKeyKind::Int: return integer(item.*f.integer);
+        case ItemKeyKind::OptInt:
             if (!integer(i)) return false;
             item.*f.optInt = i;
             return true;
-        case Kind::OptBool:
+        case ItemKeyKind::OptBool:
             if (!boolean(b)) return false;
             item.*f.optBool = b;
             return true;
-        case Kind::OptReal:
+        case ItemKeyKind::OptReal:
             if (!real(d)) return false;
             item.*f.optReal = d;
             return true;
@@ -410,7 +410,7 @@ private:
             // Members mostly come in the writer's order, compactly: the next
             // field's key is tried as it is written, quotes and colon
             // included.
-            if (hint < kFields.size() && compactKeyIs(kKeyWords[hint])) {
+            if (hint < kItemKeys.size() && compactKeyIs(kCompactKeys[hint])) {
                 f = int(hint);
                 space();
             } else {
@@ -431,7 +431,7 @@ private:
                 // A repeated key: the tree keeps its last value.
                 if (seen & (1u << f)) return false;
                 seen |= 1u << f;
-                if (!member(kFields[size_t(f)], item)) return false;
+                if (!member(kItemKeys[size_t(f)], item)) return false;
                 hint = size_t(f) + 1;
             }
             space();
@@ -456,7 +456,7 @@ bool readItemsDirectly(QStringView body, QList<PrintInfoItemFromMqtt>& items) {
     // An item takes a hundred characters or more: about the items there are,
     // so the list is not moved as it grows.
     items.reserve(items.size() + body.size() / 96 + 1);
-    return Reader(body).items(items);
+    return ItemsTextReader(body).items(items);
 }
 
 }  // namespace kelo::print_data
