@@ -58,6 +58,12 @@ public:
     const GbkBlock* block(char16_t c) {
         const int b = c >> 8;
         if (const GbkBlock* done = blocks_[size_t(b)].load(std::memory_order_acquire)) return done;
+        return make(b);
+    }
+
+private:
+    // The block's first use: filled from the converter.
+    [[gnu::noinline]] const GbkBlock* make(int b) {
         GbkConverter& conv = gbk();
         if (!conv.converter) return nullptr;
         std::lock_guard lock(conv.mutex);
@@ -74,7 +80,6 @@ public:
         return done;
     }
 
-private:
     // One conversion of the block's 256 characters; the offsets tell which
     // character each byte came from.
     static bool fill(UConverter* converter, int b, GbkBlock& out) {
@@ -112,29 +117,43 @@ private:
 
 }  // namespace
 
-void appendGbk(QByteArray& out, QStringView text) {
-    const qsizetype start = out.size();
-    out.resize(start + text.size() * 2);
-    char* w = out.data() + start;
+qsizetype writeGbk(char* out, QStringView text) {
+    char* w = out;
+    GbkTable& table = GbkTable::instance();
+    // The characters of a line mostly share a block or two.
+    int lastBlock = -1;
+    const GbkBlock* block = nullptr;
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c < 0x80) {
             if (c >= 0x20 && c != 0x7f) *w++ = char(c);
             continue;
         }
-        const GbkBlock* block = QChar::isSurrogate(c) ? nullptr : GbkTable::instance().block(c);
-        if (!block || block->len[c & 0xff] == 0) {
-            // Surrogates (a pair, or a lone one) and a block the converter
-            // did not give: the whole text the slow way, as before.
-            out.truncate(start);
-            out.append(toGbk(withoutControlCharacters(text)));
-            return;
+        // Surrogates (a pair, or a lone one) and a block the converter did
+        // not give: the whole text the slow way.
+        if (QChar::isSurrogate(c)) return -1;
+        if (int(c >> 8) != lastBlock) {
+            lastBlock = c >> 8;
+            block = table.block(c);
         }
+        if (!block || block->len[c & 0xff] == 0) return -1;
         const quint16 code = block->code[c & 0xff];
         if (block->len[c & 0xff] == 2) *w++ = char(code >> 8);
         *w++ = char(code & 0xff);
     }
-    out.truncate(w - out.constData());
+    return w - out;
+}
+
+void appendGbk(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 2);
+    const qsizetype n = writeGbk(out.data() + start, text);
+    if (n < 0) {
+        out.truncate(start);
+        out.append(toGbk(withoutControlCharacters(text)));
+        return;
+    }
+    out.truncate(start + n);
 }
 
 QByteArray toGbk(QStringView text) {

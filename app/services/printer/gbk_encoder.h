@@ -19,4 +19,9 @@ QString withoutControlCharacters(QStringView text);
 // (a receipt's bytes were mostly the converter's set-up of each line).
 void appendGbk(QByteArray& out, QStringView text);
 
+// The table's bytes of `text` written at `out`, which has room for two bytes
+// a character: their count, or -1 for a text the table cannot give (a
+// surrogate, a block the converter did not fill), which appendGbk converts.
+qsizetype writeGbk(char* out, QStringView text);
+
 }  // namespace kelo

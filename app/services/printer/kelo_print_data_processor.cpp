@@ -2,6 +2,7 @@
 
 #include "request/kelo_env_config.h"
 #include "services/printer/gbk_encoder.h"
+#include "services/printer/print_items_reader.h"
 #include "utils/qr_code.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPrinter)
@@ -23,15 +25,50 @@ namespace esc_printer {
 
 namespace {
 
-void add(QByteArray& out, std::initializer_list<unsigned char> bytes) {
-    out.append(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
-}
+// The stream written through a cursor into room made ahead: its commands are
+// a few bytes each, and an append of each was a fifth of a receipt's time.
+class EscStream {
+public:
+    explicit EscStream(qsizetype expected) { grow(std::max<qsizetype>(expected, 64)); }
 
-void spacing(QByteArray& out, int n) { add(out, {0x1b, 0x33, static_cast<unsigned char>(n)}); }
+    void add(std::initializer_list<unsigned char> bytes) {
+        put(reinterpret_cast<const char*>(bytes.begin()), qsizetype(bytes.size()));
+    }
+    void put(const char* data, qsizetype n) {
+        std::memcpy(room(n), data, size_t(n));
+        at_ += n;
+    }
+    void append(const QByteArray& bytes) { put(bytes.constData(), bytes.size()); }
+    void spacing(int n) { add({0x1b, 0x33, static_cast<unsigned char>(n)}); }
+    void align(std::optional<qint64> center) {
+        add({0x1b, 0x61, static_cast<unsigned char>(center == 1 ? 1 : center == 2 ? 2 : 0)});
+    }
+    void gbk(QStringView text) {
+        const qsizetype n = writeGbk(room(text.size() * 2), text);
+        if (n >= 0) {
+            at_ += n;
+            return;
+        }
+        append(toGbk(withoutControlCharacters(text)));
+    }
+    QByteArray take() && {
+        bytes_.truncate(at_);
+        return std::move(bytes_);
+    }
 
-void align(QByteArray& out, std::optional<qint64> center) {
-    add(out, {0x1b, 0x61, static_cast<unsigned char>(center == 1 ? 1 : center == 2 ? 2 : 0)});
-}
+private:
+    char* room(qsizetype n) {
+        if (bytes_.size() - at_ < n) grow(std::max(bytes_.size() * 2, at_ + n));
+        return base_ + at_;
+    }
+    void grow(qsizetype size) {
+        bytes_.resize(size);
+        base_ = bytes_.data();
+    }
+    QByteArray bytes_;
+    char* base_ = nullptr;
+    qsizetype at_ = 0;
+};
 
 unsigned char sizeByte(const PrintInfoItemFromMqtt& item) {
     if (item.hb == 1 || item.fontSize == 2) return 0x01;
@@ -59,52 +96,52 @@ Result<QByteArray> printDataGet(qint64 num, qint64 paperType, const QString& pri
                                 const PrintPictures& pictures) {
     const int n = std::clamp(letterSpacing.value_or(kDefaultLetterSpacing), 0, 255);
     const bool innerPrinter = printerName.compare(u"innerprinter"_s, Qt::CaseInsensitive) == 0;
-    QByteArray out;
     // About the commands and the text of every line, so the bytes are not
     // moved again as they grow.
     qsizetype estimate = 64;
     for (const PrintInfoItemFromMqtt& item : items) estimate += 32 + item.value.size() * 2;
-    out.reserve(estimate * std::clamp<qint64>(num, 1, 16));
-    add(out, {0x1b, 0x40});
-    spacing(out, n);
+    EscStream out(estimate * std::clamp<qint64>(num, 1, 16));
+    out.add({0x1b, 0x40});
+    out.spacing(n);
     qCDebug(lcPrinter) << "letter spacing::" << n;
     for (qint64 copy = 0; copy < num; ++copy) {
-        add(out, {0x1d, 0x42, 0x00});
-        spacing(out, n);
+        out.add({0x1d, 0x42, 0x00});
+        out.spacing(n);
         for (const PrintInfoItemFromMqtt& item : items) {
             if (!item.open || item.value.isEmpty()) continue;
-            if (item.advanceBr == true) add(out, {0x1d, 0x21, 0x00, 0x0a});
+            if (item.advanceBr == true) out.add({0x1d, 0x21, 0x00, 0x0a});
             if (item.isQR == true) {
-                add(out, {0x1b, 0x61, 0x01, 0x1d, 0x21, 0x00, 0x1b, 0x45, 0x00});
+                out.add({0x1b, 0x61, 0x01, 0x1d, 0x21, 0x00, 0x1b, 0x45, 0x00});
                 Result<QByteArray> qr = qrCodeData(item.value, paperType == 0 ? 182 : 220);
                 if (!qr) return qr.error();
                 out.append(*qr);
             } else if (item.isIMG == true) {
-                add(out, {0x1b, 0x40});
-                spacing(out, n);
-                align(out, item.center);
+                out.add({0x1b, 0x40});
+                out.spacing(n);
+                out.align(item.center);
                 const auto picture = pictures.constFind(print_data::resolvedPicturePath(item.value));
                 if (picture == pictures.cend()) return Error::io(u"Unsupported or invalid printer image"_s);
                 out.append(printer_image::escRasterOf(*picture, paperType == 0 ? 48 : 72));
-                add(out, {0x1b, 0x40});
-                spacing(out, n);
+                out.add({0x1b, 0x40});
+                out.spacing(n);
             } else {
                 const qint64 s = std::clamp<qint64>(item.lineSpace, 0, 3);
-                spacing(out, s == 0 ? n : std::clamp<int>(n + 8 * int(s), 0, 255));
-                add(out, {0x1d, 0x42, static_cast<unsigned char>(item.invertPrint == 1 ? 1 : 0)});
-                align(out, item.center);
-                add(out, {0x1d, 0x21, sizeByte(item)});
-                add(out, {0x1b, 0x45, static_cast<unsigned char>(item.bold == 1 ? 1 : 0)});
-                appendGbk(out, item.value);
+                const int center = item.center == 1 ? 1 : item.center == 2 ? 2 : 0;
+                // Spacing, reverse, alignment, size and emphasis in one go.
+                out.add({0x1b, 0x33, static_cast<unsigned char>(s == 0 ? n : std::clamp<int>(n + 8 * int(s), 0, 255)),
+                         0x1d, 0x42, static_cast<unsigned char>(item.invertPrint == 1 ? 1 : 0),
+                         0x1b, 0x61, static_cast<unsigned char>(center),
+                         0x1d, 0x21, sizeByte(item),
+                         0x1b, 0x45, static_cast<unsigned char>(item.bold == 1 ? 1 : 0)});
+                out.gbk(item.value);
             }
-            add(out, {0x0a, 0x1d, 0x42, 0x00});
-            spacing(out, n);
+            out.add({0x0a, 0x1d, 0x42, 0x00, 0x1b, 0x33, static_cast<unsigned char>(n)});
         }
-        add(out, {0x1d, 0x21, 0x00, 0x0a, 0x0a, 0x0a});
-        if (innerPrinter) add(out, {0x0a, 0x0a, 0x0a});
-        add(out, {0x1d, 0x56, 0x42, 0x00, 0x1b, 0x42, 0x04, 0x02});
+        out.add({0x1d, 0x21, 0x00, 0x0a, 0x0a, 0x0a});
+        if (innerPrinter) out.add({0x0a, 0x0a, 0x0a});
+        out.add({0x1d, 0x56, 0x42, 0x00, 0x1b, 0x42, 0x04, 0x02});
     }
-    return out;
+    return std::move(out).take();
 }
 
 }  // namespace esc_printer
@@ -238,6 +275,10 @@ QString resolvedPicturePath(const QString& path) {
 }
 
 Result<QList<PrintInfoItemFromMqtt>> itemsOf(const QString& body) {
+    {
+        QList<PrintInfoItemFromMqtt> items;
+        if (readItemsDirectly(body, items)) return items;
+    }
     Result<Json> parsed = Json::parse(body.toUtf8());
     if (!parsed) return parsed.error();
     if (!parsed->isArray()) return Error::type(u"the print body is not a list"_s);

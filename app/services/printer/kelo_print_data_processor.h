@@ -59,7 +59,8 @@ Result<QByteArray> printDataGet(qint64 direction, qint64 num, qint64 paperType,
 
 namespace print_data {
 
-// The items of a job's body, which must be a JSON array.
+// The items of a job's body, which must be a JSON array: read straight from
+// its text where it can be (print_items_reader.h), else through the tree.
 Result<QList<PrintInfoItemFromMqtt>> itemsOf(const QString& body);
 // The resolved addresses of the pictures a job prints, in item order.
 QStringList picturePaths(const PrintInfoFromMqtt& job, const QList<PrintInfoItemFromMqtt>& items);

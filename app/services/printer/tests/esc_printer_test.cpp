@@ -2,6 +2,8 @@
 #include "services/printer/kelo_print_data_processor.h"
 #include "utils/qr_code.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -163,9 +165,134 @@ TEST(EscPrinter, the_drawer_kick_is_seven_fixed_bytes) {
 }
 
 TEST(EscPrinter, bodies_that_are_no_list_of_items_are_refused) {
-    for (const char* body : {"", "null", "{}", "[1]", R"([{"value":"x"}])", "not json"})
+    for (const char* body : {"", "null", "{}", "[1]", R"([{"value":"x"}])", "not json", R"([{"open":true,"value":1}])",
+                             R"([{"open":"true"}])", R"([{"open":null}])", R"([{"open":true,"fontSize":"1"}])",
+                             R"([{"open":true,"isQR":1}])", R"([{"open":true}] x)", R"([{"open":true},])",
+                             "[{\"open\":true,\"value\":\"a\x01\"}]", R"([{"open":true,"value":"a\q"}])",
+                             R"([{"open":true,"x":1e999}])", R"([{"open":true "value":"x"}])"})
         EXPECT_FALSE(print_data::itemsOf(QString::fromUtf8(body)).ok()) << body;
     EXPECT_TRUE(print_data::itemsOf(u"[]"_s).ok());
+}
+
+// Members as JSON allows them: unknown ones of any shape left out, keys and
+// texts with escapes, integers written in any number form cut toward zero,
+// white space and a byte order mark around.
+TEST(EscPrinter, item_members_read_in_every_json_form) {
+    struct Case {
+        const char* body;
+        std::function<void(PrintInfoItemFromMqtt&)> set;
+    };
+    const Case cases[] = {
+        {R"([{"open":true,"memo":{"a":[1,{"b":null}],"c":"}"},"value":"x"}])", [](auto& i) { i.value = u"x"_s; }},
+        {"\xEF\xBB\xBF [ {\"op\\u0065n\" :true, \"value\": \"a\\u4e2d\\\"\\\\\\/\\n\\ud83d\\ude00\"} ] \n",
+         [](auto& i) { i.value = u"a中\"\\/\n\U0001F600"_s; }},
+        {R"([{"open":true,"fontSize":1e0,"x":-12.9,"y":99999999999,"w":3,"h":1.5e1,"lineSpace":2.5E+0}])",
+         [](auto& i) { i.fontSize = 1, i.x = -12, i.y = 99999999999, i.w = 3, i.h = 15, i.lineSpace = 2; }},
+        {R"([{"open":true,"value":null,"invertPrint":null,"bold":null,"isQR":false}])", [](auto& i) { i.isQR = false; }},
+        {R"([{"center":2,"open":true,"value":"后","hb":1,"lr":true,"reservedWidth":7}])",
+         [](auto& i) { i.value = u"后"_s, i.center = 2, i.hb = 1, i.lr = true, i.reservedWidth = 7; }},
+    };
+    for (const Case& c : cases) {
+        const Result<QList<PrintInfoItemFromMqtt>> items = print_data::itemsOf(QString::fromUtf8(c.body));
+        ASSERT_TRUE(items.ok()) << c.body;
+        ASSERT_EQ(items->size(), 1) << c.body;
+        PrintInfoItemFromMqtt expected;
+        expected.open = true;
+        c.set(expected);
+        EXPECT_EQ(json::toText(items->at(0)), json::toText(expected)) << c.body;
+    }
+    const Result<QList<PrintInfoItemFromMqtt>> none = print_data::itemsOf(u" [\n] "_s);
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->isEmpty());
+}
+
+// A 40-line receipt as the back-end writes its body (keys in any order, some
+// absent, null or unknown, integers written as reals, escapes in texts, lines
+// laid out in columns of mixed Chinese and ASCII, a QR code), two copies:
+// its items are the ones the body says and its bytes stay the same to the
+// byte.
+struct ReceiptLine {
+    QString json;  // the item's text in the body
+    PrintInfoItemFromMqtt item;
+};
+
+QList<ReceiptLine> fortyLineReceipt() {
+    QList<ReceiptLine> lines;
+    const auto add = [&lines](const QString& json, const std::function<void(PrintInfoItemFromMqtt&)>& set) {
+        PrintInfoItemFromMqtt item;
+        set(item);
+        lines.append({json, item});
+    };
+    add(uR"j({"open":true,"value":"可乐茶饮 (旗舰店)","fontSize":1,"bold":1,"center":1,"advanceBr":null,"isQR":null,"isIMG":null,"isBar":null,"x":null,"y":null,"w":null,"h":null,"reservedWidth":null,"lr":null,"hb":null,"invertPrint":0,"lineSpace":0})j"_s,
+        [](auto& i) { i.open = true, i.value = u"可乐茶饮 (旗舰店)"_s, i.fontSize = 1, i.bold = 1, i.center = 1; });
+    add(uR"j({"center":1,"value":"\u8ba2\u5355\u53f7: 2026123100012345","open":true,"lineSpace":1.0})j"_s,
+        [](auto& i) { i.open = true, i.value = u"订单号: 2026123100012345"_s, i.center = 1, i.lineSpace = 1; });
+    add(uR"j( { "open" : true , "value" : "桌号 A12\t人数 4" , "hb" : 1 , "memo" : "窗口" } )j"_s,
+        [](auto& i) { i.open = true, i.value = u"桌号 A12\t人数 4"_s, i.hb = 1; });
+    add(uR"j({"open":true,"value":"------------------------------------------------"})j"_s,
+        [](auto& i) { i.open = true, i.value = QString(48, u'-'); });
+    add(uR"j({"open":true,"value":"品名                      数量        金额","bold":1})j"_s,
+        [](auto& i) { i.open = true, i.value = u"品名                      数量        金额"_s, i.bold = 1; });
+    const QString goods[] = {u"珍珠奶茶（大杯）"_s, u"Oolong Milk Tea"_s, u"杨枝甘露 L"_s, u"芋泥波波 \"招牌\""_s,
+                             u"柠檬红茶/少冰"_s, u"Espresso 双份"_s};
+    for (int k = 0; k < 30; ++k) {
+        const QString& name = goods[k % 6];
+        const QString price = QString::number(12.5 + k, 'f', 2);
+        const QString value = name + QString(26 - name.size(), u' ') + u'x' + QString::number(k % 3 + 1) + u"        ￥"_s + price;
+        QString escaped = value;
+        escaped.replace(u'"', u"\\\""_s);
+        const QString fontSize = k % 4 == 3 ? u"2.9"_s : QString::number(k % 4);
+        add(uR"j({"open":true,"value":")j"_s + escaped + uR"j(","fontSize":)j"_s + fontSize + uR"j(,"center":)j"_s +
+                QString::number(k % 3) + uR"j(,"invertPrint":)j"_s + (k == 7 ? u"1"_s : u"0"_s) +
+                uR"j(,"lineSpace":)j"_s + QString::number(k % 5) + uR"j(,"advanceBr":)j"_s + (k % 10 == 0 ? u"true"_s : u"false"_s) +
+                uR"j(,"w":-0.5,"x":12,"y":-3})j"_s,
+            [&](auto& i) {
+                i.open = true, i.value = value, i.fontSize = k % 4 == 3 ? 2 : k % 4, i.center = k % 3;
+                i.invertPrint = k == 7 ? 1 : 0, i.lineSpace = k % 5, i.advanceBr = k % 10 == 0;
+                i.w = -0.5, i.x = 12, i.y = -3;
+            });
+    }
+    add(uR"j({"open":false,"value":"不打印的一行"})j"_s, [](auto& i) { i.value = u"不打印的一行"_s; });
+    add(uR"j({"open":true,"value":"","advanceBr":true})j"_s, [](auto& i) { i.open = true, i.advanceBr = true; });
+    add(uR"j({"open":true,"value":"合计:                               ￥ 742.50","fontSize":3,"center":2,"bold":2})j"_s,
+        [](auto& i) { i.open = true, i.value = u"合计:                               ￥ 742.50"_s, i.fontSize = 3, i.center = 2, i.bold = 2; });
+    add(uR"j({"open":true,"value":"https://kelo.example/order/2026123100012345?store=345","isQR":true,"center":0,"fontSize":3})j"_s,
+        [](auto& i) {
+            i.open = true, i.value = u"https://kelo.example/order/2026123100012345?store=345"_s, i.isQR = true;
+            i.center = 0, i.fontSize = 3;
+        });
+    add(uR"j({"open":true,"value":"谢谢惠顾，欢迎再来！ Thank you!","center":1,"isBar":true,"lr":false})j"_s,
+        [](auto& i) { i.open = true, i.value = u"谢谢惠顾，欢迎再来！ Thank you!"_s, i.center = 1, i.isBar = true, i.lr = false; });
+    return lines;
+}
+
+TEST(EscPrinter, a_forty_line_receipt_from_its_body_keeps_its_items_and_its_bytes) {
+    QString body = u"[\n"_s;
+    QList<PrintInfoItemFromMqtt> expected;
+    for (const ReceiptLine& line : fortyLineReceipt()) {
+        if (!expected.isEmpty()) body += u",\n"_s;
+        body += line.json;
+        expected.append(line.item);
+    }
+    body += u"\n]"_s;
+    ASSERT_EQ(expected.size(), 40);
+    Result<QList<PrintInfoItemFromMqtt>> items = print_data::itemsOf(body);
+    ASSERT_TRUE(items.ok()) << items.error().message.toStdString();
+    ASSERT_EQ(items->size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(json::toText(items->at(i)), json::toText(expected.at(i))) << i;
+
+    PrintInfoFromMqtt job;
+    job.type = 0;
+    job.num = 2;
+    job.paperType = 1;
+    Result<QByteArray> bytes = print_data::build(job, *items, u"kitchen"_s, 40, {});
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(*bytes, esc(expected, 2, 1, 40, u"kitchen"_s));
+    EXPECT_EQ(bytes->size(), 17347);
+    EXPECT_EQ(QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex().toStdString(), "433a0e32907621e0f67953a8de014c814fa6dc407f0dc1dfed84f9ff66f27def");
+    // The first line as the commands say, its text in GBK.
+    EXPECT_TRUE(bytes->startsWith(QByteArray(hex("1b401b3328" "1d42001b3328" "1b33281d42001b61011d21111b4501") + toGbk(u"可乐茶饮 (旗舰店)"))));
 }
 
 TEST(EscPrinter, a_megabyte_of_text_and_ten_thousand_items_stay_bounded) {
