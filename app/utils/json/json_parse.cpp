@@ -924,6 +924,11 @@ qsizetype TextReader::position() const {
     return p.p_ - p.begin_;
 }
 
+QByteArrayView TextReader::textSince(qsizetype start) const {
+    const Parser& p = TextReaderAccess::parser(parser_);
+    return QByteArrayView(p.begin_ + start, p.p_ - (p.begin_ + start));
+}
+
 }  // namespace json
 
 namespace {

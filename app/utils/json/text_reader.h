@@ -60,6 +60,8 @@ public:
     bool atEnd();
 
     qsizetype position() const;
+    // The text from `start` (a position() of this reader) to the cursor.
+    QByteArrayView textSince(qsizetype start) const;
 
 private:
     friend struct TextReaderAccess;

@@ -1,4 +1,5 @@
 #include "pages/checkstand/api/checkstand_api.h"
+#include "pages/checkstand/models/menu_fingerprint.h"
 
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
@@ -7,6 +8,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -126,6 +128,10 @@ struct GoodsRecords {
     QList<GoodsListStruct> goods;
     GoodsListStruct* places = nullptr;
     bool begun = false;
+    // Each record's text, fingerprinted where it was read; a record read
+    // through its tree instead leaves the list without one.
+    std::vector<quint64> texts;
+    std::atomic<bool> untold = false;
     std::mutex failedLock;
     std::optional<std::pair<qsizetype, QString>> failed;  // the first record that does not read, and why
 
@@ -137,8 +143,10 @@ struct GoodsRecords {
             records->goods.reserve(count);  // exactly: a resize alone asks for a third more
             records->goods.resize(count);
             records->places = records->goods.data();
+            records->texts.assign(std::size_t(count), 0);
         };
         items->take = [records](qsizetype index, Json&& record) {
+            records->untold = true;
             Error error;
             const bool read = readGoodsRecord(record, records->places[index], error);
             record = Json();
@@ -150,7 +158,11 @@ struct GoodsRecords {
         // them; one that does not is parsed and read as above, for its error.
         items->read = [records](qsizetype index, json::TextReader& record) {
             GoodsListStruct& into = records->places[index];
-            if (json::readTextInto(GoodsListStruct::jsonModel(), record, &into)) return true;
+            const qsizetype from = record.position();
+            if (json::readTextInto(GoodsListStruct::jsonModel(), record, &into)) {
+                records->texts[std::size_t(index)] = textFingerprint(record.textSince(from));
+                return true;
+            }
             into = GoodsListStruct{};
             return false;
         };
@@ -170,15 +182,28 @@ Error unreadableRecord(const QString& path, qsizetype index, const QString& why)
 // record that does not read fails the whole read.
 Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std::optional<Json>& answer,
                                                   GoodsRecords& records) {
+    // A menu read from a whole tree is fingerprinted from the tree, one read
+    // record by record from the rest of the answer and each record's text
+    // (the two roads give one answer two fingerprints: a menu read one road
+    // is never taken for one read the other, and only loses its sharing).
+    auto whole = [&answer](Result<GoodsAndCateInterface> read) {
+        if (read && answer) read->fingerprint = jsonFingerprint(*answer) | 1;
+        return read;
+    };
     std::optional<std::pair<Json, const Json::Array*>> split = answer ? splitRecords(*answer, u"list") : std::nullopt;
-    if (!split) return readAnswer<GoodsAndCateInterface>(path, answer);
+    if (!split) return whole(readAnswer<GoodsAndCateInterface>(path, answer));
     Result<GoodsAndCateInterface> read = readAnswer<GoodsAndCateInterface>(path, split->first);
-    if (!read || !read->data) return read;
+    if (!read || !read->data) return whole(std::move(read));
     const Json::Array& list = *split->second;
     if (records.begun && list.empty()) {
         if (records.failed) return unreadableRecord(path, records.failed->first, records.failed->second);
         read->data->list = std::move(records.goods);
         records.places = nullptr;
+        if (!records.untold) {
+            quint64 h = jsonFingerprint(split->first, 2);
+            for (quint64 text : records.texts) h = foldedFingerprint(h, text);
+            read->fingerprint = h | 1;
+        }
         return read;
     }
     // An answer parsed whole: its goods outlive its tree by the menu's life.
@@ -189,7 +214,7 @@ Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std
         Error error;
         if (!readGoodsRecord(list[size_t(i)], goods[i], error)) return unreadableRecord(path, i, error.message);
     }
-    return read;
+    return whole(std::move(read));
 }
 
 // The goods list read where it was parsed, with the message to show.

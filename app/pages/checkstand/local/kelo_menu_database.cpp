@@ -10,7 +10,12 @@
 
 #include <QLoggingCategory>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <utility>
@@ -94,6 +99,7 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
             return finish(BaseApiModel{code, msg});
         }
         lists_[channel] = *r;
+        shareAlikeList(channel);
         menuLoaded_ = true;
         if (options.onlyCateUpdate) return finish(BaseApiModel{0, QString()});
         dropDetails(channel);
@@ -136,6 +142,7 @@ void KeloMenuDatabase::finishLoad(int channel, quint64 load, Promise<Result<Base
     }
     newestResult_[channel] = result;
     const bool detailsWereComing = std::exchange(detailsComing_[channel], false);
+    if (detailsWereComing) releaseFreedMemory();
     // While the details came, the cart kept the lines of goods it had no
     // detail of; now that they are all in, a line whose goods left the menu
     // (or failed every pass) goes and the others are priced from their
@@ -228,8 +235,10 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
         // Goods that failed three passes leave this channel's menu.
         for (qint64 id : ids) {
             dropDetail(channel, id);
-            if (auto it = lists_.find(channel); it != lists_.end() && it->second.data)
+            if (auto it = lists_.find(channel); it != lists_.end() && it->second.data) {
                 it->second.data->list.removeIf([id](const GoodsListStruct& g) { return g.id == id; });
+                it->second.fingerprint = 0;  // no longer the answer's menu
+            }
         }
         detailRetryCount_ = 0;
         pendingDetailIds_.clear();
@@ -424,6 +433,28 @@ GoodsAndCateInterface KeloMenuDatabase::keloGoodsAndCateListGet() const {
     return none;
 }
 
+void KeloMenuDatabase::shareAlikeList(int channel) {
+    // The two channels of a store often sell the same goods at the same
+    // prices: a menu read from an answer equal to the one the other
+    // channel's menu was read from (and still is as read) is held once, its
+    // lists shared. They are copied on a change, so a change to one
+    // channel's menu (a push, a goods dropped) never reaches the other.
+    GoodsAndCateInterface& mine = lists_[channel];
+    const auto other = lists_.find(channel == kTakeAwayChannel ? kDineInChannel : kTakeAwayChannel);
+    if (other == lists_.end() || !mine.fingerprint || other->second.fingerprint != mine.fingerprint) return;
+    if (mine.data && other->second.data) mine.data = other->second.data;
+}
+
+void KeloMenuDatabase::releaseFreedMemory() {
+#if defined(__GLIBC__)
+    // The answers of a big menu are read on several threads, whose freed
+    // memory the allocator keeps for them: tens of megabytes of a
+    // 50,000-goods load stay resident after it. They go back to the system
+    // once the details are in, on a worker (a trim walks the whole heap).
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
+}
+
 const GoodsAndCateInterface* KeloMenuDatabase::goodsList(int channel) const {
     auto it = lists_.find(channel);
     return it == lists_.end() ? nullptr : &it->second;
@@ -576,6 +607,7 @@ void KeloMenuDatabase::patchGoodsList(int channel, const QList<qint64>& ids, con
             if (auto it = fresh.constFind(id); it != fresh.cend()) out.append(*it);
     slot->second.data->list = std::move(out);
     if (answer.data) slot->second.data->orderUnit = answer.data->orderUnit;
+    slot->second.fingerprint = 0;  // no longer the answer's menu
 }
 
 namespace {

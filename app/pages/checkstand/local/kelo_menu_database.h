@@ -310,6 +310,10 @@ private:
     // channel → the channel to load once its load ends (MenuLoadOptions::thenChannel).
     std::map<int, int> thenLoads_;
     void listAnswered(int channel);
+    // A menu loaded from an answer alike the other channel's takes its lists.
+    void shareAlikeList(int channel);
+    // Gives the memory a load's readers freed back to the system.
+    static void releaseFreedMemory();
     Future<bool> fetchDetailsNow(const QList<qint64>& ids, int channel, bool withParts);
     QList<qint64> pendingDetailIds_;
     // The loads of each channel so far; a load whose number is not the last

@@ -14,6 +14,10 @@ namespace kelo {
 
 struct GoodsAndCateInterface : BaseApiModel {
     std::optional<GoodsAndCateModel> data;
+    // Not on the wire: a fingerprint of the answer this menu was read from
+    // as it stands (menu_fingerprint.h), 0 when none is known; two menus of
+    // equal fingerprints read alike.
+    quint64 fingerprint = 0;
     KELO_JSON_MODEL(GoodsAndCateInterface)
 };
 

@@ -18,11 +18,11 @@
 namespace kelo::test {
 namespace {
 
-Json goodsEntry(qint64 id) {
+Json goodsEntry(qint64 id, double stock = 10) {
     GoodsListStruct g;
     g.id = id;
     g.name = QStringLiteral("g");
-    g.stock = 10;
+    g.stock = stock;
     return g.toJson();
 }
 
@@ -39,9 +39,9 @@ protected:
         menu = std::make_unique<KeloMenuDatabase>(prefs.get());
     }
     // A goods list of `count` goods, ids 1..count.
-    void serveList(int count, std::chrono::milliseconds delay = {}) {
+    void serveList(int count, std::chrono::milliseconds delay = {}, double stock = 10) {
         Json::Array list;
-        for (int i = 1; i <= count; ++i) list.push_back(goodsEntry(i));
+        for (int i = 1; i <= count; ++i) list.push_back(goodsEntry(i, stock));
         backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
                          .body = Json::object({{"code", 0}, {"msg", "ok"},
                                                {"data", Json::object({{"count", count}, {"discountRights", 10.0},
@@ -236,6 +236,72 @@ TEST_F(MenuDatabaseTest, a_goods_both_channels_offer_alike_is_held_once_and_one_
     copy.data->productSn.append(QStringLiteral("added"));
     EXPECT_EQ(menu->goodsDetail(2, 2)->spec->first().price, 3);
     EXPECT_EQ(menu->goodsDetail(2, 2)->productSn, QList<QString>{QStringLiteral("even")});
+}
+
+TEST_F(MenuDatabaseTest, a_menu_both_channels_are_answered_alike_is_held_once_and_a_change_to_one_leaves_the_other) {
+    // Read on the UI thread and, record by record, on the workers.
+    for (qint64 offThreadFrom : {std::numeric_limits<qint64>::max(), qint64(0)}) {
+        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .parseOffThreadFrom = offThreadFrom});
+        menu = std::make_unique<KeloMenuDatabase>(prefs.get());
+        auto stockOf = [&](int channel, qint64 id) {
+            for (const GoodsListStruct& g : menu->goodsList(channel)->data->list)
+                if (g.id == id) return g.stock.toReal();
+            return -1.0;
+        };
+        auto listed = [&](int channel) { return menu->goodsList(channel)->data->list.size(); };
+        serveList(3);
+        serveDetails([](qint64) { return 0; });
+        ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+        ASSERT_TRUE(await(menu->keloLocalizeInit(2)).ok());
+        EXPECT_EQ(menu->goodsList(0)->data->list.constData(), menu->goodsList(2)->data->list.constData())
+            << "one menu for both channels; " << offThreadFrom;
+
+        // Goods 1 sells out on dine-in only: take-away still has ten.
+        serveList(1, {}, 0);
+        MqttGoodsStockUpdate stock;
+        stock.goodsStock = QList<MqttGoodsStockItem>{{1, 1}};
+        ASSERT_TRUE(await(menu->keloGoodsStockSync(stock, 2)));
+        EXPECT_EQ(stockOf(2, 1), 0) << offThreadFrom;
+        EXPECT_EQ(stockOf(0, 1), 10) << offThreadFrom;
+        EXPECT_EQ(listed(0), 3) << offThreadFrom;
+        EXPECT_EQ(listed(2), 3) << offThreadFrom;
+
+        // Take-away loads again from the first answer: the changed dine-in
+        // menu is not the one that answer gives, and is not taken for it.
+        serveList(3);
+        ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+        EXPECT_EQ(stockOf(0, 1), 10) << offThreadFrom;
+        EXPECT_EQ(stockOf(2, 1), 0) << offThreadFrom;
+
+        // Dine-in answered alike again shares it; a goods that fails every
+        // detail pass there leaves the dine-in menu only.
+        backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one"),
+                         .respond = [](const fixture::RecordedRequest& r) {
+                             const auto body = r.bodyJson();
+                             const bool dineIn = body->find(u"channel")->toInt() == 2;
+                             Json::Array out;
+                             for (const Json& g : body->find(u"goodsList")->toArray()) {
+                                 const qint64 id = g.find(u"id")->toInt();
+                                 out.push_back(Json::object({{"code", dineIn && id == 3 ? 500 : 0}, {"id", id},
+                                                             {"goods", cartGoods(id, cartSpec(1, 2)).toJson()}}));
+                             }
+                             return fixture::FixtureReply{.body = Json::object(
+                                 {{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"goodsList", Json(std::move(out))}})}})};
+                         }});
+        ASSERT_TRUE(await(menu->keloLocalizeInit(2)).ok());
+        EXPECT_EQ(listed(2), 2) << offThreadFrom;
+        EXPECT_EQ(stockOf(2, 3), -1) << offThreadFrom;
+        EXPECT_EQ(listed(0), 3) << offThreadFrom;
+        EXPECT_EQ(stockOf(0, 3), 10) << offThreadFrom;
+        EXPECT_EQ(stockOf(0, 1), 10) << offThreadFrom;
+
+        // A menu answered otherwise is the channel's own.
+        serveList(4);
+        serveDetails([](qint64) { return 0; });
+        ASSERT_TRUE(await(menu->keloLocalizeInit(2)).ok());
+        EXPECT_EQ(listed(2), 4) << offThreadFrom;
+        EXPECT_EQ(listed(0), 3) << offThreadFrom;
+    }
 }
 
 TEST_F(MenuDatabaseTest, a_menu_read_on_worker_threads_loads_as_one_read_on_the_ui_thread) {
