@@ -133,11 +133,11 @@ void showList(QWidget* noData, QWidget* area, bool empty) {
     area->setVisible(!empty);
 }
 
-// The list's table, 20 in from the dialog's sides.
-void addTable(QVBoxLayout* column, KeloTable* table) {
+// A list's table or a footer, 20 in from the dialog's sides.
+void addInset(QVBoxLayout* column, QWidget* widget) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(20, 0, 20, 0);
-    row->addWidget(table);
+    row->addWidget(widget);
     column->addLayout(row);
 }
 
@@ -183,7 +183,7 @@ BarcodeScaleEditor::BarcodeScaleEditor(BarcodeScaleAddDeviceReq info, Confirm on
                                    address_, form));
     fl->addStretch(1);
     column->addWidget(form, 1);
-    column->addWidget(new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, box));
+    addInset(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}, box));
     setChild(box);
 }
 
@@ -463,7 +463,7 @@ BarcodeScaleGoodsDialog::BarcodeScaleGoodsDialog(qint64 id, QString ipAddress, Q
                             .data = rows_, .rowKey = u"id"_s, .height = 330, .width = 740, .hideRowDivider = true},
                            area_);
     table_->setObjectName(u"BarcodeScaleGoodsTable"_s);
-    addTable(ac, table_);
+    addInset(ac, table_);
     pager_ = new KeloPagination({.pageTotal = 1, .currentPage = 1, .pageButtonCount = 5}, area_);
     pager_->setObjectName(u"BarcodeScaleGoodsPager"_s);
     connect(pager_, &KeloPagination::pageChanged, this, [this](int page) { rp_->fetch(id_, page); });
@@ -578,7 +578,7 @@ BarcodeScaleHotkeysDialog::BarcodeScaleHotkeysDialog(qint64 id, QString ipAddres
          .footerEndText = [] { return t().settings.hardware.barcodeScale.endReached; }},
         area_);
     table_->setObjectName(u"BarcodeScaleHotkeysTable"_s);
-    addTable(ac, table_);
+    addInset(ac, table_);
     ac->addStretch(1);
     upload_ = uploadFooter(tr.uploadHotkeys, 152, u"BarcodeScaleUploadHotkeys"_s, &lastUpload_, ac, area_);
     connect(upload_, &KeloButton::tapped, this, &BarcodeScaleHotkeysDialog::upload);
