@@ -200,17 +200,7 @@ inline void openGeneralSettings(CashierTerminal& terminal) {
 
 // Back to the menu by the title bar's first entry, scrolled into view (the
 // settings' entry, last, left the row scrolled to its end).
-inline void menuFromTitleBar(CashierTerminal& terminal) {
-    using namespace Qt::StringLiterals;
-    WindowsTitleBarContainer* bar = nullptr;
-    ASSERT_TRUE(terminal.waitUntil([&] { return (bar = terminal.findShown<WindowsTitleBarContainer>()) != nullptr; },
-                                   u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(kMenu);
-    ASSERT_NE(item, nullptr) << "no menu in the title bar";
-    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->minimum());
-    ASSERT_TRUE(terminal.waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the menu's entry in view"_s));
-    terminal.tap(item, u"the title bar's menu"_s);
-}
+inline void menuFromTitleBar(CashierTerminal& terminal) { tapTitleBarEntry(terminal, kMenu); }
 
 // The store manager signs in on the sign-in page a hand-over left: the menu.
 inline void signInAsTheManager(CashierTerminal& terminal) {

@@ -115,7 +115,7 @@ TEST_F(DeskStatusPushTest, the_slot_reaches_the_updater_and_refused_payloads_cha
     // Then good ones: a fraction cut, unknown types, an empty cid, a big payload.
     desks[0].state = 1;
     ASSERT_TRUE(publish(R"({"cid":"","desk":5.7,"type":1})"));
-    ASSERT_TRUE(test::waitFor([&] { return a.stateOf(5) == 1; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::waitFor([&] { return a.stateOf(5) == 1; }));
     // Each reloads the panel (types without a meaning too), one after the other.
     for (const QByteArray& odd : {QByteArray(R"({"desk":5,"type":0})"), QByteArray(R"({"desk":5,"type":-3})"),
                                    QByteArray(R"({"desk":5,"type":99})"), big}) {
@@ -156,7 +156,7 @@ TEST_F(DeskStatusPushTest, two_terminals_see_each_others_changes_and_no_notice_f
     desks[0].state = 1;
     (void)await(a.desks()->fetch());
     ASSERT_TRUE(publish(R"({"cid":"dev-1","desk":5,"type":1})"));
-    ASSERT_TRUE(test::waitFor([&] { return b.stateOf(5) == 1; }, std::chrono::seconds(5))) << "B reloads";
+    ASSERT_TRUE(test::waitFor([&] { return b.stateOf(5) == 1; })) << "B reloads";
     EXPECT_EQ(a.stateOf(5), 1);
 
     // Both serve desk 5 on its detail; A adds an order: B gets the notice, A none.
@@ -167,17 +167,17 @@ TEST_F(DeskStatusPushTest, two_terminals_see_each_others_changes_and_no_notice_f
     a.updater()->selfStatusChangeMark(u"selfAddDish"_s);
     desks[0].state = 2;
     ASSERT_TRUE(publish(R"({"cid":"dev-1","desk":5,"type":2})"));
-    ASSERT_TRUE(test::waitFor([&] { return alerts.alerts.size() == 1; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::waitFor([&] { return alerts.alerts.size() == 1; }));
     EXPECT_EQ(alerts.alerts[0].content, u"当前桌台已添加新订单，请查看"_s);
     EXPECT_EQ(b.detailReloads, 1);
     EXPECT_EQ(a.detailReloads, 0);
-    ASSERT_TRUE(test::waitFor([&] { return b.stateOf(5) == 2; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::waitFor([&] { return b.stateOf(5) == 2; }));
 
     // A waiter's handset (no cid) adds to desk 6 while A's mark for desk 5 is up:
     // A's panel is not blind to it (marks are per desk).
     desks[1].state = 2;
     ASSERT_TRUE(publish(R"({"desk":6,"type":2})"));
-    ASSERT_TRUE(test::waitFor([&] { return a.stateOf(6) == 2 && b.stateOf(6) == 2; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(test::waitFor([&] { return a.stateOf(6) == 2 && b.stateOf(6) == 2; }));
     EXPECT_EQ(alerts.alerts.size(), 1) << "desk 6 is served by nobody";
 }
 
