@@ -100,6 +100,13 @@ TEST_F(Redemption, a_member_coupon_and_a_points_mall_order_are_redeemed_in_their
                                      u"the points-mall panel"_s))
         << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"半糖"_s)) << shown().toStdString();
+    // The panel reads the order again as it opens, and that answer sets the
+    // values back to their defaults: the cashier's pick comes after it.
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        const auto* picks = terminal().scope()->peek(integralMallGoodsSelectedAttrsProvider);
+        return store().sent(u"api/application/v1/creditShop/verify-detail"_s).size() == 2 && picks &&
+               picks->state().size() == 2 && picks->state()[0].has_value();
+    }, u"the panel's own read of the order answered"_s));
     terminal().tapText(u"半糖"_s);
     terminal().tapText(u"确认核销"_s);
     terminal().expectNotLoading(u"after the order's redemption"_s);

@@ -149,7 +149,8 @@ void ScenarioTest::SetUp() {
         }, std::chrono::minutes(4));
         const QByteArray output = child.readAll();
         std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
-        if (!ended || child.exitCode() != 0) ADD_FAILURE() << "the scenario failed in its own process";
+        // A fatal failure, so that the body is not run here without a store.
+        if (!ended || child.exitCode() != 0) FAIL() << "the scenario failed in its own process";
         GTEST_SKIP() << "ran in a process of its own";
     }
     startScenarioClock();
