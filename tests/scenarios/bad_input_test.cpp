@@ -18,6 +18,7 @@
 // input is put right; the store holds what the right input made and
 // nothing of the refused tries.
 #include "demo_seed.h"
+#include "finance_steps.h"
 #include "member_steps.h"
 #include "sale_steps.h"
 #include "scale_steps.h"
@@ -694,16 +695,8 @@ TEST_F(BadInputOnBoardAndReports, an_unknown_order_scanned_and_a_range_over_the_
     Finance* finance = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
                                      u"the finance page's first report"_s));
-    terminal().tap(finance->tabButton(FinancePageType::businessData), u"the Business Data tab"_s);
-    BusinessData* page = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            page = terminal().findShown<BusinessData>();
-            return page && !page->report()->updateTime().isEmpty() && !page->report()->loading();
-        },
-        u"the business data of today"_s))
-        << shown().toStdString();
-    terminal().expectNotLoading(u"on the business data"_s);
+    BusinessData* page = openBusinessDataTab(terminal(), finance);
+    ASSERT_NE(page, nullptr);
     const QDate today = store().demo().now().date();
     ASSERT_EQ(reportsOf(today, today), 1);
     const QString todaysField = page->filter()->calendar()->datesText();
