@@ -7,22 +7,33 @@
 // (the table deposits); another tea shop's terminal looks a prepaid card up
 // by blanks and by a number no card has, adds an on-account holder named
 // with blanks only, looks up an activity ticket by a number the store never
-// issued, and adds a barcode scale at an address out of range. Each time
-// the store (or the screen, for the mobile, the deposit and the scale's
-// address) answers with its refusal, the cashier reads its message, the
-// screen keeps what was typed, and the same screen does the work once the
+// issued, and adds a barcode scale at an address out of range; a fourth
+// scans on the order-calling board the ticket link of an order the store
+// never had, then the ticket of the order waiting there, and asks the
+// business data for 366 whole days, then for 365. Each time the store (or
+// the screen, for the mobile, the deposit, the scale's address and the
+// report's range) answers with its refusal, the cashier reads its message,
+// the screen keeps what was typed (the report's date field goes back to the
+// days its figures are of), and the same screen does the work once the
 // input is put right; the store holds what the right input made and
 // nothing of the refused tries.
 #include "demo_seed.h"
+#include "finance_steps.h"
 #include "member_steps.h"
 #include "sale_steps.h"
 #include "scale_steps.h"
 #include "scenario_test.h"
+#include "side_menu_steps.h"
 
 #include "support/desk_number_steps.h"
 #include "support/desk_steps.h"
 
 #include "pages/customer/send_coupon/send_coupon_page.h"
+#include "pages/finance/business_data/business_data_page.h"
+#include "pages/finance/finance.h"
+#include "pages/finance/widgets/finance_cards.h"
+#include "pages/finance/widgets/finance_filter.h"
+#include "pages/order_calling/order_calling_list.h"
 #include "pages/desk/deskno/deskno_editor_dialog.h"
 #include "pages/desk/deskno/deskno_tile_grid.h"
 #include "pages/on_account/on_account.h"
@@ -35,6 +46,9 @@
 #include "utils/preference_store.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_calendar.h"
+#include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -526,6 +540,213 @@ TEST_F(BadInputAcrossAreas, a_blank_card_a_blank_holder_an_unknown_ticket_and_a_
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(scaleLabel).size() == 1 && !sink.lines().isEmpty(); },
                                      u"the label loaded into the new scale"_s));
     terminal().expectSettled(u"on the scales"_s);
+}
+
+// The order-calling board and the business data report, on one signed-in
+// terminal.
+class BadInputOnBoardAndReports : public BadInput {
+protected:
+    // The board's card of the order `orderId` as drawn (its two buttons'
+    // texts), or nothing when the board has none.
+    std::optional<QString> callingCard(qint64 orderId) {
+        for (QWidget* top : CashierTerminal::windows())
+            for (OrderCallingItem* card : top->findChildren<OrderCallingItem*>())
+                if (card->isVisible() && card->order().id == orderId) return card->primaryText() + u" / "_s + card->secondaryText();
+        return std::nullopt;
+    }
+    // Every order the store holds, as written.
+    QByteArray storedOrders() {
+        QByteArray out;
+        for (const Json* order : store().demo().allOrders()) out += Json::write(*order) + '\n';
+        return out;
+    }
+    // The scan gun reads `code` into the board's hidden scanner input.
+    void scanTicket(const QString& code) {
+        KeloCodeScanner* scanner = readingCodeScanner();
+        if (!scanner) terminal().failWithScreenshot(u"ticket_scanner_not_reading"_s, u"the board's scanner has no focus"_s);
+        ASSERT_NE(scanner, nullptr);
+        QTest::keyClicks(scanner, code);
+        QTest::keyClick(scanner, Qt::Key_Return);
+    }
+    // The month the date dialog's calendar shows, as its 1st.
+    static QDate shownMonth(const KeloMonthCalendar* calendar) { return QDate(calendar->year(), calendar->month(), 1); }
+    // Swipes the calendar's pages, a month a swipe, until it shows the month of `day`.
+    void turnTo(KeloMonthCalendar* calendar, QDate day) {
+        const QDate target(day.year(), day.month(), 1);
+        for (int i = 0; i < 30 && shownMonth(calendar) != target; ++i) {
+            const QDate was = shownMonth(calendar);
+            // A swipe to the right shows the month before.
+            const int dx = was > target ? 70 : -70;
+            const QPoint mid = calendar->mapTo(terminal().window(), calendar->rect().center());
+            swipeAcross(terminal(), mid - QPoint(dx, 0), mid + QPoint(dx, 0));
+            ASSERT_TRUE(terminal().waitUntil([&] { return shownMonth(calendar) != was; }, u"the calendar's next page"_s))
+                << calendar->title().toStdString();
+        }
+        ASSERT_EQ(shownMonth(calendar), target) << calendar->title().toStdString();
+    }
+    // The report's date field tapped, `start` and `end` tapped in its
+    // calendar and the dialog's Confirm.
+    void pickRange(FinanceFilter* filter, QDate start, QDate end) {
+        terminal().tap(filter->calendar(), u"the date field"_s);
+        DatePicker* picker = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (picker = filter->calendar()->picker()) && CashierTerminal::shownAndReachable(picker); },
+                                         u"the date dialog"_s))
+            << shown().toStdString();
+        KeloMonthCalendar* calendar = picker->calendar();
+        for (const QDate day : {start, end}) {
+            ASSERT_NO_FATAL_FAILURE(turnTo(calendar, day));
+            touch(calendar, calendar->dayRect(day).center());
+            const bool taken = terminal().waitUntil(
+                [&] { return day == start ? calendar->rangeStart() == start && !calendar->rangeEnd().isValid()
+                                          : calendar->rangeEnd() == end; },
+                u"the day tapped"_s);
+            ASSERT_TRUE(taken) << day.toString(Qt::ISODate).toStdString();
+        }
+        ASSERT_EQ(picker->preview(), (QStringList{start.toString(Qt::ISODate) + u" 00:00"_s, end.toString(Qt::ISODate) + u" 23:59"_s}));
+        const QPointer<DatePicker> closing = picker;
+        terminal().tap(terminal().findText(u"确定"_s), u"the date dialog's Confirm"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !closing || !closing->isVisible(); }, u"the date dialog closed"_s));
+    }
+    // The business data requests the store received for the days from `start` to `end`.
+    qsizetype reportsOf(QDate start, QDate end) {
+        qsizetype n = 0;
+        for (const auto& r : store().sent(BusinessDataApi::kPath))
+            n += Json::write(demo::DemoStore::body(r)[u"date"]) ==
+                 Json::write(Json::array({start.toString(Qt::ISODate), end.toString(Qt::ISODate)}));
+        return n;
+    }
+    // The store's answer to the business data request of those days.
+    Json storeReport(QDate start, QDate end) {
+        fixture::RecordedRequest r;
+        r.method = "POST";
+        r.path = BusinessDataApi::kPath;
+        r.body = Json::write(Json::object({{"date", Json::array({start.toString(Qt::ISODate), end.toString(Qt::ISODate)})},
+                                           {"orderChannel", -1},
+                                           {"orderType", -1}}));
+        const auto reply = store().demo().respond(r);
+        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0);
+        return reply ? reply->body[u"data"] : Json();
+    }
+    // The figures of the first two cards as shown: order amounts, then revenue.
+    QStringList cardFigures(BusinessData* page) {
+        QStringList out;
+        for (int i = 0; i < 2 && i < page->cards().size(); ++i)
+            if (auto* card = qobject_cast<FinanceDataCard*>(page->cards()[i])) out << card->values();
+        return out;
+    }
+};
+
+// On the board, the ticket code of an order the store does not have: the
+// store refuses it with its message and nothing of its orders changes; the
+// ticket of the order waiting to be accepted, scanned next, accepts it. On
+// the business data, a range of 366 whole days is refused by the screen with
+// its toast and never asked for; the date field shows the request's day
+// again; one of 365 whole days loads the store's figures for those days.
+TEST_F(BadInputOnBoardAndReports, an_unknown_order_scanned_and_a_range_over_the_limit_are_refused_then_done) {
+    const QString step = u"api/application/v1/mealScreen/incrementOrderStatus"_s;
+    constexpr qint64 kWaitingOrder = 70007;  // the mini-program order A007, waiting to be accepted
+    constexpr qint64 kUnknownOrder = 99999901;
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(store().demo().findOrder(kUnknownOrder), nullptr);
+
+    // ---- The board, its waiting order offering the start of the making.
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/order/order-calling"_s));
+    terminal().expectNotLoading(u"on the board"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return callingCard(kWaitingOrder) == u"开始制作 / "_s; }, u"the waiting order's card"_s))
+        << callingCard(kWaitingOrder).value_or(u"(none)"_s).toStdString();
+    const QByteArray ordersBefore = storedOrders();
+
+    // A ticket link naming an order the store never had, as the scanner
+    // sends it ("https;//"): the store's refusal is told, its orders stay.
+    ASSERT_NO_FATAL_FAILURE(scanTicket(u"https;//m.example.com/pages/order/detail?storeId=2001&orderId=%1&from=ticket"_s.arg(kUnknownOrder)));
+    ASSERT_TRUE(toastSays(u"订单不存在"_s)) << terminal().toast().toStdString() << " " << shown().toStdString();
+    terminal().screenshot(u"unknown_order_scanned_told"_s);
+    ASSERT_EQ(store().sent(step).size(), 1);
+    EXPECT_EQ(Json::write(demo::DemoStore::body(store().sent(step).first())),
+              Json::write(Json::object({{"orderId", kUnknownOrder}})));
+    terminal().expectNotLoading(u"after the refused scan"_s);
+    EXPECT_EQ(storedOrders(), ordersBefore);
+    EXPECT_EQ(callingCard(kWaitingOrder).value_or(QString()), u"开始制作 / "_s);
+
+    // The waiting order's ticket: accepted by the store, its card moves on.
+    // The scanner takes one code a second; the toast, up two seconds from
+    // the refusal, is gone after that second.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().toast().contains(u"订单不存在"_s); }, u"the refusal's toast gone"_s));
+    ASSERT_NO_FATAL_FAILURE(scanTicket(u"https://m.example.com/pages/order/detail?storeId=2001&orderId=%1"_s.arg(kWaitingOrder)));
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(step).size() == 2; }, u"the waiting order's step asked"_s));
+    EXPECT_EQ(Json::write(demo::DemoStore::body(store().sent(step).last())),
+              Json::write(Json::object({{"orderId", kWaitingOrder}})));
+    ASSERT_TRUE(terminal().waitUntil([&] { return callingCard(kWaitingOrder) == u"通知取餐 / "_s; }, u"the accepted order's card"_s))
+        << callingCard(kWaitingOrder).value_or(u"(none)"_s).toStdString();
+    terminal().expectNotLoading(u"after the accepted scan"_s);
+    const Json* accepted = store().demo().findOrder(kWaitingOrder);
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_EQ((*accepted)[u"state"].toInt(), 20);
+    const Json& log = (*accepted)[u"orderLog"];
+    ASSERT_TRUE(log.isArray() && log.size() > 0) << Json::write(*accepted).toStdString();
+    EXPECT_TRUE(Json::write(log).contains("接单")) << Json::write(log).toStdString();
+    EXPECT_EQ(store().sent(step).size(), 2);
+    terminal().screenshot(u"waiting_order_accepted_by_its_ticket"_s);
+
+    // ---- The business data report, from the side menu.
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/finance2"_s));
+    ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
+    Finance* finance = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
+                                     u"the finance page's first report"_s));
+    BusinessData* page = openBusinessDataTab(terminal(), finance);
+    ASSERT_NE(page, nullptr);
+    const QDate today = store().demo().now().date();
+    ASSERT_EQ(reportsOf(today, today), 1);
+    const QString todaysField = page->filter()->calendar()->datesText();
+    const QStringList todaysFigures = cardFigures(page);
+    ASSERT_EQ(todaysFigures.size(), 6);
+
+    // From the day before yesterday a year back to yesterday: 366 whole days.
+    const QDate end = today.addDays(-1);
+    const QDate tooEarly = end.addYears(-1).addDays(-1);
+    ASSERT_EQ(tooEarly.daysTo(end), 366);
+    const qsizetype asked = store().sent(BusinessDataApi::kPath).size();
+    ASSERT_NO_FATAL_FAILURE(pickRange(page->filter(), tooEarly, end));
+    ASSERT_TRUE(toastSays(u"选择日期范围不能超过366天"_s)) << terminal().toast().toStdString();
+    terminal().screenshot(u"range_over_the_limit_told"_s);
+    terminal().expectNotLoading(u"after the refused range"_s);
+    EXPECT_EQ(reportsOf(tooEarly, end), 0);
+    EXPECT_EQ(store().sent(BusinessDataApi::kPath).size(), asked);
+    EXPECT_EQ(page->report()->request()->state().date.value(0).date(), today);
+    EXPECT_EQ(page->filter()->calendar()->datesText(), todaysField) << "the field shows the day the figures are of";
+    EXPECT_EQ(page->filter()->quickValue(), 0);
+    EXPECT_EQ(cardFigures(page), todaysFigures);
+
+    // A day later to the same end: 365 whole days, asked for and shown.
+    const QDate start = tooEarly.addDays(1);
+    ASSERT_NO_FATAL_FAILURE(pickRange(page->filter(), start, end));
+    ASSERT_TRUE(terminal().waitUntil([&] { return reportsOf(start, end) == 1 && !page->report()->loading(); },
+                                     u"the year's report"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"on the year's report"_s);
+    const auto years = store().sent(BusinessDataApi::kPath);
+    const Json sent = demo::DemoStore::body(years.last());
+    EXPECT_EQ(sent[u"orderChannel"].toInt(), -1);
+    EXPECT_EQ(sent[u"orderType"].toInt(), -1);
+    const Json report = storeReport(start, end);
+    const Json& turnover = report[u"turnover"];
+    ASSERT_TRUE(turnover.isObject()) << Json::write(report).toStdString();
+    const auto figure = [&](const char16_t* key) { return financeDropZero(turnover[QStringView(key)].toReal()); };
+    const QStringList expected{figure(u"sellPrice"), figure(u"discountPrice"), figure(u"payPrice"),
+                               figure(u"turnoverPrice"), figure(u"payPrice"), figure(u"refundPrice")};
+    ASSERT_TRUE(terminal().waitUntil([&] { return cardFigures(page) == expected; }, u"the year's figures on the cards"_s))
+        << cardFigures(page).join(u", "_s).toStdString() << " against " << expected.join(u", "_s).toStdString();
+    EXPECT_NE(cardFigures(page), todaysFigures) << "a year sells more than a morning";
+    EXPECT_EQ(page->report()->request()->state().date.value(0).date(), start);
+    EXPECT_TRUE(page->filter()->calendar()->datesText().contains(start.toString(Qt::ISODate)))
+        << page->filter()->calendar()->datesText().toStdString();
+    auto* paid = page->cards().size() > 2 ? qobject_cast<FinanceDataCompareCard*>(page->cards()[2]) : nullptr;
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(paid->value(), QString::number(turnover[u"payCount"].toInt()));
+    terminal().screenshot(u"year_report_shown"_s);
+    terminal().expectSettled(u"on the business data"_s);
 }
 
 }  // namespace

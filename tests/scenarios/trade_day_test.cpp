@@ -2599,16 +2599,8 @@ protected:
         out.card = goods->state()->overview()->state();
         for (int i = 0; i < goods->state()->detail()->rowCount(); ++i) out.goodsRows << goods->state()->detail()->rowObject(i);
 
-        terminal().tap(finance->tabButton(FinancePageType::businessData), u"the Business Data tab"_s);
-        BusinessData* business = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                business = terminal().findShown<BusinessData>();
-                return business && !business->report()->updateTime().isEmpty() && !business->report()->loading();
-            },
-            u"the business data of today"_s))
-            << shown().toStdString();
-        terminal().expectNotLoading(u"on the business data"_s);
+        BusinessData* business = openBusinessDataTab(terminal(), finance);
+        ASSERT_NE(business, nullptr);
         out.business = business->report()->reply()->state();
         ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
         ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();

@@ -135,7 +135,10 @@ void BusinessData::requestChanged() {
     const BusinessDataReq& r = report_->request()->state();
     filter_->setInputs({.dateRange = r.date,
                         .onDateRangeChange =
-                            [this](const QList<QDateTime>& d) { report_->set(u"date"_s, QVariant::fromValue(d)); },
+                            [this](const QList<QDateTime>& d) {
+                                // A range refused for its length: the field shows the request's dates again.
+                                if (!report_->set(u"date"_s, QVariant::fromValue(d))) filter_->showInputsAgain();
+                            },
                         .orderChannel = int(r.orderChannel),
                         .onOrderChannelChange = [this](int c) { report_->set(u"orderChannel"_s, c); },
                         .orderType = int(r.orderType),

@@ -11,6 +11,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <utility>
+
 namespace kelo {
 
 Q_LOGGING_CATEGORY(lcOrderCalling, "kelo.order_calling")
@@ -125,7 +127,13 @@ void OrderCallingLsRepository::toast(const QString& text) const { callingToast(t
 
 Future<bool> OrderCallingLsRepository::fetch(OrderCallingFetchOptions options) {
     if (options.isRefreshByMqtt && pagedMode) return Future<bool>::ready(false);
-    if (loading) return Future<bool>::ready(false);
+    if (loading) {
+        // A push tells of a change the answer under way may predate (a scanned
+        // ticket's step reaches the store after the board's reload was sent):
+        // the list is loaded once more after it, or the board keeps the old status.
+        if (options.isRefreshByMqtt) pushWhileLoading_ = true;
+        return Future<bool>::ready(false);
+    }
     OrderCallingReq* req = scope_.read(orderCallingReqProvider);
     if (!req) return Future<bool>::ready(false);
     if (options.isRefresh) req->reset();
@@ -176,6 +184,7 @@ Future<bool> OrderCallingLsRepository::fetch(OrderCallingFetchOptions options) {
         }
         emit changed();
         done.resolve(ok);
+        if (std::exchange(pushWhileLoading_, false)) fetch({.isRefreshByMqtt = true});
     });
     return done.future();
 }

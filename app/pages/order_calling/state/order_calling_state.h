@@ -110,7 +110,8 @@ public:
     quint64 listVersion() const { return listVersion_; }
 
     // Loads the list; true on success, false when skipped (a request already
-    // runs, a push while paging, every page loaded) or failed.
+    // runs, a push while paging, every page loaded) or failed. A push skipped
+    // because a request runs loads the list again once that one is answered.
     Future<bool> fetch(OrderCallingFetchOptions options = {});
     // Paged mode from the first page again; with isResetPaging the drawer's
     // list also jumps to its top.
@@ -147,6 +148,7 @@ private:
     ProviderScope& scope_;
     OrderCallingLsResp value_;
     quint64 listVersion_ = 0;
+    bool pushWhileLoading_ = false;
     QPointer<QObject> scrollOwner_;
     std::function<void()> jumpToTop_;
 };

@@ -52,14 +52,14 @@ BusinessDataReport::BusinessDataReport(QObject* parent)
     fetch();
 }
 
-void BusinessDataReport::set(const QString& key, const QVariant& value) {
+bool BusinessDataReport::set(const QString& key, const QVariant& value) {
     BusinessDataReq req = req_.state();
     if (key == u"date") {
         const QList<QDateTime> date = value.value<QList<QDateTime>>();
-        if (date.isEmpty()) return;
+        if (date.isEmpty()) return false;
         if (businessDataRangeTooLong(date)) {
             if (Navigator* nav = Global::navigator()) nav->showToast(t().finance.businessData.dateRangeLimit);
-            return;
+            return false;
         }
         req.date = date;
     } else if (key == u"orderChannel") {
@@ -70,6 +70,7 @@ void BusinessDataReport::set(const QString& key, const QVariant& value) {
     Result<BusinessDataReq> copy = json::copy(req);
     req_.setState(copy ? std::move(*copy) : std::move(req));
     fetch();
+    return true;
 }
 
 void BusinessDataReport::reset() {

@@ -97,8 +97,9 @@ public:
     const QString& yesterdayLabel() const { return yesterdayLabel_; }
     const QString& weekLabel() const { return weekLabel_; }
 
-    // "date" (refused, with its toast, beyond 366 days), "orderChannel" or "orderType".
-    void set(const QString& key, const QVariant& value);
+    // "date" (refused, with its toast, beyond 366 days), "orderChannel" or
+    // "orderType"; false when the change was refused and the request stays.
+    bool set(const QString& key, const QVariant& value);
     void reset();
     void fetch();
 

@@ -8,6 +8,8 @@
 #include "support/cashier.h"
 #include "utils/clock.h"
 #include "utils/format/date_format.h"
+#include "widgets/common/kelo_calendar.h"
+#include "widgets/common/kelo_calendar_filter.h"
 
 #include "widgets/common/kelo_dialog.h"
 
@@ -186,6 +188,33 @@ TEST_F(BusinessDataPageTest, the_cards_the_table_and_a_refused_range) {
     ASSERT_TRUE(test::waitFor([&] { return !page->report()->loading(); }));
     EXPECT_EQ(page->report()->reply()->state().turnover.payPrice, 300);
     EXPECT_EQ(page->report()->request()->state().orderChannel, 3);
+}
+
+// A year and a day picked in the date dialog: refused, and the date field
+// and the quick buttons show the request's day again, which the figures
+// below are still of.
+TEST_F(BusinessDataPageTest, a_refused_range_picked_in_the_calendar_leaves_the_field_on_the_request) {
+    BusinessData* page = open();
+    KeloCalendarFilter* field = page->filter()->calendar();
+    ASSERT_TRUE(field);
+    const QString before = field->datesText();
+    const qsizetype sent = backend.requestsTo(BusinessDataApi::kPath).size();
+    field->openPicker();
+    QPointer<DatePicker> picker = field->picker();
+    ASSERT_TRUE(picker);
+    picker->calendar()->showMonth(2024, 1);
+    picker->calendar()->tapDay(QDate(2024, 1, 1));
+    picker->calendar()->showMonth(2025, 1);
+    picker->calendar()->tapDay(QDate(2025, 1, 1));
+    ASSERT_EQ(keloDayText(picker->dates().value(0)), u"2024-01-01"_s);
+    picker->confirm();
+    EXPECT_EQ(toast(), u"选择日期范围不能超过366天"_s);
+    EXPECT_EQ(backend.requestsTo(BusinessDataApi::kPath).size(), sent);
+    EXPECT_EQ(dayTimeGet(page->report()->request()->state().date[0]), u"2025-01-01"_s);
+    EXPECT_EQ(keloDayText(field->dates().value(0)), u"2025-01-01"_s);
+    EXPECT_EQ(field->datesText(), before);
+    EXPECT_EQ(page->filter()->quickValue(), 0) << "today's quick button, as the request is today";
+    EXPECT_EQ(page->filter()->quickButtons()->selectedIndex(), 0);
 }
 
 // A channel's answer arriving while the cashier has scrolled down: the

@@ -352,6 +352,28 @@ TEST_F(OrderCallingStateTest, the_drawer_key_starts_global_and_turns_to_detail) 
 
 // The holders plug into the push client when they are created; a meal-screen
 // push through the broker then counts and, for today's order, reloads.
+// A push while the board's list is loading (the answer may be of before
+// the change the push tells of): the list is loaded once more after it.
+TEST_F(OrderCallingStateTest, a_push_while_the_list_loads_loads_it_again_after) {
+    serveList(3, 0, milliseconds(300));
+    repo()->setDrawerFlag();
+    auto first = repo()->fetch();
+    ASSERT_TRUE(repo()->loading);
+    EXPECT_FALSE(await(repo()->fetch({.isRefreshByMqtt = true})));
+    EXPECT_FALSE(await(repo()->fetch({.isRefreshByMqtt = true})));
+    EXPECT_TRUE(await(first));
+    EXPECT_TRUE(repo()->loading) << "the pushes' load starts as the first is answered";
+    ASSERT_TRUE(waitFor([&] { return sent(kCallingListPath).size() == 2 && !repo()->loading; }));
+    EXPECT_EQ(repo()->state().list.size(), 3);
+    // Two pushes made one more load; a fetch of the board's own while one
+    // runs is skipped as before.
+    auto third = repo()->fetch();
+    EXPECT_FALSE(await(repo()->fetch()));
+    EXPECT_TRUE(await(third));
+    EXPECT_FALSE(repo()->loading) << "no load after one of the board's own";
+    EXPECT_EQ(sent(kCallingListPath).size(), 3);
+}
+
 TEST_F(OrderCallingStateTest, meal_screen_pushes_refresh_the_count_and_todays_list) {
     serveList(2);
     repo()->setDrawerFlag();
