@@ -248,6 +248,8 @@ KeloHttpManager& KeloHttpManager::instance() {
 
 void KeloHttpManager::resetInstance() { delete g_instance.data(); }
 
+KeloHttpManager* KeloHttpManager::existingInstance() { return g_instance.data(); }
+
 KeloHttpManager::KeloHttpManager(QObject* parent)
     : QObject(parent), nam_(new QNetworkAccessManager(this)), parsers_(std::make_unique<QThreadPool>()) {
     // Redirects would carry the token to another address; the back-end does

@@ -149,6 +149,10 @@ public:
     // Ends the client (its pending requests answer 409, silently); the next
     // instance() is a new one with the default options. For tests.
     static void resetInstance();
+    // The client if one was made, else null (never makes one).
+    static KeloHttpManager* existingInstance();
+    // The requests sent and not yet ended (answered, failed or cancelled).
+    int requestsInFlight() const { return int(pending_.size()); }
 
     // Sends one request. `path` may begin with "/" or "//"; a null `data` sends
     // no body; null parameters are left out of the query. See the file comment

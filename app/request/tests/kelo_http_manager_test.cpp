@@ -177,6 +177,23 @@ TEST_F(HttpClientTest, time_outs_and_the_login_guard_default_to_30_30_60_and_5_s
     EXPECT_TRUE(o.apiBase.isEmpty());  // the environment's
 }
 
+// The application's end waits for what is in flight: a request counts from
+// its sending until its answer, and no client is made just to be asked.
+TEST_F(HttpClientTest, a_request_is_in_flight_from_its_sending_to_its_answer) {
+    backend.addRule({.path = QStringLiteral("/slow"), .status = 200, .body = Json::object({{QStringLiteral("code"), 0}}), .delay = 300ms});
+    EXPECT_EQ(client().requestsInFlight(), 0);
+    std::optional<std::optional<Json>> out;
+    QObject receiver;
+    client().request(QStringLiteral("/slow"), KeloHttpMethod::get).then(&receiver, [&](const std::optional<Json>& v) { out = v; });
+    EXPECT_EQ(client().requestsInFlight(), 1);
+    ASSERT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }, 15s));
+    EXPECT_TRUE(out->has_value());
+    EXPECT_EQ(client().requestsInFlight(), 0);
+    EXPECT_EQ(KeloHttpManager::existingInstance(), &client());
+    KeloHttpManager::resetInstance();
+    EXPECT_EQ(KeloHttpManager::existingInstance(), nullptr);
+}
+
 TEST_F(HttpClientTest, sends_every_header_in_order) {
     signIn();
     answer("api/h", 200, envelope(0, "ok"));
