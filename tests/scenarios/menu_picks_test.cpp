@@ -308,6 +308,11 @@ TEST_F(MenuPicks, market_prices_are_overridden_from_the_goods_dialog_and_the_sal
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::sale, u"the sales tab"_s));
     terminal().expectNotLoading(u"on the sales tab"_s);
+    // The tab's first page shown: a search submitted while it still loads
+    // is not taken.
+    ASSERT_TRUE(terminal().waitUntil([&] { return widgetOnRow(terminal(), u"珍珠奶茶"_s, u"goodsStockCell"_s) != nullptr; },
+                                     u"the sales tab's first page"_s))
+        << shown().toStdString();
     // Found by its name on the tab's search.
     QWidget* search = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (search = shownNamed(u"goodsSearchField"_s)) != nullptr; },
