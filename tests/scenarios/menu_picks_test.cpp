@@ -3,7 +3,9 @@
 // amount off (first confirmed empty and refused), the sale paid in cash at
 // that price and recorded with the cashier's discount; the market price of
 // the croissant overridden from its line's goods dialog (a price the store
-// cannot take refused first) and the sale recorded at it; and the Favourites
+// cannot take refused first) and the sale recorded at it, then the fruit
+// tart's, offered by its goods dialog as it opens and asked for again on
+// another size, and that sale recorded at it; and the Favourites
 // category and the Custom Item shortcut switched on in the cash settings,
 // a favourite picked by its goods code and a custom item sold beside it,
 // the customer display, switched off and on again there, following the bag.
@@ -295,7 +297,10 @@ TEST_F(MenuPicks, a_favourite_picked_in_its_category_and_a_custom_item_are_sold_
 // The croissant is sold at the market price: given a stock, it goes into the
 // bag at its price of the day, and its line's goods dialog overrides that
 // price for the store; the line, the bill and the store's order take it.
-TEST_F(MenuPicks, a_market_price_is_overridden_from_the_goods_dialog_and_the_sale_recorded_at_it) {
+// The fruit tart, of two sizes, opens its goods dialog from the tile, which
+// offers the override of the size it opens on once, and overrides the other
+// size on demand; that sale is recorded at the second price.
+TEST_F(MenuPicks, market_prices_are_overridden_from_the_goods_dialog_and_the_sales_recorded_at_them) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     const QString croissant = u"黄油可颂"_s;
@@ -303,6 +308,11 @@ TEST_F(MenuPicks, a_market_price_is_overridden_from_the_goods_dialog_and_the_sal
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::sale, u"the sales tab"_s));
     terminal().expectNotLoading(u"on the sales tab"_s);
+    // The tab's first page shown: a search submitted while it still loads
+    // is not taken.
+    ASSERT_TRUE(terminal().waitUntil([&] { return widgetOnRow(terminal(), u"珍珠奶茶"_s, u"goodsStockCell"_s) != nullptr; },
+                                     u"the sales tab's first page"_s))
+        << shown().toStdString();
     // Found by its name on the tab's search.
     QWidget* search = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (search = shownNamed(u"goodsSearchField"_s)) != nullptr; },
@@ -387,7 +397,97 @@ TEST_F(MenuPicks, a_market_price_is_overridden_from_the_goods_dialog_and_the_sal
     const QStringList receipt = waitPrintedTicket(terminal(), store(), u"收银小票"_s);
     for (const QString& line : QStringList{croissant + u" x1 ￥12.50"_s, u"实收 ￥12.50"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
-    terminal().expectSettled(u"after the sale"_s);
+    terminal().expectSettled(u"after the croissant's sale"_s);
+
+    // The fruit tart, sold at the market price in two sizes: its tile opens
+    // the goods dialog on its first size, and the override comes over it by
+    // itself with that size's price.
+    const QString tart = u"时令鲜果挞"_s;
+    const QString getPrice = u"api/goods/v1/store/goods/get-price"_s;
+    const qsizetype loads = store().sent(getPrice).size(), saves = store().sent(setPrice).size();
+    const QSet<qint64> beforeTart = orderIds(store());
+    terminal().tapText(u"烘焙"_s);
+    terminal().tapGoods(tart);
+    const auto overrideShown = [&](const QString& name, const QString& amount) {
+        const bool came = terminal().waitUntil([&] {
+            price = visiblePage<GoodsPriceEditDialog>();
+            return price && price->specsLoaded();
+        }, u"the price override of "_s + name);
+        if (!came) return false;
+        auto* title = price->findChild<QLabel*>(u"goodsName"_s);
+        EXPECT_TRUE(title && title->text() == name) << (title ? title->text().toStdString() : "no name");
+        EXPECT_EQ(price->amountField()->text(), amount);
+        return true;
+    };
+    ASSERT_TRUE(overrideShown(tart + u"-单只"_s, u"16"_s)) << shown().toStdString();
+    GoodsAddDialog* sizes = visiblePage<GoodsAddDialog>();
+    ASSERT_NE(sizes, nullptr) << "the override came without the goods dialog under it";
+    EXPECT_TRUE(sizes->priceOverrideOffered());
+    EXPECT_EQ(store().sent(getPrice).size(), loads + 1);
+    terminal().screenshot(u"market_price_offered_on_open"_s);
+
+    // 18.5 for one tart: the store takes it, the box of four keeps its price.
+    for (const QString& key : {u"1"_s, u"8"_s, u"."_s, u"5"_s}) terminal().tapKey(key);
+    ASSERT_EQ(price->amountField()->text(), u"18.5"_s);
+    open = price;
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the offered override closed"_s));
+    ASSERT_EQ(store().sent(setPrice).size(), saves + 1);
+    const auto storePrices = [&] {
+        QMap<qint64, double> prices;
+        const Json data = demo::DemoStore::body(store().sent(setPrice).last())[u"data"];
+        EXPECT_EQ(data[u"goodsId"].toInt(), 20);
+        for (const Json& row : data[u"storeSpec"].toArray()) prices[row[u"specId"].toInt()] = row[u"storePrice"].toReal();
+        return prices;
+    };
+    EXPECT_EQ(storePrices(), (QMap<qint64, double>{{200, 18.5}, {201, 58.0}}));
+    ASSERT_TRUE(terminal().waitUntil([&] { return sizes->footer()->priceText().contains(u"18.5"_s); }, u"one tart at 18.5"_s))
+        << sizes->footer()->priceText().toStdString();
+
+    // The box of four chosen: its own price, and no override by itself again.
+    ASSERT_NE(sizes->options(), nullptr);
+    terminal().tap(sizes->options()->optionButton(u"spec_201"_s), u"the box of four"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return sizes->footer()->priceText().contains(u"58"_s); }, u"the box at 58"_s))
+        << sizes->footer()->priceText().toStdString();
+    EXPECT_EQ(visiblePage<GoodsPriceEditDialog>(), nullptr) << "the override offered again";
+    ASSERT_TRUE(CashierTerminal::shownAndReachable(sizes->footer()->overrideButton())) << shown().toStdString();
+
+    // Override asked for: the box's price taken as 62.
+    terminal().tap(sizes->footer()->overrideButton(), u"Override"_s);
+    ASSERT_TRUE(overrideShown(tart + u"-四只装"_s, u"58"_s)) << shown().toStdString();
+    EXPECT_EQ(store().sent(getPrice).size(), loads + 2) << "offered once and asked for once";
+    for (const QString& key : {u"6"_s, u"2"_s}) terminal().tapKey(key);
+    ASSERT_EQ(price->amountField()->text(), u"62"_s);
+    open = price;
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the override closed"_s));
+    ASSERT_EQ(store().sent(setPrice).size(), saves + 2);
+    EXPECT_EQ(storePrices(), (QMap<qint64, double>{{200, 18.5}, {201, 62.0}}));
+    ASSERT_TRUE(terminal().waitUntil([&] { return sizes->footer()->priceText().contains(u"62"_s); }, u"the box at 62"_s))
+        << sizes->footer()->priceText().toStdString();
+    QPointer<GoodsAddDialog> adding(sizes);
+    terminal().tap(sizes->footer()->mainButton(), u"Add"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !adding || !adding->isVisible(); }, u"the tart's goods dialog closed"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines() == QStringList{tart + u" | 四只装 | x 1"_s}; },
+                                     u"the box in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    ASSERT_NE(bagRow(terminal(), tart, u"x 1"_s), nullptr);
+    ASSERT_TRUE(terminal().waitText(u"62"_s)) << shown().toStdString();
+    EXPECT_EQ(store().sent(getPrice).size(), loads + 2) << "the override offered again after the dialog";
+
+    // Paid at it; the store records the box at 62.00 and the receipt reads it.
+    Json* tartOrder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(payBagInCash(u"￥62"_s, beforeTart, tartOrder));
+    EXPECT_DOUBLE_EQ((*tartOrder)[u"shouldPrice"].toReal(), 62.0) << Json::write(*tartOrder).toStdString();
+    ASSERT_EQ((*tartOrder)[u"goods"].size(), 1) << Json::write(*tartOrder).toStdString();
+    const Json& box = (*tartOrder)[u"goods"].at(0);
+    EXPECT_EQ(box[u"goodsName"].toString(), tart);
+    EXPECT_EQ(box[u"optionName"].toString(), u"四只装"_s);
+    EXPECT_DOUBLE_EQ(box[u"unitPrice"].toReal(), 62.0) << Json::write(*tartOrder).toStdString();
+    const QString tartLine = tart + u"(四只装) x1 ￥62.00"_s;
+    const QStringList tartReceipt = waitPrintedTicket(terminal(), store(), u"收银小票"_s, tartLine);
+    EXPECT_TRUE(tartReceipt.contains(u"实收 ￥62.00"_s)) << tartReceipt.join(u'\n').toStdString();
+    terminal().expectSettled(u"after the tart's sale"_s);
 }
 
 }  // namespace

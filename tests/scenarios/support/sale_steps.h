@@ -129,16 +129,20 @@ inline QStringList printedJobLines(const QString& job) {
 }
 
 // Waits for the last ticket printed under `title` (its first line after the
-// printer's own header) and gives its lines; empty, with a failure that
-// lists what did print, when none comes.
-inline QStringList waitPrintedTicket(CashierTerminal& terminal, const ScenarioStore& store, const QString& title) {
+// printer's own header), of those that hold the line `holding` when one is
+// given (a later sale's ticket, not the one printed before it), and gives
+// its lines; empty, with a failure that lists what did print, when none comes.
+inline QStringList waitPrintedTicket(CashierTerminal& terminal, const ScenarioStore& store, const QString& title,
+                                     const QString& holding = {}) {
     using namespace Qt::StringLiterals;
     QStringList ticket;
     const bool printed = terminal.waitUntil([&] {
         for (const QString& job : store.printed())
-            if (printedJobLines(job).value(1) == title) ticket = printedJobLines(job);
+            if (const QStringList lines = printedJobLines(job);
+                lines.value(1) == title && (holding.isEmpty() || lines.contains(holding)))
+                ticket = lines;
         return !ticket.isEmpty();
-    }, u"the ticket "_s + title);
+    }, u"the ticket "_s + title + (holding.isEmpty() ? QString() : u" with "_s + holding));
     if (!printed) ADD_FAILURE() << store.printed().join(u"\n---\n").toStdString();
     return ticket;
 }
