@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <thread>
 #include <memory>
@@ -668,6 +669,18 @@ private:
     }
 
     bool parseNumber(Json& out) {
+        qint64 i = 0;
+        double d = 0;
+        bool isInt = false;
+        if (!scanNumber(i, d, isInt)) return false;
+        if (isInt) put(out, i);
+        else put(out, d);
+        return true;
+    }
+
+    // The number at p_ (a '-' or a digit): an integer where parse() makes
+    // one (in `i`), else a real (in `d`).
+    bool scanNumber(qint64& i, double& d, bool& isInt) {
         const char* start = p_;
         const bool negative = *p_ == '-';
         if (negative) ++p_;
@@ -726,13 +739,13 @@ private:
                 v = v * 10 - d;
             }
             if (!overflow && (negative || v != INT64_MIN)) {
-                put(out, negative ? v : -v);
+                i = negative ? v : -v;
+                isInt = true;
                 return true;
             }
         }
-        double d = 0;
         if (real && exactReal(intStart, intEnd, fracStart, fracEnd, expStart, expNegative, d)) {
-            put(out, negative ? -d : d);
+            if (negative) d = -d;
             return true;
         }
         const auto res = std::from_chars(start, p_, d);
@@ -746,7 +759,6 @@ private:
             fail("invalid number", start);
             return false;
         }
-        put(out, d);
         return true;
     }
 
@@ -882,6 +894,34 @@ bool TextReader::readNumber(Json& out) {
     Json v;
     if (!TextReaderAccess::parser(parser_).parseNumber(v)) return false;
     out = std::move(v);
+    return true;
+}
+
+// The number fields of a record (a goods record holds some thirty) are read
+// without a value made for each.
+bool TextReader::readReal(double& out) {
+    if (peek() != Token::Number) return false;
+    qint64 i = 0;
+    bool isInt = false;
+    if (!TextReaderAccess::parser(parser_).scanNumber(i, out, isInt)) return false;
+    if (isInt) out = double(i);
+    return true;
+}
+
+bool TextReader::readInteger(qint64 min, qint64 max, qint64& out) {
+    if (peek() != Token::Number) return false;
+    qint64 x = 0;
+    double d = 0;
+    bool isInt = false;
+    if (!TextReaderAccess::parser(parser_).scanNumber(x, d, isInt)) return false;
+    if (!isInt) {
+        // As the tree's reader: cut toward zero, [-2^63, 2^63) fits.
+        d = std::trunc(d);
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
+        x = static_cast<qint64>(d);
+    }
+    if (x < min || x > max) return false;
+    out = x;
     return true;
 }
 

@@ -3,7 +3,6 @@
 
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
-#include "utils/freed_memory.h"
 #include "utils/json/json_items.h"
 
 #include <QLoggingCategory>
@@ -142,7 +141,6 @@ struct GoodsRecords {
         items->begin = [records](qsizetype count) {
             records->begun = true;
             records->goods.reserve(count);  // exactly: a resize alone asks for a third more
-            preferLargePages(records->goods.data(), std::size_t(count) * sizeof(GoodsListStruct));
             records->goods.resize(count);
             records->places = records->goods.data();
             records->texts.assign(std::size_t(count), 0);
