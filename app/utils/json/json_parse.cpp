@@ -12,10 +12,15 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <thread>
 #include <memory>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelo {
 
@@ -82,7 +87,7 @@ quint32 byteHash(const char* p, qsizetype n) {
     return quint32(h);
 }
 
-// a[0, n) == b[0, n) for a short text (at most the cache's 32 bytes), by words.
+// a[0, n) == b[0, n) for a short text (a key, a cached value), by words.
 inline bool sameShortBytes(const char* a, const char* b, qsizetype n) {
     if (n >= 8) {
         const qsizetype lastAt = n - 8;
@@ -532,6 +537,17 @@ private:
         const char* start = p_;
         scratch_.clear();
         for (;;) {
+            // The plain ASCII between the escapes and other characters is
+            // widened a run at a time, not a byte a turn of this loop.
+            const char* run = p_;
+            p_ = plainRunEnd(p_, end_);
+            while (p_ < end_ && !kStop.stop[quint8(*p_)]) ++p_;
+            if (p_ != run) {
+                const size_t at = scratch_.size();
+                scratch_.resize(at + size_t(p_ - run));
+                char16_t* to = scratch_.data() + at;
+                for (const char* q = run; q < p_; ++q) *to++ = char16_t(quint8(*q));
+            }
             if (p_ == end_) {
                 fail("unterminated text", start - 1);
                 return false;
@@ -547,11 +563,6 @@ private:
             }
             if (c == '\\') {
                 if (!parseEscape()) return false;
-                continue;
-            }
-            if (c < 0x80) {
-                scratch_.push_back(char16_t(c));
-                ++p_;
                 continue;
             }
             if (!decodeUtf8()) return false;
@@ -658,6 +669,18 @@ private:
     }
 
     bool parseNumber(Json& out) {
+        qint64 i = 0;
+        double d = 0;
+        bool isInt = false;
+        if (!scanNumber(i, d, isInt)) return false;
+        if (isInt) put(out, i);
+        else put(out, d);
+        return true;
+    }
+
+    // The number at p_ (a '-' or a digit): an integer where parse() makes
+    // one (in `i`), else a real (in `d`).
+    bool scanNumber(qint64& i, double& d, bool& isInt) {
         const char* start = p_;
         const bool negative = *p_ == '-';
         if (negative) ++p_;
@@ -673,6 +696,8 @@ private:
         }
         const char* intEnd = p_;
         bool real = false;
+        const char* fracStart = p_;
+        const char* fracEnd = p_;
         if (p_ < end_ && *p_ == '.') {
             real = true;
             ++p_;
@@ -680,16 +705,21 @@ private:
                 fail("invalid number", start);
                 return false;
             }
+            fracStart = p_;
             while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            fracEnd = p_;
         }
+        const char* expStart = nullptr;
+        bool expNegative = false;
         if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
             real = true;
             ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) expNegative = *p_++ == '-';
             if (p_ == end_ || *p_ < '0' || *p_ > '9') {
                 fail("invalid number", start);
                 return false;
             }
+            expStart = p_;
             while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
         }
         if (p_ < end_ && (*p_ == '0' || (*p_ >= '1' && *p_ <= '9'))) {
@@ -709,11 +739,15 @@ private:
                 v = v * 10 - d;
             }
             if (!overflow && (negative || v != INT64_MIN)) {
-                put(out, negative ? v : -v);
+                i = negative ? v : -v;
+                isInt = true;
                 return true;
             }
         }
-        double d = 0;
+        if (real && exactReal(intStart, intEnd, fracStart, fracEnd, expStart, expNegative, d)) {
+            if (negative) d = -d;
+            return true;
+        }
         const auto res = std::from_chars(start, p_, d);
         if (res.ec == std::errc::result_out_of_range) {
             if (!isTiny(intStart, intEnd)) {
@@ -725,7 +759,34 @@ private:
             fail("invalid number", start);
             return false;
         }
-        put(out, d);
+        return true;
+    }
+
+    // A real whose digits make an integer of at most 2^53 and whose power of
+    // ten is at most 22 either way: both are doubles exactly, so one
+    // multiplication or division rounds it as from_chars does (correctly),
+    // at a fraction of the cost. Prices ("9.5", "12.0") all come this way.
+    bool exactReal(const char* intStart, const char* intEnd, const char* fracStart, const char* fracEnd,
+                   const char* expStart, bool expNegative, double& out) const {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if ((intEnd - intStart) + (fracEnd - fracStart) > 19) return false;
+        quint64 m = 0;
+        for (const char* q = intStart; q < intEnd; ++q) m = m * 10 + quint64(*q - '0');
+        for (const char* q = fracStart; q < fracEnd; ++q) m = m * 10 + quint64(*q - '0');
+        if (m > (quint64(1) << 53)) return false;
+        long power = -long(fracEnd - fracStart);
+        if (expStart) {
+            long e = 0;
+            for (const char* q = expStart; q < p_; ++q) {
+                e = e * 10 + (*q - '0');
+                if (e > 1000) return false;
+            }
+            power += expNegative ? -e : e;
+        }
+        if (power < -22 || power > 22) return false;
+        const double v = double(m);
+        out = power < 0 ? v / kPowers[-power] : v * kPowers[power];
         return true;
     }
 
@@ -801,19 +862,31 @@ TextReader::Token TextReader::peek() {
     }
 }
 
+// The literals are matched as words, not parsed into a value each: a goods
+// record holds a score of flags.
 bool TextReader::readBool(bool& out) {
-    const Token t = peek();
-    if (t != Token::True && t != Token::False) return false;
-    Json v;
-    if (!TextReaderAccess::parser(parser_).parseValue(v, depth_)) return false;
-    out = t == Token::True;
-    return true;
+    Parser& p = TextReaderAccess::parser(parser_);
+    p.skipSpace();
+    const qsizetype left = p.end_ - p.p_;
+    if (left >= 4 && load32(p.p_) == load32("true")) {
+        p.p_ += 4;
+        out = true;
+        return true;
+    }
+    if (left >= 5 && load32(p.p_) == load32("fals") && p.p_[4] == 'e') {
+        p.p_ += 5;
+        out = false;
+        return true;
+    }
+    return false;
 }
 
 bool TextReader::readNull() {
-    if (peek() != Token::Null) return false;
-    Json v;
-    return TextReaderAccess::parser(parser_).parseValue(v, depth_);
+    Parser& p = TextReaderAccess::parser(parser_);
+    p.skipSpace();
+    if (p.end_ - p.p_ < 4 || load32(p.p_) != load32("null")) return false;
+    p.p_ += 4;
+    return true;
 }
 
 bool TextReader::readNumber(Json& out) {
@@ -821,6 +894,34 @@ bool TextReader::readNumber(Json& out) {
     Json v;
     if (!TextReaderAccess::parser(parser_).parseNumber(v)) return false;
     out = std::move(v);
+    return true;
+}
+
+// The number fields of a record (a goods record holds some thirty) are read
+// without a value made for each.
+bool TextReader::readReal(double& out) {
+    if (peek() != Token::Number) return false;
+    qint64 i = 0;
+    bool isInt = false;
+    if (!TextReaderAccess::parser(parser_).scanNumber(i, out, isInt)) return false;
+    if (isInt) out = double(i);
+    return true;
+}
+
+bool TextReader::readInteger(qint64 min, qint64 max, qint64& out) {
+    if (peek() != Token::Number) return false;
+    qint64 x = 0;
+    double d = 0;
+    bool isInt = false;
+    if (!TextReaderAccess::parser(parser_).scanNumber(x, d, isInt)) return false;
+    if (!isInt) {
+        // As the tree's reader: cut toward zero, [-2^63, 2^63) fits.
+        d = std::trunc(d);
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
+        x = static_cast<qint64>(d);
+    }
+    if (x < min || x > max) return false;
+    out = x;
     return true;
 }
 
@@ -870,7 +971,8 @@ bool TextReader::key(QByteArrayView& raw, QString& decoded, bool& plain) {
 bool TextReader::keyIs(QByteArrayView key) {
     Parser& p = TextReaderAccess::parser(parser_);
     const qsizetype n = key.size();
-    if (p.end_ - p.p_ < n + 3 || p.p_[0] != '"' || p.p_[n + 1] != '"' || std::memcmp(p.p_ + 1, key.data(), size_t(n)) != 0)
+    // Keys are a few bytes: compared in words, not through a call of memcmp.
+    if (p.end_ - p.p_ < n + 3 || p.p_[0] != '"' || p.p_[n + 1] != '"' || !sameShortBytes(p.p_ + 1, key.data(), n))
         return false;
     const char* after = p.p_ + n + 2;
     while (after < p.end_ && (*after == ' ' || *after == '\n' || *after == '\r' || *after == '\t')) ++after;
@@ -960,26 +1062,146 @@ struct ScanStopTable {
 };
 constexpr ScanStopTable kScanStop;
 
+// The marks of 64 bytes, one bit a byte: quotes, backslashes, opening and
+// closing brackets (either kind) and commas.
+struct BlockMarks {
+    quint64 quote = 0, backslash = 0, open = 0, close = 0, comma = 0;
+};
+
+#if defined(__SSE2__)
+inline quint64 mask16(__m128i m, int at) { return quint64(quint32(_mm_movemask_epi8(m))) << at; }
+#endif
+
+// p has 64 bytes to read.
+inline BlockMarks marksOf(const char* p) {
+    BlockMarks m;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), comma = _mm_set1_epi8(',');
+    // '[' and '{' (0x5B, 0x7B) are the two bytes that are '{' with the 0x20
+    // bit set, ']' and '}' likewise '}'.
+    const __m128i lower = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    for (int at = 0; at < 64; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i folded = _mm_or_si128(v, lower);
+        m.quote |= mask16(_mm_cmpeq_epi8(v, quote), at);
+        m.backslash |= mask16(_mm_cmpeq_epi8(v, backslash), at);
+        m.comma |= mask16(_mm_cmpeq_epi8(v, comma), at);
+        m.open |= mask16(_mm_cmpeq_epi8(folded, open), at);
+        m.close |= mask16(_mm_cmpeq_epi8(folded, close), at);
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        const quint64 bit = quint64(1) << i;
+        switch (p[i]) {
+        case '"': m.quote |= bit; break;
+        case '\\': m.backslash |= bit; break;
+        case ',': m.comma |= bit; break;
+        case '[': case '{': m.open |= bit; break;
+        case ']': case '}': m.close |= bit; break;
+        default: break;
+        }
+    }
+#endif
+    return m;
+}
+
+// Each bit the parity of the set bits at and below it.
+inline quint64 prefixXor(quint64 x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// The end of a container off the key path, as findArray's byte walk finds
+// it: from just after its opening bracket to its closing one (any closing
+// bracket at its level), strings followed with their escapes, 64 bytes a
+// step. The commas at its own level go to `commas` (positions from b) when
+// given. nullptr: the text ends first.
+//
+// This is the walk's part that sees most of a list answer's bytes, and one
+// byte at a time it was a fifth of a large menu's read: here each block's
+// quotes, brackets and commas are marked at once, the bytes inside strings
+// dropped by the parity of the quotes before them, and only the brackets
+// and commas left are visited.
+const char* skipContainer(const char* b, const char* p, const char* e, std::vector<qsizetype>* commas) {
+    qsizetype depth = 1;
+    bool inString = false;  // the block before ended inside a string
+    bool escape = false;    // ... on a backslash that escapes the next byte
+    char tail[64];
+    for (; p < e; p += 64) {
+        const char* block = p;
+        qsizetype valid = 64;
+        if (e - p < 64) {
+            valid = e - p;
+            std::memset(tail, ' ', sizeof tail);
+            std::memcpy(tail, p, size_t(valid));
+            block = tail;
+        }
+        const BlockMarks m = marksOf(block);
+        quint64 quotes = m.quote;
+        if (m.backslash || escape) {
+            // Escapes are rare: the quotes that open or close a string are
+            // told byte by byte in such a block.
+            quotes = 0;
+            bool in = inString;
+            for (qsizetype i = 0; i < valid; ++i) {
+                if (escape) {
+                    escape = false;
+                    continue;
+                }
+                const char c = block[i];
+                if (in && c == '\\') {
+                    escape = true;
+                } else if (c == '"') {
+                    quotes |= quint64(1) << i;
+                    in = !in;
+                }
+            }
+        }
+        // Set for the bytes inside a string (its opening quote included).
+        const quint64 inside = prefixXor(quotes) ^ (inString ? ~quint64(0) : 0);
+        inString = (inside >> 63) != 0;
+        quint64 marks = (m.open | m.close | m.comma) & ~inside;
+        if (valid < 64) marks &= (quint64(1) << valid) - 1;
+        while (marks) {
+            const int i = std::countr_zero(marks);
+            marks &= marks - 1;
+            const quint64 bit = quint64(1) << i;
+            if (m.open & bit) {
+                ++depth;
+            } else if (m.close & bit) {
+                if (--depth == 0) return p + i;
+            } else if (depth == 1 && commas) {
+                commas->push_back(p + i - b);
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vector<QByteArrayView>& path) {
+    // Only the objects on the key path are walked here, a byte at a time;
+    // every other container (the wanted array's records among them) is
+    // passed over whole by skipContainer.
     struct Frame {
-        bool object;
-        int level;  // how much of the path leads here; -1: off it
+        int level;  // how much of the path leads here
         bool keyNext;
         QByteArrayView key;
     };
     std::vector<Frame> frames;
-    frames.reserve(64);
+    frames.reserve(8);
     ArraySpan span;
     int matches = 0;
-    qsizetype target = -1;  // the frame of the array
     const int wanted = int(path.size());
     for (const char* p = b; p < e; ++p) {
         if (!kScanStop.stop[quint8(*p)]) continue;
         switch (*p) {
         case '"': {
-            // Most of the text is inside strings, most of them a few bytes:
-            // the closing quote is the first one not escaped, found byte by
-            // byte (a call of memchr for each string took longer).
+            // The closing quote is the first one not escaped.
             const char* text = ++p;
             bool escaped = false;
             for (;;) {
@@ -993,11 +1215,11 @@ std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vect
                     ++p;
                 }
             }
-            if (!frames.empty() && frames.back().object && frames.back().keyNext) {
+            if (!frames.empty() && frames.back().keyNext) {
                 Frame& f = frames.back();
                 f.keyNext = false;
                 f.key = QByteArrayView(text, p - text);
-                if (f.level >= 0 && f.level < wanted && escaped) return std::nullopt;
+                if (escaped) return std::nullopt;
             }
             break;
         }
@@ -1006,31 +1228,32 @@ std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vect
             int level = frames.empty() ? 0 : -1;
             if (!frames.empty()) {
                 const Frame& f = frames.back();
-                if (f.object && f.level >= 0 && f.level < wanted && f.key == path[size_t(f.level)]) level = f.level + 1;
+                if (f.key == path[size_t(f.level)]) level = f.level + 1;
             }
             const bool object = *p == '{';
-            if (!object && level == wanted && wanted > 0) {
+            if (object && level >= 0 && level < wanted) {
+                frames.push_back({level, true, {}});
+                break;
+            }
+            const bool target = !object && level == wanted && wanted > 0;
+            if (target) {
                 if (++matches > 1) return std::nullopt;
                 span.open = p - b;
                 span.depth = int(frames.size()) + 1;
-                target = qsizetype(frames.size());
             }
-            frames.push_back({object, object ? level : -1, object, {}});
+            const char* close = skipContainer(b, p + 1, e, target ? &span.commas : nullptr);
+            if (!close) return std::nullopt;
+            if (target) span.close = close - b;
+            p = close;
             break;
         }
         case '}':
         case ']':
             if (frames.empty()) return std::nullopt;
-            if (qsizetype(frames.size()) - 1 == target) {
-                span.close = p - b;
-                target = -1;
-            }
             frames.pop_back();
             break;
         case ',':
-            if (frames.empty()) break;
-            if (frames.back().object) frames.back().keyNext = true;
-            else if (qsizetype(frames.size()) - 1 == target) span.commas.push_back(p - b);
+            if (!frames.empty()) frames.back().keyNext = true;
             break;
         default:
             break;

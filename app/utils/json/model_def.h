@@ -77,12 +77,7 @@ struct Codec<double> {
     static constexpr bool nullable = false;
     static bool read(const Json& v, double& out, Error& error);
     static Json write(double v) { return Json(v); }
-    static bool readText(TextReader& in, double& out) {
-        Json v;
-        if (!in.readNumber(v)) return false;
-        out = v.toReal();
-        return true;
-    }
+    static bool readText(TextReader& in, double& out) { return in.readReal(out); }
     static void writeText(QByteArray& out, double v);
 };
 
@@ -137,9 +132,10 @@ template <std::integral I>
     requires(!std::same_as<I, bool>)
 struct Codec<I> {
     static constexpr bool nullable = false;
+    // The range a number read into I may have.
+    static constexpr qint64 lo = std::is_signed_v<I> ? qint64(std::numeric_limits<I>::min()) : 0;
+    static constexpr qint64 hi = sizeof(I) < sizeof(qint64) || std::is_signed_v<I> ? qint64(std::numeric_limits<I>::max()) : INT64_MAX;
     static bool read(const Json& v, I& out, Error& error) {
-        constexpr qint64 lo = std::is_signed_v<I> ? qint64(std::numeric_limits<I>::min()) : 0;
-        constexpr qint64 hi = sizeof(I) < sizeof(qint64) || std::is_signed_v<I> ? qint64(std::numeric_limits<I>::max()) : INT64_MAX;
         qint64 x;
         if (!readInteger(v, lo, hi, x, error)) return false;
         out = static_cast<I>(x);
@@ -147,9 +143,10 @@ struct Codec<I> {
     }
     static Json write(I v) { return Json(Number(v)); }
     static bool readText(TextReader& in, I& out) {
-        Json v;
-        Error error;
-        return in.readNumber(v) && read(v, out, error);
+        qint64 x;
+        if (!in.readInteger(lo, hi, x)) return false;
+        out = static_cast<I>(x);
+        return true;
     }
     static void writeText(QByteArray& out, I v) {
         if constexpr (sizeof(I) < sizeof(qint64) || std::is_signed_v<I>) {

@@ -30,6 +30,10 @@ public:
     bool readBool(bool& out);
     bool readNull();
     bool readNumber(Json& out);  // an integer or a real, as parse() makes it
+    bool readReal(double& out);  // any number, as the value parse() makes of it reads as a real
+    // Any number cut toward zero, as the tree's integer read takes it; false
+    // also when it is outside [min, max].
+    bool readInteger(qint64 min, qint64 max, qint64& out);
     bool readString(QString& out);
     bool readValue(Json& out);  // any value, as parse() makes it
     bool skipValue();

@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 using kelo::Json;
 using kelo::Result;
@@ -420,4 +429,158 @@ TEST(JsonValue, copies_and_moves_keep_nested_values) {
     EXPECT_EQ(Json::write(outer), QByteArray(R"({"k":[1,"two"]})"));
     outer = outer.toObject()[0].second;
     EXPECT_EQ(Json::write(outer), QByteArray(R"([1,"two"])"));
+}
+
+TEST(JsonParse, reals_read_to_the_double_nearest_their_text) {
+    // Prices and amounts as a back-end writes them, numbers at the edges of
+    // the short way (2^53, ten to the 22nd) and past them, each against the
+    // double the compiler makes of the same literal.
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"9.0", 9.0}, {"9.5", 9.5}, {"0.1", 0.1}, {"4.35", 4.35}, {"-12.25", -12.25}, {"0.000001", 0.000001},
+        {"1e3", 1e3}, {"1E3", 1e3}, {"2.50E+1", 25.0}, {"-1.5e-3", -1.5e-3}, {"1e22", 1e22}, {"1e-22", 1e-22},
+        {"1e23", 1e23}, {"1e-23", 1e-23}, {"9007199254740992.0", 9007199254740992.0},
+        {"9007199254740993.0", 9007199254740993.0}, {"1234567890123456789.5", 1234567890123456789.5},
+        {"123456789012345678e-5", 123456789012345678e-5}, {"0.30000000000000004", 0.30000000000000004},
+        {"1.7976931348623157e308", 1.7976931348623157e308}, {"4.9e-324", 4.9e-324}, {"-0.0", -0.0}, {"0e0", 0.0},
+        {"100e-2", 1.0}, {"0.1e1", 1.0}, {"1e0000000000000000000001", 10.0},
+    };
+    for (const Case& c : cases) {
+        Result<Json> v = Json::parse(QByteArrayView(c.text));
+        ASSERT_TRUE(v) << c.text;
+        ASSERT_TRUE(v->isReal()) << c.text;
+        EXPECT_EQ(v->toReal(), c.value) << c.text;
+        EXPECT_EQ(std::signbit(v->toReal()), std::signbit(c.value)) << c.text;
+    }
+    // Many more against from_chars, bit for bit: digits of every length up
+    // to twenty, the point anywhere, powers of ten either way.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200'000; ++i) {
+        const int digits = 1 + int(random() % 20);
+        std::string text = random() % 4 == 0 ? "-" : "";
+        std::string mantissa = std::to_string(1 + random() % 9);
+        while (int(mantissa.size()) < digits) mantissa += char('0' + random() % 10);
+        const int point = int(random() % (mantissa.size() + 1));
+        text += point == 0 ? "0." + mantissa : mantissa.substr(0, size_t(point)) + "." + mantissa.substr(size_t(point));
+        if (text.back() == '.') text += '0';
+        if (random() % 2) text += (random() % 2 ? "e" : "E") + std::to_string(int(random() % 61) - 30);
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        Result<Json> v = Json::parse(QByteArrayView(text.data(), qsizetype(text.size())));
+        ASSERT_TRUE(v && v->isReal()) << text;
+        ASSERT_EQ(std::bit_cast<quint64>(v->toReal()), std::bit_cast<quint64>(expected)) << text;
+    }
+}
+
+TEST(JsonParse, long_texts_decode_to_their_characters) {
+    // Texts of 10 KB: plain ASCII, Chinese, four-byte characters, escapes
+    // between them at every offset, each against the text it writes.
+    struct Case {
+        QByteArray json;  // the text's JSON, quotes included
+        QString value;
+    };
+    std::vector<Case> cases;
+    const QString ascii(10240, u'a');
+    cases.push_back({'"' + ascii.toUtf8() + '"', ascii});
+    QString chinese;
+    for (int i = 0; i < 3413; ++i) chinese += QChar(0x5BAB + i % 40);
+    cases.push_back({'"' + chinese.toUtf8() + '"', chinese});
+    QString emoji;
+    for (int i = 0; i < 2560; ++i) emoji += QString::fromUcs4(U"\U0001F600");
+    cases.push_back({'"' + emoji.toUtf8() + '"', emoji});
+    for (int every : {1, 7, 63, 64, 65, 1000}) {
+        QByteArray json = "\"";
+        QString value;
+        for (int i = 0; json.size() < 10240; ++i) {
+            if (i % every == every - 1) {
+                static const char* const escapes[] = {R"(\")", R"(\\)", R"(\/)", R"(\n)", R"(\t)", R"(\u00e9)", R"(\ud83d\ude00)"};
+                static const QString decoded[] = {u"\""_s, u"\\"_s, u"/"_s, u"\n"_s, u"\t"_s, u"é"_s, QString::fromUcs4(U"\U0001F600")};
+                json += escapes[i % 7];
+                value += decoded[i % 7];
+            } else if (i % 5 == 0) {
+                json += "杯";
+                value += u"杯"_s;
+            } else {
+                json += char('a' + i % 26);
+                value += QChar(u'a' + i % 26);
+            }
+        }
+        json += '"';
+        cases.push_back({json, value});
+    }
+    for (const Case& c : cases) {
+        Result<Json> v = Json::parse(c.json);
+        ASSERT_TRUE(v) << c.json.left(40).toStdString();
+        ASSERT_TRUE(v->isString());
+        EXPECT_EQ(v->toString(), c.value) << c.json.left(40).toStdString();
+        // The same text as a member of a record, and cut short or spoilt
+        // near its end: the error names the byte a short text names.
+        Result<Json> inObject = Json::parse(QByteArray("{\"name\":" + c.json + ",\"id\":1}"));
+        ASSERT_TRUE(inObject);
+        EXPECT_EQ((*inObject)[u"name"].toString(), c.value);
+        const QByteArray cut = c.json.left(c.json.size() - 1);
+        Result<Json> unterminated = Json::parse(cut);
+        ASSERT_FALSE(unterminated);
+        EXPECT_EQ(unterminated.error().message, u"JSON parse error at byte 0: unterminated text"_s);
+        const QByteArray spoilt = cut + "\xC3\x28\"";
+        Result<Json> bad = Json::parse(spoilt);
+        ASSERT_FALSE(bad);
+        EXPECT_EQ(bad.error().message, QStringLiteral("JSON parse error at byte %1: invalid UTF-8").arg(cut.size()));
+        const QByteArray control = cut + "\x01\"";
+        Result<Json> controlled = Json::parse(control);
+        ASSERT_FALSE(controlled);
+        EXPECT_EQ(controlled.error().message,
+                  QStringLiteral("JSON parse error at byte %1: control character in text").arg(cut.size()));
+    }
+}
+
+TEST(JsonParse, a_list_of_long_records_is_split_where_one_parse_reads_it) {
+    // Records whose texts hold quotes, backslashes, brackets and commas at
+    // every offset of their bytes, so that every mark falls on every place
+    // of the blocks the list is looked through in; and the same list cut,
+    // or with a bad escape in its names.
+    QByteArray items;
+    const int count = 300;
+    for (int i = 0; i < count; ++i) {
+        if (i) items += i % 2 ? "," : " ,\n";
+        QByteArray name;
+        for (int k = 0; k < i % 130; ++k) name += char('a' + k % 26);
+        static const char* const marks[] = {R"(\")", R"(\\)", "[", "]", "{", "}", ",", R"(\\\")", "杯"};
+        name.insert(qsizetype(i % (name.size() + 1)), marks[i % 9]);
+        items += R"({"id":)" + QByteArray::number(i) + R"(,"name":")" + name + R"(","tags":[["x"],{"a":"]"}],"n":-1.5e2})";
+    }
+    const QByteArray good = R"({"code":0,"data":{"count":300,"list":[)" + items + R"(],"more":[1]},"msg":"ok"})";
+    QByteArray badEscape = good;
+    badEscape.replace(R"(,"name":"ab)", R"(,"name":"ab\)");
+    const QByteArray cut = good.left(good.size() * 2 / 3);
+    for (const QByteArray& text : {good, badEscape, cut}) {
+        for (int threads : {1, 3, 7}) {
+            Result<Json> one = Json::parse(text);
+            Result<Json> spread = Json::parseSpread(text, {"data", "list"}, threads);
+            ASSERT_EQ(bool(one), bool(spread)) << threads;
+            if (!one) {
+                EXPECT_EQ(spread.error().message, one.error().message);
+                continue;
+            }
+            EXPECT_EQ(Json::write(*spread), Json::write(*one)) << threads;
+            std::mutex lock;
+            std::map<qsizetype, Json> handed;
+            std::optional<qsizetype> told;
+            kelo::JsonItems sink{{"data", "list"}, [&](qsizetype n) { told = n; },
+                                 [&](qsizetype index, Json&& item) {
+                                     const std::lock_guard guard(lock);
+                                     handed[index] = std::move(item);
+                                 }};
+            Result<Json> each = kelo::json::parseEach(text, sink, threads);
+            ASSERT_TRUE(each);
+            ASSERT_EQ(told, std::optional<qsizetype>(count)) << threads;
+            ASSERT_EQ(qsizetype(handed.size()), count);
+            Json* list = each->find(u"data")->find(u"list");
+            for (auto& [index, item] : handed) list->append(std::move(item));
+            EXPECT_EQ(Json::write(*each), Json::write(*one)) << threads;
+        }
+    }
 }

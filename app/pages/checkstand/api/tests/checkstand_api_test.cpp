@@ -619,6 +619,92 @@ TEST_F(CheckstandApiTest, a_goods_list_read_as_it_is_parsed_holds_each_record_as
     }
 }
 
+TEST_F(CheckstandApiTest, a_goods_list_record_reads_its_texts_and_numbers_to_their_values) {
+    // The third record of a list written as a back-end may write it, in a
+    // list read from its tree (5 records) and one read as it is parsed
+    // (400): each field's value set out here, not taken from another read.
+    const Json golden = test::loadFixture("GoodsAndCateInterface");
+    const QByteArray tile = Json::write(golden[u"data"][u"list"].at(0));
+    const QString name = golden[u"data"][u"list"].at(0)[u"name"].toString();
+    QString chinese;
+    for (int i = 0; i < 3413; ++i) chinese += QChar(0x5BAB + i % 40);
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    // The goods's own name (the mark has one too), with a text before it.
+    const auto named = [&name](const QByteArray& before) { return QByteArray(R"("name":")" + before + name.toUtf8() + '"'); };
+    struct Case {
+        const char* what;
+        QByteArray from, to;  // replaced in the record's text
+        std::function<void(const GoodsListStruct&)> check;
+    };
+    const Case cases[] = {
+        {"a 10 KB name", named(""), named(QByteArray(10240, 'n')),
+         [name](const GoodsListStruct& g) { EXPECT_EQ(g.name, QString(10240, u'n') + name); }},
+        {"a 10 KB Chinese name", named(""), named(chinese.toUtf8()),
+         [chinese, name](const GoodsListStruct& g) { EXPECT_EQ(g.name, chinese + name); }},
+        {"escapes", named(""), named(R"(\"\\\/\b\f\n\r\t\u0041\u4e2D\ud83d\ude00)"),
+         [emoji, name](const GoodsListStruct& g) { EXPECT_EQ(g.name, u"\"\\/\b\f\n\r\tA\u4e2d"_s + emoji + name); }},
+        {"unicode", named(""), named("\xC3\xA9\xE6\x9D\xAF\xF0\x9F\x98\x80"),
+         [emoji, name](const GoodsListStruct& g) { EXPECT_EQ(g.name, u"\u00e9\u676f"_s + emoji + name); }},
+        {"a negative price with an exponent", R"("minPrice":)", R"("minPrice":-1.5e-3,"x":)",
+         [](const GoodsListStruct& g) { EXPECT_EQ(g.minPrice, -0.0015); }},
+        {"a price with a capital exponent", R"("minPrice":)", R"("minPrice":2.50E+1,"x":)",
+         [](const GoodsListStruct& g) { EXPECT_EQ(g.minPrice, 25.0); }},
+        {"a decimal price", R"("minPrice":)", R"("minPrice":9.95,"x":)",
+         [](const GoodsListStruct& g) { EXPECT_EQ(g.minPrice, 9.95); }},
+        {"a long decimal price", R"("minPrice":)", R"("minPrice":12345678901234567890.125,"x":)",
+         [](const GoodsListStruct& g) { EXPECT_EQ(g.minPrice, 12345678901234567890.125); }},
+        {"an id with an exponent", R"("id":3)", R"("id":-1.9e3)",
+         [](const GoodsListStruct& g) { EXPECT_EQ(g.id, -1900); }},
+        {"a real stock", R"("stock":)", R"("stock":1e2,"x":)",
+         [](const GoodsListStruct& g) { EXPECT_TRUE(g.stock.isReal()); EXPECT_EQ(g.stock.toReal(), 100.0); }},
+    };
+    const auto listOf = [&](const QByteArray& from, const QByteArray& to, int count) {
+        QByteArray body = R"({"code":0,"msg":"ok","data":{"count":1,"discountRights":10,"cateList":[],"list":[)";
+        for (int id = 1; id <= count; ++id) {
+            QByteArray record = tile;
+            record.replace(R"("id":)", QByteArray(R"("id":)" + QByteArray::number(id) + R"(,"was":)"));
+            if (id == 3) {
+                const qsizetype at = record.indexOf(from);
+                EXPECT_GE(at, 0) << from.toStdString();
+                record.replace(at, from.size(), to);
+            }
+            body += QByteArray((id > 1 ? "," : "") + record);
+        }
+        return QByteArray(body + R"(],"canOrder":true,"canNotOrderTip":"","orderUnit":false}})");
+    };
+    const auto read = [&](QByteArray body) {
+        answerRaw("api/store/v1/assistant/goods/get-list", std::move(body));
+        std::optional<Result<GoodsAndCateInterface>> r;
+        api.goodsAndCateListGet({}).then(&receiver, [&](const Result<GoodsAndCateInterface>& v) { r = v; });
+        EXPECT_TRUE(test::waitFor([&] { return r.has_value(); }, 60s));
+        return r.value_or(Result<GoodsAndCateInterface>(Error::type(u"no answer"_s)));
+    };
+    for (const int count : {5, 400}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " of " + std::to_string(count));
+            Result<GoodsAndCateInterface> r = read(listOf(c.from, c.to, count));
+            ASSERT_TRUE(r && r->data) << (r ? "no data" : r.error().message.toStdString());
+            ASSERT_EQ(r->data->list.size(), count);
+            c.check(r->data->list[2]);
+            EXPECT_EQ(r->data->list[3].id, 4);
+        }
+        // Malformed: a cut character, a number without its fraction, a bad
+        // escape. The answer is no JSON: the client's own envelope comes
+        // back, saying where the text breaks, and no goods.
+        for (const auto& [from, to] : std::vector<std::pair<QByteArray, QByteArray>>{
+                 {named(""), named("\xE6\x9D\"")},
+                 {R"("minPrice":)", R"("minPrice":1.e5,"x":)"},
+                 {named(""), named(R"(\x)")}}) {
+            SCOPED_TRACE(to.toStdString() + " of " + std::to_string(count));
+            Result<GoodsAndCateInterface> r = read(listOf(from, to, count));
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->code, -2);
+            EXPECT_TRUE(r->msg.contains(u"JSON parse error at byte "_s)) << r->msg.toStdString();
+            EXPECT_TRUE(!r->data || r->data->list.isEmpty());
+        }
+    }
+}
+
 TEST_F(CheckstandApiTest, a_damaged_list_of_many_records_fails_with_one_log_line) {
     const Json golden = test::loadFixture("GoodsAndCateInterface");
     Json tile = golden[u"data"][u"list"].at(0);
