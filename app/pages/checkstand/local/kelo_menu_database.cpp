@@ -6,6 +6,7 @@
 #include "i18n/translations.h"
 #include "utils/json/model.h"
 #include "utils/format/date_format.h"
+#include "utils/posted_call.h"
 #include "utils/preference_store.h"
 
 #include <QLoggingCategory>
@@ -117,18 +118,35 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         ids << localizeTempGoodsIdsGet();
         // Sized once: growing a map of thousands of details rehashes it again and again.
         details_[channel].reserve(ids.size());
-        fetchDetails(ids, channel, false, load).then(this, [this, channel, load, setMeals, finish](bool) {
+        auto fetch = [this, channel, load, ids = std::move(ids), setMeals, finish] {
             if (loads_[channel] != load) return finish(BaseApiModel{});
-            fetchSetMealParts(setMeals, channel, load).then(this, [finish](bool) { finish(BaseApiModel{0, QString()}); });
-        });
-        // The first batches are out before the page builds its tiles, which
-        // it does in a later turn (from a timer: a posted call follows this
-        // one without the loop coming round): this one has read the list and
-        // the saved cart, and a 50,000-goods menu held the loop for both.
-        if (options.listIn)
-            QTimer::singleShot(1, Qt::PreciseTimer, this, [this, channel, load, listIn = options.listIn] {
-                if (loads_[channel] == load) listIn();
+            fetchDetails(ids, channel, false, load).then(this, [this, channel, load, setMeals, finish](bool) {
+                if (loads_[channel] != load) return finish(BaseApiModel{});
+                fetchSetMealParts(setMeals, channel, load).then(this, [finish](bool) { finish(BaseApiModel{0, QString()}); });
             });
+        };
+        if (!options.listIn) return fetch();
+        // The details wait until the page has shown its tiles: a 50,000-goods
+        // menu's thousand batches, answered and read on the same core as the
+        // page, held its first tile back by a fifth of a second. They go once
+        // the page lets go of the hold, after the repaints it then asked for.
+        struct DetailsHold {
+            QPointer<KeloMenuDatabase> menu;
+            std::function<void()> fetch;
+            ~DetailsHold() {
+                if (menu && fetch) postAfterPendingEvents(menu, std::move(fetch));
+            }
+        };
+        auto hold = std::make_shared<DetailsHold>();
+        hold->menu = this;
+        hold->fetch = std::move(fetch);
+        // The page builds its tiles in a later turn (from a timer: a posted
+        // call follows this one without the loop coming round): this one has
+        // read the list and the saved cart, and a 50,000-goods menu held the
+        // loop for both.
+        QTimer::singleShot(1, Qt::PreciseTimer, this, [this, channel, load, listIn = options.listIn, hold] {
+            if (loads_[channel] == load) listIn(hold);
+        });
     });
     return done.future();
 }

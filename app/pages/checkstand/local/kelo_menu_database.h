@@ -39,8 +39,9 @@ struct MenuLoadOptions {
     bool showToast = true;
     // Called once the channel's goods list is kept, before its details come:
     // the menu page shows its tiles then, and a goods tapped before its
-    // detail is in is fetched on its own (fetchGoodsDetailNow).
-    std::function<void()> listIn;
+    // detail is in is fetched on its own (fetchGoodsDetailNow). The details
+    // are asked for once every copy of `detailsHold` is gone.
+    std::function<void(std::shared_ptr<void> detailsHold)> listIn;
     // The channel loaded next, as soon as this load ends (the menu page's
     // second channel). Its goods are looked up as "list coming" from now:
     // a tile of it tapped before its load starts waits for its list.

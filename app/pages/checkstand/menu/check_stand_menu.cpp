@@ -306,7 +306,9 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
     const CashSettings cash = scope_->read(globalNotifierRiver)->cashSettings;
 
     // Steps after the menu cache is there.
-    auto rest = [self, isFirst, fromDesk, done, cash] {
+    // The menu cache's details wait while `detailsHold` is held: till the
+    // tiles are built, or the page is gone.
+    auto rest = [self, isFirst, fromDesk, done, cash](std::shared_ptr<void> detailsHold) {
         if (!self) return done.resolve(false);
         CheckStandNotifier* s = self->sale();
         if (!s) return done.resolve(false);
@@ -319,11 +321,11 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
             s->popularGoodsIds = parsePopularGoodsIds(stored);
         }
         s->getCategoryList(true, cash.allGoodsCate == 1, cash.popularGoodsCate == 1)
-            .then(self, [self, isFirst, fromDesk, done](bool) {
+            .then(self, [self, isFirst, fromDesk, done, detailsHold](bool) {
                 if (!self) return done.resolve(false);
                 CheckStandNotifier* s = self->sale();
                 if (!s) return done.resolve(false);
-                auto finish = [self, done] {
+                auto finish = [self, done, detailsHold] {
                     if (!self) return done.resolve(false);
                     CheckStandNotifier* s = self->sale();
                     if (!s) return done.resolve(false);
@@ -368,16 +370,16 @@ Future<bool> CheckStandMenu::menuInit(bool isFirst, bool fromDesk) {
         // The page shows once the default channel's list is in (its details
         // follow behind the tiles); the other channel loads after it.
         auto shown = std::make_shared<bool>(false);
-        auto show = [self, shown, rest] {
+        auto show = [self, shown, rest](std::shared_ptr<void> detailsHold) {
             if (std::exchange(*shown, true)) return;
             if (self)
                 if (CheckStandNotifier* s = self->sale()) s->injectCateAndGoodsGetFnToMenuDatabase();
-            rest();
+            rest(std::move(detailsHold));
         };
         menu->keloLocalizeInit(first, {.isFirstInit = true, .listIn = show, .thenChannel = second})
-            .then(this, [show](const Result<BaseApiModel>&) { show(); });
+            .then(this, [show](const Result<BaseApiModel>&) { show({}); });
     } else {
-        rest();
+        rest({});
     }
     return done.future();
 }

@@ -255,7 +255,7 @@ LoadedMenu loadMenu(int count) {
         };
         KeloMenuDatabase* menu = m.menu.get();
         auto sinceStart = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
-        menu->keloLocalizeInit(KeloMenuDatabase::kTakeAwayChannel, {.isFirstInit = true, .listIn = [&] { m.menuInMs = sinceStart(); }})
+        menu->keloLocalizeInit(KeloMenuDatabase::kTakeAwayChannel, {.isFirstInit = true, .listIn = [&](std::shared_ptr<void>) { m.menuInMs = sinceStart(); }})
             .then(&loop, [&, menu](const Result<BaseApiModel>& r) {
                 m.detailsInMs = sinceStart();
                 done(r);

@@ -478,7 +478,7 @@ TEST_F(GoodsAddingTest, a_goods_tapped_before_its_detail_is_in_is_fetched_on_its
     backend.addRule({.path = batchPath, .respond = details});
     backend.addRule({.path = batchPath, .delay = 1500ms, .times = 1, .respond = details});
     bool listed = false, loaded = false;
-    menu.keloLocalizeInit(0, {.listIn = [&] { listed = true; }}).then(&receiver, [&](const Result<BaseApiModel>&) { loaded = true; });
+    menu.keloLocalizeInit(0, {.listIn = [&](std::shared_ptr<void>) { listed = true; }}).then(&receiver, [&](const Result<BaseApiModel>&) { loaded = true; });
     ASSERT_TRUE(waitFor([&] { return listed && backend.requestsTo(batchPath).size() == 1; }));
 
     const GoodsDetailGetRes got = await(sale->handleGoodsDetailGet({}, 0, {.id = 2}));

@@ -469,7 +469,7 @@ TEST_F(MenuDatabaseTest, the_list_is_in_before_its_details_and_a_goods_asked_for
     std::optional<int> detailsAtList;
     qsizetype cartAtList = -1;
     std::optional<Result<BaseApiModel>> loaded;
-    menu->keloLocalizeInit(0, {.isFirstInit = true, .listIn = [&] {
+    menu->keloLocalizeInit(0, {.isFirstInit = true, .listIn = [&](std::shared_ptr<void>) {
                                    detailsAtList = menu->detailCount(0);
                                    cartAtList = menu->cartInfo().list.size();
                                    // The bag sets its order type as it shows.
@@ -508,6 +508,29 @@ TEST_F(MenuDatabaseTest, the_list_is_in_before_its_details_and_a_goods_asked_for
 // A goods asked for while its channel's list is still on its way (a desk's
 // tiles come from the back-end meanwhile) waits for the list and is then
 // fetched on its own: found, where it used to be missed.
+TEST_F(MenuDatabaseTest, the_details_wait_while_the_page_holds_them_and_a_goods_tapped_meanwhile_comes_at_once) {
+    serveList(120);
+    serveDetails([](qint64) { return 0; });
+    std::shared_ptr<void> held;
+    std::optional<Result<BaseApiModel>> loaded;
+    menu->keloLocalizeInit(0, {.isFirstInit = true, .listIn = [&](std::shared_ptr<void> hold) { held = std::move(hold); }})
+        .then(&receiver, [&](const Result<BaseApiModel>& r) { loaded = r; });
+    ASSERT_TRUE(waitFor([&] { return held != nullptr; }));
+    bool fetched = false;
+    menu->fetchGoodsDetailNow(77).then(&receiver, [&](bool) { fetched = true; });
+    ASSERT_TRUE(waitFor([&] { return fetched; }));
+    EXPECT_EQ(batches, (QList<QList<qint64>>{{77}})) << "only the tapped goods is asked for while the tiles are built";
+    EXPECT_TRUE(menu->detailsComing(0));
+    EXPECT_FALSE(loaded.has_value());
+
+    held.reset();
+    ASSERT_TRUE(waitFor([&] { return loaded.has_value(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(loaded->ok());
+    EXPECT_EQ((*loaded)->code, 0);
+    EXPECT_EQ(menu->detailCount(0), 120);
+    EXPECT_EQ(batches.size(), 1 + 3) << "the held details then came in their batches";
+}
+
 TEST_F(MenuDatabaseTest, a_goods_asked_for_before_its_channels_list_came_waits_for_it_and_is_found) {
     serveList(120, std::chrono::milliseconds(300));
     serveDetails([](qint64) { return 0; });
@@ -585,7 +608,7 @@ TEST_F(MenuDatabaseTest, once_the_details_are_all_in_the_cart_drops_the_lines_of
     serveDetails([](qint64 id) -> qint64 { return id == 2 ? 500 : 0; });
     std::optional<qsizetype> linesAtList;
     std::optional<Result<BaseApiModel>> loaded;
-    menu->keloLocalizeInit(0, {.isFirstInit = true, .listIn = [&] {
+    menu->keloLocalizeInit(0, {.isFirstInit = true, .listIn = [&](std::shared_ptr<void>) {
                                    menu->orderTypeChange(0);
                                    linesAtList = menu->cartInfo().list.size();
                                }})
