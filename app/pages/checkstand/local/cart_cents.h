@@ -69,4 +69,26 @@ inline double cartMultiFixed2(double a, double quantity) {
     return cartFixed2(Decimal::multi(a, quantity));
 }
 
+// A running total of cartAddFixed2 steps, kept in cents while every step is
+// in cents: the same value, without a division and a look at the total in
+// each step (a long cart's totals waited on that chain).
+class CartCentsSum {
+public:
+    void add(double v) {
+        qint64 y;
+        if (exact_ && cart_cents::of(v, y) && cart_cents::fits(cents_ + y)) {
+            cents_ += y;
+            return;
+        }
+        value_ = cartAddFixed2(value(), v);
+        exact_ = cart_cents::of(value_, cents_);
+    }
+    double value() const { return exact_ ? double(cents_) / 100 : value_; }
+
+private:
+    qint64 cents_ = 0;
+    double value_ = 0;
+    bool exact_ = true;
+};
+
 }  // namespace kelo

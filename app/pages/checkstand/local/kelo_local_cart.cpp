@@ -539,7 +539,7 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
     constexpr qsizetype kBlock = 128;
     LineAmounts amounts[kBlock];
     qint64 c = 0;
-    double pack = 0, goodsSum = 0, reductions = 0;
+    CartCentsSum packSum, goodsSum, reductionSum;
     for (qsizetype from = 0; from < lines.size(); from += kBlock) {
         const qsizetype n = std::min(kBlock, lines.size() - from);
         for (qsizetype i = 0; i < n; ++i) {
@@ -562,18 +562,19 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
             if (i < ahead) prefetchAmounts(next[i]);
             const LineAmounts& line = amounts[i];
             c += line.number;
-            if (orderType_ == 0) pack = cartAddFixed2(pack, cartMultiFixed2(cartFinite(line.packPrice), line.number));
-            goodsSum = cartAddFixed2(goodsSum, cartFinite(line.totalPrice));
-            if (line.cashDiscountPrice > 0) reductions = cartAddFixed2(reductions, line.cashDiscountPrice);
+            if (orderType_ == 0) packSum.add(cartMultiFixed2(cartFinite(line.packPrice), line.number));
+            goodsSum.add(cartFinite(line.totalPrice));
+            if (line.cashDiscountPrice > 0) reductionSum.add(line.cashDiscountPrice);
             if (line.limited) {
                 const double off = cartSubtFixed2(cartFinite(line.originalPrice), cartFinite(line.limitedPrice));
-                reductions = cartAddFixed2(reductions, cartMultiFixed2(off, line.limitedQuantity));
+                reductionSum.add(cartMultiFixed2(off, line.limitedQuantity));
             }
         }
     }
+    const double pack = packSum.value(), reductions = reductionSum.value();
     cartInfo_.count = c;
     cartInfo_.packPrice = pack;
-    double total = cartNum(DecimalMethod::subt, cartNum(DecimalMethod::add, goodsSum, pack), reductions);
+    double total = cartNum(DecimalMethod::subt, cartNum(DecimalMethod::add, goodsSum.value(), pack), reductions);
     const ServiceFeeMap fees = serviceFeeGetFn_ ? serviceFeeGetFn_() : ServiceFeeMap{};
     const double serviceFee = fees.value(QStringLiteral("totalServiceFee"), 0);
     if (serviceFee > 0) total = cartNum(DecimalMethod::add, total, serviceFee);

@@ -530,6 +530,7 @@ TEST(CartCents, running_sums_of_many_amounts_match_the_decimal_sums) {
     std::uniform_int_distribution<qint64> cents(-500000, 5000000);
     std::uniform_int_distribution<int> kind(0, 9);
     double fast = 0, slow = 0, fastProduct = 0, slowProduct = 0;
+    CartCentsSum held;
     for (int i = 0; i < 20000; ++i) {
         double v = double(cents(random)) / 100;
         if (kind(random) == 0) v += 0.001;
@@ -538,9 +539,31 @@ TEST(CartCents, running_sums_of_many_amounts_match_the_decimal_sums) {
         fast = cartAddFixed2(fast, v);
         slow = cartFixed2(Decimal::add(slow, v));
         ASSERT_TRUE(sameBits(fast, slow)) << i;
+        held.add(v);
+        ASSERT_TRUE(sameBits(held.value(), slow)) << i;
         fastProduct = cartSubtFixed2(fastProduct, cartMultiFixed2(v, count));
         slowProduct = cartFixed2(Decimal::subt(slowProduct, cartFixed2(Decimal::multi(v, count))));
         ASSERT_TRUE(sameBits(fastProduct, slowProduct)) << i;
+    }
+}
+
+TEST(CartCents, a_held_sum_leaves_the_cents_and_comes_back_as_decimal_sums) {
+    for (const std::vector<double>& steps :
+         std::vector<std::vector<double>>{{},
+                                          {-0.0},
+                                          {0.1, 0.2, -0.3},
+                                          {1.005, 2.5, 0.001, 3.1},
+                                          {9999999999999.99, 0.01, 5.0, -9999999999999.99},
+                                          {0.5, std::numeric_limits<double>::infinity(), 1.5},
+                                          {0.1 * 3, 1.25, 2.0}}) {
+        CartCentsSum held;
+        double slow = 0;
+        for (const double v : steps) {
+            held.add(v);
+            slow = cartFixed2(Decimal::add(slow, v));
+            EXPECT_TRUE(sameBits(held.value(), slow)) << numberText(v).toStdString();
+        }
+        EXPECT_TRUE(sameBits(held.value(), slow));
     }
 }
 
