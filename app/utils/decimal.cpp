@@ -1,5 +1,7 @@
 #include "utils/decimal.h"
 
+#include "utils/nearest_integer.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -240,7 +242,7 @@ constexpr double kTwoTo53 = 9007199254740992.0;
 // it reads back. For the shortest text of d this says: it has at most that
 // many fraction digits.
 bool readsWithin(double d, double p) {
-    const double m = std::nearbyint(d * p);
+    const double m = nearestInteger(d * p);
     return m / p == d || (m - 1) / p == d || (m + 1) / p == d;
 }
 
@@ -274,7 +276,7 @@ Operand operandOf(Number n) {
         for (int k = 0; k <= 8; ++k) {
             const double t = d * kPow10Real[k];
             if (!(std::fabs(t) < 1125899906842624.0)) break;  // 2^50: one k-digit decimal per double at most
-            const double m = std::nearbyint(t);
+            const double m = nearestInteger(t);
             if (m / kPow10Real[k] == d) {
                 o.places = k;
                 o.exact = true;

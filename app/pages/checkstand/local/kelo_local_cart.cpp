@@ -3,6 +3,7 @@
 #include "pages/checkstand/local/kelo_menu_database.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/local/cart_cents.h"
 #include "pages/checkstand/local/goods_utils.h"
 #include "router/navigator.h"
 #include "utils/decimal.h"
@@ -512,42 +513,68 @@ struct LineAmounts {
     bool limited;
 };
 
+// Asks for the cache lines of what the totals read of a line.
+void prefetchAmounts(const GoodsCartStruct& line) {
+    __builtin_prefetch(&line.number);
+    __builtin_prefetch(&line.packPrice);
+    __builtin_prefetch(&line.totalPrice);
+    __builtin_prefetch(&line.cashDiscountPrice);
+    __builtin_prefetch(&line.goodsType);
+    __builtin_prefetch(&line.weightValue);
+    __builtin_prefetch(&line.originalPrice);
+    __builtin_prefetch(&line.limitedTimeDiscount);
+}
+
 }  // namespace
 
 void KeloMenuDatabase::cartPriceInfoUpdate() {
     // The amounts are read from the lines first and summed after: a line is
     // large and its amounts lie apart, so in a long cart nearly every read
     // waits for memory. Read in a loop of their own, those waits overlap
-    // instead of each standing between two sums.
+    // instead of each standing between two sums. They are read a block of
+    // lines at a time into a buffer on the stack: one buffer for the whole
+    // cart was 128 KB at 2,000 lines, which the allocator took from the
+    // system and gave back on every update, faulting its pages in each time.
     const QList<GoodsCartStruct>& lines = cartInfo_.list;  // const: a shared list would be copied
-    std::vector<LineAmounts> amounts(size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const GoodsCartStruct& line = lines[i];
-        const bool limited = line.limitedTimeDiscount && line.limitedTimeDiscount->join;
-        amounts[size_t(i)] = {line.number,
-                              line.packPrice,
-                              line.totalPrice,
-                              line.cashDiscountPrice.value_or(0),
-                              line.goodsType == 2 ? line.weightValue : double(line.number),
-                              line.originalPrice,
-                              limited ? line.limitedTimeDiscount->discountPrice : 0.0,
-                              limited};
-    }
+    constexpr qsizetype kBlock = 128;
+    LineAmounts amounts[kBlock];
     qint64 c = 0;
-    double pack = 0, goodsSum = 0, reductions = 0;
-    for (const LineAmounts& line : amounts) {
-        c += line.number;
-        if (orderType_ == 0) pack = cartFixed2(Decimal::add(pack, cartFixed2(Decimal::multi(cartFinite(line.packPrice), line.number))));
-        goodsSum = cartFixed2(Decimal::add(goodsSum, cartFinite(line.totalPrice)));
-        if (line.cashDiscountPrice > 0) reductions = cartFixed2(Decimal::add(reductions, line.cashDiscountPrice));
-        if (line.limited) {
-            const double off = cartFixed2(Decimal::subt(cartFinite(line.originalPrice), cartFinite(line.limitedPrice)));
-            reductions = cartFixed2(Decimal::add(reductions, cartFixed2(Decimal::multi(off, line.limitedQuantity))));
+    CartCentsSum packSum, goodsSum, reductionSum;
+    for (qsizetype from = 0; from < lines.size(); from += kBlock) {
+        const qsizetype n = std::min(kBlock, lines.size() - from);
+        for (qsizetype i = 0; i < n; ++i) {
+            const GoodsCartStruct& line = lines[from + i];
+            const bool limited = line.limitedTimeDiscount && line.limitedTimeDiscount->join;
+            amounts[i] = {line.number,
+                          line.packPrice,
+                          line.totalPrice,
+                          line.cashDiscountPrice.value_or(0),
+                          line.goodsType == 2 ? line.weightValue : double(line.number),
+                          line.originalPrice,
+                          limited ? line.limitedTimeDiscount->discountPrice : 0.0,
+                          limited};
+        }
+        // The next block's amounts are fetched while this one is summed,
+        // so a long cart's lines are in the cache when they are read.
+        const qsizetype ahead = std::min(kBlock, lines.size() - from - n);
+        const GoodsCartStruct* next = lines.constData() + from + n;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i < ahead) prefetchAmounts(next[i]);
+            const LineAmounts& line = amounts[i];
+            c += line.number;
+            if (orderType_ == 0) packSum.add(cartMultiFixed2(cartFinite(line.packPrice), line.number));
+            goodsSum.add(cartFinite(line.totalPrice));
+            if (line.cashDiscountPrice > 0) reductionSum.add(line.cashDiscountPrice);
+            if (line.limited) {
+                const double off = cartSubtFixed2(cartFinite(line.originalPrice), cartFinite(line.limitedPrice));
+                reductionSum.add(cartMultiFixed2(off, line.limitedQuantity));
+            }
         }
     }
+    const double pack = packSum.value(), reductions = reductionSum.value();
     cartInfo_.count = c;
     cartInfo_.packPrice = pack;
-    double total = cartNum(DecimalMethod::subt, cartNum(DecimalMethod::add, goodsSum, pack), reductions);
+    double total = cartNum(DecimalMethod::subt, cartNum(DecimalMethod::add, goodsSum.value(), pack), reductions);
     const ServiceFeeMap fees = serviceFeeGetFn_ ? serviceFeeGetFn_() : ServiceFeeMap{};
     const double serviceFee = fees.value(QStringLiteral("totalServiceFee"), 0);
     if (serviceFee > 0) total = cartNum(DecimalMethod::add, total, serviceFee);

@@ -1,7 +1,16 @@
 // The price rules and the line identity of one configured goods.
 #include "pages/checkstand/local/goods_utils.h"
 
+#include "pages/checkstand/local/cart_cents.h"
+#include "utils/nearest_integer.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace kelo {
 namespace {
@@ -448,6 +457,126 @@ TEST(PureSpec, is_the_empty_spec_record) {
     EXPECT_TRUE(p.memberCardPrice.hasMemberCard);
     EXPECT_FALSE(p.name.has_value());
     EXPECT_EQ(p.stockType, 0);
+}
+
+// The totals' steps in cents give Decimal's own result, bit for bit, for
+// amounts of any kind: cents, more fraction digits, noise, weights, signed
+// zeros, the limits of the cents and values Decimal refuses.
+::testing::AssertionResult sameBits(double got, double want) {
+    if (std::memcmp(&got, &want, sizeof got) == 0 || (std::isnan(got) && std::isnan(want)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << numberText(got).toStdString() << ", want "
+                                         << numberText(want).toStdString();
+}
+
+TEST(CartCents, each_step_gives_the_decimal_result) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> amounts{0.0,
+                                      -0.0,
+                                      0.01,
+                                      0.1,
+                                      0.2,
+                                      0.1 + 0.2,  // noise
+                                      0.5,
+                                      1.005,
+                                      1.257,
+                                      9.9,
+                                      10.99,
+                                      15.9,
+                                      -3.3,
+                                      -0.01,
+                                      8.5,
+                                      1.5e-7,
+                                      1e-6,
+                                      123456789.12,
+                                      90493.48,
+                                      8173.65,
+                                      538085.81,
+                                      11258998.99,
+                                      11258999.01,
+                                      9999999999999.99,
+                                      1e13,
+                                      1.1258999068426e13,
+                                      -9999999999999.99,
+                                      4503599627370.49,
+                                      1e15,
+                                      1e21,
+                                      inf,
+                                      -inf,
+                                      std::numeric_limits<double>::quiet_NaN()};
+    for (const double a : amounts) {
+        for (const double b : amounts) {
+            SCOPED_TRACE(numberText(a).toStdString() + " and " + numberText(b).toStdString());
+            EXPECT_TRUE(sameBits(cartAddFixed2(a, b), cartFixed2(Decimal::add(a, b))));
+            EXPECT_TRUE(sameBits(cartSubtFixed2(a, b), cartFixed2(Decimal::subt(a, b))));
+            EXPECT_TRUE(sameBits(cartMultiFixed2(a, b), cartFixed2(Decimal::multi(a, b))));
+        }
+        for (const qint64 n : {qint64(0), qint64(1), qint64(3), qint64(-2), qint64(1000), qint64(1) << 40,
+                               std::numeric_limits<qint64>::max()}) {
+            SCOPED_TRACE(numberText(a).toStdString() + " times " + std::to_string(n));
+            EXPECT_TRUE(sameBits(cartMultiFixed2(a, n), cartFixed2(Decimal::multi(a, n))));
+        }
+    }
+    for (const double q : {1.0, 2.0, -1.0, 0.0, -0.0, 1.234, 0.5, 1e15, 1e16}) {
+        SCOPED_TRACE(numberText(q).toStdString());
+        for (const double a : amounts) EXPECT_TRUE(sameBits(cartMultiFixed2(a, q), cartFixed2(Decimal::multi(a, q))));
+    }
+}
+
+TEST(CartCents, running_sums_of_many_amounts_match_the_decimal_sums) {
+    // A long cart summed both ways: cents of every size, and now and then an
+    // amount with three digits or noise, which takes Decimal's way mid-sum.
+    std::mt19937_64 random(20270101);
+    std::uniform_int_distribution<qint64> cents(-500000, 5000000);
+    std::uniform_int_distribution<int> kind(0, 9);
+    double fast = 0, slow = 0, fastProduct = 0, slowProduct = 0;
+    CartCentsSum held;
+    for (int i = 0; i < 20000; ++i) {
+        double v = double(cents(random)) / 100;
+        if (kind(random) == 0) v += 0.001;
+        if (kind(random) == 0) v = v * 0.1 * 3;
+        const qint64 count = cents(random) % 7;
+        fast = cartAddFixed2(fast, v);
+        slow = cartFixed2(Decimal::add(slow, v));
+        ASSERT_TRUE(sameBits(fast, slow)) << i;
+        held.add(v);
+        ASSERT_TRUE(sameBits(held.value(), slow)) << i;
+        fastProduct = cartSubtFixed2(fastProduct, cartMultiFixed2(v, count));
+        slowProduct = cartFixed2(Decimal::subt(slowProduct, cartFixed2(Decimal::multi(v, count))));
+        ASSERT_TRUE(sameBits(fastProduct, slowProduct)) << i;
+    }
+}
+
+TEST(CartCents, a_held_sum_leaves_the_cents_and_comes_back_as_decimal_sums) {
+    for (const std::vector<double>& steps :
+         std::vector<std::vector<double>>{{},
+                                          {-0.0},
+                                          {0.1, 0.2, -0.3},
+                                          {1.005, 2.5, 0.001, 3.1},
+                                          {9999999999999.99, 0.01, 5.0, -9999999999999.99},
+                                          {0.5, std::numeric_limits<double>::infinity(), 1.5},
+                                          {0.1 * 3, 1.25, 2.0}}) {
+        CartCentsSum held;
+        double slow = 0;
+        for (const double v : steps) {
+            held.add(v);
+            slow = cartFixed2(Decimal::add(slow, v));
+            EXPECT_TRUE(sameBits(held.value(), slow)) << numberText(v).toStdString();
+        }
+        EXPECT_TRUE(sameBits(held.value(), slow));
+    }
+}
+
+TEST(NearestInteger, rounds_as_nearbyint_does) {
+    std::vector<double> values{0.0,  -0.0, 0.5,   1.5,  2.5,  -0.5, -1.5, -2.5, 0.49999999999999994, -0.3, 0.3,
+                               1e-300, 4503599627370495.5, -4503599627370495.5, 4503599627370496.0, 9007199254740993.0,
+                               1e300, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(-1e6, 1e6);
+    for (int i = 0; i < 10000; ++i) values.push_back(spread(random));
+    for (int i = -4000; i <= 4000; ++i) values.push_back(i / 8.0);
+    for (const double v : values) EXPECT_TRUE(sameBits(nearestInteger(v), std::nearbyint(v))) << v;
+    EXPECT_TRUE(std::isnan(nearestInteger(std::numeric_limits<double>::quiet_NaN())));
 }
 
 }  // namespace
