@@ -31,6 +31,7 @@
 #include "request/trusted_roots.h"
 #include "services/db/kelo_db.h"
 #include "services/mqtt/kelo_mqtt_client.h"
+#include "services/network/kelo_network_observer.h"
 #include "pages/settings/printer/print_tasks.h"
 #include "pages/settings/printer/state/printer_ls_rp.h"
 #include "services/printer/kelo_printer_api.h"
@@ -46,6 +47,7 @@
 #include "widgets/business/update/kelo_update_client.h"
 #include "widgets/common/image_loader/kelo_image_loader.h"
 #include "widgets/common/kelo_image.h"
+#include "widgets/common/kelo_icon.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <sys/resource.h>
@@ -56,6 +58,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScreen>
@@ -493,10 +496,24 @@ void nameApplication() {
     QApplication::setApplicationVersion(QStringLiteral(KELO_APP_VERSION));
 }
 
+// The first text measured in the process loads the font database (the
+// system's font lists), the files of the theme's faces with the fallback for
+// Chinese and the icon font: 10-15 ms. Measured here, before the window shows,
+// it is not in the turn of the event loop that builds the first page.
+void loadThemeFonts() {
+    const QString sample = QStringLiteral("Kelo 0 \u6536\u94f6");
+    for (int weight : {400, 600}) (void)QFontMetricsF(KeloTheme::font(14, weight)).horizontalAdvance(sample);
+    (void)QFontMetricsF(keloIconFont(14)).height();
+}
+
 Result<CashierApplication> startCashierApplication(QApplication& app, QElapsedTimer clock) {
     nameApplication();
     KeloTextInputBinding::install();
     KeloTheme::install(app);
+    loadThemeFonts();
+    // The network observer loads the system's network information plugin
+    // (some milliseconds); the first page registers with it as it opens.
+    (void)KeloNetworkObserver::instance();
 
     QFile cert(QStringLiteral(":/assets/certs/aaa_certificate_services.pem"));
     if (!cert.open(QIODevice::ReadOnly)) return Error::argument(QStringLiteral("the root certificate asset is missing"));

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kelo {
 
 namespace {
@@ -24,6 +26,13 @@ const QColor kOfflineCircle{0xC9, 0xCD, 0xD4};
 NetworkNotifier* networkOf(const QWidget* w) {
     ProviderScope* scope = ProviderScope::of(w);
     return scope ? scope->read(networkProvider) : nullptr;
+}
+
+// The status if it is already known: the entry's build does not start the
+// first check of the link (the observer's backend, the interface lists).
+NetworkNotifier* knownNetworkOf(const QWidget* w) {
+    ProviderScope* scope = ProviderScope::of(w);
+    return scope ? scope->peek(networkProvider) : nullptr;
 }
 
 
@@ -53,15 +62,31 @@ NetworkCheckerWidget::NetworkCheckerWidget(QWidget* parent)
     connect(this, &KeloTapArea::tapped, this, [this] {
         KeloNavigator::showDialog(this, new NetworkInfoDialog, {.barrierDismissible = true});
     });
+    // A status already known is followed at once; else from the entry's
+    // first frame (paintEvent).
     QTimer::singleShot(0, this, [this] {
-        if (NetworkNotifier* net = networkOf(this)) connect(net, &Notifier::changed, this, &NetworkCheckerWidget::rebuild);
-        rebuild();
+        if (knownNetworkOf(this)) watch();
     });
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
+// The first read of the status starts the link's first check (the observer's
+// interface lists, some milliseconds): a turn after the entry's first frame,
+// so the page that holds the entry is built and painted without it.
+void NetworkCheckerWidget::paintEvent(QPaintEvent* event) {
+    CsInletButton::paintEvent(event);
+    if (watching_) return;
+    QTimer::singleShot(5, Qt::PreciseTimer, this, &NetworkCheckerWidget::watch);
+}
+
+void NetworkCheckerWidget::watch() {
+    if (std::exchange(watching_, true)) return;
+    if (NetworkNotifier* net = networkOf(this)) connect(net, &Notifier::changed, this, &NetworkCheckerWidget::rebuild);
+    rebuild();
+}
+
 void NetworkCheckerWidget::rebuild() {
-    NetworkNotifier* net = networkOf(this);
+    NetworkNotifier* net = knownNetworkOf(this);
     const bool online = !net || net->state().networkType == KeloNetworkType::online;
     setType(online ? QStringLiteral("light") : QStringLiteral("disabled"));
     setCaption(online ? t().widgets.inletButtons.connected : t().widgets.inletButtons.disconnected);

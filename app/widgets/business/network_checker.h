@@ -17,8 +17,13 @@ class NetworkCheckerWidget : public CsInletButton {
 public:
     explicit NetworkCheckerWidget(QWidget* parent = nullptr);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void watch();
     void rebuild();
+    bool watching_ = false;
 };
 
 class NetworkInfoDialog : public KeloDialogLayout {

@@ -90,6 +90,7 @@ KeloElidedLabel::KeloElidedLabel(const QString& text, const QFont& font, const Q
 }
 
 void KeloElidedLabel::setText(const QString& text) {
+    if (text != text_) hint_ = QSize();
     text_ = text;
     updateGeometry();
     update();
@@ -111,10 +112,18 @@ QString KeloElidedLabel::shownText() const {
 }
 
 QSize KeloElidedLabel::sizeHint() const {
-    return QSize(keloTextWidth(font(), text_), fontMetrics().height());
+    if (!hint_.isValid()) hint_ = QSize(keloTextWidth(font(), text_), fontMetrics().height());
+    return hint_;
 }
 
+// Without the text's width: measuring it shapes the text, which loads its
+// fonts for labels whose width nothing asks for.
 QSize KeloElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().height()); }
+
+void KeloElidedLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) hint_ = QSize();
+    QWidget::changeEvent(event);
+}
 
 void KeloElidedLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);

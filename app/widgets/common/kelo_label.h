@@ -58,11 +58,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString text_;
     QColor color_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    // The text's width and the line's height, measured once for the text and
+    // font they were measured in: layouts ask for the hint many times.
+    mutable QSize hint_;
 };
 
 // Wrapped text with a fixed line height in pixels (dialog messages, tip bubbles).

@@ -123,7 +123,8 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
     frameColumn_->addWidget(row, 1);
     state_->addWidget(frame_);
 
-    // The panels, made once and reused whenever their key is selected.
+    // The goods grid's panel; the others are made when their key is first
+    // selected (panelFor) and reused whenever it is selected again.
     utilsBar_ = new UtilsBar;
     // The strip under the grid, filled once the page is in the application's
     // scope (see showEvent).
@@ -136,26 +137,6 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
     goodsList_ = new GoodsList(utilsBar_, strip_, panelStack_);
     panels_.insert(QStringLiteral("goodsList"), goodsList_);
     panelStack_->addWidget(goodsList_);
-    auto* search = new SearchGoodsList(panelStack_);
-    panels_.insert(QStringLiteral("searchList"), search);
-    panelStack_->addWidget(search);
-    auto* discounts = new CashDiscountList(panelStack_);
-    panels_.insert(QStringLiteral("cashDiscount"), discounts);
-    panelStack_->addWidget(discounts);
-    // The Douyin button of the discount panel redeems a Douyin coupon.
-    discounts->setTiktokVerifyAction([this] { thirdPartyCouponVerifyButtonClick(this, {.couponType = ThirdPartyCouponType::tiktok}); });
-    auto* tiktok = new TiktokCouponVerifyGoodsLs(panelStack_);
-    panels_.insert(QStringLiteral("tiktokVerifyList"), tiktok);
-    panelStack_->addWidget(tiktok);
-    auto* meituan = new MeituanCouponVerifyGoodsLs(panelStack_);
-    panels_.insert(QStringLiteral("meituanVerifyList"), meituan);
-    panelStack_->addWidget(meituan);
-    auto* mall = new IntegralMallVerifyDetail(panelStack_);
-    panels_.insert(QStringLiteral("integralMallVerifyDetail"), mall);
-    panelStack_->addWidget(mall);
-    auto* coupon = new CouponVerifyDetail(panelStack_);
-    panels_.insert(QStringLiteral("couponVerifyDetail"), coupon);
-    panelStack_->addWidget(coupon);
 
     scaffold_ = new KeloScaffold(body, this);
     scaffold_->setBackgroundColor(KeloColor::white);
@@ -171,6 +152,35 @@ CheckStandMenu::CheckStandMenu(CheckStandMenuArgs args, QWidget* parent)
         MenuDrawerKeyRp* key = scope_->read(menuDrawerKeyRpProvider);
         if (key->state() != MenuDrawerKeys::global) key->setState(MenuDrawerKeys::global);
     });
+}
+
+// The other panels are not seen before their key is selected: each is made
+// then, in the turn that shows it, and kept for the next time.
+QWidget* CheckStandMenu::panelFor(const QString& key) {
+    if (QWidget* made = panels_.value(key)) return made;
+    QWidget* panel = nullptr;
+    if (key == u"searchList") {
+        panel = new SearchGoodsList(panelStack_);
+    } else if (key == u"cashDiscount") {
+        auto* discounts = new CashDiscountList(panelStack_);
+        // The Douyin button of the discount panel redeems a Douyin coupon.
+        discounts->setTiktokVerifyAction(
+            [this] { thirdPartyCouponVerifyButtonClick(this, {.couponType = ThirdPartyCouponType::tiktok}); });
+        panel = discounts;
+    } else if (key == u"tiktokVerifyList") {
+        panel = new TiktokCouponVerifyGoodsLs(panelStack_);
+    } else if (key == u"meituanVerifyList") {
+        panel = new MeituanCouponVerifyGoodsLs(panelStack_);
+    } else if (key == u"integralMallVerifyDetail") {
+        panel = new IntegralMallVerifyDetail(panelStack_);
+    } else if (key == u"couponVerifyDetail") {
+        panel = new CouponVerifyDetail(panelStack_);
+    } else {
+        return goodsList_;
+    }
+    panels_.insert(key, panel);
+    panelStack_->addWidget(panel);
+    return panel;
 }
 
 CheckStandMenu::~CheckStandMenu() {
@@ -408,7 +418,7 @@ void CheckStandMenu::rebuild() {
     }
 
     scannerInput_->setKey(s->goodsPanelKey);
-    QWidget* panel = panels_.value(s->goodsPanelKey, goodsList_);
+    QWidget* panel = panelFor(s->goodsPanelKey);
     if (panelStack_->currentWidget() != panel) {
         openRedemptionPanel(panel);
         PanelTransition::switchTo(panelStack_, panel);

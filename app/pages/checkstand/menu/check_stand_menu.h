@@ -55,7 +55,8 @@ public:
 
     bool isReady() const { return ready_; }
     const CheckStandMenuArgs& args() const { return args_; }
-    // The panel of a goods panel key (made once, with the page).
+    // The panel of a goods panel key once it was shown (each is made the
+    // first time its key is selected, the goods grid with the page).
     QWidget* panel(const QString& key) const { return panels_.value(key); }
     QWidget* currentPanel() const;
     QWidget* bag() const { return bag_; }
@@ -76,6 +77,7 @@ protected:
 private:
     void start();
     void placeScopedParts();
+    QWidget* panelFor(const QString& key);
     void rebuild();
     void placeDrawer();
     void revealInTurns();

@@ -713,12 +713,11 @@ TEST_F(MenuPage, a_redemption_panel_is_kept_and_opens_afresh_each_time_its_key_i
         ASSERT_TRUE(test::waitFor([&] { return page->currentPanel() == page->panel(key); }));
     };
 
-    // The page's panel, before its key was ever chosen.
-    const QPointer<CouponVerifyDetail> kept = qobject_cast<CouponVerifyDetail*>(page->panel(u"couponVerifyDetail"_s));
-    ASSERT_TRUE(kept);
+    // The panel, made as its key is first chosen; kept from then on.
     ASSERT_NO_FATAL_FAILURE(redeem(couponVerifyConfigProvider, u"88990011"_s, u"couponVerifyDetail"_s));
     test::flushDeletes();
-    ASSERT_TRUE(kept) << "the panel was made anew as its key was chosen";
+    const QPointer<CouponVerifyDetail> kept = qobject_cast<CouponVerifyDetail*>(page->panel(u"couponVerifyDetail"_s));
+    ASSERT_TRUE(kept);
     ASSERT_EQ(page->currentPanel(), kept.data());
     ASSERT_TRUE(test::waitFor([&] { return sent(couponPath) == 2; })) << "the panel asks for its code once more";
     auto* name = kept->findChild<QLabel*>(u"couponName"_s);
@@ -737,13 +736,12 @@ TEST_F(MenuPage, a_redemption_panel_is_kept_and_opens_afresh_each_time_its_key_i
     EXPECT_TRUE(test::waitFor([&] { return name->text() == u"新人免费饮品券"_s; })) << name->text().toStdString();
 
     // The points mall: a pick, back, the same order again starts from its defaults.
-    const QPointer<IntegralMallVerifyDetail> mallPanel =
-        qobject_cast<IntegralMallVerifyDetail*>(page->panel(u"integralMallVerifyDetail"_s));
-    ASSERT_TRUE(mallPanel);
+    QPointer<IntegralMallVerifyDetail> mallPanel;
     const auto attrs = [&] { return scope.read(integralMallGoodsSelectedAttrsProvider); };
     for (int opening = 0; opening < 2; ++opening) {
         ASSERT_NO_FATAL_FAILURE(redeem(integralMallConfigProvider, u"0012345678"_s, u"integralMallVerifyDetail"_s));
         test::flushDeletes();
+        if (opening == 0) mallPanel = qobject_cast<IntegralMallVerifyDetail*>(page->panel(u"integralMallVerifyDetail"_s));
         ASSERT_TRUE(mallPanel) << "opening " << opening << ": the panel was made anew";
         ASSERT_EQ(page->currentPanel(), mallPanel.data());
         ASSERT_TRUE(test::waitFor([&] {
