@@ -77,6 +77,20 @@ public:
     bool sharesWith(const SharedOptional& other) const { return p_ && p_ == other.p_; }
 
     friend bool operator==(const SharedOptional& a, std::nullopt_t) { return !a.p_; }
+    // Compared as a std::optional compares: against a value, equal when set
+    // to an equal one; against another optional, both unset or both equal.
+    template <typename U>
+        requires(!std::is_same_v<U, SharedOptional> && !std::is_same_v<U, std::nullopt_t> &&
+                 !std::is_same_v<U, std::optional<T>>)
+    friend bool operator==(const SharedOptional& a, const U& v) {
+        return a.p_ && *a.p_ == v;
+    }
+    friend bool operator==(const SharedOptional& a, const std::optional<T>& b) {
+        return a.p_ ? b && *a.p_ == *b : !b;
+    }
+    friend bool operator==(const SharedOptional& a, const SharedOptional& b) {
+        return a.p_ ? b.p_ && (a.p_ == b.p_ || *a.p_ == *b.p_) : !b.p_;
+    }
 
 private:
     // The value to change: copied first while another record shares it.

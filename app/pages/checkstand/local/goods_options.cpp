@@ -10,7 +10,7 @@ bool checkDiscountTimeValid(const StoreCashierDiscountItem& discount, const QDat
 
 namespace {
 
-const QList<GoodsExtraStruct>& unitChoices(const std::optional<QList<QList<GoodsExtraStruct>>>& perUnit, int unit) {
+const QList<GoodsExtraStruct>& unitChoices(const SharedOptional<QList<QList<GoodsExtraStruct>>>& perUnit, int unit) {
     static const QList<GoodsExtraStruct> none;
     if (!perUnit || unit < 0 || unit >= perUnit->size()) return none;
     return perUnit->at(unit);

@@ -29,12 +29,12 @@ bool hasCashierDiscount(const GoodsDetailModel& goods) {
 }
 
 template <typename T>
-const T* entryAt(const std::optional<QList<T>>& perUnit, int unitIndex) {
+const T* entryAt(const SharedOptional<QList<T>>& perUnit, int unitIndex) {
     if (!perUnit || unitIndex < 0 || unitIndex >= perUnit->size()) return nullptr;
     return &(*perUnit)[unitIndex];
 }
 
-const QList<GoodsExtraStruct>& unitValues(const std::optional<QList<QList<GoodsExtraStruct>>>& perUnit, int unitIndex) {
+const QList<GoodsExtraStruct>& unitValues(const SharedOptional<QList<QList<GoodsExtraStruct>>>& perUnit, int unitIndex) {
     static const QList<GoodsExtraStruct> none;
     const auto* e = entryAt(perUnit, unitIndex);
     return e ? *e : none;

@@ -6,10 +6,12 @@
 //
 // Copies are deep and made by writing the record and reading it back, so
 // every field, client state included, has its key; writer and reader are
-// inverse. The four large blocks of the cashier's choices (the chosen spec,
-// store discount and coupons) are held apart and shared by a record's
-// copies until one changes them (`SharedOptional`): the menu cache keeps a
-// record per goods, none of which carries them.
+// inverse. The blocks the menu cache's records rarely carry (the cashier's
+// choices: spec, store discount, coupons, options per unit and their
+// exclusions, the goods key and option text; the set-meal parts, the n-th
+// item campaign and the default options) are held apart and shared by a
+// record's copies until one changes them (`SharedOptional`): the cache
+// keeps a record per goods, and inline they were a quarter of each.
 #include "pages/checkstand/models/cashier_discount_models.h"
 #include "pages/checkstand/models/goods_option_models.h"
 #include "pages/checkstand/models/goods_spec_models.h"
@@ -45,12 +47,12 @@ struct GoodsCombinationStruct;
 using MutualRulesMap = JsonMap<QList<SelectMutualRules>>;
 
 struct GoodsDetailModel {
-    std::optional<QList<GoodsCombinationStruct>> appOptionalGoods;  // optional groups of a set meal
+    SharedOptional<QList<GoodsCombinationStruct>> appOptionalGoods;  // optional groups of a set meal
     std::optional<QList<GoodsExtraList>> attributeList;
     std::optional<QString> describe;
     double discountRights = 0;  // the member rate of the goods in tenths (10: none)
     qint64 everybodyQuantity = 0;
-    std::optional<QList<GoodsDetailModel>> fixedGoods;  // fixed parts of a set meal
+    SharedOptional<QList<GoodsDetailModel>> fixedGoods;  // fixed parts of a set meal
     std::optional<qint64> fixedGoodsNum;                // on a fixed part: units in one set meal
     qint64 hasSpec = 0;                                 // 1: several specs under the title `specName`
     qint64 id = 0;                                      // -100: the open item
@@ -68,7 +70,7 @@ struct GoodsDetailModel {
     std::optional<QList<QString>> tags;
     std::optional<QList<QString>> thumbs;
     std::optional<qint64> type;  // 1 set meal, 2 weighed; other values ordinary
-    std::optional<GoodsDetailNdiscountInfo> ndiscountInfo;
+    SharedOptional<GoodsDetailNdiscountInfo> ndiscountInfo;
     std::optional<bool> additionalPackingCharges;  // on a set-meal part: its packing fee is charged on top
     QList<QString> productSn;                      // bar codes
     bool isStoreGoods = false;                     // of the store's own catalogue: store cashier discounts are offered
@@ -76,14 +78,14 @@ struct GoodsDetailModel {
     std::optional<bool> selected;              // client: a chosen part of an optional group
     std::optional<bool> focused;               // client: the part whose options are being edited
     std::optional<qint64> addNum;              // client: chosen count of a part of an optional group
-    std::optional<QString> goodsKey;           // client: key of the goods within one configuration
-    std::optional<QString> selectedOptionStr;  // client: text of the chosen spec and options
+    SharedOptional<QString> goodsKey;           // client: key of the goods within one configuration
+    SharedOptional<QString> selectedOptionStr;  // client: text of the chosen spec and options
     std::optional<double> selectedPrice;
     SharedOptional<GoodsDetailSpecData> selectedSpecs;              // client: the chosen spec
-    std::optional<QList<QList<GoodsExtraStruct>>> selectedAttrs;    // client: per unit
-    std::optional<QList<QList<GoodsExtraStruct>>> selectedIngreds;  // client: per unit
-    std::optional<QList<GoodsExtraStruct>> defaultSelectedAttrs;
-    std::optional<QList<GoodsExtraStruct>> defaultSelectedIngreds;
+    SharedOptional<QList<QList<GoodsExtraStruct>>> selectedAttrs;    // client: per unit
+    SharedOptional<QList<QList<GoodsExtraStruct>>> selectedIngreds;  // client: per unit
+    SharedOptional<QList<GoodsExtraStruct>> defaultSelectedAttrs;
+    SharedOptional<QList<GoodsExtraStruct>> defaultSelectedIngreds;
     std::optional<qint64> combineId;                           // client: on a set-meal part, its group's id
     SharedOptional<StoreCashierDiscountItem> selectedDiscount;  // client: the store discount chosen
     QList<qint64> categoryIds;                                 // default []
@@ -95,8 +97,8 @@ struct GoodsDetailModel {
     qint64 showStock = 0;
     QString unit;
     QList<MutualRules> mutualRules;                             // default []
-    std::optional<MutualRulesMap> selectMutualRules;            // client
-    std::optional<QList<MutualRulesMap>> selectMutualRulesArr;  // client: per unit
+    SharedOptional<MutualRulesMap> selectMutualRules;            // client
+    SharedOptional<QList<MutualRulesMap>> selectMutualRulesArr;  // client: per unit
     std::optional<bool> isTempGoods;                            // client: made up at the counter
     std::optional<qint64> printerId;                            // client: where a temporary goods is printed
     std::optional<qint64> isTimePriceGoods;                     // 1: market price, asked when added

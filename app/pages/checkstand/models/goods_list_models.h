@@ -93,7 +93,7 @@ struct GoodsListStruct {
     std::optional<qint64> joinMemberLevelDiscount;  // 1: the member-level discount price applies while open
     std::optional<double> realPrice;                // the shown price, set by the price rules
     std::optional<bool> joinNdiscount;
-    std::optional<QString> ndiscountLabel;
+    SharedOptional<QString> ndiscountLabel;
     GoodsListBalanceEquityPriceStruct balanceEquityPrice;
     SharedOptional<LimitedTimeDiscount> limitedTimeDiscount;
     GoodsListNewcomerPriceStruct newcomerActivity;  // lenient
@@ -108,13 +108,13 @@ struct GoodsListStruct {
     qint64 showStock = 0;  // not 0: the tile shows the stock
     qint64 salesCount = 0;
     qint64 weightUnit = 0;
-    std::optional<QString> key;  // client: goods id and spec id joined by "_"
-    std::optional<QString> specName;
+    SharedOptional<QString> key;  // client: goods id and spec id joined by "_"
+    SharedOptional<QString> specName;
     std::optional<qint64> specId;
     std::optional<qint64> mustAllNum;
     std::optional<qint64> number;  // "num": count in the bag
     std::optional<qint64> originIndex;
-    std::optional<QString> md5;
+    SharedOptional<QString> md5;
     std::optional<qint64> cartId;
     SharedOptional<AssistantCashierDiscountJoinGoods> goodsCashDiscountInfo;
     SharedOptional<TiktokVerifySelectedCoupon> tiktokCouponInfo;

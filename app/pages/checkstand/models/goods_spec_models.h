@@ -10,6 +10,7 @@
 // given as text): it is read by fromAnyJson and never fails a read.
 #include "pages/checkstand/models/goods_option_models.h"
 #include "utils/json/model.h"
+#include "utils/shared_optional.h"
 
 #include <QList>
 #include <QString>
@@ -113,7 +114,7 @@ struct GoodsDetailSpecData {
     qint64 stockType = 0;          // 1: stock is counted; other values: not limited
     std::optional<bool> selected;  // client: the chosen spec
     GoodsDetailSpecBalanceEquityPrice balanceEquityPrice;
-    std::optional<LimitedTimeDiscount> limitedTimeDiscount;
+    SharedOptional<LimitedTimeDiscount> limitedTimeDiscount;
     GoodsDetailSpecFriendsPrice friendsPrice;
     GoodsDetailSpecNewcomerActivityPrice newcomerActivity;  // lenient
     GoodsDetailSpecMemberDayPrice memberDayPrice;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kelo;
 using kelo::test::kAbsent;
 using kelo::test::kRemove;
@@ -54,6 +56,53 @@ TEST(GoodsDetailModel, deep_copy_keeps_the_selection_state) {
     EXPECT_EQ(copy->appOptionalGoods->at(0).goodsInfo.at(0).combineId, 501);
     EXPECT_EQ(copy->fixedGoods->at(0).fixedGoodsNum, 2);
     EXPECT_EQ(copy->selectedTiktokCoupon->certificateId, 7230000000000000001LL);  // beyond 2^53, exact
+}
+
+TEST(GoodsDetailModel, a_copy_changed_in_place_leaves_the_record_it_was_copied_from) {
+    // The blocks a record rarely carries are held apart and shared by its
+    // copies (the menu cache's records by every lookup's): a change through
+    // a copy must reach that copy only, whichever block it touches.
+    auto golden = GoodsDetailModel::fromJson(test::loadFixture("GoodsDetailModel"));
+    ASSERT_TRUE(golden) << golden.error().message.toStdString();
+    ASSERT_TRUE(golden->ndiscountInfo && golden->appOptionalGoods && golden->fixedGoods && golden->selectedAttrs &&
+                golden->selectedIngreds && golden->selectMutualRules && golden->selectMutualRulesArr);
+    ASSERT_TRUE(golden->spec && !golden->spec->isEmpty());
+    golden->goodsKey = QStringLiteral("k");
+    golden->selectedOptionStr = QStringLiteral("hot");
+    golden->defaultSelectedAttrs = golden->selectedAttrs->first();
+    golden->defaultSelectedIngreds = golden->selectedAttrs->first();
+    golden->spec->first().limitedTimeDiscount = LimitedTimeDiscount{.discountPrice = 5, .join = true};
+    struct Case {
+        const char* block;
+        std::function<void(GoodsDetailModel&)> change;
+    };
+    const Case cases[] = {
+        {"ndiscountInfo", [](GoodsDetailModel& g) { g.ndiscountInfo->label = QStringLiteral("changed"); }},
+        {"appOptionalGoods", [](GoodsDetailModel& g) { (*g.appOptionalGoods)[0].goodsInfo[0].addNum = 9; }},
+        {"fixedGoods", [](GoodsDetailModel& g) { g.fixedGoods->first().fixedGoodsNum = 9; }},
+        {"goodsKey", [](GoodsDetailModel& g) { g.goodsKey->append(u'x'); }},
+        {"selectedOptionStr", [](GoodsDetailModel& g) { *g.selectedOptionStr = QStringLiteral("cold"); }},
+        {"selectedAttrs", [](GoodsDetailModel& g) { (*g.selectedAttrs)[0].clear(); }},
+        {"selectedIngreds", [](GoodsDetailModel& g) { g.selectedIngreds->append(QList<GoodsExtraStruct>{}); }},
+        {"defaultSelectedAttrs", [](GoodsDetailModel& g) { g.defaultSelectedAttrs->clear(); }},
+        {"defaultSelectedIngreds", [](GoodsDetailModel& g) { (*g.defaultSelectedIngreds)[0].id = 1; }},
+        {"selectMutualRules", [](GoodsDetailModel& g) { g.selectMutualRules->clear(); }},
+        {"selectMutualRulesArr", [](GoodsDetailModel& g) { g.selectMutualRulesArr->removeLast(); }},
+        {"spec limitedTimeDiscount", [](GoodsDetailModel& g) { g.spec->first().limitedTimeDiscount->join = false; }},
+    };
+    for (const Case& c : cases) {
+        const GoodsDetailModel original = *golden;
+        const Json before = original.toJson();
+        GoodsDetailModel copy = original;
+        c.change(copy);
+        EXPECT_NE(copy.toJson(), before) << c.block << ": the copy took the change";
+        EXPECT_EQ(original.toJson(), before) << c.block << ": the record copied from is as it was";
+        // And the other way: the record changed, its earlier copy kept.
+        GoodsDetailModel changed = *golden;
+        const GoodsDetailModel earlier = changed;
+        c.change(changed);
+        EXPECT_EQ(earlier.toJson(), before) << c.block << ": the earlier copy is as it was";
+    }
 }
 
 TEST(GoodsDetailModel, edge_cases) {

@@ -82,7 +82,7 @@ void GoodsOptionsEditor::storeItemMap(const MutualRulesMap& map) {
     (*goods_.selectMutualRulesArr)[index_] = map;
 }
 
-QList<GoodsExtraStruct>& GoodsOptionsEditor::itemList(std::optional<QList<QList<GoodsExtraStruct>>>& lists) {
+QList<GoodsExtraStruct>& GoodsOptionsEditor::itemList(SharedOptional<QList<QList<GoodsExtraStruct>>>& lists) {
     if (!lists) lists = QList<QList<GoodsExtraStruct>>{};
     while (lists->size() <= index_) lists->push_back({});
     return (*lists)[index_];

@@ -67,7 +67,7 @@ public:
 private:
     MutualRulesMap itemMap() const;
     void storeItemMap(const MutualRulesMap& map);
-    QList<GoodsExtraStruct>& itemList(std::optional<QList<QList<GoodsExtraStruct>>>& lists);
+    QList<GoodsExtraStruct>& itemList(SharedOptional<QList<QList<GoodsExtraStruct>>>& lists);
     // Marks every add-on chosen (and, with counts, its count) from the item.
     void refreshIngredientsFromItem(bool withCounts);
     // Rebuilds the item's add-on list and exclusion keys from the marks.
