@@ -79,17 +79,23 @@ QStringList failuresOf(const std::function<void()>& drive) {
     return out;
 }
 
+// The failures of a state change that comes while the cashier has the field
+// focused.
+QStringList changeWithTheFieldFocused(CheckedScreen& s) {
+    return failuresOf([&] {
+        kelo::test::tapThroughWindow(s.field);
+        ASSERT_EQ(QApplication::focusWidget(), s.field.data());
+        s.change();
+        kelo::test::settleInput();
+    });
+}
+
 TEST(DeletionCheck, fails_when_a_state_change_deletes_the_focused_field) {
     for (const bool later : {false, true}) {
         SCOPED_TRACE(later ? "deleteLater" : "delete");
         CheckedScreen s;
         s.onChange([&s, later] { later ? s.panel->deleteLater() : delete s.panel.data(); });
-        const QStringList failures = failuresOf([&] {
-            kelo::test::tapThroughWindow(s.field);
-            ASSERT_EQ(QApplication::focusWidget(), s.field.data());
-            s.change();
-            kelo::test::settleInput();
-        });
+        const QStringList failures = changeWithTheFieldFocused(s);
         ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
         EXPECT_THAT(failures[0].toStdString(), HasSubstr("the focused QLineEdit 'amount'"));
         EXPECT_THAT(failures[0].toStdString(), HasSubstr("deleted with QWidget 'panel'"));
@@ -220,12 +226,7 @@ TEST(DeletionCheck, emissions_of_other_threads_go_on_through_the_checks_end) {
     // The check started again still reports.
     CheckedScreen s;
     s.onChange([&s] { delete s.panel.data(); });
-    const QStringList failures = failuresOf([&] {
-        kelo::test::tapThroughWindow(s.field);
-        ASSERT_EQ(QApplication::focusWidget(), s.field.data());
-        s.change();
-        kelo::test::settleInput();
-    });
+    const QStringList failures = changeWithTheFieldFocused(s);
     ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
     EXPECT_THAT(failures[0].toStdString(), HasSubstr("the focused QLineEdit 'amount'"));
 }
