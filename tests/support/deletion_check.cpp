@@ -50,7 +50,6 @@ struct Watched {
     int uses = 0;       // a bit per Use
 };
 
-
 // Set to true on a widget shown for one step of a flow (a login card, the
 // view a drawer or a page shows for one kind of work, a scanner input that
 // lives while a code can be read): when the flow moves on it leaves whole, as
