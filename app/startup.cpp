@@ -55,7 +55,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
@@ -265,24 +264,6 @@ struct CashierParts {
 };
 CashierParts* gCashierParts = nullptr;
 
-// Requests still in flight once the pages are gone end by themselves
-// (answered, or failed on their own) before their network managers go, for
-// at most two seconds. Qt's network thread, torn down with requests just
-// aborted under it while their sockets still bring bytes or close, crashed
-// now and then at the end of the application.
-void letRequestsInFlightEnd(const KeloImageLoader* imageLoader) {
-    const auto inFlight = [imageLoader] {
-        const KeloHttpManager* http = KeloHttpManager::existingInstance();
-        return (http && http->requestsInFlight() > 0) || (imageLoader && imageLoader->downloadsInFlight() > 0);
-    };
-    if (!inFlight()) return;
-    QDeadlineTimer deadline(std::chrono::seconds(2));
-    // The tick wakes the wait below when no answer comes.
-    QTimer tick;
-    tick.start(20);
-    while (inFlight() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 void endCashierApplication() {
     std::unique_ptr<CashierParts> parts(std::exchange(gCashierParts, nullptr));
     if (!parts) return;
@@ -291,7 +272,6 @@ void endCashierApplication() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     end(parts->window);
-    letRequestsInFlightEnd(qobject_cast<KeloImageLoader*>(parts->imageLoader.data()));
     end(parts->imageLoader);
     // The HTTP client's pending requests end as cancelled to readers that
     // still stand; a new client the scope's end may ask for goes after it.

@@ -6,7 +6,6 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QScrollBar>
-#include <QThread>
 
 #include <private/qmetaobject_p.h>
 #include <private/qobject_p.h>
@@ -14,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace kelo::test {
@@ -49,11 +49,6 @@ struct Watched {
     QHash<const QObject*, QString> above;  // the names of its parents, for the same reason
     int uses = 0;       // a bit per Use
 };
-
-bool onUiThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 // Set to true on a widget shown for one step of a flow (a login card, the
 // view a drawer or a page shows for one kind of work, a scanner input that
@@ -136,18 +131,31 @@ public:
         return *check;
     }
 
+    // The spies are registered once and stay registered until the process
+    // ends; ending the check only makes them ignore what follows. Qt reads
+    // the registration twice for each emission, without a lock: once to
+    // choose the emission with spies, then again to call them. A thread that
+    // emits between the two reads while another clears the registration
+    // finds none and crashes (the network managers' threads, the database's
+    // worker and the parsers emit until the application's very end, which
+    // comes after the checked application's destructor). Signals of other
+    // threads are never followed: the check is the UI thread's.
     void install() {
         if (installed_) return;
         installed_ = true;
-        spies_.signal_begin_callback = &DeletionCheck::signalBegins;
-        spies_.signal_end_callback = &DeletionCheck::signalEnds;
-        qt_register_signal_spy_callbacks(&spies_);
+        if (!registered_) {
+            registered_ = true;
+            uiThread_ = std::this_thread::get_id();
+            spies_.signal_begin_callback = &DeletionCheck::signalBegins;
+            spies_.signal_end_callback = &DeletionCheck::signalEnds;
+            qt_register_signal_spy_callbacks(&spies_);
+        }
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
     }
     void uninstall() {
         if (!installed_) return;
         installed_ = false;
-        qt_register_signal_spy_callbacks(nullptr);
+        running_.clear();
         disconnect(qApp, &QApplication::focusChanged, this, nullptr);
         const QList<QWidget*> all = watched_.keys();
         for (QWidget* w : all) unwatch(w, Use::focus), unwatch(w, Use::press), unwatch(w, Use::scroll);
@@ -161,7 +169,7 @@ public:
     }
 
     bool notify(QApplication* app, QObject* receiver, QEvent* event) {
-        if (busy_ || !installed_ || !onUiThread()) return app->QApplication::notify(receiver, event);
+        if (!onUiThread() || busy_ || !installed_) return app->QApplication::notify(receiver, event);
         const QEvent::Type type = event->type();
         if (receiver->isWidgetType()) noteInput(static_cast<QWidget*>(receiver), type);
         checkPending();
@@ -183,7 +191,7 @@ public:
 private:
     static void signalBegins(QObject* sender, int index, void**) {
         DeletionCheck& self = instance();
-        if (self.busy_ || !onUiThread()) return;
+        if (!self.onUiThread() || self.busy_ || !self.installed_) return;
         // Not at a destroyed(): the widget that says it is gone has cleared
         // its guarded pointers already.
         if (index != 0) self.checkPending();
@@ -198,7 +206,7 @@ private:
     }
     static void signalEnds(QObject*, int) {
         DeletionCheck& self = instance();
-        if (self.busy_ || !onUiThread() || self.running_.empty()) return;
+        if (!self.onUiThread() || self.busy_ || !self.installed_ || self.running_.empty()) return;
         if (self.running_.back().index != 0 || !self.running_.back().signal) self.checkPending();
         self.running_.pop_back();
     }
@@ -358,7 +366,13 @@ private:
         return true;
     }
 
+    // Compared with no object of the application: other threads ask it
+    // while the application goes.
+    bool onUiThread() const { return registered_ && std::this_thread::get_id() == uiThread_; }
+
     QSignalSpyCallbackSet spies_{};
+    bool registered_ = false;
+    std::thread::id uiThread_;
     bool installed_ = false;
     bool active_ = false;
     bool busy_ = false;
@@ -382,5 +396,9 @@ bool CheckedApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void setDeletionCheckActive(bool active) { DeletionCheck::instance().setActive(active); }
+
+void endDeletionCheck() { DeletionCheck::instance().uninstall(); }
+
+void startDeletionCheck() { DeletionCheck::instance().install(); }
 
 }  // namespace kelo::test

@@ -37,4 +37,9 @@ public:
 // between them).
 void setDeletionCheckActive(bool active);
 
+// The check's end, as the checked application's destructor ends it, and its
+// start again: for the check's own tests.
+void endDeletionCheck();
+void startDeletionCheck();
+
 }  // namespace kelo::test

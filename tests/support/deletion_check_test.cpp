@@ -3,6 +3,7 @@
 // test with the widget and the slot; a view that changes what its widgets
 // show, a page that leaves, or a tap that removes another row does not.
 #include "support/cashier.h"
+#include "support/deletion_check.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +16,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -76,17 +79,23 @@ QStringList failuresOf(const std::function<void()>& drive) {
     return out;
 }
 
+// The failures of a state change that comes while the cashier has the field
+// focused.
+QStringList changeWithTheFieldFocused(CheckedScreen& s) {
+    return failuresOf([&] {
+        kelo::test::tapThroughWindow(s.field);
+        ASSERT_EQ(QApplication::focusWidget(), s.field.data());
+        s.change();
+        kelo::test::settleInput();
+    });
+}
+
 TEST(DeletionCheck, fails_when_a_state_change_deletes_the_focused_field) {
     for (const bool later : {false, true}) {
         SCOPED_TRACE(later ? "deleteLater" : "delete");
         CheckedScreen s;
         s.onChange([&s, later] { later ? s.panel->deleteLater() : delete s.panel.data(); });
-        const QStringList failures = failuresOf([&] {
-            kelo::test::tapThroughWindow(s.field);
-            ASSERT_EQ(QApplication::focusWidget(), s.field.data());
-            s.change();
-            kelo::test::settleInput();
-        });
+        const QStringList failures = changeWithTheFieldFocused(s);
         ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
         EXPECT_THAT(failures[0].toStdString(), HasSubstr("the focused QLineEdit 'amount'"));
         EXPECT_THAT(failures[0].toStdString(), HasSubstr("deleted with QWidget 'panel'"));
@@ -186,6 +195,40 @@ TEST(DeletionCheck, passes_what_keeps_the_cashiers_place) {
         });
         EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
     }
+}
+
+// Other threads (the network managers', the database's worker, the answer
+// parsers) emit until the application's very end, which comes after the
+// check has ended: an emission caught in the check's end goes on as if there
+// were no check. Each end meets emissions on the way on a machine with more
+// than one core.
+TEST(DeletionCheck, emissions_of_other_threads_go_on_through_the_checks_end) {
+    std::atomic<bool> stop{false};
+    std::atomic<long> emitted{0};
+    std::thread emitter([&] {
+        QObject sender;
+        int heard = 0;
+        QObject::connect(&sender, &QObject::objectNameChanged, [&heard] { ++heard; });
+        for (long i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+            sender.setObjectName(i % 2 ? QStringLiteral("a") : QStringLiteral("b"));
+            emitted.store(heard, std::memory_order_relaxed);
+        }
+    });
+    while (emitted.load() == 0) std::this_thread::yield();
+    for (int i = 0; i < 200000; ++i) {
+        kelo::test::endDeletionCheck();
+        kelo::test::startDeletionCheck();
+    }
+    stop = true;
+    emitter.join();
+    EXPECT_GT(emitted.load(), 0);
+
+    // The check started again still reports.
+    CheckedScreen s;
+    s.onChange([&s] { delete s.panel.data(); });
+    const QStringList failures = changeWithTheFieldFocused(s);
+    ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+    EXPECT_THAT(failures[0].toStdString(), HasSubstr("the focused QLineEdit 'amount'"));
 }
 
 }  // namespace
