@@ -460,7 +460,18 @@ void KeloMenuDatabase::shareAlikeList(int channel) {
     GoodsAndCateInterface& mine = lists_[channel];
     const auto other = lists_.find(channel == kTakeAwayChannel ? kDineInChannel : kTakeAwayChannel);
     if (other == lists_.end() || !mine.fingerprint || other->second.fingerprint != mine.fingerprint) return;
-    if (mine.data && other->second.data) mine.data = other->second.data;
+    if (!mine.data || !other->second.data) return;
+    freeOnWorker(std::exchange(mine.data->list, {}));
+    mine.data = other->second.data;
+}
+
+// The goods list this channel read goes: freeing its records (50,000 of a
+// big menu) held the loop for 30-45 ms. The answer it was read from holds it
+// until the end of this turn; in the next one, a worker frees what is left.
+void KeloMenuDatabase::freeOnWorker(QList<GoodsListStruct> list) {
+    QTimer::singleShot(0, this, [list = std::move(list)]() mutable {
+        QThreadPool::globalInstance()->start([list = std::move(list)]() mutable { list = {}; });
+    });
 }
 
 void KeloMenuDatabase::releaseFreedMemory() {

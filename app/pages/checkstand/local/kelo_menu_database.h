@@ -313,6 +313,8 @@ private:
     void listAnswered(int channel);
     // A menu loaded from an answer alike the other channel's takes its lists.
     void shareAlikeList(int channel);
+    // Frees a list the menu no longer holds off the UI thread.
+    void freeOnWorker(QList<GoodsListStruct> list);
     // Gives the memory a load's readers freed back to the system.
     static void releaseFreedMemory();
     Future<bool> fetchDetailsNow(const QList<qint64>& ids, int channel, bool withParts);
