@@ -6,6 +6,7 @@
 #include "i18n/translations.h"
 #include "utils/json/model.h"
 #include "utils/format/date_format.h"
+#include "utils/freed_memory.h"
 #include "utils/posted_call.h"
 #include "utils/preference_store.h"
 
@@ -467,10 +468,14 @@ void KeloMenuDatabase::shareAlikeList(int channel) {
 
 // The goods list this channel read goes: freeing its records (50,000 of a
 // big menu) held the loop for 30-45 ms. The answer it was read from holds it
-// until the end of this turn; in the next one, a worker frees what is left.
+// until the end of this turn; in the next one, a worker frees what is left
+// and hands the pages back, as the end of a load does.
 void KeloMenuDatabase::freeOnWorker(QList<GoodsListStruct> list) {
     QTimer::singleShot(0, this, [list = std::move(list)]() mutable {
-        QThreadPool::globalInstance()->start([list = std::move(list)]() mutable { list = {}; });
+        QThreadPool::globalInstance()->start([list = std::move(list)]() mutable {
+            list = {};
+            returnFreedMemory();
+        });
     });
 }
 
