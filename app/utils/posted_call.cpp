@@ -45,4 +45,12 @@ void postAfterPendingEvents(QObject* receiver, std::function<void()> fn) {
     QCoreApplication::postEvent(runner, new CallEvent(receiver, std::move(fn)), Qt::LowEventPriority);
 }
 
+void postAfterNextFrame(QObject* receiver, std::function<void()> fn) {
+    // The first call comes after the repaints already posted, in the turn
+    // that draws them; what it posts waits for the next turn.
+    postAfterPendingEvents(receiver, [receiver, fn = std::move(fn)]() mutable {
+        postAfterPendingEvents(receiver, std::move(fn));
+    });
+}
+
 }  // namespace kelo

@@ -353,6 +353,15 @@ void PreferenceStore::setStringInBackground(const QString& key, std::function<QS
     emit changed(key);
 }
 
+void PreferenceStore::setIntInBackground(const QString& key, qint64 value) {
+    if (const Json* old = d_->values.find(key); old && old->isInt() && old->toInt() == value && !d_->deferredOf(key))
+        return;
+    d_->dropDeferred(key);
+    d_->values.set(key, value);
+    d_->submitBackground(this);
+    emit changed(key);
+}
+
 Result<void> PreferenceStore::flush() { return d_->writer ? d_->writer->waitIdle() : Result<void>{}; }
 
 Result<void> PreferenceStore::setInt(const QString& key, qint64 value) {

@@ -50,6 +50,9 @@ public:
     // once, on the writer thread or at the first read of the key, whichever
     // comes first, so it must read only what it captured by value.
     void setStringInBackground(const QString& key, std::function<QString()> make);
+    // As setInt, written off the calling thread as setStringInBackground is:
+    // for a value the UI thread saves while it builds a page.
+    void setIntInBackground(const QString& key, qint64 value);
     // Waits until every change is on the disk (the last write's result).
     Result<void> flush();
     Result<void> setInt(const QString& key, qint64 value);

@@ -169,7 +169,9 @@ Future<Result<bool>> GlobalNotifier::init(GlobalInitOptions options) {
     brandVer = prefs->getInt(kBrandVersionKey).value_or(options.brandVer);
     const std::optional<qint64> signedInStore = prefs->getInt(kStoreIdKey);
     brandId = prefs->getInt(kBrandIdKey).value_or(0);
-    if (brandId != 0) warnUnsaved("the current brand", prefs->setInt(kCurrentBrandIdKey, brandId));
+    // Off the UI thread: this runs while the first page is built, and the
+    // write waits for the disk.
+    if (brandId != 0) prefs->setIntInBackground(kCurrentBrandIdKey, brandId);
     const std::optional<QString> token = prefs->getString(kTokenKey);
     if (!signedInStore || !token || token->isEmpty()) {
         goTo(QStringLiteral("/account/login"));

@@ -274,6 +274,37 @@ TEST_F(PrefsDir, background_saves_are_read_at_once_written_in_order_and_kept_at_
     EXPECT_EQ(modeOf(file), mode_t(0600));
 }
 
+// An integer saved in the background is in the store at once, and on the
+// disk as an integer once written; the same value again is no change.
+TEST_F(PrefsDir, an_integer_saved_in_the_background_is_read_at_once_and_written_as_an_integer) {
+    const QString file = dir.filePath(QStringLiteral("int.json"));
+    {
+        auto store = PreferenceStore::open(file);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store.value()->setString(QStringLiteral("token"), QStringLiteral("t")));
+        QStringList changed;
+        QObject::connect(store.value().get(), &PreferenceStore::changed, [&](const QString& k) { changed << k; });
+        store.value()->setIntInBackground(QStringLiteral("brand"), 1001);
+        EXPECT_EQ(store.value()->getInt(QStringLiteral("brand")), 1001);
+        store.value()->setIntInBackground(QStringLiteral("brand"), 1001);
+        EXPECT_EQ(changed, QStringList{QStringLiteral("brand")}) << "the same value again is no change";
+        ASSERT_TRUE(store.value()->flush());
+        auto other = PreferenceStore::open(file);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other.value()->getInt(QStringLiteral("brand")), 1001);
+        EXPECT_EQ(other.value()->getString(QStringLiteral("token")), QStringLiteral("t"));
+        // A text under the key becomes the integer.
+        ASSERT_TRUE(store.value()->setString(QStringLiteral("brand"), QStringLiteral("1002")));
+        store.value()->setIntInBackground(QStringLiteral("brand"), 1002);
+        EXPECT_EQ(store.value()->getInt(QStringLiteral("brand")), 1002);
+    }
+    // Closing the store writes what was still waiting.
+    auto reopened = PreferenceStore::open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened.value()->getInt(QStringLiteral("brand")), 1002);
+    EXPECT_EQ(modeOf(file), mode_t(0600));
+}
+
 // A text dear to make (the cart's) is made once, off the calling thread or at
 // its first read, and behaves as a value saved in the background.
 TEST_F(PrefsDir, a_deferred_text_is_made_once_read_at_once_and_written_like_any_value) {

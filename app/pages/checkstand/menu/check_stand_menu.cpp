@@ -1,4 +1,5 @@
 #include "pages/checkstand/menu/check_stand_menu.h"
+#include "utils/posted_call.h"
 
 #include "i18n/translations.h"
 #include "widgets/business/state/kelo_window_service.h"
@@ -222,10 +223,15 @@ void CheckStandMenu::showEvent(QShowEvent* event) {
     started_ = true;
     scope_ = ProviderScope::of(this);
     if (!scope_) return;
-    placeScopedParts();
-    // After the page is shown, so the navigator is not re-entered while it is
-    // still pushing this page.
-    QTimer::singleShot(0, this, &CheckStandMenu::start);
+    // The bag, the strip and the start (the sale's state read, the menu
+    // asked for) come once the page's frame is drawn, in a turn of their
+    // own: built with it, the window's first turn held the screen past a
+    // frame. After the page is shown, so the navigator is not re-entered
+    // while it is still pushing this page.
+    postAfterNextFrame(this, [this] {
+        placeScopedParts();
+        start();
+    });
 }
 
 // The bag and the quick-pay bar read the sale state when they are made, so
