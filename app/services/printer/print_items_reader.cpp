@@ -3,11 +3,18 @@
 #include "utils/json/json.h"
 #include "utils/json/model.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelo::print_data {
 
@@ -35,7 +42,7 @@ struct ItemKey {
 };
 
 // In the order the writer puts them, which is the order they mostly come in.
-const std::array kItemKeys{
+constexpr std::array kItemKeys{
     ItemKey{.key = u"open", .quoted = u"\"open\"", .kind = ItemKeyKind::Flag, .flag = &Item::open},
     ItemKey{.key = u"value", .quoted = u"\"value\"", .kind = ItemKeyKind::Text, .text = &Item::value},
     ItemKey{.key = u"fontSize", .quoted = u"\"fontSize\"", .kind = ItemKeyKind::OptInt, .optInt = &Item::fontSize},
@@ -55,7 +62,13 @@ const std::array kItemKeys{
     ItemKey{.key = u"invertPrint", .quoted = u"\"invertPrint\"", .kind = ItemKeyKind::Int, .integer = &Item::invertPrint},
     ItemKey{.key = u"lineSpace", .quoted = u"\"lineSpace\"", .kind = ItemKeyKind::Int, .integer = &Item::lineSpace},
 };
-static_assert(std::tuple_size_v<decltype(kItemKeys)> <= 32, "the keys seen are bits of a word");
+constexpr size_t kKeyCount = kItemKeys.size();
+static_assert(kKeyCount <= 32, "the keys seen are bits of a word");
+// The run of keys in order starts at `open`, so an item closed inside it has
+// the one key it needs.
+static_assert(kItemKeys[0].kind == ItemKeyKind::Flag && kItemKeys[0].flag == &Item::open);
+// The keys' words below are the units as a little-endian load reads them.
+static_assert(std::endian::native == std::endian::little);
 
 // Four units at a time: the keys are short, and a call to memcmp cost more
 // than the comparison.
@@ -73,35 +86,57 @@ bool sameUnits(const char16_t* a, const char16_t* b, size_t n) {
     return true;
 }
 
-// A field's key with its quotes and colon as a compact body writes it, in
-// four words of four units, masked where the key ends: the key that comes is
-// compared in one go, with no loop whose length changes from key to key.
-struct CompactKey {
-    std::array<quint64, 4> word{};
-    std::array<quint64, 4> mask{};  // all zero: too long to be tried so
+// A few units known beforehand (a key with its quotes and colon as a compact
+// body writes it, with or without the comma before it; a literal), in words
+// of four units masked where they end: the text that comes is compared in
+// one go, with no loop whose length changes from key to key.
+struct Units {
+    std::array<quint64, 5> word{};
+    std::array<quint64, 5> mask{};
     int units = 0;
+    int words = 0;  // the words the units take, each read whole
 };
 
-std::array<CompactKey, kItemKeys.size()> makeCompactKeys() {
-    std::array<CompactKey, kItemKeys.size()> all;
-    for (size_t f = 0; f < kItemKeys.size(); ++f) {
-        std::u16string written(kItemKeys[f].quoted);
-        written += u':';
-        if (written.size() > 16) continue;
-        CompactKey& k = all[f];
-        k.units = int(written.size());
-        std::u16string ones(written.size(), u'\xFFFF');
-        written.resize(16, u'\0');
-        ones.resize(16, u'\0');
-        for (size_t i = 0; i < 4; ++i) {
-            k.word[i] = load4(written.data() + 4 * i);
-            k.mask[i] = load4(ones.data() + 4 * i);
-        }
+constexpr Units unitsOf(std::u16string_view before, std::u16string_view text, std::u16string_view after) {
+    Units u;
+    const size_t units = before.size() + text.size() + after.size();
+    // More units than the words hold index past them: no constant, so the
+    // build stops.
+    u.units = int(units);
+    u.words = int((units + 3) / 4);
+    for (size_t i = 0; i < units; ++i) {
+        const char16_t c = i < before.size()                 ? before[i]
+                           : i < before.size() + text.size() ? text[i - before.size()]
+                                                             : after[i - before.size() - text.size()];
+        u.word[i / 4] |= quint64(c) << (16 * (i % 4));
+        u.mask[i / 4] |= quint64(0xFFFF) << (16 * (i % 4));
     }
-    return all;
+    return u;
 }
 
-const std::array<CompactKey, kItemKeys.size()> kCompactKeys = makeCompactKeys();
+// Whether the `n` units at `p` are `u`'s, one by one: where too few units are
+// left to read its words whole.
+[[gnu::noinline]] bool sameAs(const char16_t* p, qsizetype n, const Units& u) {
+    if (n < u.units) return false;
+    for (int i = 0; i < u.units; ++i)
+        if (p[i] != char16_t(u.word[size_t(i / 4)] >> (16 * (i % 4)))) return false;
+    return true;
+}
+
+template <size_t... I>
+constexpr std::array<Units, kKeyCount> keyUnitsOf(std::u16string_view before, std::index_sequence<I...>) {
+    return {unitsOf(before, kItemKeys[I].quoted, u":")...};
+}
+
+// Each key as it starts an object, and as it follows a member.
+constexpr std::array<Units, kKeyCount> kKeys = keyUnitsOf(u"", std::make_index_sequence<kKeyCount>{});
+constexpr std::array<Units, kKeyCount> kNextKeys = keyUnitsOf(u",", std::make_index_sequence<kKeyCount>{});
+// A key the order does not foretell is tried in four words.
+static_assert(std::ranges::all_of(kKeys, [](const Units& k) { return k.words <= 4; }));
+
+constexpr Units kNull = unitsOf(u"", u"null", u"");
+constexpr Units kTrue = unitsOf(u"", u"true", u"");
+constexpr Units kFalse = unitsOf(u"", u"false", u"");
 
 bool sameKey(QStringView key, std::u16string_view known) {
     return key.size() == qsizetype(known.size()) && sameUnits(key.utf16(), known.data(), known.size());
@@ -109,7 +144,7 @@ bool sameKey(QStringView key, std::u16string_view known) {
 
 // The field of a key; -1 for a key the item does not have.
 int fieldOf(QStringView key) {
-    for (size_t i = 0; i < kItemKeys.size(); ++i)
+    for (size_t i = 0; i < kKeyCount; ++i)
         if (sameKey(key, kItemKeys[i].key)) return int(i);
     return -1;
 }
@@ -130,11 +165,13 @@ enum class NumberForm : quint8 { Bad, Integer, Real };
 // here; the direct read then stands aside.
 bool tableIsTheModels() {
     const Result<Json> written = Json::parse(json::toText(Item{}));
-    if (!written || !written->isObject() || written->toObject().size() != kItemKeys.size()) return false;
-    for (size_t i = 0; i < kItemKeys.size(); ++i)
+    if (!written || !written->isObject() || written->toObject().size() != kKeyCount) return false;
+    for (size_t i = 0; i < kKeyCount; ++i)
         if (QStringView(written->toObject()[i].first) != QStringView(kItemKeys[i].key)) return false;
     return true;
 }
+
+const Item kBlankItem;
 
 class ItemsTextReader {
 public:
@@ -147,7 +184,9 @@ public:
         space();
         if (take(u']')) return atEnd();
         for (;;) {
-            if (!readItem(out.emplaceBack())) return false;
+            // Copied from a blank one: an item made in place is zeroed whole
+            // first, which cost more than its read's keys.
+            if (!readItem(out.emplaceBack(kBlankItem))) return false;
             space();
             if (take(u',')) {
                 space();
@@ -175,27 +214,29 @@ private:
         space();
         return p_ == end_;
     }
-    // The size is known where it is called, so the comparison is a word's.
-    template <size_t N>
-    [[gnu::always_inline]] bool word(const char16_t (&w)[N]) {
-        constexpr qsizetype n = N - 1;
-        if (end_ - p_ < n || std::memcmp(p_, w, n * sizeof(char16_t)) != 0) return false;
-        p_ += n;
+    // Whether the units of `u` come next, compared `Words` words at a time;
+    // if so they are taken.
+    template <int Words>
+    [[gnu::always_inline]] bool comes(const Units& u) {
+        static_assert(Words >= 1 && Words <= 5);
+        if (end_ - p_ < 4 * Words) [[unlikely]] {
+            if (!sameAs(p_, end_ - p_, u)) return false;
+        } else {
+            quint64 differ = (load4(p_) ^ u.word[0]) & u.mask[0];
+            if constexpr (Words > 1) differ |= (load4(p_ + 4) ^ u.word[1]) & u.mask[1];
+            if constexpr (Words > 2) differ |= (load4(p_ + 8) ^ u.word[2]) & u.mask[2];
+            if constexpr (Words > 3) differ |= (load4(p_ + 12) ^ u.word[3]) & u.mask[3];
+            if constexpr (Words > 4) differ |= (load4(p_ + 16) ^ u.word[4]) & u.mask[4];
+            if (differ != 0) return false;
+        }
+        p_ += u.units;
         return true;
     }
-    // Whether the key and colon of `k` come next; if so they are taken.
-    [[gnu::always_inline]] bool compactKeyIs(const CompactKey& k) {
-        if (end_ - p_ < 16) return false;
-        const quint64 differ = ((load4(p_) ^ k.word[0]) & k.mask[0]) | ((load4(p_ + 4) ^ k.word[1]) & k.mask[1]) |
-                               ((load4(p_ + 8) ^ k.word[2]) & k.mask[2]) | ((load4(p_ + 12) ^ k.word[3]) & k.mask[3]);
-        if (differ != 0 || k.units == 0) return false;
-        p_ += k.units;
-        return true;
-    }
+    [[gnu::always_inline]] bool null() { return comes<kNull.words>(kNull); }
     [[gnu::always_inline]] bool boolean(bool& out) {
-        if (word(u"true"))
+        if (comes<kTrue.words>(kTrue))
             out = true;
-        else if (word(u"false"))
+        else if (comes<kFalse.words>(kFalse))
             out = false;
         else
             return false;
@@ -207,6 +248,38 @@ private:
     // a lone surrogate (UTF-8 cannot carry it, so the tree would read
     // another character); a surrogate pair is kept.
     void plainRun() {
+        for (;;) {
+            plainUnits();
+            if (end_ - p_ >= 2 && p_[0] >= 0xD800 && p_[0] <= 0xDBFF && p_[1] >= 0xDC00 && p_[1] <= 0xDFFF) {
+                p_ += 2;
+                continue;
+            }
+            return;
+        }
+    }
+    // Up to the first unit that is a quote, a backslash, a control
+    // character or any surrogate.
+    [[gnu::always_inline]] void plainUnits() {
+#if defined(__SSE2__)
+        // Eight units a step: a unit stops the run when it equals a quote or
+        // a backslash, or its top eleven bits are a surrogate's or its top
+        // eleven bits are zero (below 0x20).
+        const __m128i quote = _mm_set1_epi16(u'"'), backslash = _mm_set1_epi16(u'\\');
+        const __m128i top = _mm_set1_epi16(short(0xF800)), surrogate = _mm_set1_epi16(short(0xD800));
+        const __m128i high = _mm_set1_epi16(short(0xFFE0)), zero = _mm_setzero_si128();
+        while (end_ - p_ >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            const __m128i stops = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)),
+                _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(v, top), surrogate), _mm_cmpeq_epi16(_mm_and_si128(v, high), zero)));
+            const int marks = _mm_movemask_epi8(stops);
+            if (marks != 0) {
+                p_ += std::countr_zero(unsigned(marks)) / 2;
+                return;
+            }
+            p_ += 8;
+        }
+#else
         // Four units a step while none of them stops the run: each term marks
         // the lowest unit that matches exactly (a borrow marks only units
         // above it), and none when no unit matches.
@@ -220,16 +293,8 @@ private:
             if ((((q - kOnes) & ~q) | ((b - kOnes) & ~b) | ((s - kOnes) & ~s) | ((w - kOnes * 0x20) & ~w)) & kHigh) break;
             p_ += 4;
         }
-        while (p_ < end_) {
-            const char16_t c = *p_;
-            if (c >= 0x20 && c != u'"' && c != u'\\' && (c < 0xD800 || c > 0xDFFF)) {
-                ++p_;
-            } else if (c >= 0xD800 && c <= 0xDBFF && end_ - p_ >= 2 && p_[1] >= 0xDC00 && p_[1] <= 0xDFFF) {
-                p_ += 2;
-            } else {
-                return;
-            }
-        }
+#endif
+        while (p_ < end_ && *p_ >= 0x20 && *p_ != u'"' && *p_ != u'\\' && (*p_ < 0xD800 || *p_ > 0xDFFF)) ++p_;
     }
 
     // A text at its opening quote, into `out` unless it is null.
@@ -293,7 +358,7 @@ private:
     // written as one, else a real (`d`, the same conversion). An integer of
     // 19 digits or more, which the tree may make a real, "-0", and a real
     // out of range are not read here.
-    NumberForm number(qint64& i, double& d) {
+    [[gnu::always_inline]] NumberForm number(qint64& i, double& d) {
         const char16_t* start = p_;
         const bool negative = take(u'-');
         const char16_t* intStart = p_;
@@ -330,7 +395,7 @@ private:
         return NumberForm::Real;
     }
     // A number as an integer field takes it.
-    bool integer(qint64& out) {
+    [[gnu::always_inline]] bool integer(qint64& out) {
         double d = 0;
         switch (number(out, d)) {
         case NumberForm::Integer: return true;
@@ -339,7 +404,7 @@ private:
         }
         return false;
     }
-    bool real(double& out) {
+    [[gnu::always_inline]] bool real(double& out) {
         qint64 i = 0;
         switch (number(i, out)) {
         case NumberForm::Integer: out = double(i); return true;
@@ -354,9 +419,9 @@ private:
         if (p_ == end_) return false;
         switch (*p_) {
         case u'"': return text(nullptr);
-        case u't': return word(u"true");
-        case u'f': return word(u"false");
-        case u'n': return word(u"null");
+        case u't': return comes<kTrue.words>(kTrue);
+        case u'f': return comes<kFalse.words>(kFalse);
+        case u'n': return null();
         default: {
             double d = 0;
             return real(d);
@@ -364,53 +429,99 @@ private:
         }
     }
 
-    [[gnu::always_inline]] bool member(const ItemKey& f, Item& item) {
-        if (word(u"null")) {
-            switch (f.kind) {
-            case ItemKeyKind::Flag: return false;  // required: the tree read names the fault
-            case ItemKeyKind::Text:
-            case ItemKeyKind::Int: return true;  // keeps its initial value
-            case ItemKeyKind::OptInt: (item.*f.optInt).reset(); return true;
-            case ItemKeyKind::OptBool: (item.*f.optBool).reset(); return true;
-            case ItemKeyKind::OptReal: (item.*f.optReal).reset(); return true;
-            }
-            return false;
-        }
-        qint64 i = 0;
-        double d = 0;
-        bool b = false;
-        switch (f.kind) {
-        case ItemKeyKind::Flag: return boolean(item.*f.flag);
-        case ItemKeyKind::Text: return p_ < end_ && *p_ == u'"' && text(&(item.*f.text));
-        case ItemKeyKind::Int: return integer(item.*f.integer);
-        case ItemKeyKind::OptInt:
+    // The value of key `F`, as its field takes it. The item is blank and a
+    // key is read once, so a null leaves the field as it is: empty, or the
+    // initial value the declared reader keeps.
+    template <size_t F>
+    [[gnu::always_inline]] bool memberOf(Item& item) {
+        constexpr ItemKey f = kItemKeys[F];
+        if constexpr (f.kind == ItemKeyKind::Flag) {
+            return boolean(item.*f.flag);  // null too is refused: required, the tree read names the fault
+        } else if constexpr (f.kind == ItemKeyKind::Text) {
+            if (p_ < end_ && *p_ == u'"') return text(&(item.*f.text));
+            return null();
+        } else if constexpr (f.kind == ItemKeyKind::Int) {
+            return null() || integer(item.*f.integer);
+        } else if constexpr (f.kind == ItemKeyKind::OptInt) {
+            qint64 i = 0;
+            if (null()) return true;
             if (!integer(i)) return false;
             item.*f.optInt = i;
             return true;
-        case ItemKeyKind::OptBool:
+        } else if constexpr (f.kind == ItemKeyKind::OptBool) {
+            bool b = false;
+            if (null()) return true;
             if (!boolean(b)) return false;
             item.*f.optBool = b;
             return true;
-        case ItemKeyKind::OptReal:
+        } else {
+            static_assert(f.kind == ItemKeyKind::OptReal);
+            double d = 0;
+            if (null()) return true;
             if (!real(d)) return false;
             item.*f.optReal = d;
             return true;
         }
-        return false;
+    }
+
+    using MemberReader = bool (ItemsTextReader::*)(Item&);
+    template <size_t... F>
+    static constexpr std::array<MemberReader, kKeyCount> memberReadersOf(std::index_sequence<F...>) {
+        return {&ItemsTextReader::memberOf<F>...};
+    }
+
+    // Where the members in the writer's order stop.
+    static constexpr int kFailed = -1;
+    static constexpr int kClosed = -2;
+
+    // The members from key `F` on while they come in the writer's order,
+    // compactly written: each key's test, field and kind known here, with no
+    // look-up or dispatch between them. At key `F`'s comma (the first key:
+    // at its quote); kClosed when the item ends within them, kFailed where it
+    // does not read, else the key where the order stops, at its quote.
+    template <size_t F>
+    [[gnu::always_inline]] int membersInOrder(Item& item) {
+        if constexpr (F == kKeyCount) {
+            space();
+            if (take(u'}')) return kClosed;
+            if (!take(u',')) return kFailed;
+            space();
+            return int(F);
+        } else {
+            if constexpr (F == 0) {
+                if (!comes<kKeys[F].words>(kKeys[F])) return int(F);
+            } else if (!comes<kNextKeys[F].words>(kNextKeys[F])) {
+                // White space, another key, or the item's end.
+                space();
+                if (take(u'}')) return kClosed;
+                if (!take(u',')) return kFailed;
+                space();
+                if (!comes<kKeys[F].words>(kKeys[F])) return int(F);
+            }
+            space();
+            if (!memberOf<F>(item)) return kFailed;
+            return membersInOrder<F + 1>(item);
+        }
     }
 
     bool readItem(Item& item) {
         if (!take(u'{')) return false;
         space();
-        quint32 seen = 0;
-        size_t hint = 0;
         if (p_ < end_ && *p_ == u'}') return false;  // no `open`
+        const int stop = membersInOrder<0>(item);
+        if (stop == kClosed) return true;
+        if (stop == kFailed) return false;
+        return membersInAnyOrder(item, (quint32(1) << stop) - 1, size_t(stop));
+    }
+
+    // The members from a key on, in any order; `seen` the keys read before.
+    [[gnu::noinline]] bool membersInAnyOrder(Item& item, quint32 seen, size_t hint) {
         for (;;) {
             int f;
             // Members mostly come in the writer's order, compactly: the next
             // field's key is tried as it is written, quotes and colon
             // included.
-            if (hint < kItemKeys.size() && compactKeyIs(kCompactKeys[hint])) {
+            if (hint < kKeyCount && comes<4>(kKeys[hint])) {
                 f = int(hint);
                 space();
             } else {
@@ -431,7 +542,9 @@ private:
                 // A repeated key: the tree keeps its last value.
                 if (seen & (1u << f)) return false;
                 seen |= 1u << f;
-                if (!member(kItemKeys[size_t(f)], item)) return false;
+                static constexpr std::array<MemberReader, kKeyCount> readers =
+                    memberReadersOf(std::make_index_sequence<kKeyCount>{});
+                if (!(this->*readers[size_t(f)])(item)) return false;
                 hint = size_t(f) + 1;
             }
             space();

@@ -1,11 +1,12 @@
 // Byte generation budgets: a 40-line Chinese receipt under 0.2 ms, and from
-// its job's body (the JSON text of its items, read first) under 12 µs, a
-// twentieth of esc-pos-encoder with iconv-lite making the same receipt on the
-// machine measured (about 250 µs a receipt, see docs/benchmarks.md); with one
-// QR code within 5 ms; a 1000 × 1000 picture reduced to a 575-dot raster
-// within 30 ms; a label with 10 items and a 320 × 240 bitmap within 10 ms
-// (the fastest of five runs; with --check-budgets the program fails when a
-// budget is exceeded).
+// its job's body (the JSON text of its items, read first) under 8.5 µs, a
+// twentieth of esc-pos-encoder with iconv-lite making the same receipt on one
+// core of the machine measured (about 170 µs a receipt: print_bytes_peer.cjs
+// beside this file, run the same hour on the same core; see
+// docs/benchmarks.md); with one QR code within 5 ms; a 1000 × 1000 picture
+// reduced to a 575-dot raster within 30 ms; a label with 10 items and a
+// 320 × 240 bitmap within 10 ms (the fastest of five runs; with
+// --check-budgets the program fails when a budget is exceeded).
 #include "services/printer/kelo_print_data_processor.h"
 #include "utils/json/model.h"
 
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     QLoggingCategory::setFilterRules(QStringLiteral("kelo.printer.debug=false\nkelo.printer.info=false"));
     return kelo::bench::runWithBudgets(argc, argv,
                                        {{"BM_EscReceipt", 0.2},
-                                        {"BM_EscReceiptFromJob", 0.012},
+                                        {"BM_EscReceiptFromJob", 0.0085},
                                         {"BM_EscReceiptWithQr", 5.0},
                                         {"BM_ReceiptPicture", 30.0},
                                         {"BM_LabelWithBitmap", 10.0}});

@@ -1,5 +1,6 @@
 #include "services/printer/gbk_encoder.h"
 #include "services/printer/kelo_print_data_processor.h"
+#include "services/printer/print_items_reader.h"
 #include "utils/qr_code.h"
 
 #include <QCryptographicHash>
@@ -204,6 +205,128 @@ TEST(EscPrinter, item_members_read_in_every_json_form) {
     const Result<QList<PrintInfoItemFromMqtt>> none = print_data::itemsOf(u" [\n] "_s);
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->isEmpty());
+}
+
+// The items as the declared reader reads them from the JSON tree, or its
+// error: the answer every body must get.
+Result<QList<PrintInfoItemFromMqtt>> treeItems(const QString& body) {
+    Result<Json> parsed = Json::parse(body.toUtf8());
+    if (!parsed) return parsed.error();
+    if (!parsed->isArray()) return Error::type(u"not a list"_s);
+    QList<PrintInfoItemFromMqtt> items;
+    for (const Json& element : parsed->toArray()) {
+        Result<PrintInfoItemFromMqtt> item = PrintInfoItemFromMqtt::fromJson(element);
+        if (!item) return item.error();
+        items.append(std::move(*item));
+    }
+    return items;
+}
+
+QStringList textsOf(const QList<PrintInfoItemFromMqtt>& items) {
+    QStringList texts;
+    // The value as it is too: the written text cannot carry a lone surrogate.
+    for (const PrintInfoItemFromMqtt& item : items) texts.append(QString::fromUtf8(json::toText(item)) + u' ' + item.value);
+    return texts;
+}
+
+// Every key of an item, each in turn dropped, moved first, repeated, null,
+// of another kind, spelt with an escape, set apart by white space or by an
+// unknown member, or the item ended after it: the items (or the refusal)
+// are the tree read's, and where the body is read straight from its text,
+// that read gives the same items. What the back-end writes (keys in any
+// order, some left out or null, unknown ones, escapes in texts) is read so;
+// a repeated key, an escaped key, a nested unknown member or a lone
+// surrogate is left to the tree. Each item follows one with all its keys in
+// the writer's order, so nothing of that one carries over.
+TEST(EscPrinter, every_key_in_every_place_reads_as_the_tree_reads_it) {
+    struct Member {
+        QString key;
+        QString value;
+        QString otherKind;
+    };
+    const QList<Member> members = {
+        {u"open"_s, u"true"_s, u"1"_s},           {u"value"_s, uR"("a\"中")"_s, u"1"_s},
+        {u"fontSize"_s, u"1"_s, uR"("1")"_s},      {u"bold"_s, u"2.9"_s, u"true"_s},
+        {u"center"_s, u"1"_s, uR"("1")"_s},        {u"advanceBr"_s, u"true"_s, u"1"_s},
+        {u"isQR"_s, u"false"_s, uR"("false")"_s},  {u"isIMG"_s, u"false"_s, u"0"_s},
+        {u"isBar"_s, u"true"_s, u"null1"_s},       {u"x"_s, u"3"_s, u"[3]"_s},
+        {u"y"_s, u"-4"_s, u"-0x4"_s},              {u"w"_s, u"1.5"_s, uR"("1.5")"_s},
+        {u"h"_s, u"2e1"_s, u"{}"_s},               {u"reservedWidth"_s, u"5"_s, u"fals"_s},
+        {u"lr"_s, u"true"_s, u"tru"_s},            {u"hb"_s, u"1"_s, u"01"_s},
+        {u"invertPrint"_s, u"1"_s, u"nul"_s},      {u"lineSpace"_s, u"2"_s, uR"("2")"_s},
+    };
+    ASSERT_EQ(QString::fromUtf8(json::toText(PrintInfoItemFromMqtt{})).count(u':'), members.size());
+    const auto object = [](const QStringList& written) -> QString { return u'{' + written.join(u',') + u'}'; };
+    const auto written = [&members](qsizetype k, const QString& value) -> QString {
+        return u'"' + members[k].key + u"\":"_s + value;
+    };
+    QStringList inOrder;
+    for (qsizetype k = 0; k < members.size(); ++k) inOrder.append(written(k, members[k].value));
+
+    struct Variant {
+        QString item;
+        bool direct;  // read straight from the text when the tree reads it
+    };
+    QList<Variant> variants;
+    const auto add = [&variants](const QString& item, bool direct) { variants.append({item, direct}); };
+    for (qsizetype k = 0; k < members.size(); ++k) {
+        const auto with = [&](const QString& member) -> QString {
+            QStringList all = inOrder;
+            all[k] = member;
+            return object(all);
+        };
+        QStringList without = inOrder;
+        without.removeAt(k);
+        add(object(without), true);
+        QStringList first = without;
+        first.prepend(inOrder[k]);
+        add(object(first), true);
+        add(with(inOrder[k] + u',' + written(k, u"null"_s)), false);  // repeated: the tree keeps the last
+        add(with(written(k, u"null"_s)), true);
+        add(with(written(k, members[k].otherKind)), true);
+        add(with(u"\"\\u"_s + QString::number(members[k].key.at(0).unicode(), 16).rightJustified(4, u'0') +
+                 members[k].key.mid(1) + u"\":"_s + members[k].value),
+            false);
+        add(with(u" \n"_s + inOrder[k] + u"\t "_s), true);
+        add(with(u"\"memo\":7,"_s + inOrder[k]), true);
+        add(with(uR"("memo":[{"a":"}"}],)"_s + inOrder[k]), false);
+        add(object(inOrder.mid(0, k + 1)), true);
+    }
+    // Texts with a character that stops a plain run at each place of the
+    // units read together: escapes, raw control characters, surrogates
+    // paired and alone.
+    const QChar high(0xD83D), low(0xDE00);
+    const std::pair<QString, bool> stoppers[] = {{u"\\\""_s, true},  {u"\\u4e2d"_s, true},      {u"\\n"_s, true},
+                                                 {u"\x1f"_s, true},   {QString(high), false}, {QString(low), false},
+                                                 {QString(high) + low, true}, {u"\x7f"_s, true}};
+    for (const auto& [stopper, direct] : stoppers) {
+        for (int at = 0; at < 10; ++at) {
+            QStringList all = inOrder;
+            all[1] = written(1, u'"' + QString(at, u'a') + stopper + u"bcdefghijk"_s + u'"');
+            add(object(all), direct);
+        }
+    }
+    add(object(QStringList{inOrder[0], written(1, u"\"\""_s)}), true);
+    add(object(inOrder + QStringList{u"\"memo\":null"_s}), true);
+    add(object(inOrder + QStringList{inOrder[0]}), false);
+    add(object(inOrder + QStringList{written(1, u"\"b\""_s)}), false);
+
+    for (const Variant& variant : variants) {
+        const QString body = u'[' + object(inOrder) + u',' + variant.item + u']';
+        const Result<QList<PrintInfoItemFromMqtt>> tree = treeItems(body);
+        const Result<QList<PrintInfoItemFromMqtt>> items = print_data::itemsOf(body);
+        ASSERT_EQ(items.ok(), tree.ok()) << body.toStdString();
+        if (tree) {
+            EXPECT_EQ(textsOf(*items), textsOf(*tree)) << body.toStdString();
+        }
+        QList<PrintInfoItemFromMqtt> direct;
+        const bool read = print_data::readItemsDirectly(body, direct);
+        EXPECT_TRUE(read || !tree || !variant.direct) << body.toStdString();
+        if (read) {
+            ASSERT_TRUE(tree.ok()) << body.toStdString();
+            EXPECT_EQ(textsOf(direct), textsOf(*tree)) << body.toStdString();
+        }
+    }
 }
 
 // A 40-line receipt as the back-end writes its body (keys in any order, some
