@@ -4,6 +4,7 @@
 #include "provider/providers.h"
 #include "request/kelo_http_manager.h"
 #include "i18n/translations.h"
+#include "router/navigator.h"
 #include "utils/json/model.h"
 #include "utils/format/date_format.h"
 #include "utils/freed_memory.h"
@@ -80,8 +81,16 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         } answered{this, channel};
         if (!r || r->code != 0) {
             const qint64 code = r ? r->code : -1;
-            const QString msg = r ? r->msg : r.error().message;
-            if (!r) qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << msg;
+            // A list that came whole but does not read (a record of the wrong
+            // shape, say) brings no message of the back-end's: it is told as
+            // the client tells an answer of the wrong type, and that text is
+            // the reason the empty menu gives.
+            const QString msg = r ? r->msg : t().feedback.dataParseFailed(r.error().message);
+            if (!r) {
+                qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << r.error().message;
+                if (options.showToast)
+                    if (Navigator* nav = Global::navigator()) nav->showToast(msg);
+            }
             // A load whose answer never wholly came (cut off half way, timed
             // out, unreadable) keeps the channel's last complete menu; a
             // refused load leaves an empty menu that takes no orders and says
