@@ -68,6 +68,25 @@ protected:
                 if (CashierTerminal::shownAndReachable(tile) && tile->goods().name == name) return true;
         return false;
     }
+    // The bag of one pearl milk tea paid in cash: the store's one new order
+    // (beside those of `atStart`) holds the tea alone.
+    void payTheTeaInCash(const QSet<qint64>& atStart) {
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+        Json* sold = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                for (Json* o : store().demo().allOrders())
+                    if (!atStart.contains((*o)[u"id"].toInt())) sold = o;
+                return sold != nullptr;
+            },
+            u"the order at the store"_s));
+        ASSERT_EQ((*sold)[u"goods"].size(), 1);
+        EXPECT_EQ((*sold)[u"goods"].at(0)[u"goodsName"].toString(), u"珍珠奶茶"_s) << Json::write(*sold).toStdString();
+        terminal().expectSettled(u"after the sale"_s);
+    }
     void syncGoods(const QString& status) {
         terminal().tapText(u"数据同步"_s);
         GoodsDataSyncResDialog* sync = nullptr;
@@ -215,21 +234,7 @@ TEST_F(CheckstandFlows, a_refused_goods_sync_empties_the_menu_and_pay_tells_why_
         << shown().toStdString();
     EXPECT_TRUE(sale->canOrder);
     EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the kept tea is in the bag again";
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the settlement page"_s);
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
-    Json* sold = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            for (Json* o : store().demo().allOrders())
-                if (!atStart.contains((*o)[u"id"].toInt())) sold = o;
-            return sold != nullptr;
-        },
-        u"the order at the store"_s));
-    ASSERT_EQ((*sold)[u"goods"].size(), 1);
-    EXPECT_EQ((*sold)[u"goods"].at(0)[u"goodsName"].toString(), u"珍珠奶茶"_s) << Json::write(*sold).toStdString();
-    terminal().expectSettled(u"after the sale"_s);
+    ASSERT_NO_FATAL_FAILURE(payTheTeaInCash(atStart));
 }
 
 TEST_F(CheckstandFlows, a_goods_list_with_a_malformed_record_is_told_and_sells_nothing_until_a_sync_reads) {
@@ -274,21 +279,7 @@ TEST_F(CheckstandFlows, a_goods_list_with_a_malformed_record_is_told_and_sells_n
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea in the bag"_s))
         << terminal().bagLines().join(u'\n').toStdString();
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the settlement page"_s);
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
-    Json* sold = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            for (Json* o : store().demo().allOrders())
-                if (!atStart.contains((*o)[u"id"].toInt())) sold = o;
-            return sold != nullptr;
-        },
-        u"the order at the store"_s));
-    ASSERT_EQ((*sold)[u"goods"].size(), 1);
-    EXPECT_EQ((*sold)[u"goods"].at(0)[u"goodsName"].toString(), u"珍珠奶茶"_s) << Json::write(*sold).toStdString();
-    terminal().expectSettled(u"after the sale"_s);
+    ASSERT_NO_FATAL_FAILURE(payTheTeaInCash(atStart));
 }
 
 }  // namespace
