@@ -14,7 +14,7 @@ constexpr int kSubCategories = 4;  // under each top category
 
 Json priceBlock(std::initializer_list<Json::Member> members) { return Json::object(members); }
 
-Json listRecord(qint64 id, double price, qint64 category) {
+Json listRecord(qint64 id, const QString& name, double price, qint64 category) {
     return Json::object({
         {"cateIds", Json::array({category})},
         {"createTime", ""},
@@ -30,7 +30,7 @@ Json listRecord(qint64 id, double price, qint64 category) {
         {"memberPrice", priceBlock({{"memberPrice", 0}, {"memberPriceUsable", false}, {"disableShow", false}})},
         {"memberCardPrice", priceBlock({{"memberCardPrice", 0}, {"memberCardPriceUsable", false}, {"hasMemberCard", false}})},
         {"minPrice", price},
-        {"name", QStringLiteral("招牌奶茶 %1").arg(id)},
+        {"name", name},
         {"orderQuantity", 0},
         {"startQuantity", 0},
         {"startQuantityLimit", 0},
@@ -57,7 +57,7 @@ Json listRecord(qint64 id, double price, qint64 category) {
     });
 }
 
-Json detailRecord(qint64 id, double price, qint64 category) {
+Json detailRecord(qint64 id, const QString& name, double price, qint64 category) {
     Json spec = Json::object({
         {"memberPrice", priceBlock({{"memberPrice", 0}, {"memberPriceUsable", false}, {"disableShow", false}})},
         {"memberCardPrice", priceBlock({{"memberCardPrice", 0}, {"memberCardPriceUsable", false}, {"hasMemberCard", false}})},
@@ -84,7 +84,7 @@ Json detailRecord(qint64 id, double price, qint64 category) {
         {"limitBuy", 0},
         {"startQuantityLimit", 0},
         {"orderQuantityLimit", 0},
-        {"name", QStringLiteral("招牌奶茶 %1").arg(id)},
+        {"name", name},
         {"orderQuantity", 0},
         {"specName", ""},
         {"startQuantity", 0},
@@ -110,7 +110,28 @@ qint64 categoryOf(qint64 n) {
 
 }  // namespace
 
-void addBigMenu(fixture::FixtureBackend& backend, int count) {
+bool bigMenuLongNamed(qint64 n, int count, int longNames) {
+    if (longNames <= 0 || count <= 0 || n < 0 || n >= count) return false;
+    // n starts stretch i when it is the first index with i * count / longNames <= n.
+    const qint64 i = (n * longNames + count - 1) / count;
+    return i < longNames && i * count / longNames == n;
+}
+
+QString bigMenuGoodsName(qint64 id, bool longName) {
+    QString name = QStringLiteral("招牌奶茶 %1").arg(id);
+    if (!longName) return name;
+    // A description pasted into the name: Chinese, English, figures and
+    // punctuation in turn, no line breaks.
+    static const QString description = QStringLiteral(
+        " 芝士奶盖四季春 Signature cheese foam on Four Seasons oolong, 鲜榨柠檬 fresh lemon 50% 少冰 less ice; "
+        "珍珠波波 brown-sugar pearls (Q弹) · 椰果 coconut jelly + 红豆 red beans — 冷热皆宜 hot or iced, 500ml 大杯 large cup.");
+    name.reserve(kBigMenuLongNameLength);
+    while (name.size() < kBigMenuLongNameLength) name += description;
+    name.truncate(kBigMenuLongNameLength);
+    return name;
+}
+
+void addBigMenu(fixture::FixtureBackend& backend, int count, int longNames) {
     // The batch entries, written once: {"code":0,"id":N,"goods":{...}}.
     auto entries = std::make_shared<QHash<qint64, QByteArray>>();
     entries->reserve(count);
@@ -121,9 +142,10 @@ void addBigMenu(fixture::FixtureBackend& backend, int count) {
         const qint64 id = kBigMenuFirstId + n;
         const double price = 9.0 + double(n % 23);
         const qint64 category = categoryOf(n);
+        const QString name = bigMenuGoodsName(id, bigMenuLongNamed(n, count, longNames));
         byCategory[category].push_back(Json(id));
-        list.push_back(listRecord(id, price, category));
-        entries->insert(id, Json::write(Json::object({{"code", 0}, {"id", id}, {"goods", detailRecord(id, price, category)}})));
+        list.push_back(listRecord(id, name, price, category));
+        entries->insert(id, Json::write(Json::object({{"code", 0}, {"id", id}, {"goods", detailRecord(id, name, price, category)}})));
     }
     Json::Array tops;
     for (qint64 top = 1; top <= kTopCategories; ++top) {
@@ -162,7 +184,7 @@ void addBigMenu(fixture::FixtureBackend& backend, int count) {
                                      out += *e;
                                  else
                                      out += Json::write(Json::object(
-                                         {{"code", 314001}, {"id", id}, {"goods", detailRecord(id, 0, 0)}}));
+                                         {{"code", 314001}, {"id", id}, {"goods", detailRecord(id, bigMenuGoodsName(id, false), 0, 0)}}));
                              }
                          out += "]}}";
                          return fixture::FixtureReply{.rawBody = std::move(out)};

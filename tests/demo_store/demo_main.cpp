@@ -2,7 +2,7 @@
 //
 //   kelo-demo-store [--port N] [--seed DIR] [--state FILE] [--quiet]
 //                   [--broker-host H --broker-port N --broker-user U] [--printer-port N] [--usb-device PATH]
-//                   [--menu-goods N]
+//                   [--menu-goods N [--menu-long-names K]]
 //
 // Listens on 127.0.0.1 (port 0 picks a free one), prints the port alone on
 // the first line of standard output and serves until it is killed. With a
@@ -10,7 +10,8 @@
 // store's pushes on it; the broker password comes from the environment
 // variable KELO_DEMO_BROKER_PASSWORD, never from the command line, which
 // every user of the machine can read. With --menu-goods the store sells a
-// generated menu of that many goods instead of its own (demo_big_menu.h).
+// generated menu of that many goods instead of its own (demo_big_menu.h),
+// K of them with a name of 10,240 characters with --menu-long-names.
 #include "demo_big_menu.h"
 #include "demo_push.h"
 #include "demo_store.h"
@@ -51,8 +52,11 @@ int main(int argc, char** argv) {
     QCommandLineOption menuGoodsOption(QStringLiteral("menu-goods"),
                                        QStringLiteral("Sell a generated menu of this many goods (0 = the store's own)."),
                                        QStringLiteral("count"), QStringLiteral("0"));
+    QCommandLineOption longNamesOption(QStringLiteral("menu-long-names"),
+                                       QStringLiteral("Of the generated menu's goods, give this many a name of 10,240 characters."),
+                                       QStringLiteral("count"), QStringLiteral("0"));
     parser.addOptions({portOption, seedOption, stateOption, quietOption, brokerHostOption, brokerPortOption,
-                       brokerUserOption, printerPortOption, usbDeviceOption, menuGoodsOption});
+                       brokerUserOption, printerPortOption, usbDeviceOption, menuGoodsOption, longNamesOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -72,6 +76,12 @@ int main(int argc, char** argv) {
     const uint menuGoods = parser.value(menuGoodsOption).toUInt(&ok);
     if (!ok || menuGoods > 1'000'000) {
         err << "kelo-demo-store: bad goods count " << parser.value(menuGoodsOption) << Qt::endl;
+        return 2;
+    }
+    const uint longNames = parser.value(longNamesOption).toUInt(&ok);
+    if (!ok || longNames > menuGoods) {
+        err << "kelo-demo-store: bad long-name count " << parser.value(longNamesOption)
+            << " (at most the goods of --menu-goods)" << Qt::endl;
         return 2;
     }
     // Pushes stay on this machine.
@@ -94,7 +104,7 @@ int main(int argc, char** argv) {
         err << "kelo-demo-store: " << installed.error().message << Qt::endl;
         return 2;
     }
-    if (menuGoods > 0) kelo::demo::addBigMenu(backend, int(menuGoods));
+    if (menuGoods > 0) kelo::demo::addBigMenu(backend, int(menuGoods), int(longNames));
     kelo::demo::DemoPush push(store, {.usbDevice = parser.value(usbDeviceOption)});
     push.start();
     if (auto listening = backend.listen(quint16(port)); !listening) {

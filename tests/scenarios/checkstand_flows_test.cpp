@@ -4,7 +4,9 @@
 // cancelled, a points-mall order opened again with its defaults); and a
 // goods sync the store refuses leaves the menu empty, taking no orders and
 // saying the store's reason at Pay, with the bag kept, until a sync goes
-// through and the tea is sold.
+// through and the tea is sold; and a goods list with one malformed record
+// at the start fails its read: the cashier is told, the menu shows no goods
+// and takes no orders until a sync reads the list, and the tea is sold.
 #include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -65,6 +67,25 @@ protected:
             for (GoodsItem* tile : top->findChildren<GoodsItem*>())
                 if (CashierTerminal::shownAndReachable(tile) && tile->goods().name == name) return true;
         return false;
+    }
+    // The bag of one pearl milk tea paid in cash: the store's one new order
+    // (beside those of `atStart`) holds the tea alone.
+    void payTheTeaInCash(const QSet<qint64>& atStart) {
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+        Json* sold = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                for (Json* o : store().demo().allOrders())
+                    if (!atStart.contains((*o)[u"id"].toInt())) sold = o;
+                return sold != nullptr;
+            },
+            u"the order at the store"_s));
+        ASSERT_EQ((*sold)[u"goods"].size(), 1);
+        EXPECT_EQ((*sold)[u"goods"].at(0)[u"goodsName"].toString(), u"珍珠奶茶"_s) << Json::write(*sold).toStdString();
+        terminal().expectSettled(u"after the sale"_s);
     }
     void syncGoods(const QString& status) {
         terminal().tapText(u"数据同步"_s);
@@ -213,21 +234,52 @@ TEST_F(CheckstandFlows, a_refused_goods_sync_empties_the_menu_and_pay_tells_why_
         << shown().toStdString();
     EXPECT_TRUE(sale->canOrder);
     EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the kept tea is in the bag again";
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the settlement page"_s);
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
-    Json* sold = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            for (Json* o : store().demo().allOrders())
-                if (!atStart.contains((*o)[u"id"].toInt())) sold = o;
-            return sold != nullptr;
-        },
-        u"the order at the store"_s));
-    ASSERT_EQ((*sold)[u"goods"].size(), 1);
-    EXPECT_EQ((*sold)[u"goods"].at(0)[u"goodsName"].toString(), u"珍珠奶茶"_s) << Json::write(*sold).toStdString();
-    terminal().expectSettled(u"after the sale"_s);
+    ASSERT_NO_FATAL_FAILURE(payTheTeaInCash(atStart));
+}
+
+TEST_F(CheckstandFlows, a_goods_list_with_a_malformed_record_is_told_and_sells_nothing_until_a_sync_reads) {
+    // Both channels' lists at the start come with the last goods' id quoted.
+    const qsizetype goodsInMenu = store().demo().respond({.method = "GET", .path = QString::fromLatin1(kGoodsList),
+                                                          .query = u"channel=0&name=&memberId=0&desk=0"_s})
+                                      ->body[u"data"][u"list"].size();
+    ASSERT_GT(goodsInMenu, 1);
+    injectFault(store(), "GET", QString::fromLatin1(kGoodsList), StoreFault::wrongRecord, {.times = 2});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
+
+    // The cashier is told that the goods did not read, naming the record.
+    const QString told = u"数据解析失败(GoodsAndCateInterface.data: GoodsAndCateModel.list: [%1]: GoodsListStruct.id"_s
+                             .arg(goodsInMenu - 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().startsWith(told); }, u"the unreadable menu told"_s))
+        << terminal().toast().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(QString::fromLatin1(kGoodsList)).size() == 2; },
+                                     u"both channels asked for"_s));
+    QStringList channels;
+    for (const auto& r : store().sent(QString::fromLatin1(kGoodsList))) channels << r.queryValue(u"channel").value_or(QString());
+    channels.sort();
+    EXPECT_EQ(channels, (QStringList{u"0"_s, u"2"_s}));
+    terminal().expectNotLoading(u"on the unreadable menu"_s);
+    terminal().screenshot(u"menu_with_a_malformed_record"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !sale->canOrder; }, u"the menu taking no orders"_s));
+    EXPECT_TRUE(sale->canNotOrderTip.startsWith(told)) << sale->canNotOrderTip.toStdString();
+    EXPECT_FALSE(tileShown(u"珍珠奶茶"_s)) << "goods of the unread list shown";
+    EXPECT_TRUE(store().sent(u"api/store/v1/assistant/goods/get-batch-one"_s).isEmpty()) << "details asked for an unread list";
+
+    // A sync the store answers whole brings the goods; the tea is sold.
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+    ASSERT_NO_FATAL_FAILURE(syncGoods(u"success"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return tileShown(u"珍珠奶茶"_s) && sale->canOrder; }, u"the goods shown"_s))
+        << shown().toStdString();
+    const QSet<qint64> atStart = [&] {
+        QSet<qint64> ids;
+        for (Json* o : store().demo().allOrders()) ids.insert((*o)[u"id"].toInt());
+        return ids;
+    }();
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(payTheTeaInCash(atStart));
 }
 
 }  // namespace

@@ -10,8 +10,24 @@
 
 namespace kelo {
 
-QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, int maxLines) {
+namespace {
+
+// The start of `text` that a room of `width` pixels in `lines` lines can
+// show, with room to spare: every character drawn takes a pixel at least,
+// so no character after it can be seen. Laid out or elided whole, a name of
+// ten thousand characters is shaped whole, some milliseconds a name, for the
+// few dozen characters a tile shows. A pair of surrogates stays whole.
+QString shownStart(const QString& text, qreal width, int lines) {
+    const qsizetype room = qsizetype(std::max(lines, 1)) * (qsizetype(std::ceil(std::max(width, qreal(0)))) + 2);
+    if (text.size() <= room) return text;
+    return text.left(text.at(room - 1).isHighSurrogate() ? room + 1 : room);
+}
+
+// The lines as keloWrapLines gives them; `reachedEnd` tells whether a line
+// took the text up to its end.
+QStringList wrapLines(const QFont& font, const QString& text, qreal width, int maxLines, bool& reachedEnd) {
     QStringList out;
+    reachedEnd = true;
     if (text.isEmpty() || width <= 0 || maxLines < 1) return out;
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -19,7 +35,8 @@ QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, i
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(width);
-        if (n == maxLines - 1 || line.textStart() + line.textLength() >= text.size()) {
+        reachedEnd = line.textStart() + line.textLength() >= text.size();
+        if (n == maxLines - 1 || reachedEnd) {
             const QString rest = text.mid(line.textStart()).replace(QLatin1Char('\n'), QLatin1Char(' '));
             out << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
             break;
@@ -28,6 +45,22 @@ QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, i
     }
     layout.endLayout();
     return out;
+}
+
+}  // namespace
+
+QStringList keloWrapLines(const QFont& font, const QString& text, qreal width, int maxLines) {
+    bool reachedEnd = false;
+    const QString start = shownStart(text, width, maxLines);
+    if (start.size() < text.size()) {
+        // The lines of the start are those of the text while the start goes
+        // on past its last line (its rest, wider than the line, is cut the
+        // same way); lines that took all of it (characters drawn with no
+        // width) are laid out from the whole text.
+        QStringList lines = wrapLines(font, start, width, maxLines, reachedEnd);
+        if (!reachedEnd) return lines;
+    }
+    return wrapLines(font, text, width, maxLines, reachedEnd);
 }
 
 int keloSmallestPixelSize(int pixelSize) { return std::max(11, pixelSize * 4 / 5); }
@@ -59,6 +92,10 @@ int keloTextWidth(const QFont& font, const QString& text) {
 }
 
 QString keloElide(const QFont& font, const QString& text, int width) {
+    // A start that does not fit is cut where the whole text would be.
+    const QString start = shownStart(text, width, 1);
+    if (start.size() < text.size() && keloTextWidth(font, start) > width)
+        return QFontMetricsF(font).elidedText(start, Qt::ElideRight, width);
     if (keloTextWidth(font, text) <= width) return text;
     return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
 }

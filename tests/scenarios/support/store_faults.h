@@ -28,6 +28,7 @@ enum class StoreFault {
     truncated,   // the store's answer announced whole and cut half way
     emptyBody,   // status 200 without a body
     wrongTypes,  // status 200, an envelope whose values have the wrong types
+    wrongRecord, // status 200, the store's own answer with the last record of its list ("data"."list") given its id as a text
     tooLarge,    // a body announced far above what a terminal reads
     dropped,     // the connection closed without an answer
     stalled,     // the request read and never answered
@@ -48,6 +49,7 @@ inline const char* faultName(StoreFault fault) {
     case StoreFault::truncated: return "truncated";
     case StoreFault::emptyBody: return "emptyBody";
     case StoreFault::wrongTypes: return "wrongTypes";
+    case StoreFault::wrongRecord: return "wrongRecord";
     case StoreFault::tooLarge: return "tooLarge";
     case StoreFault::dropped: return "dropped";
     case StoreFault::stalled: return "stalled";
@@ -78,6 +80,25 @@ inline fixture::RecordedRequest withoutFirstRequiredKey(fixture::RecordedRequest
         break;
     }
     return request;
+}
+
+// The answer `reply` with the id of the last record of its "data"."list"
+// written as a text, as a back-end that sends one record's id quoted would.
+inline fixture::FixtureReply withRecordIdAsText(fixture::FixtureReply reply) {
+    using namespace Qt::StringLiterals;
+    Json answer = reply.body;
+    if (reply.rawBody) {
+        Result<Json> parsed = Json::parse(*reply.rawBody);
+        answer = parsed ? *parsed : Json();
+    }
+    Json* data = answer.find(u"data");
+    Json* list = data ? data->find(u"list") : nullptr;
+    if (!list || !list->isArray() || list->toArray().empty() || !list->toArray().back().isObject()) return reply;
+    Json& record = list->toArray().back();
+    record.set(u"id"_s, QString::number(record[u"id"].toInt()));
+    reply.body = std::move(answer);
+    reply.rawBody.reset();
+    return reply;
 }
 
 inline void injectFault(ScenarioStore& store, const QByteArray& method, const QString& path, StoreFault fault,
@@ -114,6 +135,11 @@ inline void injectFault(ScenarioStore& store, const QByteArray& method, const QS
             break;
         case StoreFault::wrongTypes:
             reply = {.rawBody = QByteArray(R"({"code":"0","msg":7,"data":[true,"x"]})"), .status = 200};
+            break;
+        case StoreFault::wrongRecord:
+            if (!acts)
+                if (auto answered = demo->respond(r)) reply = *answered;
+            reply = withRecordIdAsText(std::move(reply));
             break;
         case StoreFault::tooLarge:
             reply = {.rawBody = QByteArray(R"({"code":0,"msg":"","data":")"), .action = fixture::FixtureAction::Oversize};

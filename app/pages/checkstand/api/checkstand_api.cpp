@@ -256,11 +256,12 @@ Future<Result<GoodsDetailBatchInterface>> CheckstandApi::goodsDetailBatchGet(con
         [path](const std::optional<Json>& answer) { return readAnswer<GoodsDetailBatchInterface>(path, answer); });
 }
 
-Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(const Json::Object& body) const {
+Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(
+    const Json::Object& body, std::shared_ptr<const QHash<qint64, QString>> listNames) const {
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one");
     return KeloHttpManager::instance().requestRead<Result<StoredGoodsDetailBatch>>(
         path, KeloHttpMethod::post, Json(body), {}, true,
-        [path](const std::optional<Json>& answer) -> Result<StoredGoodsDetailBatch> {
+        [path, listNames](const std::optional<Json>& answer) -> Result<StoredGoodsDetailBatch> {
             // The details outlive the answer's tree by the menu's life.
             json::OwnTexts own;
             Result<GoodsDetailBatchInterface> read = readAnswer<GoodsDetailBatchInterface>(path, answer);
@@ -278,6 +279,9 @@ Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(
                 GoodsBatchResp& g = read->data->goodsList[i];
                 StoredGoodsDetail detail;
                 if (g.code == 0) {
+                    if (listNames)
+                        if (auto name = listNames->constFind(g.id); name != listNames->cend() && *name == g.goods.name)
+                            g.goods.name = *name;
                     const Json* from = records && size_t(i) < records->size() ? (*records)[size_t(i)].find(u"goods") : nullptr;
                     detail = from ? StoredGoodsDetail::read(std::move(g.goods), *from) : StoredGoodsDetail::of(g.goods);
                 }

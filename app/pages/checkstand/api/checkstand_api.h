@@ -28,9 +28,11 @@
 #include "utils/future.h"
 #include "utils/json/json.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kelo {
@@ -67,8 +69,11 @@ public:
     // POST goods/get-batch-one {"channel", "goodsList": [{"id"}...]}. An entry
     // that does not read fails the read (logged); entries come as answered.
     Future<Result<GoodsDetailBatchInterface>> goodsDetailBatchGet(const Json::Object& body) const;
-    // The same call, its details stored as the menu cache keeps them.
-    Future<Result<StoredGoodsDetailBatch>> goodsDetailBatchGetStored(const Json::Object& body) const;
+    // The same call, its details stored as the menu cache keeps them. A
+    // detail whose name is the same text as its goods' name in `listNames`
+    // (by goods id) holds that text, shared, not a copy of its own.
+    Future<Result<StoredGoodsDetailBatch>> goodsDetailBatchGetStored(
+        const Json::Object& body, std::shared_ptr<const QHash<qint64, QString>> listNames = nullptr) const;
     // POST cart/get-list-post.
     Future<Result<CartListInterface>> cartListPost(const Json::Object& body) const;
     // POST cart/add; the answer's "data" is never read (always none).

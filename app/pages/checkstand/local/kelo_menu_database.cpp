@@ -4,6 +4,7 @@
 #include "provider/providers.h"
 #include "request/kelo_http_manager.h"
 #include "i18n/translations.h"
+#include "router/navigator.h"
 #include "utils/json/model.h"
 #include "utils/format/date_format.h"
 #include "utils/freed_memory.h"
@@ -34,6 +35,9 @@ QString tempGoodsKeyOf(qint64 brandId, qint64 storeId) {
 // The tiles are priced where the list is read, so the sale's priced list is
 // this one, shared, and not a copy made on the UI thread.
 void priceTiles(QList<GoodsListStruct>& list) { GoodsUtils::goodsListPriceCalc(list); }
+
+// Names from this length on are held once for a goods' tile and its detail.
+constexpr qsizetype kSharedNameLength = 256;
 }  // namespace
 
 const Provider<KeloMenuDatabase> keloMenuDatabaseProvider{
@@ -69,7 +73,16 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
     }
     Promise<Result<BaseApiModel>> done;
     auto finish = [this, channel, load, done](const Result<BaseApiModel>& result) { finishLoad(channel, load, done, result); };
-    CheckstandApi().goodsAndCateListGet(query, options.showToast, priceTiles).then(this, [this, channel, load, finish, options](const Result<GoodsAndCateInterface>& r) {
+    // The long names of the list, found where it is read: the details that
+    // carry the same text hold it, shared (a store that pastes a whole
+    // description into its names held each twice).
+    auto longNames = std::make_shared<QHash<qint64, QString>>();
+    auto prepare = [longNames](QList<GoodsListStruct>& list) {
+        priceTiles(list);
+        for (const GoodsListStruct& g : list)
+            if (g.name.size() >= kSharedNameLength) longNames->insert(g.id, g.name);
+    };
+    CheckstandApi().goodsAndCateListGet(query, options.showToast, prepare).then(this, [this, channel, load, finish, options, longNames](const Result<GoodsAndCateInterface>& r) {
         if (loads_[channel] != load) return finish(BaseApiModel{});
         // Whichever way the list answered, the lookups that waited for it go
         // on once the channel is as this answer leaves it.
@@ -80,8 +93,16 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         } answered{this, channel};
         if (!r || r->code != 0) {
             const qint64 code = r ? r->code : -1;
-            const QString msg = r ? r->msg : r.error().message;
-            if (!r) qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << msg;
+            // A list that came whole but does not read (a record of the wrong
+            // shape, say) brings no message of the back-end's: it is told as
+            // the client tells an answer of the wrong type, and that text is
+            // the reason the empty menu gives.
+            const QString msg = r ? r->msg : t().feedback.dataParseFailed(r.error().message);
+            if (!r) {
+                qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << r.error().message;
+                if (options.showToast)
+                    if (Navigator* nav = Global::navigator()) nav->showToast(msg);
+            }
             // A load whose answer never wholly came (cut off half way, timed
             // out, unreadable) keeps the channel's last complete menu; a
             // refused load leaves an empty menu that takes no orders and says
@@ -101,6 +122,8 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
             return finish(BaseApiModel{code, msg});
         }
         lists_[channel] = *r;
+        if (longNames->isEmpty()) listNames_.erase(channel);
+        else listNames_[channel] = longNames;
         shareAlikeList(channel);
         menuLoaded_ = true;
         if (options.onlyCateUpdate) return finish(BaseApiModel{0, QString()});
@@ -274,7 +297,7 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
     // detail is fetched on its own, at once).
     std::optional<KeloHttpManager::Background> behind;
     if (load) behind.emplace();
-    CheckstandApi().goodsDetailBatchGetStored(body).then(this, [this, channel, retry, load, superseded, done](const Result<StoredGoodsDetailBatch>& r) {
+    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, retry, load, superseded, done](const Result<StoredGoodsDetailBatch>& r) {
         if (superseded() || !r || r->code != 0) return done.resolve(true);
         QList<qint64> failed;
         for (const StoredGoodsBatchEntry& g : r->goodsList) {
@@ -355,7 +378,7 @@ Future<bool> KeloMenuDatabase::fetchDetailsNow(const QList<qint64>& ids, int cha
                             {QStringLiteral("goodsList"), Json(std::move(list))}};
     const quint64 load = loads_[channel];
     Promise<bool> done;
-    CheckstandApi().goodsDetailBatchGetStored(body).then(this, [this, channel, load, withParts, done](const Result<StoredGoodsDetailBatch>& r) {
+    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, load, withParts, done](const Result<StoredGoodsDetailBatch>& r) {
         if (loads_[channel] != load || !r || r->code != 0) return done.resolve(true);
         QList<qint64> parts;
         for (const StoredGoodsBatchEntry& g : r->goodsList) {
@@ -435,6 +458,7 @@ void KeloMenuDatabase::clearMenuData() {
     cartInfo_.list.clear();
     cartPriceInfoUpdate();
     lists_.clear();
+    listNames_.clear();
     menuLoaded_ = false;
 }
 
@@ -464,6 +488,9 @@ void KeloMenuDatabase::shareAlikeList(int channel) {
     if (!mine.data || !other->second.data) return;
     freeOnWorker(std::exchange(mine.data->list, {}));
     mine.data = other->second.data;
+    // Its long names too: the ones read with the list that goes would hold their texts.
+    if (auto names = listNames_.find(other->first); names != listNames_.end()) listNames_[channel] = names->second;
+    else listNames_.erase(channel);
 }
 
 // The goods list this channel read goes: freeing its records (50,000 of a
@@ -525,6 +552,7 @@ void KeloMenuDatabase::orderTypeChange(int orderType) {
 void KeloMenuDatabase::menuDatabaseClear() {
     menuLoaded_ = false;
     lists_.clear();
+    listNames_.clear();
     details_.clear();
     detailsComing_.clear();
     // Nothing more loads for the cashier who left; a lookup that waited for
@@ -579,6 +607,11 @@ void KeloMenuDatabase::putDetail(int channel, qint64 goodsId, StoredGoodsDetail 
     if (auto o = details_.find(other); o != details_.end())
         if (auto same = o->second.constFind(goodsId); same != o->second.cend() && same->sameAs(detail)) detail = *same;
     details_[channel].insert(goodsId, std::move(detail));
+}
+
+std::shared_ptr<const QHash<qint64, QString>> KeloMenuDatabase::listNamesOf(int channel) const {
+    auto it = listNames_.find(channel);
+    return it == listNames_.end() ? nullptr : it->second;
 }
 
 void KeloMenuDatabase::dropDetail(int channel, qint64 goodsId) {

@@ -298,6 +298,9 @@ private:
     int orderType_ = 0;
     std::map<int, GoodsAndCateInterface> lists_;
     std::map<int, QHash<qint64, StoredGoodsDetail>> details_;
+    // The long names of each channel's last list read, by goods id (none: no long name).
+    std::map<int, std::shared_ptr<const QHash<qint64, QString>>> listNames_;
+    std::shared_ptr<const QHash<qint64, QString>> listNamesOf(int channel) const;
     // Every change of the detail maps goes through these.
     void putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail);
     void dropDetail(int channel, qint64 goodsId);

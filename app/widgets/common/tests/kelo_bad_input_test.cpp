@@ -1,12 +1,13 @@
 // What the kit does with input it was not made for: letters pasted or scanned
 // into number fields, texts longer than allowed, counts beyond a stepper's
-// limits and lists without entries. Each is handled by the component's rule,
-// never by a crash.
+// limits, lists without entries and names far longer than their room. Each
+// is handled by the component's rule, never by a crash.
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_multi_picker.h"
 #include "widgets/common/kelo_navigator.h"
@@ -26,10 +27,12 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <optional>
 
 using namespace kelo;
@@ -219,4 +222,69 @@ TEST(BadInput, lists_without_entries_show_their_empty_state_and_take_taps) {
         (void)w->grab();
     }
     test::flushDeletes();
+}
+
+namespace {
+
+// The lines of `text` laid out whole, as the kit has always wrapped them.
+QStringList wholeTextLines(const QFont& font, const QString& text, qreal width, int maxLines) {
+    QStringList out;
+    if (text.isEmpty() || width <= 0 || maxLines < 1) return out;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    for (int n = 0; n < maxLines; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        if (n == maxLines - 1 || line.textStart() + line.textLength() >= text.size()) {
+            const QString rest = text.mid(line.textStart()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        out << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out;
+}
+
+QString repeated(const QString& piece, qsizetype size) {
+    QString out;
+    while (out.size() < size) out += piece;
+    out.truncate(size);
+    return out;
+}
+
+}  // namespace
+
+TEST(BadInput, a_name_far_longer_than_its_room_shows_as_the_whole_name_would) {
+    // Whatever a long name holds, its lines and its one cut line are those of
+    // the whole name, though only its start is laid out.
+    QFont font = QApplication::font();
+    font.setPixelSize(14);
+    const QString mixed = repeated(QStringLiteral(" 芝士奶盖四季春 Signature cheese foam, 鲜榨柠檬 fresh lemon 50% 少冰;"), 10'240);
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Chinese and ASCII mixed", QStringLiteral("招牌奶茶") + mixed},
+        {"one word without a break", repeated(QStringLiteral("abcdefghij"), 10'240)},
+        {"lines broken in the text", repeated(QStringLiteral("珍珠\n奶茶 "), 10'240)},
+        // Characters drawn with no width: the start shows whole, so more of
+        // the text can show than the start holds.
+        {"marks without width, then words", QStringLiteral("a") + QString(3'000, QChar(0x200B)) + QStringLiteral("珍珠奶茶 pearl milk tea")},
+        {"a pair of surrogates at every place", repeated(QStringLiteral("😀a"), 10'241)},
+        {"a name that fits", QStringLiteral("珍珠奶茶")},
+    };
+    for (const Case& c : cases) {
+        for (const int width : {0, 1, 80, 143, 600}) {
+            for (const int lines : {1, 2, 3}) {
+                EXPECT_EQ(keloWrapLines(font, c.text, width, lines), wholeTextLines(font, c.text, width, lines))
+                    << c.name << ", " << width << " px, " << lines << " lines";
+            }
+            const bool fits = std::ceil(QFontMetricsF(font).horizontalAdvance(c.text)) <= width;
+            const QString elided = fits ? c.text : QFontMetricsF(font).elidedText(c.text, Qt::ElideRight, width);
+            EXPECT_EQ(keloElide(font, c.text, width), elided) << c.name << ", " << width << " px";
+        }
+    }
 }

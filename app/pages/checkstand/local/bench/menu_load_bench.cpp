@@ -4,7 +4,8 @@
 // carries them).
 // A load is the menu page's: the default channel (take-away) first, which the
 // page waits for, then the dine-in one; both with 1,000, 5,000 and 50,000
-// goods. Figures of a load:
+// goods, and 50,000 of which 500 have a name of 10,240 characters
+// (BM_MenuLoad/50000/500, within the 50,000 budgets). Figures of a load:
 //   - "menu in": wall time until the first channel's goods list is in (what
 //     the first goods tile waits for; the details follow behind the tiles):
 //     <= 300 ms at 5,000 goods, <= 500 ms at 50,000;
@@ -147,7 +148,7 @@ void splitCores() {
 // own, so neither its work nor its memory is counted as the terminal's.
 class MenuBackend {
 public:
-    explicit MenuBackend(int count) {
+    MenuBackend(int count, int longNames) {
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         if (const int cpu = gStoreCpu; cpu >= 0)
             process_.setChildProcessModifier([cpu] {
@@ -157,7 +158,8 @@ public:
                 sched_setaffinity(0, sizeof own, &own);
             });
         process_.start(QStringLiteral(KELO_DEMO_STORE_EXE),
-                       {QStringLiteral("--menu-goods"), QString::number(count), QStringLiteral("--quiet")});
+                       {QStringLiteral("--menu-goods"), QString::number(count), QStringLiteral("--menu-long-names"),
+                        QString::number(longNames), QStringLiteral("--quiet")});
         if (!process_.waitForStarted(10000) || !process_.waitForReadyRead(120000)) {
             std::fprintf(stderr, "the demo store did not start\n");
             std::abort();
@@ -233,9 +235,9 @@ struct LoadedMenu {
     bool loaded = false;
 };
 
-LoadedMenu loadMenu(int count) {
+LoadedMenu loadMenu(int count, int longNames = 0) {
     LoadedMenu m;
-    m.backend = std::make_unique<MenuBackend>(count);
+    m.backend = std::make_unique<MenuBackend>(count, longNames);
     KeloHttpManager::resetInstance();
     KeloHttpManager::instance().configure({.apiBase = m.backend->baseUrl(), .connectTimeout = 30s,
                                            .sendTimeout = 30s, .receiveTimeout = 30s});
@@ -298,8 +300,8 @@ double median(std::vector<double> v) {
 // The figures of one load, as a --load-once process prints them.
 constexpr const char* kLoadFigures = "%lf %lf %lf %lf %lf %lf %lf %lf %d";
 
-int loadOnce(int count) {
-    const LoadedMenu m = loadMenu(count);
+int loadOnce(int count, int longNames) {
+    const LoadedMenu m = loadMenu(count, longNames);
     std::printf(kLoadFigures, m.menuInMs, m.detailsInMs, m.wallMs, m.uiMs, m.processMs, m.longestGapMs, m.residentMb,
                 m.peakMb, int(m.loaded));
     std::printf("\n");
@@ -308,11 +310,12 @@ int loadOnce(int count) {
 
 // One load in a fresh process: the memory of earlier loads, kept by the
 // allocator for reuse, must not lower a later one's figure.
-LoadedMenu loadMenuApart(int count) {
+LoadedMenu loadMenuApart(int count, int longNames) {
     LoadedMenu m;
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-once"), QString::number(count)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--load-once"), QString::number(count), QString::number(longNames)});
     if (!child.waitForFinished(300000) || child.exitCode() != 0) return m;
     int loaded = 0;
     const QByteArray out = child.readAllStandardOutput();
@@ -324,8 +327,9 @@ LoadedMenu loadMenuApart(int count) {
 
 void BM_MenuLoad(benchmark::State& state) {
     const int count = int(state.range(0));
+    const int longNames = int(state.range(1));
     for (auto _ : state) {
-        LoadedMenu m = loadMenuApart(count);
+        LoadedMenu m = loadMenuApart(count, longNames);
         if (!m.loaded) {
             state.SkipWithError("the menu did not load");
             return;
@@ -338,7 +342,8 @@ void BM_MenuLoad(benchmark::State& state) {
         state.counters["cpu_ms"] = m.processMs;
         state.counters["rss_MB"] = m.residentMb;
         state.counters["peak_MB"] = m.peakMb;
-        const std::string name = "BM_MenuLoad/" + std::to_string(count);
+        const std::string name =
+            "BM_MenuLoad/" + std::to_string(count) + (longNames ? "/" + std::to_string(longNames) : std::string());
         keep(name + " menu in", m.menuInMs);
         keep(name + " details in", m.detailsInMs);
         keep(name + " wall", m.wallMs);
@@ -349,9 +354,11 @@ void BM_MenuLoad(benchmark::State& state) {
         keep(name + " peak MB", m.peakMb);
     }
 }
-BENCHMARK(BM_MenuLoad)->Arg(1000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuLoad)->Arg(5000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MenuLoad)->Arg(50000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuLoad)->Args({1000, 0})->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuLoad)->Args({5000, 0})->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuLoad)->Args({50000, 0})->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 500 of the 50,000 goods with a name of 10,240 characters.
+BENCHMARK(BM_MenuLoad)->Args({50000, 500})->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GoodsPush(benchmark::State& state) {
     static LoadedMenu m = loadMenu(5000);
@@ -401,7 +408,7 @@ BENCHMARK(BM_GoodsPush)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillis
 int main(int argc, char** argv) {
     splitCores();
     QCoreApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(std::atoi(argv[2]), std::atoi(argv[3]));
     if (gStoreCpu >= 0)
         std::printf("the demo store on core %d alone, the benchmark on the others\n", gStoreCpu);
     else
@@ -417,6 +424,10 @@ int main(int argc, char** argv) {
                                                    {"BM_MenuLoad/5000 resident MB", 130},
                                                    {"BM_MenuLoad/50000 resident MB", 400},
                                                    {"BM_MenuLoad/50000 peak MB", 400},
+                                                   {"BM_MenuLoad/50000/500 menu in", 500},
+                                                   {"BM_MenuLoad/50000/500 longest gap", 50},
+                                                   {"BM_MenuLoad/50000/500 resident MB", 400},
+                                                   {"BM_MenuLoad/50000/500 peak MB", 400},
                                                    {"BM_GoodsPush UI thread", 20}};
     int over = 0;
     std::printf("%-32s %9s %9s\n", "", "held", "median");

@@ -422,6 +422,119 @@ TEST_F(MenuDatabaseTest, an_answer_cut_off_half_way_keeps_the_last_complete_menu
     EXPECT_EQ(menu->keloGetGoodsDetail(2).code, 0);
 }
 
+TEST_F(MenuDatabaseTest, a_list_with_a_record_that_does_not_read_is_told_and_gives_that_reason) {
+    // The second of three goods comes with its id quoted; the answer is read
+    // from its tree or record by record as it is parsed.
+    Json::Array spoilt;
+    for (int i = 1; i <= 3; ++i) spoilt.push_back(goodsEntry(i));
+    spoilt[1].set(QStringLiteral("id"), QStringLiteral("2"));
+    const Json answer = Json::object({{"code", 0}, {"msg", "ok"},
+                                      {"data", Json::object({{"count", 3}, {"discountRights", 10.0},
+                                                             {"cateList", Json::array({})}, {"list", Json(std::move(spoilt))},
+                                                             {"canOrder", true}, {"canNotOrderTip", ""},
+                                                             {"orderUnit", false}})}});
+    const QString told = QStringLiteral("数据解析失败(GoodsAndCateInterface.data: GoodsAndCateModel.list: [1]: GoodsListStruct.id");
+    struct Case {
+        const char* name;
+        bool menuBefore;  // a complete menu of the channel was loaded before
+        bool showToast;
+    };
+    const Case cases[] = {
+        {"the first load", false, true},
+        {"the first load, quiet", false, false},
+        {"a reload over a complete menu", true, true},
+    };
+    for (qint64 offThreadFrom : {std::numeric_limits<qint64>::max(), qint64(0)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", off the UI thread from " << offThreadFrom);
+            KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .parseOffThreadFrom = offThreadFrom});
+            menu = std::make_unique<KeloMenuDatabase>(prefs.get());
+            backend.clearRules();
+            serveDetails([](qint64) { return 0; });
+            if (c.menuBefore) {
+                serveList(4);
+                ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+            }
+            batches.clear();
+            backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"), .body = answer});
+            nav.toasts.clear();
+            const Result<BaseApiModel> r = await(menu->keloLocalizeInit(0, {.showToast = c.showToast}));
+            EXPECT_FALSE(r.ok() && r->code == 0);
+            if (c.showToast) {
+                ASSERT_EQ(nav.toasts.size(), 1);
+                EXPECT_TRUE(nav.toasts[0].startsWith(told)) << nav.toasts[0].toStdString();
+            } else {
+                EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
+            }
+            EXPECT_TRUE(batches.isEmpty()) << "details asked for an unread list";
+            const GoodsAndCateInterface copy = menu->keloGoodsAndCateListGet();
+            ASSERT_TRUE(copy.data.has_value());
+            if (c.menuBefore) {
+                // What came before stays on sale.
+                EXPECT_TRUE(copy.data->canOrder);
+                EXPECT_EQ(copy.data->list.size(), 4);
+                EXPECT_EQ(menu->detailCount(0), 4);
+            } else {
+                // No goods, no orders, and the text told as the reason.
+                EXPECT_FALSE(copy.data->canOrder);
+                EXPECT_TRUE(copy.data->list.isEmpty());
+                EXPECT_TRUE(copy.data->canNotOrderTip.startsWith(told)) << copy.data->canNotOrderTip.toStdString();
+                if (c.showToast) {
+                    EXPECT_EQ(copy.data->canNotOrderTip, nav.toasts.value(0));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(MenuDatabaseTest, a_long_name_is_held_once_for_the_tile_and_the_detail) {
+    // Goods 2 has a name of 10,240 characters in its tile and its detail;
+    // goods 3 a long detail name that differs from its tile's.
+    const QString longName = QString(10'240, QChar(u'茶'));
+    auto nameOf = [&](qint64 id, bool detail) {
+        if (id == 2) return longName;
+        if (id == 3) return detail ? longName + u'!' : longName;
+        return QStringLiteral("g");
+    };
+    Json::Array list;
+    for (qint64 id = 1; id <= 3; ++id) {
+        Json g = goodsEntry(id);
+        g.set(QStringLiteral("name"), nameOf(id, false));
+        list.push_back(std::move(g));
+    }
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"count", 3}, {"discountRights", 10.0},
+                                                                  {"cateList", Json::array({})}, {"list", Json(std::move(list))},
+                                                                  {"canOrder", true}, {"canNotOrderTip", ""},
+                                                                  {"orderUnit", false}})}})});
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one"),
+                     .respond = [&](const fixture::RecordedRequest& r) {
+                         Json::Array out;
+                         const auto body = r.bodyJson();
+                         for (const Json& g : body->find(u"goodsList")->toArray()) {
+                             const qint64 id = g.find(u"id")->toInt();
+                             GoodsDetailModel d = cartGoods(id, cartSpec(specId, price));
+                             d.name = nameOf(id, true);
+                             out.push_back(Json::object({{"code", 0}, {"id", id}, {"goods", d.toJson()}}));
+                         }
+                         return fixture::FixtureReply{.body = Json::object(
+                             {{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"goodsList", Json(std::move(out))}})}})};
+                     }});
+    for (qint64 offThreadFrom : {std::numeric_limits<qint64>::max(), qint64(0)}) {
+        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .parseOffThreadFrom = offThreadFrom});
+        ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+        const QList<GoodsListStruct>& tiles = menu->goodsList(0)->data->list;
+        ASSERT_EQ(tiles.size(), 3);
+        ASSERT_NE(menu->goodsDetail(0, 2), nullptr);
+        EXPECT_EQ(menu->goodsDetail(0, 2)->name, longName);
+        EXPECT_EQ(menu->goodsDetail(0, 2)->name.constData(), tiles[1].name.constData()) << "two copies of the long name";
+        EXPECT_EQ(menu->goodsDetail(0, 3)->name, longName + u'!') << "the detail's own name";
+        EXPECT_EQ(tiles[2].name, longName);
+        EXPECT_EQ(menu->keloGetGoodsDetail(2).data->name, longName) << offThreadFrom;
+    }
+}
+
 TEST_F(MenuDatabaseTest, a_load_started_while_one_runs_supersedes_it) {
     // The first load's list comes late (goods 1-2), the second's at once
     // (goods 3-5): the second is the menu, whatever the first still gets.
