@@ -16,10 +16,6 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <utility>
 
@@ -507,13 +503,11 @@ void KeloMenuDatabase::freeOnWorker(QList<GoodsListStruct> list) {
 }
 
 void KeloMenuDatabase::releaseFreedMemory() {
-#if defined(__GLIBC__)
     // The answers of a big menu are read on several threads, whose freed
     // memory the allocator keeps for them: tens of megabytes of a
     // 50,000-goods load stay resident after it. They go back to the system
     // once the details are in, on a worker (a trim walks the whole heap).
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-#endif
+    QThreadPool::globalInstance()->start(&returnFreedMemory);
 }
 
 const GoodsAndCateInterface* KeloMenuDatabase::goodsList(int channel) const {
