@@ -3,12 +3,12 @@
 #include "request/kelo_env_config.h"
 #include "services/printer/gbk_encoder.h"
 #include "services/printer/print_items_reader.h"
+#include "utils/background_work.h"
 #include "utils/qr_code.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -318,7 +318,7 @@ namespace {
 template <typename T>
 Future<Result<T>> offUiThread(std::function<Result<T>()> work) {
     Promise<Result<T>> done;
-    QThreadPool::globalInstance()->start([work = std::move(work), done] {
+    runInBackground([work = std::move(work), done] {
         std::optional<Result<T>> r;
         try {
             r.emplace(work());

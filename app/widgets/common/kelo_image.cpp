@@ -2,6 +2,7 @@
 
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_route_stack.h"
+#include "utils/background_work.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QPainterPath>
 #include <QImageReader>
 #include <QPixmapCache>
-#include <QThreadPool>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -92,8 +92,7 @@ Future<Decoded> decodeOffThread(const QByteArray& bytes, const QString& file, co
     const bool underWay = waiting.contains(key);
     waiting[key].push_back(answer);
     if (underWay) return answer.future();
-    // The global pool is waited for when the application object ends.
-    QThreadPool::globalInstance()->start([bytes, file, spec, ratio, key] {
+    runInBackground([bytes, file, spec, ratio, key] {
         Decoded d;
         if (file.isEmpty()) d.image.loadFromData(bytes);
         else d.image.load(file);

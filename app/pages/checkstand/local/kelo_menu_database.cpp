@@ -7,13 +7,13 @@
 #include "router/navigator.h"
 #include "utils/json/model.h"
 #include "utils/format/date_format.h"
+#include "utils/background_work.h"
 #include "utils/freed_memory.h"
 #include "utils/posted_call.h"
 #include "utils/preference_store.h"
 
 #include <QLoggingCategory>
 #include <QSet>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -495,7 +495,7 @@ void KeloMenuDatabase::shareAlikeList(int channel) {
 // and hands the pages back, as the end of a load does.
 void KeloMenuDatabase::freeOnWorker(QList<GoodsListStruct> list) {
     QTimer::singleShot(0, this, [list = std::move(list)]() mutable {
-        QThreadPool::globalInstance()->start([list = std::move(list)]() mutable {
+        runInBackground([list = std::move(list)]() mutable {
             list = {};
             returnFreedMemory();
         });
@@ -507,7 +507,7 @@ void KeloMenuDatabase::releaseFreedMemory() {
     // memory the allocator keeps for them: tens of megabytes of a
     // 50,000-goods load stay resident after it. They go back to the system
     // once the details are in, on a worker (a trim walks the whole heap).
-    QThreadPool::globalInstance()->start(&returnFreedMemory);
+    runInBackground(&returnFreedMemory);
 }
 
 const GoodsAndCateInterface* KeloMenuDatabase::goodsList(int channel) const {

@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "request/kelo_env_config.h"
+#include "utils/background_work.h"
 #include "utils/json/json.h"
 #include "widgets/business/update/authenticode.h"
 
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -245,7 +245,7 @@ Future<Result<void>> KeloUpdateClient::verify(const QString& path) const {
     const QList<QSslCertificate> roots =
         config_.trustedRoots ? *config_.trustedRoots : QSslConfiguration::defaultConfiguration().caCertificates();
     const QString publisher = config_.publisher;
-    QThreadPool::globalInstance()->start([path, roots, publisher, done] {
+    runInBackground([path, roots, publisher, done] {
         const std::optional<AuthenticodeRefusal> refused = checkAuthenticode(path, roots, publisher);
         if (refused) qCInfo(lcAppUpdate) << "installer refused:" << int(*refused);
         // Back on the UI thread, where every future resolves (and the texts are read).
