@@ -27,8 +27,6 @@ QThreadPool& backgroundPool() {
     return *gPool;
 }
 
-void runInBackground(std::function<void()> work) {
-    backgroundPool().start(std::move(work));
-}
+void runInBackground(std::function<void()> work) { backgroundPool().start(std::move(work)); }
 
 }  // namespace kelo

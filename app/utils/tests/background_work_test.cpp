@@ -19,7 +19,8 @@ TEST(BackgroundWork, runs_off_the_ui_thread_and_its_answer_comes_back_to_it) {
     QThread* answeredOn = nullptr;
     runInBackground([&] {
         ranOn = QThread::currentThread();
-        QMetaObject::invokeMethod(qApp, [&] { answeredOn = QThread::currentThread(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { answeredOn = QThread::currentThread(); }, Qt::QueuedConnection);
     });
     ASSERT_TRUE(test::waitFor([&] { return answeredOn != nullptr; }));
     EXPECT_NE(ranOn.load(), qApp->thread());

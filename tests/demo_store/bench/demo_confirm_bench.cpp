@@ -34,13 +34,32 @@ Json line(int i) {
     // goods, spec, type: plain, a large latte, weighed nuts, the set meal
     static const qint64 kinds[][3] = {{1, 10, 0}, {9, 92, 0}, {16, 160, 2}, {18, 180, 1}};
     const auto& k = kinds[i % 4];
-    Json req = Json::object({{u"channel"_s, 0}, {u"goodsId"_s, k[0]}, {u"num"_s, 1 + i % 3},
-                             {u"weightValue"_s, k[2] == 2 ? 0.35 : 0.0}, {u"specId"_s, k[1]},
-                             {u"uuid"_s, u"101:%1:%2"_s.arg(k[0]).arg(k[1])}, {u"attrStruct"_s, Json::array()},
-                             {u"ingredientStruct"_s, Json::array()}, {u"type"_s, k[2]},
-                             {u"md5"_s, u"md5-%1"_s.arg(i)}});
+    Json req = Json::object({{u"channel"_s, 0},
+                             {u"goodsId"_s, k[0]},
+                             {u"num"_s, 1 + i % 3},
+                             {u"weightValue"_s, k[2] == 2 ? 0.35 : 0.0},
+                             {u"specId"_s, k[1]},
+                             {u"uuid"_s, u"101:%1:%2"_s.arg(k[0]).arg(k[1])},
+                             {u"attrStruct"_s, Json::array()},
+                             {u"ingredientStruct"_s, Json::array()},
+                             {u"type"_s, k[2]},
+                             {u"price"_s, 10.0},
+                             {u"md5"_s, u"md5-%1"_s.arg(i)},
+                             {u"uuidStrForMd5"_s, u"101:%1:%2"_s.arg(k[0]).arg(k[1])},
+                             {u"randomSalt"_s, u""_s},
+                             {u"number"_s, 0}});
     if (k[2] == 1)
-        req.set(u"fixedGoodsCart"_s, Json::array({Json::object({{u"goodsId"_s, 13}, {u"specId"_s, 130}, {u"num"_s, 1}})}));
+        req.set(u"fixedGoodsCart"_s, Json::array({Json::object({{u"goodsId"_s, 13},
+                                                                {u"specId"_s, 130},
+                                                                {u"num"_s, 1},
+                                                                {u"channel"_s, 0},
+                                                                {u"price"_s, 0.0},
+                                                                {u"originPrice"_s, 0.0},
+                                                                {u"uuid"_s, u"13:130"_s},
+                                                                {u"goodsKey"_s, u"13:130"_s},
+                                                                {u"name"_s, u"part"_s},
+                                                                {u"attrStruct"_s, Json::array()},
+                                                                {u"ingredientStruct"_s, Json::array()}})}));
     return req;
 }
 
@@ -53,7 +72,8 @@ void BM_Confirm200Lines(benchmark::State& state) {
     const auto added =
         store.respond(post(u"api/store/v1/assistant/cart/batch-add"_s, Json::object({{u"goodsList"_s, goods}})));
     if (!added || added->body[u"code"].toInt() != 0) {
-        std::fprintf(stderr, "the cart refused the 200 lines\n");
+        std::fprintf(stderr, "the cart refused the 200 lines: %s\n",
+                     added ? Json::write(added->body).constData() : "no answer");
         std::exit(2);
     }
     // The body the checkout sends: a new checkout's request with the store
