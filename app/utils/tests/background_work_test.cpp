@@ -41,12 +41,14 @@ TEST(BackgroundWork, long_work_leaves_the_global_pool_free) {
         started.release();
         release.acquire();
     });
-    ASSERT_TRUE(started.tryAcquire(1, 10000)) << "the long work started";
+    const bool workStarted = started.tryAcquire(1, 10000);
 
     QSemaphore piece;
     global->start([&] { piece.release(); });
     const bool pieceRan = piece.tryAcquire(1, 10000);
+    // Let go before any check, so no thread is left waiting on this test's semaphores.
     release.release();
+    EXPECT_TRUE(workStarted) << "the long work started";
     EXPECT_TRUE(pieceRan) << "a piece on the global pool waited for our long work";
 
     backgroundPool().waitForDone();
