@@ -1,5 +1,4 @@
 #include "pages/checkstand/menu/check_stand_menu.h"
-#include "utils/posted_call.h"
 
 #include "i18n/translations.h"
 #include "widgets/business/state/kelo_window_service.h"
@@ -35,6 +34,7 @@
 #include "provider/global/global_notifier.h"
 #include "provider/providers.h"
 #include "services/network/kelo_network_observer.h"
+#include "utils/posted_call.h"
 #include "utils/preference_store.h"
 #include "widgets/business/global_menu.h"
 #include "widgets/business/kelo_version_and_update.h"
