@@ -114,7 +114,8 @@ void TcpServer::onNewConnection() {
         }
         socket->setParent(this);
         socket->setReadBufferSize(settings_.maxChunkBytes);
-        clients_.push_back(Client{socket, std::make_shared<QStringDecoder>(QStringDecoder::Utf8)});
+        while (int(clients_.size()) >= std::max(1, settings_.maxClients)) dropSilentLongest();
+        clients_.push_back(Client{socket, std::make_shared<QStringDecoder>(QStringDecoder::Utf8), ++heardCount_});
         qCInfo(lcLocalServer).noquote() << "Connection from " + peer;
 
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
@@ -130,9 +131,24 @@ void TcpServer::onNewConnection() {
     }
 }
 
+void TcpServer::dropSilentLongest() {
+    const auto it = std::min_element(clients_.begin(), clients_.end(),
+                                     [](const Client& a, const Client& b) { return a.heard < b.heard; });
+    if (it == clients_.end()) return;
+    QTcpSocket* socket = it->socket;
+    clients_.erase(it);
+    if (!socket) return;
+    qCInfo(lcLocalServer).noquote() << "Closed the connection silent longest: " + socket->peerAddress().toString() +
+                                           QLatin1Char(':') + QString::number(socket->peerPort());
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void TcpServer::onReadyRead(QTcpSocket* socket) {
     const auto it = std::find_if(clients_.begin(), clients_.end(), [socket](const Client& c) { return c.socket == socket; });
     if (it == clients_.end()) return;
+    it->heard = ++heardCount_;
     // Held here: the handler may stop the server, which drops the client.
     const std::shared_ptr<QStringDecoder> decoder = it->decoder;
     QStringDecoder& decode = *decoder;

@@ -37,6 +37,11 @@ struct TcpServerSettings {
     std::chrono::milliseconds watchdogInterval = std::chrono::seconds(10);
     // Bytes buffered per client before a read; a bigger chunk is read in parts.
     qint64 maxChunkBytes = 4096;
+    // Connections held at once. A reader sends as a card is held, so a new
+    // connection beyond them closes the one silent longest: peers that
+    // connect and say nothing cannot take the process's descriptors, and a
+    // reader that connects after them is taken and served.
+    int maxClients = 32;
 };
 
 class TcpServer : public QObject {
@@ -87,6 +92,8 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void dropClient(QTcpSocket* socket);
+    // Closes the client heard from least recently (there is one).
+    void dropSilentLongest();
 
     TcpServerSettings settings_;
     QString address_;
@@ -97,8 +104,10 @@ private:
     struct Client {
         QPointer<QTcpSocket> socket;
         std::shared_ptr<QStringDecoder> decoder;  // keeps a character cut by the chunk's end
+        quint64 heard = 0;                         // when it connected or last sent, in `heardCount_`
     };
     std::vector<Client> clients_;
+    quint64 heardCount_ = 0;
 };
 
 // The card identifier of a reader's message: the text must contain "uid" and

@@ -2,10 +2,15 @@
 #include "services/local_server/tcp_server.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <memory>
@@ -24,7 +29,9 @@ struct Reader {
         if (!from.isEmpty()) socket.bind(QHostAddress(from));
         socket.connectToHost(QHostAddress(kLoopback), port);
     }
-    bool connected() { return test::waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }); }
+    bool connected(std::chrono::milliseconds timeout = 15s) {
+        return test::waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, timeout);
+    }
     bool closedByServer(std::chrono::milliseconds timeout = 3s) {
         return test::waitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeout);
     }
@@ -200,6 +207,71 @@ TEST(TcpServerPeers, a_peer_of_the_store_s_network_is_served_and_one_from_outsid
     for (const auto& c : cases) {
         EXPECT_EQ(TcpServer::isStoreNetworkPeer(QHostAddress(QString::fromLatin1(c.address))), c.served) << c.address;
     }
+}
+
+// Peers that connect and say nothing, more of them than the server holds: the
+// ones silent longest are closed, a reader that sent last is kept and served.
+TEST_F(TcpServerTest, beyond_its_bound_a_new_connection_closes_the_one_silent_longest) {
+    settings.maxClients = 3;
+    start();
+    Reader reader(settings.port);
+    ASSERT_TRUE(reader.connected());
+    std::vector<std::unique_ptr<Reader>> silent;
+    for (int i = 0; i < 2; ++i) {
+        silent.push_back(std::make_unique<Reader>(settings.port));
+        ASSERT_TRUE(silent.back()->connected());
+    }
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 3; }));
+    reader.send(R"({"uid":"A1"})");
+    ASSERT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGR"; }));
+    // Two more: the two silent ones go, oldest first; the reader stays.
+    Reader third(settings.port);
+    ASSERT_TRUE(silent[0]->closedByServer());
+    EXPECT_EQ(silent[1]->socket.state(), QAbstractSocket::ConnectedState);
+    Reader fourth(settings.port);
+    ASSERT_TRUE(silent[1]->closedByServer());
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 3; }));
+    EXPECT_EQ(reader.socket.state(), QAbstractSocket::ConnectedState);
+    reader.send(R"({"uid":"A2"})");
+    EXPECT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGRFX07_O54_CGR"; }));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral(R"({"uid":"A1"})"), QStringLiteral(R"({"uid":"A2"})")}));
+}
+
+// The server in a process of its own whose descriptors run short: 100 peers
+// connect and say nothing under a limit of 64, then a reader sends its card
+// and is served.
+TEST(TcpServerDescriptors, a_reader_is_served_while_silent_peers_would_take_every_descriptor) {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/local_server_card_server");
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+    const quint16 port = test::freeLoopbackPort();
+    QProcess child;
+    child.setChildProcessModifier([] {
+        const rlimit low{64, 64};
+        ::setrlimit(RLIMIT_NOFILE, &low);
+    });
+    child.start(program, {QString::number(port)});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray out;
+    const auto printed = [&](const QByteArray& line) {
+        out += child.readAllStandardOutput();
+        return out.contains(line);
+    };
+    ASSERT_TRUE(test::waitFor([&] { return printed("listening\n"); }, 10s)) << out.toStdString();
+
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 100; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress(kLoopback), port);
+    }
+    Reader reader(port);
+    ASSERT_TRUE(reader.connected(10s));
+    reader.send(R"({"uid":"04A1B2"})");
+    EXPECT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGR"; }, 20s))
+        << "the reader is locked out; received " << reader.received.toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return printed(R"(text {"uid":"04A1B2"})" "\n"); }, 5s)) << out.toStdString();
+    EXPECT_EQ(child.state(), QProcess::Running);
+    child.kill();
+    child.waitForFinished();
 }
 
 // Messages of the server's log category, as the console shows them.
