@@ -79,6 +79,17 @@ public:
     virtual void showToast(const QString& text, int durationMs = 2000) = 0;
     virtual void showLoading(const QString& text = {}) = 0;
     virtual void hideLoading() = 0;
+    // The loading mark over work the cashier need not wait on (a scale's
+    // upload): every touch goes through it to what lies below. The number it
+    // gives hides it and nothing shown after it.
+    virtual int showPassingLoading(const QString& text) {
+        showLoading(text);
+        return 0;
+    }
+    virtual void hidePassingLoading(int mark) {
+        (void)mark;
+        hideLoading();
+    }
 };
 
 class Global {

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace kelo::loopback {
 
 ScaleSink::ScaleSink(QObject* parent) : QObject(parent) {}
@@ -24,6 +26,41 @@ Result<void> ScaleSink::listen(quint16 port, const QList<QHostAddress>& addresse
         servers_.push_back(std::move(server));
     }
     return {};
+}
+
+void ScaleSink::setBehaviour(std::function<Behaviour(int line)> behaviour) {
+    if (!behaviour) {
+        behaviour_ = nullptr;
+        return;
+    }
+    behaviour_ = [b = std::move(behaviour)](int line, const QByteArray&) { return b(line); };
+}
+
+void ScaleSink::setBehaviourByText(std::function<Behaviour(const QByteArray& line)> behaviour) {
+    if (!behaviour) {
+        behaviour_ = nullptr;
+        return;
+    }
+    behaviour_ = [b = std::move(behaviour)](int, const QByteArray& line) { return b(line); };
+}
+
+int ScaleSink::held() const {
+    int n = 0;
+    for (const Held& h : held_)
+        if (h.socket && h.socket->state() == QAbstractSocket::ConnectedState && *h.waiting) ++n;
+    return n;
+}
+
+int ScaleSink::answerHeld() {
+    int n = 0;
+    const auto held = std::exchange(held_, {});
+    for (const Held& h : held) {
+        if (!h.socket || h.socket->state() != QAbstractSocket::ConnectedState || !*h.waiting) continue;
+        *h.waiting = 0;
+        h.socket->write("0");
+        ++n;
+    }
+    return n;
 }
 
 void ScaleSink::clear() {
@@ -64,9 +101,10 @@ void ScaleSink::accept(QTcpServer* server) {
                 QFile file(log_);
                 if (file.open(QIODevice::Append)) file.write(from.toUtf8() + '\t' + line.toHex() + '\n');
             }
-            const Behaviour b = behaviour_ ? behaviour_(int(lines_.size())) : Answer;
-            emit lineReceived(line);
+            const Behaviour b = behaviour_ ? behaviour_(int(lines_.size()), line) : Answer;
             *waiting = b == Hang ? int(lines_.size()) : 0;
+            if (b == Hang) held_.append({socket, waiting});
+            emit lineReceived(line);
             switch (b) {
             case Answer: socket->write("0"); break;
             case Refuse: socket->write("E1"); break;

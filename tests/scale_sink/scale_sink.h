@@ -4,7 +4,8 @@
 // as told: refuses, never answers, or drops the connection. Every line it
 // took is kept with its bytes, in order, and can be appended to a file. A
 // line it does not answer ends when the sender ends its side (the close
-// flag); the sink keeps which lines ended so.
+// flag); the sink keeps which lines ended so. Lines held unanswered can be
+// answered later, as a scale that comes back would.
 //
 //   kelo::loopback::ScaleSink sink;
 //   sink.listen(0);                               // a free port on 127.0.0.1
@@ -16,8 +17,10 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <functional>
 #include <memory>
@@ -39,7 +42,14 @@ public:
     quint16 port() const { return port_; }
 
     // How the n-th line (from 1) is met; Answer for every line by default.
-    void setBehaviour(std::function<Behaviour(int line)> behaviour) { behaviour_ = std::move(behaviour); }
+    void setBehaviour(std::function<Behaviour(int line)> behaviour);
+    // How a line is met by its bytes (without CR LF ETX).
+    void setBehaviourByText(std::function<Behaviour(const QByteArray& line)> behaviour);
+    // Answers "0" on every connection whose line is held unanswered (Hang)
+    // and still open; how many there were.
+    int answerHeld();
+    // Connections whose line is held unanswered and still open.
+    int held() const;
     // Each line is appended to `path` as it arrives: the address, a tab and
     // the line's bytes in hex.
     void setLog(const QString& path) { log_ = path; }
@@ -64,7 +74,12 @@ private:
 
     std::vector<std::unique_ptr<QTcpServer>> servers_;
     quint16 port_ = 0;
-    std::function<Behaviour(int)> behaviour_;
+    std::function<Behaviour(int, const QByteArray&)> behaviour_;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        std::shared_ptr<int> waiting;  // the line's number while it is unanswered
+    };
+    QList<Held> held_;
     QString log_;
     QList<QByteArray> lines_;
     QList<QByteArray> frames_;

@@ -55,6 +55,8 @@ public:
     void showToast(const QString& text, int durationMs = 2000) override;
     void showLoading(const QString& text = {}) override;
     void hideLoading() override;
+    int showPassingLoading(const QString& text) override { return KeloRouteStack::showPassingLoading(text); }
+    void hidePassingLoading(int mark) override { KeloRouteStack::hidePassingLoading(mark); }
 
 private:
     QWidget* build(const QString& route, const QVariant& arguments) const;

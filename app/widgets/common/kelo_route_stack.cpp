@@ -142,8 +142,10 @@ bool KeloOverlayLayer::isToastVisible() const { return !toast_->isHidden(); }
 QString KeloOverlayLayer::toastText() const { return isToastVisible() ? toastLabel_->text() : QString(); }
 
 void KeloOverlayLayer::showLoading(const QString& text) {
-    if (!loading_) focusBefore_ = QApplication::focusWidget();
+    if (!blocksInput()) focusBefore_ = QApplication::focusWidget();
+    ++mark_;
     loading_ = true;
+    blocking_ = true;
     loadingLabel_->setText(text);
     loadingLabel_->setVisible(!text.isEmpty());
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -156,9 +158,33 @@ void KeloOverlayLayer::showLoading(const QString& text) {
     update();
 }
 
+int KeloOverlayLayer::showPassingLoading(const QString& text) {
+    if (blocksInput()) return 0;
+    loading_ = true;
+    blocking_ = false;
+    loadingLabel_->setText(text);
+    loadingLabel_->setVisible(!text.isEmpty());
+    // The box shows; a tap, a key and the focus stay with what lies below.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setFocusPolicy(Qt::NoFocus);
+    loadingBox_->show();
+    spinTimer_->start();
+    place();
+    raise();
+    update();
+    return ++mark_;
+}
+
+bool KeloOverlayLayer::hidePassingLoading(int mark) {
+    if (!loading_ || blocking_ || mark == 0 || mark != mark_) return false;
+    hideLoading();
+    return true;
+}
+
 void KeloOverlayLayer::hideLoading() {
     if (!loading_) return;
     loading_ = false;
+    blocking_ = false;
     spinTimer_->stop();
     loadingBox_->hide();
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -177,7 +203,7 @@ void KeloOverlayLayer::resizeEvent(QResizeEvent*) { place(); }
 
 bool KeloOverlayLayer::event(QEvent* event) {
     // While loading, the layer swallows every input meant for what lies below.
-    if (loading_) {
+    if (blocksInput()) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
@@ -388,7 +414,7 @@ void KeloRouteStack::restack() {
 }
 
 QWidget* KeloRouteStack::focusOwner() const {
-    if (overlay_->isLoading()) return overlay_;
+    if (overlay_->blocksInput()) return overlay_;
     if (!routes_.empty() && routes_.back().dialog) return routes_.back().surface;
     return nullptr;
 }
@@ -430,6 +456,16 @@ void KeloRouteStack::showLoading(const QString& text) {
 void KeloRouteStack::hideLoading() {
     loadingOwner_ = nullptr;
     overlay_->hideLoading();
+}
+
+int KeloRouteStack::showPassingLoading(const QString& text) {
+    const int mark = overlay_->showPassingLoading(text);
+    if (mark) loadingOwner_ = routes_.empty() ? nullptr : routes_.back().surface.data();
+    return mark;
+}
+
+void KeloRouteStack::hidePassingLoading(int mark) {
+    if (overlay_->hidePassingLoading(mark)) loadingOwner_ = nullptr;
 }
 
 KeloRouteStack* KeloRouteStack::of(const QWidget* w) {

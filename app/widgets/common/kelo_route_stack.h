@@ -63,8 +63,15 @@ public:
 
     // Blocks input to everything below until hideLoading().
     void showLoading(const QString& text = {});
+    // The same mark letting every input through to what lies below. The
+    // number it gives hides it alone: a layer shown after it stays. Over a
+    // blocking layer it changes nothing and gives 0.
+    int showPassingLoading(const QString& text);
+    // True when the mark was shown and has gone.
+    bool hidePassingLoading(int mark);
     void hideLoading();
     bool isLoading() const { return loading_; }
+    bool blocksInput() const { return loading_ && blocking_; }
     QString loadingText() const;
 
 protected:
@@ -85,6 +92,8 @@ private:
     QTimer* spinTimer_;
     int spinAngle_ = 0;
     bool loading_ = false;
+    bool blocking_ = false;
+    int mark_ = 0;
     QPointer<QWidget> focusBefore_;
 };
 
@@ -127,6 +136,9 @@ public:
     // that would have hidden it went with it, so the layer goes too.
     void showLoading(const QString& text = {});
     void hideLoading();
+    // The passing mark of the overlay, going with its route as the layer does.
+    int showPassingLoading(const QString& text);
+    void hidePassingLoading(int mark);
 
     // The stack that shows `w`, through its parents; nullptr when none does.
     static KeloRouteStack* of(const QWidget* w);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,50 @@ TEST_F(RouteStackTest, loading_blocks_taps_until_it_is_hidden) {
 
     // A toast alone does not block.
     stack_->showToast("saved", 5000);
+    test::tap(button);
+    EXPECT_EQ(taps.count(), 2);
+}
+
+// The mark over work the cashier need not wait on: taps and keys reach the
+// page, the focus stays in its field, and the mark's number hides it alone.
+TEST_F(RouteStackTest, a_passing_mark_lets_taps_and_keys_through_and_hides_only_itself) {
+    auto* button = new KeloButton({.type = KeloButtonType::primary, .text = "Pay"}, home_);
+    button->move(400, 300);
+    button->show();
+    auto* field = new QLineEdit(home_);
+    field->move(400, 400);
+    field->show();
+    QSignalSpy taps(button, &KeloButton::tapped);
+    field->setFocus();
+    ASSERT_TRUE(test::waitFor([&] { return field->hasFocus(); }));
+
+    const int mark = stack_->showPassingLoading("上传中...");
+    EXPECT_NE(mark, 0);
+    EXPECT_EQ(stack_->overlay()->loadingText(), "上传中...");
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "12");
+    test::tap(button);
+    EXPECT_EQ(taps.count(), 1);
+    EXPECT_EQ(field->text(), "12");
+
+    // A blocking layer shown after it stays when the mark's work ends.
+    stack_->showLoading("请稍后...");
+    test::tap(button);
+    EXPECT_EQ(taps.count(), 1);
+    stack_->hidePassingLoading(mark);
+    EXPECT_EQ(stack_->overlay()->loadingText(), "请稍后...");
+    EXPECT_EQ(stack_->showPassingLoading("上传中..."), 0) << "a mark does not open a blocking layer";
+    test::tap(button);
+    EXPECT_EQ(taps.count(), 1);
+    stack_->hideLoading();
+
+    // A later mark takes the place of an earlier one, whose end leaves it.
+    const int first = stack_->showPassingLoading("上传中...");
+    const int second = stack_->showPassingLoading("上传中...");
+    stack_->hidePassingLoading(first);
+    EXPECT_TRUE(stack_->overlay()->isLoading());
+    stack_->hidePassingLoading(second);
+    EXPECT_FALSE(stack_->overlay()->isLoading());
     test::tap(button);
     EXPECT_EQ(taps.count(), 2);
 }

@@ -41,6 +41,8 @@ public:
     Future<DialogResult> showAlert(const AlertSpec& spec) override { return showKeloAlert(this, spec); }
     void showToast(const QString& text, int durationMs) override { KeloRouteStack::showToast(text, durationMs); }
     void showLoading(const QString& text) override { KeloRouteStack::showLoading(text); }
+    int showPassingLoading(const QString& text) override { return KeloRouteStack::showPassingLoading(text); }
+    void hidePassingLoading(int mark) override { KeloRouteStack::hidePassingLoading(mark); }
     void hideLoading() override { KeloRouteStack::hideLoading(); }
     QStringList pushed;
 

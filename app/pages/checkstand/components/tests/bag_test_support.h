@@ -80,6 +80,8 @@ public:
     void showToast(const QString& text, int durationMs) override { overlay()->showToast(text, durationMs); }
     void showLoading(const QString& text) override { overlay()->showLoading(text); }
     void hideLoading() override { overlay()->hideLoading(); }
+    int showPassingLoading(const QString& text) override { return KeloRouteStack::showPassingLoading(text); }
+    void hidePassingLoading(int mark) override { KeloRouteStack::hidePassingLoading(mark); }
 };
 
 struct DisplayMessage {

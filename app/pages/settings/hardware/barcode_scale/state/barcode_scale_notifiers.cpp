@@ -7,11 +7,7 @@
 #include "services/scale/kelo_dh_net_scale.h"
 #include "utils/area_code.h"
 
-#include <QCoreApplication>
-#include <QHash>
 #include <QPointer>
-
-#include <deque>
 
 namespace kelo {
 
@@ -28,41 +24,19 @@ void showLoading(const QString& text) {
 void hideLoading() {
     if (Navigator* nav = Global::navigator()) nav->hideLoading();
 }
-
-// The uploads waiting for each scale, by address.
-struct ScaleQueue {
-    bool running = false;
-    std::deque<std::function<void()>> waiting;
-};
-QHash<QString, ScaleQueue>& scaleQueues() {
-    static QHash<QString, ScaleQueue> queues;
-    return queues;
+// An upload's "上传中..." lets every touch through: a scale that does not
+// answer holds its own upload, not the till.
+int showUploading() {
+    Navigator* nav = Global::navigator();
+    return nav ? nav->showPassingLoading(t().settings.hardware.barcodeScale.uploading) : 0;
 }
-
-void runNext(const QString& address) {
-    ScaleQueue& q = scaleQueues()[address];
-    if (q.running || q.waiting.empty()) return;
-    q.running = true;
-    auto job = std::move(q.waiting.front());
-    q.waiting.pop_front();
-    job();
-}
-
-void finished(const QString& address) {
-    ScaleQueue& q = scaleQueues()[address];
-    q.running = false;
-    if (q.waiting.empty())
-        scaleQueues().remove(address);
-    else
-        runNext(address);
+void hideUploading(int mark) {
+    if (Navigator* nav = Global::navigator()) nav->hidePassingLoading(mark);
 }
 
 void sendFrom(const QString& address, std::shared_ptr<QList<BarcodeScaleLine>> lines, int index, bool stopOnFailure,
               BarcodeScaleLinesOutcome outcome, Promise<BarcodeScaleLinesOutcome> done) {
-    if (index >= lines->size()) {
-        finished(address);
-        return done.resolve(outcome);
-    }
+    if (index >= lines->size()) return done.resolve(outcome);
     const BarcodeScaleLine& line = lines->at(index);
     barcodeScaleNetUpload(address, line.text, line.close)
         .map([=](const BarcodeScaleResponse& r) mutable {
@@ -72,7 +46,6 @@ void sendFrom(const QString& address, std::shared_ptr<QList<BarcodeScaleLine>> l
                 outcome.ok = false;
                 outcome.code = r.code;
                 if (stopOnFailure) {
-                    finished(address);
                     done.resolve(outcome);
                     return 0;
                 }
@@ -86,11 +59,11 @@ void sendFrom(const QString& address, std::shared_ptr<QList<BarcodeScaleLine>> l
 
 Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, const QList<BarcodeScaleLine>& lines,
                                                        bool stopOnFailure) {
+    // Only the lines of one upload wait for each other: another upload to
+    // the same scale (a label still going in, a pushed one) goes its own way,
+    // so a scale that does not answer holds no upload but its own.
     Promise<BarcodeScaleLinesOutcome> done;
-    auto shared = std::make_shared<QList<BarcodeScaleLine>>(lines);
-    scaleQueues()[address].waiting.push_back(
-        [address, shared, stopOnFailure, done] { sendFrom(address, shared, 0, stopOnFailure, {}, done); });
-    runNext(address);
+    sendFrom(address, std::make_shared<QList<BarcodeScaleLine>>(lines), 0, stopOnFailure, {}, done);
     return done.future();
 }
 
@@ -201,10 +174,10 @@ Future<bool> BarcodeScaleLsRp::handleBarcodeScaleDelete(qint64 id) {
 
 namespace {
 
-// The end of an upload's pushes: the overlay goes and the outcome is told.
-bool tellUploadOutcome(const BarcodeScaleLinesOutcome& outcome) {
+// The end of an upload's pushes: its mark goes and the outcome is told.
+bool tellUploadOutcome(const BarcodeScaleLinesOutcome& outcome, int mark) {
     const auto& tr = t().settings.hardware.barcodeScale;
-    hideLoading();
+    hideUploading(mark);
     if (outcome.ok) {
         toast(tr.uploadSuccess);
         return true;
@@ -268,11 +241,11 @@ Future<bool> BarcodeScaleGoodsLsRp::handleBarcodeScaleUploadGoods(qint64 id, con
     Promise<bool> done;
     api_.barcodeScaleUploadGoods(id).then(this, [this, done, id, ipAddress](const auto& r) {
         if (!r || r->code != 0) return done.resolve(false);
-        showLoading(t().settings.hardware.barcodeScale.uploading);
+        const int mark = showUploading();
         fetch(id, req_.page);
         const QStringList lines = r->data ? QStringList(r->data->pushGoods) : QStringList();
-        barcodeScaleSendLines(ipAddress, lines, true).map([done](const BarcodeScaleLinesOutcome& outcome) {
-            done.resolve(tellUploadOutcome(outcome));
+        barcodeScaleSendLines(ipAddress, lines, true).map([done, mark](const BarcodeScaleLinesOutcome& outcome) {
+            done.resolve(tellUploadOutcome(outcome, mark));
             return 0;
         });
     });
@@ -325,11 +298,11 @@ Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleUploadHotkeys(qint64 id,
     Promise<bool> done;
     api_.barcodeScaleUploadHotkeys(id).then(this, [this, done, id, ipAddress](const auto& r) {
         if (!r || r->code != 0) return done.resolve(false);
-        showLoading(t().settings.hardware.barcodeScale.uploading);
+        const int mark = showUploading();
         fetch(id);
         const QStringList lines = r->data ? QStringList(r->data->pushHotkeys) : QStringList();
-        barcodeScaleSendLines(ipAddress, lines, true).map([done](const BarcodeScaleLinesOutcome& outcome) {
-            done.resolve(tellUploadOutcome(outcome));
+        barcodeScaleSendLines(ipAddress, lines, true).map([done, mark](const BarcodeScaleLinesOutcome& outcome) {
+            done.resolve(tellUploadOutcome(outcome, mark));
             return 0;
         });
     });

@@ -4,9 +4,10 @@
 // label upload that follows an added or edited scale, and the goods and
 // hotkeys of one scale with their uploads.
 //
-// The uploads to one scale run one after another: a goods upload started
-// while the label is still going in waits for it, so the lines of two
-// uploads never interleave on the scale.
+// The lines of one upload go one after another; uploads are not ordered
+// against each other: a goods upload started while the label is still going
+// in sends its lines at once, each on a connection of its own, as the
+// uploads the back-end pushes do.
 #include "pages/settings/hardware/barcode_scale/state/barcode_scale_models.h"
 #include "pages/settings/hardware/barcode_scale/state/kelo_barcode_scale_api.h"
 #include "provider/notifier.h"
@@ -40,8 +41,8 @@ struct BarcodeScaleLine {
 };
 
 // Sends `lines` to the scale at `address` one at a time, each with its own
-// close flag; stops at the first failure when `stopOnFailure`. Queued behind
-// any upload to the same scale that is still running.
+// close flag; stops at the first failure when `stopOnFailure`. Another
+// upload to the same scale still running does not hold it.
 Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, const QList<BarcodeScaleLine>& lines,
                                                        bool stopOnFailure);
 // The same, `close` with the last line only (the goods and hotkeys uploads).

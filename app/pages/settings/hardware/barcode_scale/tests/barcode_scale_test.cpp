@@ -1,8 +1,9 @@
 // The store's LAN barcode scales against the fixture back-end and a
 // loopback scale: the 13 calls and their strict readers, the label commands
 // byte for byte, the goods and hotkeys lists with their pages and uploads
-// (stopping at the first refused line), uploads to one scale kept apart, the
-// editor's checks, the devices page, and screenshots in both languages.
+// (stopping at the first refused line), uploads to one scale side by side
+// with a mark that holds no tap, the editor's checks, the devices page, and
+// screenshots in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/settings/hardware/barcode_scale/barcode_scale_manage.h"
 #include "pages/settings/hardware/barcode_scale/state/barcode_scale_notifiers.h"
@@ -15,6 +16,7 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_pagination.h"
 #include "widgets/business/goods_selector.h"
 #include "widgets/common/kelo_dialog.h"
@@ -279,7 +281,7 @@ TEST_F(BarcodeScaleTest, the_label_commands_hold_byte_for_byte) {
         << sink.endedBySender().size();
 }
 
-TEST_F(BarcodeScaleTest, goods_upload_stops_at_the_first_refused_line_and_two_uploads_to_one_scale_stay_apart) {
+TEST_F(BarcodeScaleTest, goods_upload_stops_at_the_first_refused_line_and_two_uploads_to_one_scale_go_side_by_side) {
     BarcodeScaleGoodsLsRp rp;
     sink.setBehaviour([](int line) { return line == 2 ? loopback::ScaleSink::Refuse : loopback::ScaleSink::Answer; });
     EXPECT_FALSE(await(rp.handleBarcodeScaleUploadGoods(1, u"127.0.0.1"_s)));
@@ -292,15 +294,24 @@ TEST_F(BarcodeScaleTest, goods_upload_stops_at_the_first_refused_line_and_two_up
     EXPECT_EQ(toast(), u"条码秤 IP 格式错误"_s);
     EXPECT_TRUE(sink.lines().isEmpty());
 
-    // The label upload of an added scale and a goods upload right after it.
+    // The label upload of an added scale and a goods upload right after it,
+    // the scale holding the label's first line unanswered: the goods go in
+    // meanwhile, each line on its own connection, and the label goes on
+    // once the scale answers.
     sink.clear();
+    sink.setBehaviourByText([](const QByteArray& line) {
+        return line.startsWith("!0Z01A") ? loopback::ScaleSink::Hang : loopback::ScaleSink::Answer;
+    });
     auto label = handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"A"_s);
-    auto goods = rp.handleBarcodeScaleUploadGoods(1, u"127.0.0.1"_s);
-    EXPECT_TRUE(await(goods));
-    EXPECT_TRUE(await(label));
-    EXPECT_EQ(sink.lines().size(), 7);
-    EXPECT_EQ(sink.lines().mid(4), (QList<QByteArray>{"G1", "G2", "G3"})) << "the goods wait for the label";
+    ASSERT_TRUE(test::waitFor([&] { return sink.held() == 1; }));
+    EXPECT_TRUE(await(rp.handleBarcodeScaleUploadGoods(1, u"127.0.0.1"_s)));
     EXPECT_EQ(toast(), u"上传成功"_s);
+    EXPECT_EQ(sink.lines().mid(1), (QList<QByteArray>{"G1", "G2", "G3"})) << "the goods wait for no other upload";
+    EXPECT_EQ(sink.answerHeld(), 1);
+    EXPECT_TRUE(await(label));
+    ASSERT_TRUE(test::waitFor([&] { return sink.lines().size() == 7; }));
+    EXPECT_EQ(sink.lines().mid(4), (QList<QByteArray>{"!0Z14A405338580000B", "L1", "L2"}));
+    sink.setBehaviour({});
 
     // No scale listens at the address: the upload ends failed.
     EXPECT_FALSE(await(BarcodeScaleHotkeysLsRp().handleBarcodeScaleUploadHotkeys(1, u"127.0.0.3"_s)));
@@ -464,6 +475,43 @@ TEST_F(BarcodeScaleTest, the_devices_list_keeps_its_scroll_and_a_held_edit_acros
 // and a press held on another row's Delete across it opens the question; on
 // page 2 the upload's read of the same page keeps the pager's page, the rows
 // and the scroll; a delete from page 2 shows page 1 from its top.
+// An upload whose scale holds a line shows "上传中..." and takes no tap
+// from the dialog: a page is chosen meanwhile; closed meanwhile, the mark
+// goes with the dialog, and the upload's end leaves a layer shown since up.
+TEST_F(BarcodeScaleTest, an_upload_held_by_its_scale_shows_its_mark_and_the_dialog_takes_taps_meanwhile) {
+    sink.setBehaviourByText([](const QByteArray& line) {
+        return line == "G1" ? loopback::ScaleSink::Hang : loopback::ScaleSink::Answer;
+    });
+    auto* box = openDialog(new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s), 20);
+    BarcodeScaleGoodsLsRp* rp = box->notifier();
+    test::tap(box->uploadButton());
+    ASSERT_TRUE(test::waitFor([&] { return sink.held() == 1 && !rp->busy(); }));
+    EXPECT_EQ(navigator->overlay()->loadingText(), u"上传中..."_s);
+    test::tap(box->pager()->pageButtons().at(1));
+    ASSERT_TRUE(test::waitFor([&] { return !rp->busy() && !rp->state().isEmpty() && rp->state().first().id == 321; }))
+        << "the page chosen under the mark is read";
+    EXPECT_EQ(navigator->overlay()->loadingText(), u"上传中..."_s) << "the upload still runs";
+    EXPECT_EQ(sink.answerHeld(), 1);
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"上传成功"_s; }));
+    EXPECT_FALSE(navigator->overlay()->isLoading());
+    EXPECT_EQ(sink.lines(), (QList<QByteArray>{"G1", "G2", "G3"}));
+
+    sink.clear();
+    navigator->overlay()->hideToast();
+    test::tap(box->uploadButton());
+    ASSERT_TRUE(test::waitFor([&] { return sink.held() == 1; }));
+    auto* header = box->findChild<KeloDialogHeader*>();
+    ASSERT_TRUE(header && header->closeButton());
+    test::tap(header->closeButton());
+    ASSERT_TRUE(test::waitFor([&] { return !dialog<BarcodeScaleGoodsDialog>(); })) << "closed under the mark";
+    EXPECT_FALSE(navigator->overlay()->isLoading()) << "the mark goes with its dialog";
+    navigator->showLoading(u"请稍后..."_s);
+    EXPECT_EQ(sink.answerHeld(), 1);
+    ASSERT_TRUE(test::waitFor([&] { return toast() == u"上传成功"_s; }));
+    EXPECT_EQ(navigator->overlay()->loadingText(), u"请稍后..."_s) << "another's layer stays up";
+    navigator->hideLoading();
+}
+
 TEST_F(BarcodeScaleTest, the_goods_dialog_keeps_its_table_scroll_press_and_page_across_answers) {
     auto* box = openDialog(new BarcodeScaleGoodsDialog(1, u"127.0.0.1"_s), 20);
     BarcodeScaleGoodsLsRp* rp = box->notifier();
