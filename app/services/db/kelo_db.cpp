@@ -125,28 +125,6 @@ Result<void> upgrade(SqlConnection& c, int from) {
     return {};
 }
 
-// The file holds customers' orders and print jobs, so it is readable by its
-// user only, as the preference file is. SQLite gives its journal (and the
-// write-ahead and shared-memory files of a file an earlier build switched to
-// that log) the main file's mode, so the main file is made first with that
-// mode; the files of an older install are narrowed.
-Result<void> ownerOnlyFiles(const QString& path) {
-    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly) && !QFile::exists(path))
-            return Error::io(QStringLiteral("cannot create ") + path + QStringLiteral(": ") + file.errorString());
-    }
-    for (const QString& name : QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"),
-                                           path + QStringLiteral("-journal")}) {
-        if (!QFile::exists(name)) continue;
-        if ((QFile::permissions(name) & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0 &&
-            !QFile::setPermissions(name, ownerOnly))
-            qCWarning(lcDb) << "the local database file could not be made private:" << name;
-    }
-    return {};
-}
-
 Result<void> migrate(SqlConnection& c) {
     auto version = scalarInt(c, QStringLiteral("PRAGMA user_version"));
     if (!version) return version.error();
@@ -207,7 +185,6 @@ private:
         if (!QDir().mkpath(info.absolutePath())) {
             return Error::io(QStringLiteral("cannot create the folder of ") + path_);
         }
-        if (auto ok = ownerOnlyFiles(path_); !ok) return ok;
         Result<void> result;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);

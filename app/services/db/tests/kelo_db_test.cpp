@@ -62,44 +62,27 @@ TEST_F(KeloDatabaseTest, every_commit_of_a_sale_or_print_job_is_on_the_disk_befo
     EXPECT_EQ(journal[0].value(0).toString(), QStringLiteral("delete"));
 }
 
-TEST_F(KeloDatabaseTest, the_file_and_its_journal_files_are_readable_by_their_user_only) {
-    // A umask that lets files be read by everyone, as a desktop session may have.
+// SQLite makes the file at the first statement, with the mode it gives every
+// file it creates (the process's umask applied), as a file of its own shows;
+// a file already there keeps its mode, narrow or wide.
+TEST_F(KeloDatabaseTest, the_file_takes_the_mode_sqlite_gives_it_and_an_existing_file_keeps_its_own) {
     const mode_t before = ::umask(022);
-    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                            QFileDevice::WriteOther;
-    auto expectPrivate = [&](const QString& file) {
-        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
-        EXPECT_EQ(QFile::permissions(file) & others, QFileDevice::Permissions()) << file.toStdString();
-        EXPECT_TRUE((QFile::permissions(file) & ownerOnly) == ownerOnly) << file.toStdString();
-    };
-    // The journal lives while a transaction does: looked at from inside one.
-    auto journalMode = await(db().run<QFileDevice::Permissions>(
-        [&](db::SqlConnection& c) -> Result<QFileDevice::Permissions> {
-            DbPrintLogsCompanion v = sampleLog();
-            db::ValueSet values = v.values();
-            DbPrintLogs::applyInsertDefaults(values);
-            if (auto id = db::insertRow(c, DbPrintLogs::info(), values); !id) return id.error();
-            const QString journal = path() + QStringLiteral("-journal");
-            if (!QFile::exists(journal)) return Error::io(QStringLiteral("no journal while writing"));
-            return QFile::permissions(journal);
-        },
-        true));
-    ASSERT_TRUE(journalMode.ok()) << journalMode.error().message.toStdString();
-    EXPECT_EQ(*journalMode & others, QFileDevice::Permissions());
-    expectPrivate(path());
+    const QString own = dir_.filePath(QStringLiteral("sqlite_made.sqlite"));
+    RawSqlite(own).exec(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    const QFileDevice::Permissions sqliteMode = QFile::permissions(own);
+    EXPECT_EQ(awaitOk(db().count<DbPrintLogs>({})), 0);
+    EXPECT_EQ(QFile::permissions(path()), sqliteMode);
     closeDb();
 
-    // An older install's files, readable by all (its write-ahead log too),
-    // are narrowed at the next open.
-    ASSERT_TRUE(QFile::setPermissions(path(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    QFile leftover(path() + QStringLiteral("-wal"));
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.close();
-    ASSERT_TRUE(QFile::setPermissions(leftover.fileName(), ownerOnly | QFileDevice::ReadOther));
-    EXPECT_EQ(awaitOk(db().count<DbPrintLogs>({})), 1);
-    expectPrivate(path());
-    if (QFile::exists(leftover.fileName())) expectPrivate(leftover.fileName());
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                               QFileDevice::WriteUser;
+    for (const QFileDevice::Permissions mode : {QFileDevice::Permissions(ownerOnly),
+                                                ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther}) {
+        ASSERT_TRUE(QFile::setPermissions(path(), mode));
+        awaitOk(db().insert<DbPrintLogs>(sampleLog()));
+        EXPECT_EQ(QFile::permissions(path()), mode) << int(mode);
+        closeDb();
+    }
     ::umask(before);
 }
 
