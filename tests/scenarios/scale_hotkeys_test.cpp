@@ -68,17 +68,8 @@ protected:
 TEST_F(ScaleHotkeys, a_key_is_bound_one_deleted_and_the_bound_keys_go_into_the_scale) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
-    terminal().tapText(u"硬件设备"_s);
-    ASSERT_TRUE(terminal().waitText(u"条码秤"_s)) << shown().toStdString();
-    terminal().tapText(u"条码秤"_s);
-    ASSERT_TRUE(terminal().waitText(u"前台条码秤"_s)) << shown().toStdString();
-
-    QWidget* open = nullptr;
-    for (QWidget* top : CashierTerminal::windows())
-        for (QWidget* card : top->findChildren<QWidget*>(u"BarcodeScaleCard"_s))
-            if (card->property("deviceName").toString() == u"前台条码秤"_s && CashierTerminal::shownAndReachable(card))
-                for (QWidget* b : card->findChildren<QWidget*>(u"BarcodeScaleHotkeys"_s)) open = b;
+    ASSERT_NO_FATAL_FAILURE(openBarcodeScales(terminal()));
+    QWidget* open = scaleCardButton(u"前台条码秤"_s, u"BarcodeScaleHotkeys"_s);
     ASSERT_TRUE(open) << shown().toStdString();
     terminal().tap(open, u"the front scale's Hotkeys"_s);
 
@@ -158,16 +149,8 @@ TEST_F(ScaleHotkeys, a_scale_that_refuses_the_lines_fails_the_upload_and_says_so
     sink.setBehaviour([](int) { return loopback::ScaleSink::Refuse; });
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
-    terminal().tapText(u"硬件设备"_s);
-    ASSERT_TRUE(terminal().waitText(u"条码秤"_s)) << shown().toStdString();
-    terminal().tapText(u"条码秤"_s);
-    ASSERT_TRUE(terminal().waitText(u"前台条码秤"_s)) << shown().toStdString();
-    QWidget* open = nullptr;
-    for (QWidget* top : CashierTerminal::windows())
-        for (QWidget* card : top->findChildren<QWidget*>(u"BarcodeScaleCard"_s))
-            if (card->property("deviceName").toString() == u"前台条码秤"_s && CashierTerminal::shownAndReachable(card))
-                for (QWidget* b : card->findChildren<QWidget*>(u"BarcodeScaleHotkeys"_s)) open = b;
+    ASSERT_NO_FATAL_FAILURE(openBarcodeScales(terminal()));
+    QWidget* open = scaleCardButton(u"前台条码秤"_s, u"BarcodeScaleHotkeys"_s);
     ASSERT_TRUE(open);
     terminal().tap(open, u"the front scale's Hotkeys"_s);
     ASSERT_TRUE(waitButton(u"bound|A1"_s)) << shown().toStdString();

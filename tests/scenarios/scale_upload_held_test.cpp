@@ -6,7 +6,6 @@
 // a sale is rung up while the label is still going in. The scale answers
 // nothing, so each upload ends failed on its own: the goods at their first
 // line, told ("上传失败"), the label after all its lines, untold.
-#include "desk_steps.h"
 #include "scale_steps.h"
 #include "scenario_test.h"
 
@@ -25,15 +24,6 @@ class ScaleUploadHeld : public WithLoopbackScale<> {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
 
-    // The button named `name` on the card of the scale named `scale`.
-    static QWidget* cardButton(const QString& scale, const QString& name) {
-        QWidget* found = nullptr;
-        for (QWidget* top : CashierTerminal::windows())
-            for (QWidget* card : top->findChildren<QWidget*>(u"BarcodeScaleCard"_s))
-                if (card->property("deviceName").toString() == scale && CashierTerminal::shownAndReachable(card))
-                    for (QWidget* b : card->findChildren<QWidget*>(name)) found = b;
-        return found;
-    }
     static qsizetype firstLine(const QList<QByteArray>& lines, const char* start) {
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (lines[i].startsWith(start)) return i;
@@ -45,15 +35,11 @@ TEST_F(ScaleUploadHeld, a_scale_that_answers_nothing_holds_its_own_uploads_and_n
     sink.setBehaviour([](int) { return loopback::ScaleSink::Hang; });
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
-    terminal().tapText(u"硬件设备"_s);
-    ASSERT_TRUE(terminal().waitText(u"条码秤"_s)) << shown().toStdString();
-    terminal().tapText(u"条码秤"_s);
-    ASSERT_TRUE(terminal().waitText(u"前台条码秤"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openBarcodeScales(terminal()));
 
     // The front scale saved as it stands: its label goes to the scale,
     // whose first line the scale holds.
-    terminal().tap(cardButton(u"前台条码秤"_s, u"BarcodeScaleEdit"_s), u"the front scale's Edit"_s);
+    terminal().tap(scaleCardButton(u"前台条码秤"_s, u"BarcodeScaleEdit"_s), u"the front scale's Edit"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<BarcodeScaleEditor>() != nullptr; },
                                      u"the editor"_s));
     terminal().tapText(u"确定"_s);
@@ -64,7 +50,7 @@ TEST_F(ScaleUploadHeld, a_scale_that_answers_nothing_holds_its_own_uploads_and_n
 
     // Its goods uploaded meanwhile: the first goods line reaches the scale
     // beside the label's, under "上传中...".
-    terminal().tap(cardButton(u"前台条码秤"_s, u"BarcodeScaleGoods"_s), u"the front scale's Goods"_s);
+    terminal().tap(scaleCardButton(u"前台条码秤"_s, u"BarcodeScaleGoods"_s), u"the front scale's Goods"_s);
     ASSERT_TRUE(terminal().waitText(u"上传商品至条码秤"_s)) << shown().toStdString();
     terminal().tapText(u"上传商品至条码秤"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return firstLine(sink.lines(), "!0V") >= 0; },

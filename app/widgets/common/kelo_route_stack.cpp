@@ -143,36 +143,30 @@ QString KeloOverlayLayer::toastText() const { return isToastVisible() ? toastLab
 
 void KeloOverlayLayer::showLoading(const QString& text) {
     if (!blocksInput()) focusBefore_ = QApplication::focusWidget();
-    ++mark_;
-    loading_ = true;
-    blocking_ = true;
-    loadingLabel_->setText(text);
-    loadingLabel_->setVisible(!text.isEmpty());
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    setFocusPolicy(Qt::StrongFocus);
-    loadingBox_->show();
-    spinTimer_->start();
-    place();
-    raise();
+    showLoadingBox(text, true);
     setFocus(Qt::OtherFocusReason);
-    update();
 }
 
 int KeloOverlayLayer::showPassingLoading(const QString& text) {
     if (blocksInput()) return 0;
+    // The box shows; a tap, a key and the focus stay with what lies below.
+    showLoadingBox(text, false);
+    return mark_;
+}
+
+void KeloOverlayLayer::showLoadingBox(const QString& text, bool blocking) {
+    ++mark_;
     loading_ = true;
-    blocking_ = false;
+    blocking_ = blocking;
     loadingLabel_->setText(text);
     loadingLabel_->setVisible(!text.isEmpty());
-    // The box shows; a tap, a key and the focus stay with what lies below.
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !blocking);
+    setFocusPolicy(blocking ? Qt::StrongFocus : Qt::NoFocus);
     loadingBox_->show();
     spinTimer_->start();
     place();
     raise();
     update();
-    return ++mark_;
 }
 
 bool KeloOverlayLayer::hidePassingLoading(int mark) {

@@ -82,6 +82,8 @@ protected:
 private:
     void place();
     QRect toastArea() const;
+    // Shows the box with `text` as a new mark, taking input or letting it through.
+    void showLoadingBox(const QString& text, bool blocking);
 
     QWidget* toast_;
     QLabel* toastLabel_;
