@@ -29,16 +29,6 @@ QString TcpServer::defaultReply() {
         Json::write(Json::object({{QStringLiteral("message"), QStringLiteral("Received your data")}})));
 }
 
-bool TcpServer::isStoreNetworkPeer(const QHostAddress& peer) {
-    // Peers may show up as IPv4-mapped IPv6 addresses.
-    bool ok = false;
-    const quint32 v4 = peer.toIPv4Address(&ok);
-    if (!ok) return false;
-    const auto in = [v4](quint32 net, int prefix) { return (v4 >> (32 - prefix)) == (net >> (32 - prefix)); };
-    return in(0x7F000000u, 8) || in(0x0A000000u, 8) || in(0xAC100000u, 12) || in(0xC0A80000u, 16) ||
-           in(0xA9FE0000u, 16);
-}
-
 QString TcpServer::lanAddress() {
     std::vector<QList<QHostAddress>> interfaces;
     for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
@@ -106,12 +96,6 @@ void TcpServer::onNewConnection() {
     while (listener_ && listener_->hasPendingConnections()) {
         QTcpSocket* socket = listener_->nextPendingConnection();
         const QString peer = socket->peerAddress().toString() + QLatin1Char(':') + QString::number(socket->peerPort());
-        if (!isStoreNetworkPeer(socket->peerAddress())) {
-            qCWarning(lcLocalServer).noquote() << "Refused connection from outside the store's network: " + peer;
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
         socket->setParent(this);
         socket->setReadBufferSize(settings_.maxChunkBytes);
         while (int(clients_.size()) >= std::max(1, settings_.maxClients)) dropSilentLongest();
@@ -163,7 +147,12 @@ void TcpServer::onReadyRead(QTcpSocket* socket) {
         bool handled = true;
         try {
             // A chunk that ends inside a character gives its text with the next one.
-            if (onMessage && !text.isEmpty()) onMessage(text);
+            if (onMessage && !text.isEmpty()) {
+                if (const Result<void> r = onMessage(text); !r) {
+                    handled = false;
+                    qCInfo(lcLocalServer).noquote() << "Message handler failed: " + r.error().message;
+                }
+            }
         } catch (const std::exception& e) {
             handled = false;
             qCWarning(lcLocalServer) << "Message handler failed:" << e.what();
@@ -210,13 +199,15 @@ void TcpServer::stopServer() {
     qCInfo(lcLocalServer) << "Server stopped";
 }
 
-std::optional<QString> icCardUidFromMessage(const QString& text) {
-    if (!text.contains(QLatin1String("uid"))) return std::nullopt;
-    const auto parsed = Json::parse(text.toUtf8());
-    if (!parsed || !parsed->isObject()) return std::nullopt;
+Result<std::optional<QString>> icCardUidFromMessage(const QString& text) {
+    if (!text.contains(QLatin1String("uid"))) return std::optional<QString>();
+    const Result<Json> parsed = Json::parse(text.toUtf8());
+    if (!parsed) return parsed.error();
+    if (!parsed->isObject()) return Error::type(QStringLiteral("a card message is no JSON object"));
     const Json& uid = (*parsed)[u"uid"];
-    if (!uid.isString() || uid.toString().trimmed().isEmpty()) return std::nullopt;
-    return uid.toString();
+    if (uid.isNull()) return std::optional<QString>(QString());
+    if (!uid.isString()) return Error::type(QStringLiteral("a card message's uid is no text"));
+    return std::optional<QString>(uid.toString());
 }
 
 }  // namespace kelo

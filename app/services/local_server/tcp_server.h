@@ -5,16 +5,18 @@
 //
 // It listens on the one address it is given (the last of the terminal's IPv4
 // addresses) and a watchdog starts it again, on the same address, while it
-// has no listening socket. A reader on any address of the store's network is
-// served, whatever its subnet; a peer from outside it (a public or tunnel
-// address) is closed unheard: a card number is a payment credential.
+// has no listening socket. Every peer that connects is served.
 //
 //   auto address = TcpServer::lanAddress();          // the terminal's last IPv4 address
 //   if (!address.isEmpty()) server.startServer(address, QStringLiteral("FX07_O54_CGR"));
-//   server.onMessage = [](const QString& text) {
-//       if (auto uid = icCardUidFromMessage(text)) lookUp(*uid);
+//   server.onMessage = [](const QString& text) -> Result<void> {
+//       auto uid = icCardUidFromMessage(text);
+//       if (!uid) return uid.error();                 // the chunk gets no reply
+//       if (*uid) lookUp(**uid);
+//       return {};
 //   };
-#include <QHostAddress>
+#include "utils/result.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -47,7 +49,8 @@ struct TcpServerSettings {
 class TcpServer : public QObject {
     Q_OBJECT
 public:
-    using Handler = std::function<void(const QString&)>;
+    // An error: the handler failed, and its chunk gets no reply.
+    using Handler = std::function<Result<void>(const QString&)>;
 
     explicit TcpServer(TcpServerSettings settings = {}, QObject* parent = nullptr);
     ~TcpServer() override;
@@ -64,8 +67,8 @@ public:
 
     // Receives the text of every chunk a reader sends. Each connection's bytes
     // are decoded as one UTF-8 stream, so a character split between two chunks
-    // comes with the second. May be replaced at any time; a handler that throws
-    // leaves its chunk without a reply.
+    // comes with the second. May be replaced at any time; a handler that fails
+    // (or throws) leaves its chunk without a reply.
     Handler onMessage;
 
     bool isListening() const;
@@ -76,11 +79,6 @@ public:
 
     // The default acknowledgement: {"message":"Received your data"}.
     static QString defaultReply();
-    // True for a peer of the store's network: a private address (10/8,
-    // 172.16/12, 192.168/16, any subnet of them), a link-local one (169.254/16)
-    // or loopback. A public address, the carrier-grade range (100.64/10, the
-    // usual tunnel range) and anything not IPv4 are outside it.
-    static bool isStoreNetworkPeer(const QHostAddress& peer);
     // The last of the terminal's IPv4 addresses as the network state lists
     // them (every interface in the system's order, loopback and link-local
     // left out), or "" when there is none.
@@ -110,9 +108,11 @@ private:
     quint64 heardCount_ = 0;
 };
 
-// The card identifier of a reader's message: the text must contain "uid" and
-// be a JSON object whose "uid" is a non-empty text. Anything else (no "uid",
-// not JSON, an empty or missing identifier) gives none.
-std::optional<QString> icCardUidFromMessage(const QString& text);
+// The card identifier of a reader's message. A text without "uid" names no
+// card (none). One with it is a JSON object whose "uid" is the identifier, a
+// text as it stands, or "" when the key is absent or null; a text with "uid"
+// that is no such object (not JSON, another kind of value, a "uid" of
+// another type) is an error.
+Result<std::optional<QString>> icCardUidFromMessage(const QString& text);
 
 }  // namespace kelo

@@ -1,5 +1,7 @@
 #include "pages/settlement/flow/ic_card_reader_relay.h"
 
+#include "services/local_server/tcp_server.h"
+
 namespace kelo {
 
 void IcCardReaderRelay::setHandler(QObject* owner, Handler handler) {
@@ -13,8 +15,12 @@ void IcCardReaderRelay::clearHandler(const QObject* owner) {
     handler_ = nullptr;
 }
 
-void IcCardReaderRelay::deliver(const QString& text) const {
-    if (hasHandler()) handler_(text);
+Result<void> IcCardReaderRelay::deliver(const QString& text) const {
+    if (!hasHandler()) return {};
+    const Result<std::optional<QString>> uid = icCardUidFromMessage(text);
+    if (!uid) return uid.error();
+    if (*uid) handler_(**uid);
+    return {};
 }
 
 }  // namespace kelo

@@ -15,7 +15,7 @@ bool IcCardReaderServer::init(const IcCardReaderSettings& settings) {
     const QString address = address_ ? address_() : QString();
     if (address.isEmpty()) return false;  // no LAN yet: a later opening tries again
     server_ = std::make_unique<TcpServer>(settings_);
-    server_->onMessage = [this](const QString& text) { relay_.deliver(text); };
+    server_->onMessage = [this](const QString& text) { return relay_.deliver(text); };
     server_->startServer(address, QString::fromLatin1(kReply));
     return true;
 }

@@ -112,7 +112,7 @@ IcCardPayDialog::IcCardPayDialog(CheckoutNotifiers checkout, IcCardPayDialogArgs
     rebuildBody();
     rebuildFooter();
     if (checkout_.icCardReader)
-        checkout_.icCardReader->setHandler(this, [this](const QString& text) { onReaderMessage(text); });
+        checkout_.icCardReader->setHandler(this, [this](const QString& uid) { onReaderUid(uid); });
 }
 
 IcCardPayDialog::~IcCardPayDialog() {
@@ -143,14 +143,8 @@ bool IcCardPayDialog::coversAll() const {
     return args_.onConfirm ? availableNow() >= amountToPay_ : card_.availableDenom == amountToPay_;
 }
 
-void IcCardPayDialog::onReaderMessage(const QString& text) {
-    if (!text.contains(u"uid")) return;
-    const Result<Json> json = Json::parse(text.toUtf8());
-    // Only an object whose "uid" is text (or absent or null) names a card.
-    if (!json || !json->isObject()) return;
-    const Json uid = (*json)[u"uid"];
-    if (!uid.isNull() && !uid.isString()) return;
-    setUid(uid.isString() ? uid.toString() : QString());
+void IcCardPayDialog::onReaderUid(const QString& uid) {
+    setUid(uid);
     icCardSearch(uid_);
     if (input_) {
         input_->field()->controller()->setText(uid_);

@@ -44,8 +44,8 @@ public:
     ~IcCardPayDialog() override;
 
     void icCardSearch(const QString& cardNo);
-    // A Wi-Fi reader's text: {"uid": card number}; anything else is ignored.
-    void onReaderMessage(const QString& text);
+    // The card a Wi-Fi reader sent ("" when its message named none).
+    void onReaderUid(const QString& uid);
 
     const QString& uid() const { return uid_; }
     bool hasCard() const { return hasCard_; }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -48,7 +49,10 @@ protected:
     void SetUp() override { settings.port = test::freeLoopbackPort(); }
     TcpServer& start(const std::optional<QString>& backMsg = QStringLiteral("FX07_O54_CGR")) {
         server = std::make_unique<TcpServer>(settings);
-        server->onMessage = [this](const QString& text) { messages << text; };
+        server->onMessage = [this](const QString& text) {
+            messages << text;
+            return Result<void>();
+        };
         server->startServer(kLoopback, backMsg);
         EXPECT_TRUE(server->isListening());
         return *server;
@@ -81,14 +85,18 @@ TEST_F(TcpServerTest, without_a_reply_text_answers_the_default_reply_and_restart
     EXPECT_TRUE(test::waitFor([&] { return reader.received == TcpServer::defaultReply().toUtf8(); }));
 }
 
-TEST_F(TcpServerTest, a_chunk_that_is_not_utf8_or_whose_handler_throws_gets_no_reply_and_the_reader_stays) {
+TEST_F(TcpServerTest, a_chunk_that_is_not_utf8_or_whose_handler_fails_gets_no_reply_and_the_reader_stays) {
     start();
-    server->onMessage = [](const QString& text) {
+    server->onMessage = [](const QString& text) -> Result<void> {
+        if (text == QLatin1String("refused")) return Error::parse(QStringLiteral("not a card"));
         if (text == QLatin1String("boom")) throw std::runtime_error("handler failed");
+        return {};
     };
     Reader reader(settings.port);
     ASSERT_TRUE(reader.connected());
     reader.send(QByteArray("\xff\xfe", 2));
+    test::spin(100ms);
+    reader.send("refused");
     test::spin(100ms);
     reader.send("boom");
     test::spin(100ms);
@@ -191,22 +199,34 @@ TEST_F(TcpServerTest, the_watchdog_starts_the_server_once_the_held_port_is_free)
     EXPECT_EQ(s.address(), kLoopback);
 }
 
-// A card number is a payment credential: only a peer of the store's network
-// (private, link-local or loopback, any subnet) may send one.
-TEST(TcpServerPeers, a_peer_of_the_store_s_network_is_served_and_one_from_outside_it_is_not) {
-    const struct {
-        const char* address;
-        bool served;
-    } cases[] = {
-        {"192.168.1.20", true},  {"192.168.77.3", true}, {"10.0.0.5", true},     {"10.200.1.1", true},
-        {"172.16.0.1", true},    {"172.31.255.1", true}, {"169.254.3.4", true},  {"127.0.0.1", true},
-        {"127.9.8.7", true},     {"::ffff:192.168.5.6", true},
-        {"172.32.0.1", false},   {"8.8.8.8", false},     {"100.64.0.1", false},  {"198.51.100.7", false},
-        {"::ffff:8.8.8.8", false}, {"::1", false},       {"fe80::1", false},     {"", false},
+// A reader whatever its address, a public one included (a store network on
+// public addresses), is served. The server and the reader run in a network
+// namespace of the test's own, with two such addresses on its loopback.
+TEST(TcpServerPeers, a_reader_on_a_public_address_is_served) {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/local_server_card_server");
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    QString ip = QStandardPaths::findExecutable(QStringLiteral("ip"));
+    if (ip.isEmpty()) ip = QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (unshare.isEmpty() || ip.isEmpty()) GTEST_SKIP() << "no unshare or ip to make a network namespace with";
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QString script = QStringLiteral(
+        "\"$1\" link set lo up && \"$1\" addr add 203.0.113.5/32 dev lo && \"$1\" addr add 198.51.100.7/32 dev lo && "
+        "exec \"$2\" 8888 203.0.113.5 198.51.100.7");
+    child.start(unshare, {QStringLiteral("-rn"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), ip, program});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray out;
+    const auto printed = [&](const QByteArray& line) {
+        out += child.readAll();
+        return out.contains(line);
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TcpServer::isStoreNetworkPeer(QHostAddress(QString::fromLatin1(c.address))), c.served) << c.address;
-    }
+    if (test::waitFor([&] { return child.state() == QProcess::NotRunning || printed("listening\n"); }, 10s) &&
+        !printed("listening\n"))
+        GTEST_SKIP() << "no network namespace here: " << out.toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return printed("reply FX07_O54_CGR"); }, 10s)) << out.toStdString();
+    EXPECT_TRUE(printed(R"(text {"uid":"04A1B2"})" "\n")) << out.toStdString();
+    child.kill();
+    child.waitForFinished();
 }
 
 // Peers that connect and say nothing, more of them than the server holds: the
@@ -315,20 +335,34 @@ TEST(TcpServerStart, an_address_the_terminal_does_not_hold_is_tried_and_tried_ag
     EXPECT_FALSE(s.watchdogRunning());
 }
 
-TEST(IcCardUid, reads_a_non_empty_uid_and_ignores_everything_else) {
+// The rule of the card dialog's handler: a text without "uid" names no card;
+// one with it is a JSON object whose "uid", a text, absent or null, is the
+// card ("" for the last two); any other text with "uid" fails.
+TEST(IcCardUid, a_text_with_uid_is_a_card_object_or_fails_and_one_without_names_none) {
     const struct {
         const char* text;
-        std::optional<QString> uid;
+        std::optional<QString> uid;  // none: no card named
+        bool fails;
     } cases[] = {
-        {R"({"uid":"04A1B2"})", QStringLiteral("04A1B2")},
-        {R"({"uid":""})", std::nullopt},
-        {R"({"uid":"  "})", std::nullopt},
-        {R"({"uid":12})", std::nullopt},
-        {R"({"card":"x","note":"uid"})", std::nullopt},
-        {R"({"uid":"04A)", std::nullopt},  // half of an object split over two chunks
-        {"no card here", std::nullopt},
+        {R"({"uid":"04A1B2"})", QStringLiteral("04A1B2"), false},
+        {R"({"uid":"  "})", QStringLiteral("  "), false},
+        {R"({"uid":""})", QString(), false},
+        {R"({"uid":null})", QString(), false},
+        {R"({"card":"x","note":"uid"})", QString(), false},
+        {"no card here", std::nullopt, false},
+        {R"({"card":"x"})", std::nullopt, false},
+        {R"({"uid":12})", std::nullopt, true},
+        {R"({"uid":"04A)", std::nullopt, true},  // half of an object split over two chunks
+        {R"(["uid"])", std::nullopt, true},
+        {"uid but not JSON", std::nullopt, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(icCardUidFromMessage(QString::fromUtf8(c.text)), c.uid) << c.text;
+    for (const auto& c : cases) {
+        const Result<std::optional<QString>> read = icCardUidFromMessage(QString::fromUtf8(c.text));
+        ASSERT_EQ(!read, c.fails) << c.text;
+        if (read) {
+            EXPECT_EQ(*read, c.uid) << c.text;
+        }
+    }
 }
 
 }  // namespace

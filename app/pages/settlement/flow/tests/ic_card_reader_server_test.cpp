@@ -27,6 +27,25 @@ struct LoopbackReader {
     QByteArray received;
 };
 
+// The server's lines "Message handler failed: ...": one for each chunk that
+// got no reply because the handler failed.
+struct FailedChunks {
+    FailedChunks() {
+        count() = 0;
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (context.category && QLatin1StringView(context.category) == QLatin1StringView("kelo.local_server") &&
+                text.startsWith(QLatin1String("Message handler failed")))
+                ++count();
+        });
+    }
+    ~FailedChunks() { qInstallMessageHandler(previous); }
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
+    QtMessageHandler previous = nullptr;
+};
+
 class IcCardReaderServerTest : public ::testing::Test {
 protected:
     void SetUp() override { settings.port = test::freeLoopbackPort(); }
@@ -76,7 +95,9 @@ TEST_F(IcCardReaderServerTest, only_a_wifi_reader_gets_a_server_and_a_missing_ad
     EXPECT_EQ(server.server(), nullptr);
 }
 
-TEST_F(IcCardReaderServerTest, a_reader_is_answered_and_reaches_only_a_holder_of_the_relay) {
+// Every chunk is answered unless, while a dialog holds the relay, it has
+// "uid" and names no card; a card reaches the dialog only, as its identifier.
+TEST_F(IcCardReaderServerTest, a_reader_is_answered_and_its_card_reaches_only_a_holder_of_the_relay) {
     IcCardReaderServer server(relay, settings, [this] { return address; });
     ASSERT_TRUE(server.init({.connType = IccardConnType::wifi}));
     QStringList got;
@@ -84,17 +105,39 @@ TEST_F(IcCardReaderServerTest, a_reader_is_answered_and_reaches_only_a_holder_of
     ASSERT_TRUE(reader.connected());
     reader.send(R"({"uid":"A1"})");
     ASSERT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGR"; }));
-    EXPECT_TRUE(got.isEmpty()) << "no dialog open";
+    reader.send("uid but not JSON");
+    ASSERT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGRFX07_O54_CGR"; }))
+        << "no dialog open: nothing is read, every chunk answered";
+    EXPECT_TRUE(got.isEmpty());
 
     auto owner = std::make_unique<QObject>();
-    relay.setHandler(owner.get(), [&](const QString& text) { got << text; });
-    reader.send(QByteArray("\xff\xfe garbage", 10));
-    reader.send(R"({"uid":"3F2A1B0C"})");
-    ASSERT_TRUE(test::waitFor([&] { return got.contains(QStringLiteral(R"({"uid":"3F2A1B0C"})")); }));
+    relay.setHandler(owner.get(), [&](const QString& uid) { got << uid; });
+    reader.received.clear();
+    const struct {
+        QByteArray chunk;
+        bool answered;
+    } chunks[] = {
+        {"uid but not JSON", false}, {R"({"uid":12})", false}, {R"(["uid"])", false},
+        {R"({"card":"1"})", true},   {R"({"uid":"3F2A1B0C"})", true},
+    };
+    // One chunk at a time: each is read before the next goes.
+    FailedChunks failed;
+    int answers = 0;
+    for (const auto& c : chunks) {
+        const int failedBefore = FailedChunks::count();
+        reader.send(c.chunk);
+        if (c.answered) ++answers;
+        ASSERT_TRUE(test::waitFor([&] {
+            return c.answered ? reader.received.count("FX07_O54_CGR") == answers : FailedChunks::count() == failedBefore + 1;
+        })) << c.chunk.toStdString();
+    }
+    EXPECT_EQ(reader.received, "FX07_O54_CGRFX07_O54_CGR") << "the three that name no card get no reply";
+    EXPECT_EQ(got, QStringList{QStringLiteral("3F2A1B0C")});
+    EXPECT_EQ(reader.socket.state(), QAbstractSocket::ConnectedState);
+
     owner.reset();  // the dialog closed
     reader.send(R"({"uid":"B2"})");
-    ASSERT_TRUE(test::waitFor([&] { return reader.received.count("FX07_O54_CGR") >= 3; }));
-    test::spin(50ms);
-    EXPECT_FALSE(got.contains(QStringLiteral(R"({"uid":"B2"})")));
+    ASSERT_TRUE(test::waitFor([&] { return reader.received.count("FX07_O54_CGR") == 3; }));
+    EXPECT_EQ(got, QStringList{QStringLiteral("3F2A1B0C")});
     EXPECT_TRUE(server.server()->isListening()) << "the server survives";
 }

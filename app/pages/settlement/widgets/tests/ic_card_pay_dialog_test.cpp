@@ -131,7 +131,7 @@ TEST_F(IcCardTest, a_card_read_again_under_the_finger_keeps_confirm) {
     typeAndSearch(dialog, QStringLiteral("3F2A1B0C"));
     answer(kIcCard, card(30, 30));
     const test::Pressed pressed = test::pressAcross(
-        dialog->footer()->confirmButton(), [&] { relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}")); },
+        dialog->footer()->confirmButton(), [&] { EXPECT_TRUE(relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}")).ok()); },
         [&] { return dialog->panelLines().value(2) == QStringLiteral("本次可用：￥30"); });
     EXPECT_TRUE(pressed.kept) << "Confirm was made anew under the finger";
     EXPECT_EQ(pressed.taps, 1);
@@ -151,14 +151,14 @@ TEST_F(IcCardTest, the_same_card_read_again_keeps_its_panel) {
     ASSERT_TRUE(panel);
     for (int read = 0; read < 3; ++read) {
         const int before = sent(kIcCard);
-        relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}"));
+        EXPECT_TRUE(relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}")).ok());
         ASSERT_TRUE(test::waitFor([&] { return sent(kIcCard) == before + 1; }));
         test::spin(20ms);
         test::flushDeletes();
         EXPECT_TRUE(panel) << "read " << read << " made the panel anew";
     }
     answer(kIcCard, card(30, 30));
-    relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}"));
+    EXPECT_TRUE(relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}")).ok());
     ASSERT_TRUE(test::waitFor([&] { return dialog->panelLines().value(2) == QStringLiteral("本次可用：￥30"); }));
 }
 
@@ -241,18 +241,23 @@ TEST_F(IcCardTest, a_wifi_reader_reaches_only_an_open_dialog) {
     remaining(50);
     IcCardPayDialog* dialog = open();
     EXPECT_TRUE(relay.hasHandler());
-    const QString ignored[] = {
-        QStringLiteral("{\"card\":\"1\"}"),         // no uid
-        QStringLiteral("uid but not JSON \x01\xff"),
-        QStringLiteral("{\"uid\":12345}"),          // not text
-        QStringLiteral("[\"uid\"]"),
-        QStringLiteral("{\"uid\":null}"),           // names nothing
-        QString(1 << 20, u'x') + u"uid",
+    // Each names no card; those with "uid" that are no card object fail
+    // (the reader gets no reply), the others are left alone.
+    const struct {
+        QString text;
+        bool fails;
+    } ignored[] = {
+        {QStringLiteral("{\"card\":\"1\"}"), false},  // no uid
+        {QStringLiteral("uid but not JSON \x01\xff"), true},
+        {QStringLiteral("{\"uid\":12345}"), true},  // not text
+        {QStringLiteral("[\"uid\"]"), true},
+        {QStringLiteral("{\"uid\":null}"), false},  // names nothing
+        {QString(1 << 20, u'x') + u"uid", true},
     };
-    for (const QString& text : ignored) relay.deliver(text);
+    for (const auto& c : ignored) EXPECT_EQ(!relay.deliver(c.text).ok(), c.fails) << c.text.left(40).toStdString();
     test::spin(50ms);
     EXPECT_EQ(sent(kIcCard), 0);
-    relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}"));
+    EXPECT_TRUE(relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}")).ok());
     ASSERT_TRUE(test::waitFor([&] { return sent(kIcCard) == 1; }));
     EXPECT_EQ(dialog->input()->text(), "3F2A1B0C");
     EXPECT_EQ(written(lastBody(kIcCard)[u"cardNo"]), R"("3F2A1B0C")");
@@ -261,7 +266,7 @@ TEST_F(IcCardTest, a_wifi_reader_reaches_only_an_open_dialog) {
     test::spin(20ms);
     test::flushDeletes();
     EXPECT_FALSE(relay.hasHandler());
-    relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}"));
+    EXPECT_TRUE(relay.deliver(QStringLiteral("{\"uid\":\"3F2A1B0C\"}")).ok());
     test::spin(50ms);
     EXPECT_EQ(sent(kIcCard), 1) << "no search once the dialog closed";
 }
