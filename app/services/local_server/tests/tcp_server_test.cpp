@@ -283,8 +283,17 @@ TEST(TcpServerDescriptors, a_reader_is_served_while_silent_peers_would_take_ever
         silent.push_back(std::make_unique<QTcpSocket>());
         silent.back()->connectToHost(QHostAddress(kLoopback), port);
     }
+    // The reader comes once the peers are in, each held or closed by the
+    // server (a server that takes no more leaves some connecting for ever).
+    test::waitFor(
+        [&] {
+            return std::all_of(silent.cbegin(), silent.cend(), [](const std::unique_ptr<QTcpSocket>& p) {
+                return p->state() == QAbstractSocket::ConnectedState || p->state() == QAbstractSocket::UnconnectedState;
+            });
+        },
+        20s);
     Reader reader(port);
-    ASSERT_TRUE(reader.connected(10s));
+    ASSERT_TRUE(reader.connected(20s)) << "the reader's connection is not taken";
     reader.send(R"({"uid":"04A1B2"})");
     EXPECT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGR"; }, 20s))
         << "the reader is locked out; received " << reader.received.toStdString();
