@@ -5,7 +5,7 @@
 // orders made at the checkout record the store and this cashier.
 //
 // State ("account"): {"user": the user info as get-info answers it,
-// "signInTime": the store sign-in's time, "" before the first,
+// "signInTime": the first store sign-in's time since the account's sign-in, "" before it,
 // "lapsedTokens": the tokens that have lapsed, oldest first}.
 //
 // A sign-in hands out the token "demo-token-0001", the next one after each
@@ -156,6 +156,7 @@ public:
             return DemoStore::refuse(kWrongPasswordCode, u"账号或密码错误"_s);
         const bool needPassword = !byPassword && mobile == kNoPasswordAccount && !area()[u"passwordSet"].toBool();
         const Json* staff = findStaff(mobile);
+        area().set(u"signInTime"_s, QString());
         area().set(u"user"_s, userOf(staff ? *staff
                                            : Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, mobile}})));
         store_.changed();
@@ -274,7 +275,13 @@ public:
         return std::nullopt;
     }
 
+    // The terminal's sign-in to the store starts the cashier's time there
+    // once: the terminal calls it again at every start-up and re-read of the
+    // session, which keeps the time of the account's sign-in.
     fixture::FixtureReply storeSignIn() {
+        const Json& since = area()[u"signInTime"];
+        if (since.isString() && !since.toString().isEmpty())
+            return DemoStore::ok(Json::object({{u"startTime"_s, since}}));
         const QString at = storeTime(store_);
         area().set(u"signInTime"_s, at);
         store_.changed();

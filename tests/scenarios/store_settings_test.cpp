@@ -7,6 +7,7 @@
 // its label, and goods chosen for it and uploaded into it.
 #include "demo_seed.h"
 #include "desk_steps.h"
+#include "goods_steps.h"
 #include "order_list_steps.h"
 #include "scenario_test.h"
 #include "widgets/common/kelo_dialog.h"
@@ -28,6 +29,7 @@
 #include "scale_steps.h"
 #include "support/layout_check.h"
 #include "support/test_support.h"
+#include "utils/clock.h"
 #include "utils/preference_store.h"
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
@@ -246,6 +248,18 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
     // A line in the bag, so that the bag shows its rows in the new language too.
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().size() == 1; }, u"the line in the bag"_s));
+    // The cashier signed in at this time; the clock then moves on, so a
+    // re-read of the session or the switch that took a new time would show.
+    QString signedInAt = store().demo().signedIn()[u"signInTime"].toString();
+    ASSERT_FALSE(signedInAt.isEmpty());
+    signedInAt.replace(u'-', u'/');
+    Clock::startAt(Clock::now().addSecs(180));
+    // The goods page reads the session again on its way in.
+    const qsizetype storeSignIns = store().sent(u"api/store/v1/assistant/handover/padCashStoreLogin").size();
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return store().sent(u"api/store/v1/assistant/handover/padCashStoreLogin").size() > storeSignIns; },
+        u"the goods page's re-read"_s));
 
     WindowsTitleBarContainer* bar = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
@@ -325,6 +339,8 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
     test::spin(std::chrono::milliseconds(300));
     EXPECT_EQ(languageSwitchChineseLeft(side), QStringList()) << "in the side menu";
     EXPECT_EQ(languageSwitchChineseLeft(terminal().window()), QStringList()) << "with the side menu open";
+    EXPECT_EQ(side->loginLine().toStdString(), t().widgets.accountInfo.loginTime(signedInAt).toStdString())
+        << "the time of the sign-in";
 
     terminal().expectSettled(u"the menu in English"_s);
 }

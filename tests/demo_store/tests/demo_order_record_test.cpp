@@ -185,14 +185,25 @@ TEST_F(DemoOrderRecordTest, the_sign_in_time_and_user_are_the_actual_sign_in) {
     ASSERT_TRUE(open.ok() && open->data);
     EXPECT_EQ(open->data->loginTime, u"2026-12-18 08:30:15"_s);
 
-    // The next start signs in anew, by the clock.
+    // The terminal signs in to the store again at every start and re-read of
+    // the session: the cashier's sign-in time stays the first one's.
     clock = clock.addSecs(3600);
     login = await(BaseApi().padCashStoreLogin());
     ASSERT_TRUE(login.ok() && login->data);
-    EXPECT_EQ(login->data->startTime, u"2026-12-18 09:30:15"_s);
+    EXPECT_EQ(login->data->startTime, u"2026-12-18 08:30:15"_s);
     open = await(HandoverApi().padCashStoreHandoverOpenCheck());
     ASSERT_TRUE(open.ok() && open->data);
-    EXPECT_EQ(open->data->loginTime, u"2026-12-18 09:30:15"_s);
+    EXPECT_EQ(open->data->loginTime, u"2026-12-18 08:30:15"_s);
+
+    // A new sign-in of the account starts its time anew, by the clock.
+    ASSERT_TRUE(await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13800000000"_s, u"pw"_s, {}, {}))).ok());
+    clock = clock.addSecs(60);
+    login = await(BaseApi().padCashStoreLogin());
+    ASSERT_TRUE(login.ok() && login->data);
+    EXPECT_EQ(login->data->startTime, u"2026-12-18 09:31:15"_s);
+    open = await(HandoverApi().padCashStoreHandoverOpenCheck());
+    ASSERT_TRUE(open.ok() && open->data);
+    EXPECT_EQ(open->data->loginTime, u"2026-12-18 09:31:15"_s);
 
     struct Case {
         const char* name;
