@@ -62,6 +62,9 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
     // one's result.
     const quint64 load = ++loads_[channel];
     newestResult_[channel].reset();
+    // The saved cart is read back once this load's details are in (or a
+    // newer load's, should one supersede it).
+    if (options.isFirstInit && !cartRead_) savedCartWaits_ = true;
     listComing_[channel] = true;
     if (options.thenChannel) {
         thenLoads_[channel] = *options.thenChannel;
@@ -125,10 +128,11 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         if (options.onlyCateUpdate) return finish(BaseApiModel{0, QString()});
         dropDetails(channel);
         // The tiles need only the list: the details of a 50,000-goods menu
-        // take a second more, so they come behind the shown menu, and the
-        // saved cart (priced from its own lines) is back before the bag shows.
+        // take a second more, so they come behind the shown menu. The saved
+        // cart waits for them: a line is judged by the whole menu, and a
+        // push meanwhile, which drops the lines of goods without a detail,
+        // finds none of it.
         detailsComing_[channel] = true;
-        if (options.isFirstInit) restoreSavedCart();
         QList<qint64> ids, setMeals;
         if (r->data)
             for (const GoodsListStruct& g : r->data->list) {
@@ -181,16 +185,38 @@ void KeloMenuDatabase::finishLoad(int channel, quint64 load, Promise<Result<Base
     newestResult_[channel] = result;
     const bool detailsWereComing = std::exchange(detailsComing_[channel], false);
     if (detailsWereComing) releaseFreedMemory();
-    // While the details came, the cart kept the lines of goods it had no
-    // detail of; now that they are all in, a line whose goods left the menu
-    // (or failed every pass) goes and the others are priced from their
-    // details, as a rebuild does, and the bag is redrawn.
-    if (detailsWereComing && result && result->code == 0 && channel == channel_ && !cartInfo_.list.isEmpty()) {
-        const qsizetype linesBefore = cartInfo_.list.size();
-        const double totalBefore = cartInfo_.totalPrice;
-        syncCartInfoAfterMqttUpdate();
-        cartPriceInfoUpdate();
-        if (cartInfo_.list.size() != linesBefore || cartInfo_.totalPrice != totalBefore) requestCateAndGoodsRefresh(true);
+    const bool detailsIn = detailsWereComing && result && result->code == 0;
+    // The saved cart comes back now, its lines and prices as they were saved.
+    if (detailsIn && savedCartWaiting()) takeSavedCart();
+    if (detailsIn && channel == channel_) {
+        if (std::exchange(judgeSavedCart_, false)) {
+            // A saved line whose goods this menu no longer sells would be a
+            // line the bag does not show (it shows the goods of the menu
+            // only) but counts in the total: it is taken out, and named.
+            QSet<qint64> gone;
+            QStringList names;
+            for (const GoodsCartStruct& line : linesNotSold()) {
+                gone.insert(line.id);
+                if (!names.contains(line.goodsName)) names << line.goodsName;
+            }
+            if (!gone.isEmpty()) {
+                cartInfo_.list.removeIf([&gone](const GoodsCartStruct& line) { return gone.contains(line.id); });
+                cartPriceInfoUpdate();
+                QMetaObject::invokeMethod(this, [this] { emit savedCartRestored(); }, Qt::QueuedConnection);
+                if (Navigator* nav = Global::navigator()) nav->showToast(t().checkstand.feedback.goodsOffShelf(names.join(u',')));
+            }
+        } else if (!cartInfo_.list.isEmpty()) {
+            // While the details came, the cart kept the lines of goods it had
+            // no detail of (a switch of the order type); now that they are all
+            // in, a line whose goods left the menu (or failed every pass) goes
+            // and the others are priced from their details, as a rebuild
+            // does, and the bag is redrawn.
+            const qsizetype linesBefore = cartInfo_.list.size();
+            const double totalBefore = cartInfo_.totalPrice;
+            syncCartInfoAfterMqttUpdate();
+            cartPriceInfoUpdate();
+            if (cartInfo_.list.size() != linesBefore || cartInfo_.totalPrice != totalBefore) requestCateAndGoodsRefresh(true);
+        }
     }
     // The next channel starts here, before any continuation of this one
     // runs: nothing comes between its lookups' wait and its load.
@@ -556,6 +582,8 @@ void KeloMenuDatabase::menuDatabaseClear() {
     for (auto& [channel, waiters] : std::exchange(listWaiters_, {}))
         for (const std::function<void()>& lookUp : waiters) lookUp();
     cartInfo_ = CartListModel::empty();
+    savedCartWaits_ = false;
+    judgeSavedCart_ = false;
     // The bag goes with the cashier who signs out: the next cashier's sign-in
     // must not find these lines saved (a restart within one session still
     // does, since it does not pass the sign-in page). A sign-in that lapsed
@@ -713,13 +741,17 @@ Future<bool> KeloMenuDatabase::keloGoodsDetailSync(const MqttGoodsUpdate& update
 }
 
 void KeloMenuDatabase::keloGoodsDetailSyncNext() {
-    const QHash<qint64, StoredGoodsDetail>& known = details_[channel_];
+    const QHash<qint64, StoredGoodsDetail>& map = details_[channel_];
+    // While the channel's details still come, a goods it has no detail of
+    // yet is not known to be gone: its line stays.
+    const bool coming = detailsComing(channel_);
+    auto known = [&](qint64 goodsId) { return coming || map.contains(goodsId); };
     QList<GoodsCartStruct> kept;
     for (const GoodsCartStruct& line : cartInfo_.list) {
-        if (line.goodsId != -100 && !known.contains(line.goodsId)) continue;
+        if (line.goodsId != -100 && !known(line.goodsId)) continue;
         if (line.goodsType == 1 && line.subCartItem &&
             std::any_of(line.subCartItem->begin(), line.subCartItem->end(),
-                        [&](const GoodsCartStruct& p) { return !known.contains(p.goodsId); }))
+                        [&](const GoodsCartStruct& p) { return !known(p.goodsId); }))
             continue;
         kept.append(line);
     }
@@ -756,6 +788,42 @@ void KeloMenuDatabase::keloCartListUnNumberedNameUpdate(const QString& name) {
     // Open-item numbers from 100 up have three digits: the whole number stays.
     for (GoodsCartStruct& line : cartInfo_.list)
         if (line.goodsId == -100) line.goodsName = zeroAdd(QString::number(line.specId)) + name;
+}
+
+void KeloMenuDatabase::changingCartOnPurpose() {
+    if (savedCartWaiting()) takeSavedCart();
+    cartRead_ = true;
+}
+
+void KeloMenuDatabase::takeSavedCartNow() {
+    if (savedCartWaiting()) takeSavedCart();
+}
+
+void KeloMenuDatabase::takeSavedCart() {
+    savedCartWaits_ = false;
+    restoreSavedCart();
+    judgeSavedCart_ = true;
+    // Told after the change under way (an add that read it first) is done.
+    if (!cartInfo_.list.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { emit savedCartRestored(); }, Qt::QueuedConnection);
+}
+
+QList<GoodsCartStruct> KeloMenuDatabase::linesNotSold() const {
+    QList<GoodsCartStruct> out;
+    for (const GoodsCartStruct& line : cartInfo_.list) {
+        if (line.goodsId == -100) continue;
+        const GoodsDetailModel* d = goodsDetail(channel_, line.goodsId);
+        // A custom item made at this terminal may be known to one channel only.
+        if (!d && line.isTempGoods == true) continue;
+        const bool specKnown = d && d->spec &&
+                               std::any_of(d->spec->begin(), d->spec->end(),
+                                           [&](const GoodsDetailSpecData& s) { return s.specId == line.specId; });
+        const bool partGone = line.goodsType == 1 && line.subCartItem &&
+                              std::any_of(line.subCartItem->begin(), line.subCartItem->end(),
+                                          [&](const GoodsCartStruct& p) { return !hasDetail(channel_, p.goodsId); });
+        if (!specKnown || partGone) out.append(line);
+    }
+    return out;
 }
 
 void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {

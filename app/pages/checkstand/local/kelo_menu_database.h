@@ -160,8 +160,8 @@ public:
     // Replaces the whole cart (a recalled parked order); not saved until the
     // next cartPriceInfoUpdate.
     void setCartInfo(CartListModel cart) {
+        changingCartOnPurpose();
         cartInfo_ = std::move(cart);
-        cartRead_ = true;
     }
     // Sets the order type the totals follow (pack prices for takeout only)
     // without switching channel.
@@ -175,6 +175,13 @@ public:
     // order type set from the cart type) would otherwise write the empty
     // cart over the one to read.
     void restoreSavedCart();
+    // A load with isFirstInit reads the saved cart back once its details are
+    // all in; until then it waits, and the cart holds only what was done
+    // meanwhile. The cart used on purpose before then (an add, a change, a
+    // member's cart posted, a recall) reads it first, so nothing done in the
+    // wait leaves it unread or writes over it.
+    bool savedCartWaiting() const { return savedCartWaits_ && !cartRead_; }
+    void takeSavedCartNow();
     // Saves the cart and waits until it is on the disk: before a change that
     // cannot be undone (a recalled parked order's row deleted).
     Result<void> saveCartNow();
@@ -287,6 +294,8 @@ public:
 
 signals:
     void channelChanged(int channel);
+    // The saved cart was read back at start-up: the bag shows it.
+    void savedCartRestored();
 
 private:
     PreferenceStore* prefs_;
@@ -340,6 +349,13 @@ private:
     Seam<ServiceFeeMap(), "KeloMenuDatabase.serviceFeeGetFn", "pages/checkstand"> serviceFeeGetFn_;
     CartListModel cartInfo_ = CartListModel::empty();
     bool cartRead_ = false;
+    bool savedCartWaits_ = false;   // a start-up load reads the saved cart at its end
+    bool judgeSavedCart_ = false;   // the read cart's lines are checked once the channel's details are in
+    void changingCartOnPurpose();
+    void takeSavedCart();
+    // Lines whose goods (or a set meal's part) the current channel no longer
+    // sells, by its complete details.
+    QList<GoodsCartStruct> linesNotSold() const;
     bool keepSavedCart_ = false;  // the sign-in lapsed: the sign-in page keeps the saved cart
     // Line ids come from the clock (milliseconds × 1000); two adds within one
     // millisecond would share an id, and a removal by id would take both.
