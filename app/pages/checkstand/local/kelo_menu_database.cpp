@@ -142,6 +142,9 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         ids << localizeTempGoodsIdsGet();
         // Sized once: growing a map of thousands of details rehashes it again and again.
         details_[channel].reserve(ids.size());
+        places_[channel].reserve(ids.size());
+        // A detail fetched by anything but this load's batches goes after them.
+        nextPlace_[channel] = quint64(ids.size());
         auto fetch = [this, channel, load, ids = std::move(ids), setMeals, finish] {
             if (loads_[channel] != load) return finish(BaseApiModel{});
             fetchDetails(ids, channel, false, load).then(this, [this, channel, load, setMeals, finish](bool) {
@@ -233,6 +236,7 @@ Future<bool> KeloMenuDatabase::localizeGoodsDetail(const QList<qint64>& ids, int
 struct KeloMenuDatabase::DetailPass {
     int channel = 0;
     quint64 load = 0;  // the channel load it belongs to; 0: none
+    bool placed = false;  // the load's first pass: its details take their goods' places
     QList<QList<qint64>> batches;
     qsizetype next = 0;
     int running = 0;
@@ -244,9 +248,10 @@ struct KeloMenuDatabase::DetailPass {
 Future<bool> KeloMenuDatabase::fetchDetails(const QList<qint64>& ids, int channel, bool retry, quint64 load) {
     // The ids that failed in the first pass are retried together once all
     // its batches have answered.
+    const std::optional<quint64> firstPlace = load && !retry ? std::optional<quint64>(0) : std::nullopt;
     if (retry || ids.size() <= kDetailBatch) {
         Promise<bool> done;
-        fetchDetailBatch(ids, channel, retry, load).then(this, [this, done, channel, retry, load](bool) {
+        fetchDetailBatch(ids, channel, retry, load, firstPlace).then(this, [this, done, channel, retry, load](bool) {
             if (retry || pendingDetailIds_.isEmpty()) return done.resolve(true);
             const QList<qint64> pending = std::exchange(pendingDetailIds_, {});
             fetchDetailBatch(pending, channel, true, load).then(this, [done](bool) { done.resolve(true); });
@@ -257,6 +262,7 @@ Future<bool> KeloMenuDatabase::fetchDetails(const QList<qint64>& ids, int channe
     pass->channel = channel;
     pass->load = load;
     for (qsizetype i = 0; i < ids.size(); i += kDetailBatch) pass->batches.append(ids.mid(i, kDetailBatch));
+    pass->placed = load != 0;
     sendDetailBatches(pass);
     return pass->done.future();
 }
@@ -274,7 +280,10 @@ void KeloMenuDatabase::sendDetailBatches(const std::shared_ptr<DetailPass>& pass
     auto room = [pass] { return pass->running < kDetailBatchesInFlight && pass->next < pass->batches.size(); };
     if (room()) {
         ++pass->running;
-        fetchDetailBatch(pass->batches[pass->next++], pass->channel, false, pass->load).then(this, [this, pass](bool) {
+        const qsizetype at = pass->next++;
+        const std::optional<quint64> firstPlace =
+            pass->placed ? std::optional<quint64>(quint64(at) * kDetailBatch) : std::nullopt;
+        fetchDetailBatch(pass->batches[at], pass->channel, false, pass->load, firstPlace).then(this, [this, pass](bool) {
             --pass->running;
             sendDetailBatches(pass);
         });
@@ -291,7 +300,8 @@ void KeloMenuDatabase::sendDetailBatches(const std::shared_ptr<DetailPass>& pass
     fetchDetailBatch(pending, pass->channel, true, pass->load).then(this, [pass](bool) { pass->done.resolve(true); });
 }
 
-Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load) {
+Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load,
+                                                std::optional<quint64> firstPlace) {
     // What a superseded load would still fetch or drop is the newer one's to decide.
     auto superseded = [this, channel, load] { return load && loads_[channel] != load; };
     if (superseded()) return Future<bool>::ready(true);
@@ -319,12 +329,14 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
     // detail is fetched on its own, at once).
     std::optional<KeloHttpManager::Background> behind;
     if (load) behind.emplace();
-    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, retry, load, superseded, done](const Result<StoredGoodsDetailBatch>& r) {
+    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, retry, load, superseded, done, ids, firstPlace](const Result<StoredGoodsDetailBatch>& r) {
         if (superseded() || !r || r->code != 0) return done.resolve(true);
         QList<qint64> failed;
         for (const StoredGoodsBatchEntry& g : r->goodsList) {
             if (g.code == 0) {
-                putDetail(channel, g.id, g.detail);
+                const qsizetype at = firstPlace ? ids.indexOf(g.id) : -1;
+                putDetail(channel, g.id, g.detail,
+                          at >= 0 ? std::optional<quint64>(*firstPlace + quint64(at)) : std::nullopt);
             } else if (g.code != 314016) {
                 dropDetail(channel, g.id);
                 if (retry) failed.append(g.id);
@@ -430,8 +442,19 @@ GoodsDetailInterface KeloMenuDatabase::keloGetGoodsDetail(std::optional<qint64> 
         if (goodsId) {
             if (auto d = it->second.constFind(*goodsId); d != it->second.cend()) found = &*d;
         } else if (productSn) {
-            for (const StoredGoodsDetail& g : it->second)
-                if (g.productSn.contains(*productSn)) found = &g;
+            // Of the goods holding the bar code, the last in the map's order.
+            const QHash<qint64, quint64> none;
+            const auto places = places_.find(channel_);
+            const QHash<qint64, quint64>& placeOf = places == places_.end() ? none : places->second;
+            std::optional<quint64> last;
+            for (auto d = it->second.cbegin(); d != it->second.cend(); ++d) {
+                if (!d->productSn.contains(*productSn)) continue;
+                const quint64 place = placeOf.value(d.key());
+                if (!last || place > *last) {
+                    last = place;
+                    found = &*d;
+                }
+            }
         }
     }
     if (!found || !*found) {
@@ -574,6 +597,8 @@ void KeloMenuDatabase::menuDatabaseClear() {
     lists_.clear();
     listNames_.clear();
     details_.clear();
+    places_.clear();
+    nextPlace_.clear();
     detailsComing_.clear();
     // Nothing more loads for the cashier who left; a lookup that waited for
     // a list ends with nothing found.
@@ -623,12 +648,15 @@ void KeloMenuDatabase::setGoodsDetail(int channel, const GoodsDetailModel& detai
     putDetail(channel, detail.id, std::move(stored));
 }
 
-void KeloMenuDatabase::putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail) {
+void KeloMenuDatabase::putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail, std::optional<quint64> place) {
     // A goods the other channel holds read from the same JSON is held once.
     const int other = channel == kTakeAwayChannel ? kDineInChannel : kTakeAwayChannel;
     if (auto o = details_.find(other); o != details_.end())
         if (auto same = o->second.constFind(goodsId); same != o->second.cend() && same->sameAs(detail)) detail = *same;
     details_[channel].insert(goodsId, std::move(detail));
+    QHash<qint64, quint64>& places = places_[channel];
+    if (place) places.insert(goodsId, *place);
+    else if (!places.contains(goodsId)) places.insert(goodsId, ++nextPlace_[channel]);
 }
 
 std::shared_ptr<const QHash<qint64, QString>> KeloMenuDatabase::listNamesOf(int channel) const {
@@ -638,10 +666,13 @@ std::shared_ptr<const QHash<qint64, QString>> KeloMenuDatabase::listNamesOf(int 
 
 void KeloMenuDatabase::dropDetail(int channel, qint64 goodsId) {
     if (auto it = details_.find(channel); it != details_.end()) it->second.remove(goodsId);
+    if (auto it = places_.find(channel); it != places_.end()) it->second.remove(goodsId);
 }
 
 void KeloMenuDatabase::dropDetails(int channel) {
     details_[channel].clear();
+    places_[channel].clear();
+    nextPlace_[channel] = 0;
 }
 
 bool KeloMenuDatabase::hasDetail(int channel, qint64 goodsId) const {

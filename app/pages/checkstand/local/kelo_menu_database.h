@@ -307,11 +307,17 @@ private:
     int orderType_ = 0;
     std::map<int, GoodsAndCateInterface> lists_;
     std::map<int, QHash<qint64, StoredGoodsDetail>> details_;
+    std::map<int, QHash<qint64, quint64>> places_;
+    std::map<int, quint64> nextPlace_;
     // The long names of each channel's last list read, by goods id (none: no long name).
     std::map<int, std::shared_ptr<const QHash<qint64, QString>>> listNames_;
     std::shared_ptr<const QHash<qint64, QString>> listNamesOf(int channel) const;
-    // Every change of the detail maps goes through these.
-    void putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail);
+    // Every change of the detail maps goes through these. A detail's place
+    // in its map is the one the channel's load gives it (`place`: its goods'
+    // place in the load's ids, wherever its batch answered), else after every
+    // other, and stays while the detail is replaced: the bar code lookup
+    // takes the last goods in that order.
+    void putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail, std::optional<quint64> place = std::nullopt);
     void dropDetail(int channel, qint64 goodsId);
     void dropDetails(int channel);
     bool hasDetail(int channel, qint64 goodsId) const;
@@ -338,7 +344,9 @@ private:
     std::map<int, std::optional<Result<BaseApiModel>>> newestResult_;  // once the newest load is done
     void finishLoad(int channel, quint64 load, Promise<Result<BaseApiModel>> done, const Result<BaseApiModel>& result);
     Future<bool> fetchDetails(const QList<qint64>& ids, int channel, bool retry, quint64 load);
-    Future<bool> fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load = 0);
+    // `firstPlace`: the place in the load's ids of the batch's first goods.
+    Future<bool> fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load = 0,
+                                  std::optional<quint64> firstPlace = std::nullopt);
     struct DetailPass;
     void sendDetailBatches(const std::shared_ptr<DetailPass>& pass);
     Future<bool> fetchSetMealParts(const QList<qint64>& setMealIds, int channel, quint64 load = 0);

@@ -38,10 +38,11 @@ protected:
         ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_STORE_ID"), 12).ok());
         menu = std::make_unique<KeloMenuDatabase>(prefs.get());
     }
-    // A goods list of `count` goods, ids 1..count.
-    void serveList(int count, std::chrono::milliseconds delay = {}, double stock = 10) {
+    // A goods list of `count` goods, ids 1..count (but `without`).
+    void serveList(int count, std::chrono::milliseconds delay = {}, double stock = 10, qint64 without = 0) {
         Json::Array list;
-        for (int i = 1; i <= count; ++i) list.push_back(goodsEntry(i, stock));
+        for (int i = 1; i <= count; ++i)
+            if (i != without) list.push_back(goodsEntry(i, stock));
         backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
                          .body = Json::object({{"code", 0}, {"msg", "ok"},
                                                {"data", Json::object({{"count", count}, {"discountRights", 10.0},
@@ -122,11 +123,46 @@ TEST_F(MenuDatabaseTest, lookups_hand_out_copies_and_a_bar_code_finds_the_later_
     EXPECT_EQ(menu->goodsDetail(0, 3)->name, QStringLiteral("Goods 3"));
     const GoodsDetailInterface byCode = menu->keloGetGoodsDetail(std::nullopt, QStringLiteral("even"));
     ASSERT_EQ(byCode.code, 0);
-    EXPECT_TRUE(byCode.data->id == 2 || byCode.data->id == 4);
+    EXPECT_EQ(byCode.data->id, 4);
     const GoodsDetailInterface none = menu->keloGetGoodsDetail(std::nullopt, QStringLiteral("nope"));
     EXPECT_EQ(none.code, -1);
     EXPECT_EQ(none.msg, t().services.menuDatabase.invalidBarcode);
     EXPECT_EQ(menu->keloGetGoodsDetail(99).msg, QString());
+}
+
+// Goods sharing a bar code (every even id "even", every odd one "odd"): the
+// lookup finds the one that comes later in the detail map, whose order is
+// the goods list's however the batches answered (24 in flight). A detail a
+// push fetches again keeps its place; a goods the menu dropped and took
+// back comes last. Before, the map's hash order chose, any of them.
+TEST_F(MenuDatabaseTest, of_goods_sharing_a_bar_code_the_later_in_the_map_is_found) {
+    serveList(120);
+    serveDetails([](qint64) { return 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    auto found = [&](const char* code) {
+        const GoodsDetailInterface r = menu->keloGetGoodsDetail(std::nullopt, QString::fromLatin1(code));
+        return r.code == 0 && r.data ? r.data->id : qint64(-1);
+    };
+    const auto push = [&](qint64 id) {
+        MqttGoodsUpdate update;
+        update.goodsIds = QList<qint64>{id};
+        return await(menu->keloGoodsDetailSync(update, 0));
+    };
+    EXPECT_EQ(found("even"), 120);
+    EXPECT_EQ(found("odd"), 119);
+    // A push for goods 2 and 7: their details are replaced where they stand.
+    ASSERT_TRUE(push(2));
+    ASSERT_TRUE(push(7));
+    EXPECT_EQ(found("even"), 120);
+    EXPECT_EQ(found("odd"), 119);
+    // Goods 4 leaves the menu and comes back: now the last of the map.
+    serveList(120, {}, 10, 4);
+    ASSERT_TRUE(push(4));
+    ASSERT_EQ(menu->goodsDetail(0, 4), nullptr);
+    serveList(120);
+    ASSERT_TRUE(push(4));
+    EXPECT_EQ(found("even"), 4);
+    EXPECT_EQ(found("odd"), 119);
 }
 
 TEST_F(MenuDatabaseTest, a_stored_detail_reads_back_as_given_until_it_is_replaced) {
