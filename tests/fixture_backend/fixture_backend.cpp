@@ -264,6 +264,7 @@ private:
             answer_.body = reply.rawBody ? *reply.rawBody : Json::write(reply.body);
             if (reply.status) answer_.status = *reply.status;
             if (reply.action) answer_.action = *reply.action;
+            if (reply.delay) answer_.delay = *reply.delay;
             answer_.respond = nullptr;
         }
         state_ = State::Answering;

@@ -55,6 +55,7 @@ struct FixtureReply {
     std::optional<QByteArray> rawBody;  // sent byte for byte instead of `body`
     std::optional<int> status;
     std::optional<FixtureAction> action;
+    std::optional<std::chrono::milliseconds> delay;  // this answer's wait: one request of several comes late
 };
 
 struct FixtureRule {

@@ -15,6 +15,7 @@
 #include "member_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
+#include "support/another_terminal.h"
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
@@ -28,9 +29,6 @@
 #include "widgets/common/kelo_table.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -49,34 +47,8 @@ const QString kRepaymentSubmit = u"api/store/v1/onAccount/repayment-submit"_s;
 const QString kRepaymentPay = u"api/store/v1/assistant/onAccount/order-pay"_s;
 const QString kRepaymentCheck = u"api/store/v1/assistant/onAccount/check-order-pay"_s;
 
-// One request of another terminal of the store, signed in as the demo
-// cashier: its own device, the same store. The store's answer, or null.
-Json fromAnotherTerminal(ScenarioStore& store, const QByteArray& method, const QString& path, const Json& body,
-                         const QString& query = {}) {
-    QNetworkAccessManager net;
-    QUrl url(store.apiBase() + u"/"_s + path);
-    if (!query.isEmpty()) url.setQuery(query);
-    QNetworkRequest request(url);
-    request.setRawHeader("x-requested-with", "XMLHttpRequest");
-    request.setRawHeader("X-Client", "checkstand");
-    request.setRawHeader("X-Device", "demo-terminal-0002");
-    request.setRawHeader("X-Lang", "zh_CN");
-    request.setRawHeader("Authorization", "demo-token-0001");
-    request.setRawHeader("X-Flavor", "kelo");
-    QNetworkReply* reply = nullptr;
-    if (method == "POST") {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        reply = net.post(request, Json::write(body));
-    } else {
-        reply = net.get(request);
-    }
-    const bool done = test::waitFor([&] { return reply->isFinished(); }, kPatience);
-    EXPECT_TRUE(done) << path.toStdString();
-    const QByteArray text = reply->readAll();
-    reply->deleteLater();
-    auto parsed = Json::parse(text);
-    return parsed ? *parsed : Json();
-}
+// The other terminal of these scenarios.
+constexpr const char* kOtherTill = "demo-terminal-0002";
 
 class MemberSaleFaults : public ScenarioTest {
 protected:
@@ -150,7 +122,8 @@ TEST_F(MemberSaleFaults, a_lost_top_up_is_settled_from_its_own_order_while_anoth
         store(), "POST", kTopUpSubmit,
         Json::object({{u"memberId"_s, kMemberId}, {u"id"_s, 302}, {u"cash"_s, true}, {u"print"_s, false},
                       {u"customPayType"_s, 0}, {u"customBalancePrice"_s, 0}, {u"customRewardMode"_s, 0},
-                      {u"customBalanceDiyReward"_s, Json::object()}}));
+                      {u"customBalanceDiyReward"_s, Json::object()}}),
+        kOtherTill);
     EXPECT_EQ(elsewhere[u"code"].toInt(), 0) << Json::write(elsewhere).toStdString();
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == t().customer.memberSalePay.lostNotTaken; },
                                      u"told the top-up did not go through"_s))
@@ -313,7 +286,8 @@ TEST_F(RepaymentFaults, a_late_qr_repayment_is_told_and_the_cash_taken_after_it_
         store(), "POST", kRepaymentSubmit,
         Json::object({{u"discountPrice"_s, 0.0}, {u"orderIds"_s, Json::array({Json(open[2].first)})}, {u"payType"_s, 4},
                       {u"personId"_s, personId}, {u"remark"_s, u""_s}, {u"repaymentPrice"_s, open[2].second},
-                      {u"repaymentType"_s, 2}}));
+                      {u"repaymentType"_s, 2}}),
+        kOtherTill);
     EXPECT_EQ(elsewhere[u"code"].toInt(), 0) << Json::write(elsewhere).toStdString();
     // The customer pays the abandoned code after all: the payment reaches the store.
     *customerPaying = true;
@@ -321,7 +295,7 @@ TEST_F(RepaymentFaults, a_late_qr_repayment_is_told_and_the_cash_taken_after_it_
         QUrlQuery query;
         query.addQueryItem(u"orderId"_s, QString::number(qrId));
         query.addQueryItem(u"isQuery"_s, u"true"_s);
-        fromAnotherTerminal(store(), "GET", kRepaymentCheck, Json(), query.toString());
+        fromAnotherTerminal(store(), "GET", kRepaymentCheck, Json(), kOtherTill, query.toString());
     }
     ASSERT_EQ(repayments(personId).value(int(repaymentsBefore))[u"state"].toInt(), 1) << "paid late";
 

@@ -19,13 +19,11 @@
 #include "pages/order/refund/partial/partial_refund_tender_table.h"
 #include "pages/order/refund/partial/refund_line_tables.h"
 #include "pages/order/refund/refund_add_minus.h"
+#include "support/another_terminal.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 
 #include <memory>
@@ -86,22 +84,9 @@ protected:
         return page;
     }
 
-    // One request of the other terminal to the store, over HTTP as a
-    // terminal sends it; the store's answer (null when none came).
+    // One request of the other terminal to the store; the store's answer (null when none came).
     Json sentElsewhere(const QString& path, const Json& body) {
-        QNetworkAccessManager net;
-        QNetworkRequest request(QUrl(store().apiBase() + u'/' + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        request.setRawHeader("X-Client", "checkstand");
-        request.setRawHeader("X-Device", kOtherDevice);
-        request.setRawHeader("X-Lang", "zh-CN");
-        request.setRawHeader("X-Brand", QByteArray::number(kBrandId));
-        request.setRawHeader("X-Store", QByteArray::number(kStoreId));
-        request.setRawHeader("X-Flavor", "kelo");
-        std::unique_ptr<QNetworkReply> reply(net.post(request, Json::write(body)));
-        EXPECT_TRUE(terminal().waitUntil([&] { return reply->isFinished(); }, u"the other terminal's "_s + path));
-        const Result<Json> answer = Json::parse(reply->readAll());
-        return answer ? *answer : Json();
+        return fromAnotherTerminal(store(), "POST", path, body, kOtherDevice);
     }
 
     // The other terminal's item refund of `units` of line `lineId`: its calc,

@@ -18,11 +18,9 @@
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "support/another_terminal.h"
 #include "support/test_support.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 
 #include <algorithm>
@@ -43,26 +41,9 @@ class TableSharedCart : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
 
-    // The other terminal serving the table, as it speaks to the store: its
-    // own device, the store's headers, a JSON body; the answer's envelope
-    // (null when none came).
+    // The other terminal serving the table; the answer's envelope (null when none came).
     Json otherTerminalPost(const QString& path, const Json& body) {
-        QNetworkAccessManager net;
-        QString base = store().apiBase();
-        if (!base.endsWith(u'/')) base += u'/';
-        QNetworkRequest request(QUrl(base + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        request.setRawHeader("x-requested-with", "XMLHttpRequest");
-        request.setRawHeader("X-Client", "checkstand");
-        request.setRawHeader("X-Device", "second-till-0002");
-        request.setRawHeader("X-Lang", "zh");
-        request.setRawHeader("X-Brand", QByteArray::number(kBrandId));
-        request.setRawHeader("X-Store", QByteArray::number(kStoreId));
-        request.setRawHeader("X-Flavor", "kelo");
-        std::unique_ptr<QNetworkReply> reply(net.post(request, Json::write(body)));
-        if (!test::waitFor([&] { return reply->isFinished(); }, kPatience)) return Json();
-        auto answer = Json::parse(reply->readAll());
-        return answer ? *answer : Json();
+        return fromAnotherTerminal(store(), "POST", path, body, "second-till-0002");
     }
     // The other terminal adds a cup of a goods without options to the
     // table's cart, its line's identity made as a terminal makes it at a

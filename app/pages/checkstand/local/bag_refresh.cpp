@@ -300,6 +300,8 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
 }
 
 Future<Result<BaseApiModel>> CheckStandNotifier::batchAddToCart(const std::optional<QString>& preOrderCartId) {
+    // The lines posted include a saved cart still waiting for the menu.
+    if (menuDatabase) menuDatabase->takeSavedCartNow();
     if (!menuDatabase || menuDatabase->cartInfo().list.isEmpty())
         return Future<Result<BaseApiModel>>::ready(BaseApiModel{0, QString()});
     Json::Array goods;

@@ -23,6 +23,11 @@ CheckStandNotifier::CheckStandNotifier(KeloMenuDatabase* menu, CheckStandTimings
     connect(&notifyTimer_, &QTimer::timeout, this, [this] {
         if (!disposed) emit changed();
     });
+    // The saved cart read back at start-up shows in a bag of the local cart.
+    if (menu)
+        connect(menu, &KeloMenuDatabase::savedCartRestored, this, [this] {
+            if (!disposed && !hasMember() && !isDeskSale()) shoppingBagListGet();
+        });
 }
 
 CheckStandNotifier::~CheckStandNotifier() {

@@ -341,6 +341,8 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
     const GoodsDetailModel& goods, const QString& md5, const QList<SetMealSelectedInfo>& optionalParts,
     const QString& salt, const Json::Object& req, const QList<SetMealSelectedInfo>& fixedParts,
     const UuidCalculatorRes& uuid) {
+    // A saved cart still waiting for the menu is read before the add.
+    takeSavedCartNow();
     // The cart waiting for the writer is taken back before the lines are
     // touched; when the add changes nothing after all, it is handed again.
     const auto takeBack = takeBackForChange(cartSavesOf(this), [this] { cacheMenuCartData(); });
@@ -410,6 +412,7 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
 BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<AssistantCashierDiscountJoinGoods>& entry,
                                                         qint64 position, const QString& md5, double change,
                                                         bool hasThirdCoupon) {
+    takeSavedCartNow();
     const auto takeBack = takeBackForChange(cartSavesOf(this), [this] { cacheMenuCartData(); });
     cartRead_ = true;
     QList<GoodsCartStruct>& list = cartInfo_.list;
@@ -467,6 +470,7 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<Assi
 
 BaseApiModel KeloMenuDatabase::keloCartGoodsRemove(qint64 id, qint64 position,
                                                    const std::optional<AssistantCashierDiscountJoinGoods>& entry) {
+    takeSavedCartNow();
     const auto takeBack = takeBackForChange(cartSavesOf(this), [this] { cacheMenuCartData(); });
     cartRead_ = true;
     QList<GoodsCartStruct>& list = cartInfo_.list;
@@ -489,6 +493,7 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsRemove(qint64 id, qint64 position,
 }
 
 BaseApiModel KeloMenuDatabase::keloCartClear(bool keepDiscounts) {
+    takeSavedCartNow();
     cartRead_ = true;
     cartInfo_.list.clear();
     if (!keepDiscounts) {
@@ -588,6 +593,7 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
 }
 
 Result<void> KeloMenuDatabase::saveCartNow() {
+    takeSavedCartNow();
     cartRead_ = true;
     cacheMenuCartData();
     return prefs_ ? prefs_->flush() : Result<void>{};
@@ -716,6 +722,7 @@ void KeloMenuDatabase::matchCartIdWithOnlineData(const QList<GoodsCartStruct>& s
 }
 
 void KeloMenuDatabase::syncOnlineDataToLocal(const CartListModel& serverCart, qint64 deskId) {
+    takeSavedCartNow();
     CartListModel cart = serverCart;  // a plain copy, as keloCartListGet makes
     for (GoodsCartStruct& line : cart.list) line.reqParams = buildReqParams(line, deskId);
     cartInfo_ = std::move(cart);

@@ -62,6 +62,9 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
     // one's result.
     const quint64 load = ++loads_[channel];
     newestResult_[channel].reset();
+    // The saved cart is read back once this load's details are in (or a
+    // newer load's, should one supersede it).
+    if (options.isFirstInit && !cartRead_) savedCartWaits_ = true;
     listComing_[channel] = true;
     if (options.thenChannel) {
         thenLoads_[channel] = *options.thenChannel;
@@ -125,10 +128,11 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         if (options.onlyCateUpdate) return finish(BaseApiModel{0, QString()});
         dropDetails(channel);
         // The tiles need only the list: the details of a 50,000-goods menu
-        // take a second more, so they come behind the shown menu, and the
-        // saved cart (priced from its own lines) is back before the bag shows.
+        // take a second more, so they come behind the shown menu. The saved
+        // cart waits for them: a line is judged by the whole menu, and a
+        // push meanwhile, which drops the lines of goods without a detail,
+        // finds none of it.
         detailsComing_[channel] = true;
-        if (options.isFirstInit) restoreSavedCart();
         QList<qint64> ids, setMeals;
         if (r->data)
             for (const GoodsListStruct& g : r->data->list) {
@@ -138,6 +142,9 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         ids << localizeTempGoodsIdsGet();
         // Sized once: growing a map of thousands of details rehashes it again and again.
         details_[channel].reserve(ids.size());
+        places_[channel].reserve(ids.size());
+        // A detail fetched by anything but this load's batches goes after them.
+        nextPlace_[channel] = quint64(ids.size());
         auto fetch = [this, channel, load, ids = std::move(ids), setMeals, finish] {
             if (loads_[channel] != load) return finish(BaseApiModel{});
             fetchDetails(ids, channel, false, load).then(this, [this, channel, load, setMeals, finish](bool) {
@@ -181,16 +188,38 @@ void KeloMenuDatabase::finishLoad(int channel, quint64 load, Promise<Result<Base
     newestResult_[channel] = result;
     const bool detailsWereComing = std::exchange(detailsComing_[channel], false);
     if (detailsWereComing) releaseFreedMemory();
-    // While the details came, the cart kept the lines of goods it had no
-    // detail of; now that they are all in, a line whose goods left the menu
-    // (or failed every pass) goes and the others are priced from their
-    // details, as a rebuild does, and the bag is redrawn.
-    if (detailsWereComing && result && result->code == 0 && channel == channel_ && !cartInfo_.list.isEmpty()) {
-        const qsizetype linesBefore = cartInfo_.list.size();
-        const double totalBefore = cartInfo_.totalPrice;
-        syncCartInfoAfterMqttUpdate();
-        cartPriceInfoUpdate();
-        if (cartInfo_.list.size() != linesBefore || cartInfo_.totalPrice != totalBefore) requestCateAndGoodsRefresh(true);
+    const bool detailsIn = detailsWereComing && result && result->code == 0;
+    // The saved cart comes back now, its lines and prices as they were saved.
+    if (detailsIn && savedCartWaiting()) takeSavedCart();
+    if (detailsIn && channel == channel_) {
+        if (std::exchange(judgeSavedCart_, false)) {
+            // A saved line whose goods this menu no longer sells would be a
+            // line the bag does not show (it shows the goods of the menu
+            // only) but counts in the total: it is taken out, and named.
+            QSet<qint64> gone;
+            QStringList names;
+            for (const GoodsCartStruct& line : linesNotSold()) {
+                gone.insert(line.id);
+                if (!names.contains(line.goodsName)) names << line.goodsName;
+            }
+            if (!gone.isEmpty()) {
+                cartInfo_.list.removeIf([&gone](const GoodsCartStruct& line) { return gone.contains(line.id); });
+                cartPriceInfoUpdate();
+                QMetaObject::invokeMethod(this, [this] { emit savedCartRestored(); }, Qt::QueuedConnection);
+                if (Navigator* nav = Global::navigator()) nav->showToast(t().checkstand.feedback.goodsOffShelf(names.join(u',')));
+            }
+        } else if (!cartInfo_.list.isEmpty()) {
+            // While the details came, the cart kept the lines of goods it had
+            // no detail of (a switch of the order type); now that they are all
+            // in, a line whose goods left the menu (or failed every pass) goes
+            // and the others are priced from their details, as a rebuild
+            // does, and the bag is redrawn.
+            const qsizetype linesBefore = cartInfo_.list.size();
+            const double totalBefore = cartInfo_.totalPrice;
+            syncCartInfoAfterMqttUpdate();
+            cartPriceInfoUpdate();
+            if (cartInfo_.list.size() != linesBefore || cartInfo_.totalPrice != totalBefore) requestCateAndGoodsRefresh(true);
+        }
     }
     // The next channel starts here, before any continuation of this one
     // runs: nothing comes between its lookups' wait and its load.
@@ -207,6 +236,7 @@ Future<bool> KeloMenuDatabase::localizeGoodsDetail(const QList<qint64>& ids, int
 struct KeloMenuDatabase::DetailPass {
     int channel = 0;
     quint64 load = 0;  // the channel load it belongs to; 0: none
+    bool placed = false;  // the load's first pass: its details take their goods' places
     QList<QList<qint64>> batches;
     qsizetype next = 0;
     int running = 0;
@@ -218,9 +248,10 @@ struct KeloMenuDatabase::DetailPass {
 Future<bool> KeloMenuDatabase::fetchDetails(const QList<qint64>& ids, int channel, bool retry, quint64 load) {
     // The ids that failed in the first pass are retried together once all
     // its batches have answered.
+    const std::optional<quint64> firstPlace = load && !retry ? std::optional<quint64>(0) : std::nullopt;
     if (retry || ids.size() <= kDetailBatch) {
         Promise<bool> done;
-        fetchDetailBatch(ids, channel, retry, load).then(this, [this, done, channel, retry, load](bool) {
+        fetchDetailBatch(ids, channel, retry, load, firstPlace).then(this, [this, done, channel, retry, load](bool) {
             if (retry || pendingDetailIds_.isEmpty()) return done.resolve(true);
             const QList<qint64> pending = std::exchange(pendingDetailIds_, {});
             fetchDetailBatch(pending, channel, true, load).then(this, [done](bool) { done.resolve(true); });
@@ -231,6 +262,7 @@ Future<bool> KeloMenuDatabase::fetchDetails(const QList<qint64>& ids, int channe
     pass->channel = channel;
     pass->load = load;
     for (qsizetype i = 0; i < ids.size(); i += kDetailBatch) pass->batches.append(ids.mid(i, kDetailBatch));
+    pass->placed = load != 0;
     sendDetailBatches(pass);
     return pass->done.future();
 }
@@ -248,7 +280,10 @@ void KeloMenuDatabase::sendDetailBatches(const std::shared_ptr<DetailPass>& pass
     auto room = [pass] { return pass->running < kDetailBatchesInFlight && pass->next < pass->batches.size(); };
     if (room()) {
         ++pass->running;
-        fetchDetailBatch(pass->batches[pass->next++], pass->channel, false, pass->load).then(this, [this, pass](bool) {
+        const qsizetype at = pass->next++;
+        const std::optional<quint64> firstPlace =
+            pass->placed ? std::optional<quint64>(quint64(at) * kDetailBatch) : std::nullopt;
+        fetchDetailBatch(pass->batches[at], pass->channel, false, pass->load, firstPlace).then(this, [this, pass](bool) {
             --pass->running;
             sendDetailBatches(pass);
         });
@@ -265,7 +300,8 @@ void KeloMenuDatabase::sendDetailBatches(const std::shared_ptr<DetailPass>& pass
     fetchDetailBatch(pending, pass->channel, true, pass->load).then(this, [pass](bool) { pass->done.resolve(true); });
 }
 
-Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load) {
+Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load,
+                                                std::optional<quint64> firstPlace) {
     // What a superseded load would still fetch or drop is the newer one's to decide.
     auto superseded = [this, channel, load] { return load && loads_[channel] != load; };
     if (superseded()) return Future<bool>::ready(true);
@@ -293,12 +329,14 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
     // detail is fetched on its own, at once).
     std::optional<KeloHttpManager::Background> behind;
     if (load) behind.emplace();
-    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, retry, load, superseded, done](const Result<StoredGoodsDetailBatch>& r) {
+    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, retry, load, superseded, done, ids, firstPlace](const Result<StoredGoodsDetailBatch>& r) {
         if (superseded() || !r || r->code != 0) return done.resolve(true);
         QList<qint64> failed;
         for (const StoredGoodsBatchEntry& g : r->goodsList) {
             if (g.code == 0) {
-                putDetail(channel, g.id, g.detail);
+                const qsizetype at = firstPlace ? ids.indexOf(g.id) : -1;
+                putDetail(channel, g.id, g.detail,
+                          at >= 0 ? std::optional<quint64>(*firstPlace + quint64(at)) : std::nullopt);
             } else if (g.code != 314016) {
                 dropDetail(channel, g.id);
                 if (retry) failed.append(g.id);
@@ -404,8 +442,19 @@ GoodsDetailInterface KeloMenuDatabase::keloGetGoodsDetail(std::optional<qint64> 
         if (goodsId) {
             if (auto d = it->second.constFind(*goodsId); d != it->second.cend()) found = &*d;
         } else if (productSn) {
-            for (const StoredGoodsDetail& g : it->second)
-                if (g.productSn.contains(*productSn)) found = &g;
+            // Of the goods holding the bar code, the last in the map's order.
+            const QHash<qint64, quint64> none;
+            const auto places = places_.find(channel_);
+            const QHash<qint64, quint64>& placeOf = places == places_.end() ? none : places->second;
+            std::optional<quint64> last;
+            for (auto d = it->second.cbegin(); d != it->second.cend(); ++d) {
+                if (!d->productSn.contains(*productSn)) continue;
+                const quint64 place = placeOf.value(d.key());
+                if (!last || place > *last) {
+                    last = place;
+                    found = &*d;
+                }
+            }
         }
     }
     if (!found || !*found) {
@@ -548,6 +597,8 @@ void KeloMenuDatabase::menuDatabaseClear() {
     lists_.clear();
     listNames_.clear();
     details_.clear();
+    places_.clear();
+    nextPlace_.clear();
     detailsComing_.clear();
     // Nothing more loads for the cashier who left; a lookup that waited for
     // a list ends with nothing found.
@@ -556,6 +607,8 @@ void KeloMenuDatabase::menuDatabaseClear() {
     for (auto& [channel, waiters] : std::exchange(listWaiters_, {}))
         for (const std::function<void()>& lookUp : waiters) lookUp();
     cartInfo_ = CartListModel::empty();
+    savedCartWaits_ = false;
+    judgeSavedCart_ = false;
     // The bag goes with the cashier who signs out: the next cashier's sign-in
     // must not find these lines saved (a restart within one session still
     // does, since it does not pass the sign-in page). A sign-in that lapsed
@@ -595,12 +648,15 @@ void KeloMenuDatabase::setGoodsDetail(int channel, const GoodsDetailModel& detai
     putDetail(channel, detail.id, std::move(stored));
 }
 
-void KeloMenuDatabase::putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail) {
+void KeloMenuDatabase::putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail, std::optional<quint64> place) {
     // A goods the other channel holds read from the same JSON is held once.
     const int other = channel == kTakeAwayChannel ? kDineInChannel : kTakeAwayChannel;
     if (auto o = details_.find(other); o != details_.end())
         if (auto same = o->second.constFind(goodsId); same != o->second.cend() && same->sameAs(detail)) detail = *same;
     details_[channel].insert(goodsId, std::move(detail));
+    QHash<qint64, quint64>& places = places_[channel];
+    if (place) places.insert(goodsId, *place);
+    else if (!places.contains(goodsId)) places.insert(goodsId, ++nextPlace_[channel]);
 }
 
 std::shared_ptr<const QHash<qint64, QString>> KeloMenuDatabase::listNamesOf(int channel) const {
@@ -610,10 +666,13 @@ std::shared_ptr<const QHash<qint64, QString>> KeloMenuDatabase::listNamesOf(int 
 
 void KeloMenuDatabase::dropDetail(int channel, qint64 goodsId) {
     if (auto it = details_.find(channel); it != details_.end()) it->second.remove(goodsId);
+    if (auto it = places_.find(channel); it != places_.end()) it->second.remove(goodsId);
 }
 
 void KeloMenuDatabase::dropDetails(int channel) {
     details_[channel].clear();
+    places_[channel].clear();
+    nextPlace_[channel] = 0;
 }
 
 bool KeloMenuDatabase::hasDetail(int channel, qint64 goodsId) const {
@@ -713,13 +772,17 @@ Future<bool> KeloMenuDatabase::keloGoodsDetailSync(const MqttGoodsUpdate& update
 }
 
 void KeloMenuDatabase::keloGoodsDetailSyncNext() {
-    const QHash<qint64, StoredGoodsDetail>& known = details_[channel_];
+    const QHash<qint64, StoredGoodsDetail>& map = details_[channel_];
+    // While the channel's details still come, a goods it has no detail of
+    // yet is not known to be gone: its line stays.
+    const bool coming = detailsComing(channel_);
+    auto known = [&](qint64 goodsId) { return coming || map.contains(goodsId); };
     QList<GoodsCartStruct> kept;
     for (const GoodsCartStruct& line : cartInfo_.list) {
-        if (line.goodsId != -100 && !known.contains(line.goodsId)) continue;
+        if (line.goodsId != -100 && !known(line.goodsId)) continue;
         if (line.goodsType == 1 && line.subCartItem &&
             std::any_of(line.subCartItem->begin(), line.subCartItem->end(),
-                        [&](const GoodsCartStruct& p) { return !known.contains(p.goodsId); }))
+                        [&](const GoodsCartStruct& p) { return !known(p.goodsId); }))
             continue;
         kept.append(line);
     }
@@ -756,6 +819,42 @@ void KeloMenuDatabase::keloCartListUnNumberedNameUpdate(const QString& name) {
     // Open-item numbers from 100 up have three digits: the whole number stays.
     for (GoodsCartStruct& line : cartInfo_.list)
         if (line.goodsId == -100) line.goodsName = zeroAdd(QString::number(line.specId)) + name;
+}
+
+void KeloMenuDatabase::changingCartOnPurpose() {
+    if (savedCartWaiting()) takeSavedCart();
+    cartRead_ = true;
+}
+
+void KeloMenuDatabase::takeSavedCartNow() {
+    if (savedCartWaiting()) takeSavedCart();
+}
+
+void KeloMenuDatabase::takeSavedCart() {
+    savedCartWaits_ = false;
+    restoreSavedCart();
+    judgeSavedCart_ = true;
+    // Told after the change under way (an add that read it first) is done.
+    if (!cartInfo_.list.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { emit savedCartRestored(); }, Qt::QueuedConnection);
+}
+
+QList<GoodsCartStruct> KeloMenuDatabase::linesNotSold() const {
+    QList<GoodsCartStruct> out;
+    for (const GoodsCartStruct& line : cartInfo_.list) {
+        if (line.goodsId == -100) continue;
+        const GoodsDetailModel* d = goodsDetail(channel_, line.goodsId);
+        // A custom item made at this terminal may be known to one channel only.
+        if (!d && line.isTempGoods == true) continue;
+        const bool specKnown = d && d->spec &&
+                               std::any_of(d->spec->begin(), d->spec->end(),
+                                           [&](const GoodsDetailSpecData& s) { return s.specId == line.specId; });
+        const bool partGone = line.goodsType == 1 && line.subCartItem &&
+                              std::any_of(line.subCartItem->begin(), line.subCartItem->end(),
+                                          [&](const GoodsCartStruct& p) { return !hasDetail(channel_, p.goodsId); });
+        if (!specKnown || partGone) out.append(line);
+    }
+    return out;
 }
 
 void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {

@@ -160,8 +160,8 @@ public:
     // Replaces the whole cart (a recalled parked order); not saved until the
     // next cartPriceInfoUpdate.
     void setCartInfo(CartListModel cart) {
+        changingCartOnPurpose();
         cartInfo_ = std::move(cart);
-        cartRead_ = true;
     }
     // Sets the order type the totals follow (pack prices for takeout only)
     // without switching channel.
@@ -175,6 +175,13 @@ public:
     // order type set from the cart type) would otherwise write the empty
     // cart over the one to read.
     void restoreSavedCart();
+    // A load with isFirstInit reads the saved cart back once its details are
+    // all in; until then it waits, and the cart holds only what was done
+    // meanwhile. The cart used on purpose before then (an add, a change, a
+    // member's cart posted, a recall) reads it first, so nothing done in the
+    // wait leaves it unread or writes over it.
+    bool savedCartWaiting() const { return savedCartWaits_ && !cartRead_; }
+    void takeSavedCartNow();
     // Saves the cart and waits until it is on the disk: before a change that
     // cannot be undone (a recalled parked order's row deleted).
     Result<void> saveCartNow();
@@ -287,6 +294,8 @@ public:
 
 signals:
     void channelChanged(int channel);
+    // The saved cart was read back at start-up: the bag shows it.
+    void savedCartRestored();
 
 private:
     PreferenceStore* prefs_;
@@ -298,11 +307,17 @@ private:
     int orderType_ = 0;
     std::map<int, GoodsAndCateInterface> lists_;
     std::map<int, QHash<qint64, StoredGoodsDetail>> details_;
+    std::map<int, QHash<qint64, quint64>> places_;
+    std::map<int, quint64> nextPlace_;
     // The long names of each channel's last list read, by goods id (none: no long name).
     std::map<int, std::shared_ptr<const QHash<qint64, QString>>> listNames_;
     std::shared_ptr<const QHash<qint64, QString>> listNamesOf(int channel) const;
-    // Every change of the detail maps goes through these.
-    void putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail);
+    // Every change of the detail maps goes through these. A detail's place
+    // in its map is the one the channel's load gives it (`place`: its goods'
+    // place in the load's ids, wherever its batch answered), else after every
+    // other, and stays while the detail is replaced: the bar code lookup
+    // takes the last goods in that order.
+    void putDetail(int channel, qint64 goodsId, StoredGoodsDetail detail, std::optional<quint64> place = std::nullopt);
     void dropDetail(int channel, qint64 goodsId);
     void dropDetails(int channel);
     bool hasDetail(int channel, qint64 goodsId) const;
@@ -329,7 +344,9 @@ private:
     std::map<int, std::optional<Result<BaseApiModel>>> newestResult_;  // once the newest load is done
     void finishLoad(int channel, quint64 load, Promise<Result<BaseApiModel>> done, const Result<BaseApiModel>& result);
     Future<bool> fetchDetails(const QList<qint64>& ids, int channel, bool retry, quint64 load);
-    Future<bool> fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load = 0);
+    // `firstPlace`: the place in the load's ids of the batch's first goods.
+    Future<bool> fetchDetailBatch(const QList<qint64>& ids, int channel, bool retry, quint64 load = 0,
+                                  std::optional<quint64> firstPlace = std::nullopt);
     struct DetailPass;
     void sendDetailBatches(const std::shared_ptr<DetailPass>& pass);
     Future<bool> fetchSetMealParts(const QList<qint64>& setMealIds, int channel, quint64 load = 0);
@@ -340,6 +357,13 @@ private:
     Seam<ServiceFeeMap(), "KeloMenuDatabase.serviceFeeGetFn", "pages/checkstand"> serviceFeeGetFn_;
     CartListModel cartInfo_ = CartListModel::empty();
     bool cartRead_ = false;
+    bool savedCartWaits_ = false;   // a start-up load reads the saved cart at its end
+    bool judgeSavedCart_ = false;   // the read cart's lines are checked once the channel's details are in
+    void changingCartOnPurpose();
+    void takeSavedCart();
+    // Lines whose goods (or a set meal's part) the current channel no longer
+    // sells, by its complete details.
+    QList<GoodsCartStruct> linesNotSold() const;
     bool keepSavedCart_ = false;  // the sign-in lapsed: the sign-in page keeps the saved cart
     // Line ids come from the clock (milliseconds × 1000); two adds within one
     // millisecond would share an id, and a removal by id would take both.

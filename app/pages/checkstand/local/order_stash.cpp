@@ -261,6 +261,13 @@ Future<bool> OrderStashRp::orderStashPop() {
     CheckStandNotifier* sale = services_.sale;
     if (!sale || !services_.menu || !services_.current) return Future<bool>::ready(false);
     const GoodsTemporaryListStruct r = services_.current->state();
+    // A recall takes the place of the bag, which looked empty while a saved
+    // one waited for the menu: that one comes back instead and the parked
+    // order stays parked.
+    if (services_.menu->savedCartWaiting()) {
+        services_.menu->takeSavedCartNow();
+        if (!services_.menu->cartInfo().list.isEmpty()) return Future<bool>::ready(false);
+    }
     Promise<bool> done;
     QPointer<OrderStashRp> self(this);
     QPointer<CheckStandNotifier> saleGuard(sale);

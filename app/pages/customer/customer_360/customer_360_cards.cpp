@@ -7,6 +7,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_flow_layout.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_popup.h"
@@ -97,6 +98,12 @@ public:
         setFixedHeight(10);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+    void set(int dots, int filled) {
+        if (dots == dots_ && filled == filled_) return;
+        dots_ = dots;
+        filled_ = filled;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -126,6 +133,12 @@ public:
         : QWidget(parent), labels_(std::move(labels)), filled_(filled) {
         setFixedHeight(14);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void set(const QStringList& labels, int filled) {
+        if (labels == labels_ && filled == filled_) return;
+        labels_ = labels;
+        filled_ = filled;
+        update();
     }
 
 protected:
@@ -231,40 +244,76 @@ int rfmMetricTextWidth(const RfmMetric& m) {
     return std::max(titleWidth, valueWidth) + 2;
 }
 
-// `textWidth` is the same for the three rows, so their tracks line up.
-QWidget* rfmMetricRow(const RfmMetric& m, int textWidth, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    // Narrow gaps leave the scale its room beside a widened text column.
-    auto* r = rowOf(row, 4);
-    auto* left = new QWidget(row);
-    left->setFixedWidth(textWidth);
-    auto* lc = columnOf(left, 2);
-    lc->addWidget(label(m.title, 11, 600, KeloColor::text, left));
-    auto* valueLine = new QWidget(left);
-    auto* vr = rowOf(valueLine, 0);
-    auto* value = new KeloElidedLabel(m.value, KeloTheme::font(12, 600), kHighlight, valueLine);
-    value->setProperty("keloElides", true);
-    value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    vr->addWidget(value);
-    if (!m.period.isEmpty()) vr->addWidget(label(QStringLiteral(" | ") + m.period, 10, 400, kGrey, valueLine));
-    vr->addStretch(1);
-    lc->addWidget(valueLine);
-    r->addWidget(left);
-    const int dots = int(m.scale.size());
-    int filled = int(m.level.value_or(0));
-    if (filled < 1 || filled > dots) filled = 0;
-    auto* middle = new QWidget(row);
-    auto* mc = columnOf(middle, 6);
-    mc->addWidget(new ProgressTrack(dots, filled, middle));
-    mc->addWidget(new ScaleLabels(m.scale, filled, middle));
-    r->addWidget(middle, 1);
-    QLabel* score = label(m.score ? QString::number(*m.score) + tx360().points : QStringLiteral("--"), 12, 600,
-                          kHighlight, row);
-    score->setFixedWidth(36);
-    score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    r->addWidget(score);
-    return row;
+// A new answer sets what changed only: a text or a style set again lays
+// the card out again, in the middle of the answer.
+void recolour(QLabel* label, const QColor& colour) {
+    if (label->palette().color(QPalette::WindowText) == colour) return;
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
 }
+
+void setTextOf(KeloElidedLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+}
+
+// One metric: its title and value in a column as wide as the other rows'
+// (so the tracks line up), the track with its scale, and the score.
+class RfmMetricRow : public QWidget {
+public:
+    explicit RfmMetricRow(QWidget* parent) : QWidget(parent) {
+        // Narrow gaps leave the scale its room beside a widened text column.
+        auto* r = rowOf(this, 4);
+        left_ = new QWidget(this);
+        auto* lc = columnOf(left_, 2);
+        title_ = label(QString(), 11, 600, KeloColor::text, left_);
+        lc->addWidget(title_);
+        auto* valueLine = new QWidget(left_);
+        auto* vr = rowOf(valueLine, 0);
+        value_ = new KeloElidedLabel(QString(), KeloTheme::font(12, 600), kHighlight, valueLine);
+        value_->setProperty("keloElides", true);
+        value_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        vr->addWidget(value_);
+        period_ = label(QString(), 10, 400, kGrey, valueLine);
+        vr->addWidget(period_);
+        vr->addStretch(1);
+        lc->addWidget(valueLine);
+        r->addWidget(left_);
+        auto* middle = new QWidget(this);
+        auto* mc = columnOf(middle, 6);
+        track_ = new ProgressTrack(0, 0, middle);
+        mc->addWidget(track_);
+        scale_ = new ScaleLabels({}, 0, middle);
+        mc->addWidget(scale_);
+        r->addWidget(middle, 1);
+        score_ = label(QString(), 12, 600, kHighlight, this);
+        score_->setFixedWidth(36);
+        score_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        r->addWidget(score_);
+    }
+    void showMetric(const RfmMetric& m, int textWidth) {
+        left_->setFixedWidth(textWidth);
+        title_->setText(m.title);
+        setTextOf(value_, m.value);
+        period_->setText(QStringLiteral(" | ") + m.period);
+        period_->setVisible(!m.period.isEmpty());
+        const int dots = int(m.scale.size());
+        int filled = int(m.level.value_or(0));
+        if (filled < 1 || filled > dots) filled = 0;
+        track_->set(dots, filled);
+        scale_->set(m.scale, filled);
+        score_->setText(m.score ? QString::number(*m.score) + tx360().points : QStringLiteral("--"));
+    }
+
+private:
+    QWidget* left_;
+    QLabel* title_;
+    KeloElidedLabel* value_;
+    QLabel* period_;
+    ProgressTrack* track_;
+    ScaleLabels* scale_;
+    QLabel* score_;
+};
 
 }  // namespace
 
@@ -314,7 +363,7 @@ QWidget* customer360ErrorCard(const QString& message, std::function<void()> retr
     return centredCard(new Customer360InlineError(message, std::move(retry)), 180, parent);
 }
 
-QWidget* customer360HelpButton(const QString& tip, QWidget* parent) {
+KeloPopup* customer360HelpButton(const QString& tip, QWidget* parent) {
     auto* icon = new KeloIconView(KeloIcon::helpCircle, 14, kGrey);
     auto* popup = new KeloPopup(icon, tip, 220, true, true, parent);
     popup->setFixedSize(20, 20);
@@ -385,42 +434,57 @@ void CustomerHighlightLine::paintEvent(QPaintEvent*) {
 
 // ---- Summary ---------------------------------------------------------------
 
-QWidget* customerSummarySection(const MemberSearchModel& member, const CustomerOperationDetail& detail,
-                                const QString& defaultNickname, QWidget* parent) {
-    auto* content = new QWidget;
+CustomerSummaryCard::CustomerSummaryCard(QWidget* parent)
+    : Customer360Card(nullptr, 12, QColor(0xF6F7FF), QColor(0xF6F7FF), parent) {
+    auto* content = new QWidget(this);
     auto* c = columnOf(content, 6);
+    auto* first = new QWidget(content);
+    auto* fr = rowOf(first, 8);
+    name_ = label(QString(), 14, 600, KeloColor::text, first);
+    fr->addWidget(name_);
+    fr->addWidget(label(QStringLiteral("|"), 12, 400, kGrey, first));
+    arrived_ = label(QString(), 12, 400, kGrey, first);
+    fr->addWidget(arrived_);
+    fr->addStretch(1);
+    c->addWidget(first);
+    auto* second = new QWidget(content);
+    auto* sr = rowOf(second, 8);
+    grade_ = label(QString(), 12, 600, KeloColor::text, second);
+    grade_->setObjectName(QStringLiteral("customerSummaryGrade"));
+    sr->addWidget(grade_);
+    gradeBar_ = label(QStringLiteral("|"), 12, 400, kGrey, second);
+    sr->addWidget(gradeBar_);
+    strategy_ = new KeloElidedLabel(QString(), KeloTheme::font(12, 400), kGrey, second);
+    sr->addWidget(strategy_, 1);
+    help_ = customer360HelpButton(tx360().customerFeatureTip, second);
+    sr->addWidget(help_);
+    c->addWidget(second);
+    layout()->addWidget(content);
+}
+
+void CustomerSummaryCard::showDetail(const MemberSearchModel& member, const CustomerOperationDetail& detail,
+                                     const QString& defaultNickname) {
     QString name = customerDisplayName(member.name, member.nickname);
     if (name.isEmpty()) name = defaultNickname.trimmed().isEmpty() ? tx360().defaultNickname : defaultNickname.trimmed();
+    name_->setText(name);
     const auto duration = customerVisitDuration(detail.firstVisitTime);
     const QString durationText = !duration            ? QStringLiteral("-")
                                  : duration->inMonths ? tx360().monthsDuration(duration->count)
                                                       : tx360().daysDuration(duration->count);
-    auto* first = new QWidget(content);
-    auto* fr = rowOf(first, 8);
-    fr->addWidget(label(name, 14, 600, KeloColor::text, first));
-    fr->addWidget(label(QStringLiteral("|"), 12, 400, kGrey, first));
-    fr->addWidget(label(tx360().arrivedFor(durationText), 12, 400, kGrey, first));
-    fr->addStretch(1);
-    c->addWidget(first);
+    arrived_->setText(tx360().arrivedFor(durationText));
+    // A potential customer has no grade yet: neither it nor its help shows.
     const bool potential = detail.isPotential.value_or(false);
-    auto* second = new QWidget(content);
-    auto* sr = rowOf(second, 8);
-    if (!potential) {
-        QString grade = detail.matrixFeature.value_or(QString()).trimmed();
-        if (grade.isEmpty()) grade = detail.rfmGradeLabel.value_or(QString());
-        if (grade.isEmpty()) grade = tx360().pendingEvaluation;
-        QLabel* g = label(grade, 12, 600, customerScoreBandColour(detail.rfmScore).darker(160), second);
-        g->setObjectName(QStringLiteral("customerSummaryGrade"));
-        sr->addWidget(g);
-        sr->addWidget(label(QStringLiteral("|"), 12, 400, kGrey, second));
-    }
+    QString grade = detail.matrixFeature.value_or(QString()).trimmed();
+    if (grade.isEmpty()) grade = detail.rfmGradeLabel.value_or(QString());
+    if (grade.isEmpty()) grade = tx360().pendingEvaluation;
+    grade_->setText(grade);
+    recolour(grade_, customerScoreBandColour(detail.rfmScore).darker(160));
+    grade_->setVisible(!potential);
+    gradeBar_->setVisible(!potential);
+    help_->setVisible(!potential);
     QString strategy = potential ? tx360().potentialStrategy : detail.matrixStrategy.value_or(QString()).trimmed();
     if (strategy.isEmpty()) strategy = tx360().noStrategy;
-    auto* s = new KeloElidedLabel(strategy, KeloTheme::font(12, 400), kGrey, second);
-    sr->addWidget(s, 1);
-    if (!potential) sr->addWidget(customer360HelpButton(tx360().customerFeatureTip, second));
-    c->addWidget(second);
-    return new Customer360Card(content, 12, QColor(0xF6F7FF), QColor(0xF6F7FF), parent);
+    setTextOf(strategy_, strategy);
 }
 
 // ---- Total value -----------------------------------------------------------
@@ -520,11 +584,10 @@ QList<CustomerValueLine> customerTotalValueLines(const CustomerOperationDetail& 
     return lines;
 }
 
-QWidget* customerTotalValueCard(const CustomerOperationDetail& d, const MemberSearchModel& member,
-                                std::optional<double> registrationMonths, QWidget* parent) {
+CustomerTotalValueCard::CustomerTotalValueCard(QWidget* parent)
+    : Customer360Card(nullptr, 12, QColor(0xF7F8FA), QColor(0xF7F8FA), parent) {
     const auto& tx = tx360();
-    ProviderScope* ref = refOf(parent);
-    auto* content = new QWidget;
+    auto* content = new QWidget(this);
     auto* c = columnOf(content, 4);
     auto* heads = new QWidget(content);
     auto* hr = rowOf(heads, 0);
@@ -533,8 +596,7 @@ QWidget* customerTotalValueCard(const CustomerOperationDetail& d, const MemberSe
     const std::pair<QString, QString> headings[] = {{tx.totalValue, tx.totalValueTip},
                                                     {tx.futureContribution, tx.futureContributionTip},
                                                     {tx.historyContribution, tx.historyContributionTip}};
-    const std::pair<std::optional<double>, QColor> amounts[] = {
-        {d.totalClv, kHighlight}, {d.predictedClv, QColor(0xED7B2F)}, {d.historyClv, QColor(0x00A870)}};
+    const QColor colours[] = {kHighlight, QColor(0xED7B2F), QColor(0x00A870)};
     for (int i = 0; i < 3; ++i) {
         if (i > 0) hr->addSpacing(16);
         auto* head = new QWidget(heads);
@@ -543,23 +605,41 @@ QWidget* customerTotalValueCard(const CustomerOperationDetail& d, const MemberSe
         auto* title = new CustomerFitTitle(headings[i].first, KeloTheme::font(12, 600), KeloColor::text, head);
         head->setMinimumHeight(20);
         h->addWidget(title);
-        h->addWidget(customer360HelpButton(headings[i].second, head));
+        helps_ << customer360HelpButton(headings[i].second, head);
+        h->addWidget(helps_.last());
         h->addStretch(1);
         hr->addWidget(head, 1);
         if (i > 0) vr->addWidget(label(i == 1 ? QStringLiteral("=") : QStringLiteral("+"), 16, 600, kGrey, values));
-        const QString text = moneyOrDash(ref, amounts[i].first);
-        QLabel* amount = label(text, 18, 600, amounts[i].second, values);
+        QLabel* amount = label(QString(), 18, 600, colours[i], values);
         amount->setAlignment(Qt::AlignCenter);
-        amount->setFont(keloFitFont(KeloTheme::font(18, 600), text, 90, 10));
+        amounts_ << amount;
         vr->addWidget(amount, 1);
     }
     c->addWidget(heads);
     c->addWidget(values);
     c->addWidget(customer360DottedDivider(content));
-    for (const CustomerValueLine& line : customerTotalValueLines(d, member, registrationMonths, ref))
-        c->addWidget(new CustomerHighlightLine(line.text, line.highlights, content));
     c->addStretch(1);
-    return new Customer360Card(content, 12, QColor(0xF7F8FA), QColor(0xF7F8FA), parent);
+    // The description lines follow the divider; the stretch stays last.
+    lines_ = new KeloKeyedChildren(c, this, 3);
+    layout()->addWidget(content);
+}
+
+void CustomerTotalValueCard::showDetail(const CustomerOperationDetail& d, const MemberSearchModel& member,
+                                        std::optional<double> registrationMonths) {
+    ProviderScope* ref = refOf(this);
+    const std::optional<double> figures[] = {d.totalClv, d.predictedClv, d.historyClv};
+    for (int i = 0; i < 3; ++i) {
+        const QString text = moneyOrDash(ref, figures[i]);
+        if (amounts_[i]->text() == text) continue;
+        amounts_[i]->setText(text);
+        amounts_[i]->setFont(keloFitFont(KeloTheme::font(18, 600), text, 90, 10));
+    }
+    // Each line only shows its text: a line that stays is kept, a new one made.
+    const QList<CustomerValueLine> lines = customerTotalValueLines(d, member, registrationMonths, ref);
+    QStringList keys;
+    for (const CustomerValueLine& line : lines) keys << line.text + u'|' + line.highlights.join(u'|');
+    QWidget* content = layout()->itemAt(0)->widget();
+    lines_->update(keys, [&lines, content](int i) { return new CustomerHighlightLine(lines[i].text, lines[i].highlights, content); });
 }
 
 // ---- Fitted heading and timeline --------------------------------------------
@@ -609,7 +689,13 @@ void CustomerFitTitle::paintEvent(QPaintEvent*) {
 }
 
 CustomerLifecycleTimeline::CustomerLifecycleTimeline(QList<CustomerLifecycleTimelineItem> items, QWidget* parent)
-    : QWidget(parent), items_(std::move(items)) {
+    : QWidget(parent) {
+    setItems(std::move(items));
+}
+
+void CustomerLifecycleTimeline::setItems(QList<CustomerLifecycleTimelineItem> items) {
+    items_ = std::move(items);
+    timeWidths_.clear();
     int needed = kWidth;
     for (const auto& item : items_) {
         timeWidths_ << timelineTimeWidth(item);
@@ -617,6 +703,7 @@ CustomerLifecycleTimeline::CustomerLifecycleTimeline(QList<CustomerLifecycleTime
     }
     setFixedWidth(std::min(needed, kMaxWidth));
     setFixedHeight(int(items_.size()) * 32);
+    update();
 }
 
 int CustomerLifecycleTimeline::labelBox(qsizetype row) const {
@@ -664,44 +751,68 @@ void CustomerLifecycleTimeline::paintEvent(QPaintEvent*) {
 
 // ---- RFM -------------------------------------------------------------------
 
-QWidget* customerRfmCard(const CustomerOperationDetail& d, const CustomerOperationRuleConfig& rules, QWidget* parent) {
+CustomerRfmCard::CustomerRfmCard(QWidget* parent) : Customer360Card(nullptr, 12, KeloColor::white, kBorder, parent) {
     const auto& tx = tx360();
-    ProviderScope* ref = refOf(parent);
-    const bool potential = d.isPotential.value_or(false);
-    const bool scored = !potential && d.operationReady;
-    const QColor band = customerScoreBandColour(d.rfmScore).darker(150);
-    auto* content = new QWidget;
+    auto* content = new QWidget(this);
     auto* c = columnOf(content, 4);
     auto* head = new QWidget(content);
     auto* hr = rowOf(head, 6);
     hr->addWidget(label(tx.rfmScore, 14, 600, KeloColor::text, head));
-    hr->addWidget(label(potential ? tx.potentialLocked : customerNumberText(d.rfmScore ? std::optional<double>(double(*d.rfmScore)) : std::nullopt),
-                        16, 600, band, head));
-    if (!potential) hr->addWidget(label(tx.points, 12, 600, band, head));
-    auto weight = [](std::optional<qint64> w, const char* fallback) {
-        return w ? QString::number(*w) : QString::fromLatin1(fallback);
-    };
-    hr->addWidget(customer360HelpButton(tx.rfmScoreTip(rules.frequencyDays, rules.transactionAmountDays,
-                                                       weight(d.rWeight, "30"), weight(d.fWeight, "30"),
-                                                       weight(d.mWeight, "40")),
-                                        head));
+    score_ = label(QString(), 16, 600, KeloColor::text, head);
+    hr->addWidget(score_);
+    points_ = label(tx.points, 12, 600, KeloColor::text, head);
+    hr->addWidget(points_);
+    scoreHelp_ = customer360HelpButton(QString(), head);
+    hr->addWidget(scoreHelp_);
     hr->addStretch(1);
     c->addWidget(head);
     auto* second = new QWidget(content);
     auto* sr = rowOf(second, 6);
-    if (potential) sr->addWidget(label(tx.potentialStrategy, 12, 400, kGrey, second));
-    else {
-        sr->addWidget(label(tx.belongTo, 12, 400, kGrey, second));
-        QString percent = customerPercentText(d.rfmPercentile);
-        if (d.rfmPercentile && *d.rfmPercentile <= 20) percent = tx.topPercent(percent);
-        sr->addWidget(label(percent, 12, 600, band, second));
-        const QString grade = d.rfmGradeLabel.value_or(QString()).isEmpty() ? tx.pendingEvaluation : *d.rfmGradeLabel;
-        sr->addWidget(label(grade, 12, 600, band, second));
-    }
-    sr->addWidget(customer360HelpButton(tx.rfmGradeTip, second));
+    potential_ = label(tx.potentialStrategy, 12, 400, kGrey, second);
+    sr->addWidget(potential_);
+    belongTo_ = label(tx.belongTo, 12, 400, kGrey, second);
+    sr->addWidget(belongTo_);
+    percent_ = label(QString(), 12, 600, KeloColor::text, second);
+    sr->addWidget(percent_);
+    grade_ = label(QString(), 12, 600, KeloColor::text, second);
+    sr->addWidget(grade_);
+    gradeHelp_ = customer360HelpButton(tx.rfmGradeTip, second);
+    sr->addWidget(gradeHelp_);
     sr->addStretch(1);
     c->addWidget(second);
     c->addWidget(customer360DottedDivider(content));
+    for (int i = 0; i < 3; ++i) {
+        c->addStretch(1);
+        rows_ << new RfmMetricRow(content);
+        c->addWidget(rows_.last());
+    }
+    c->addStretch(1);
+    layout()->addWidget(content);
+}
+
+void CustomerRfmCard::showDetail(const CustomerOperationDetail& d, const CustomerOperationRuleConfig& rules) {
+    const auto& tx = tx360();
+    ProviderScope* ref = refOf(this);
+    const bool potential = d.isPotential.value_or(false);
+    const bool scored = !potential && d.operationReady;
+    const QColor band = customerScoreBandColour(d.rfmScore).darker(150);
+    score_->setText(potential ? tx.potentialLocked
+                              : customerNumberText(d.rfmScore ? std::optional<double>(double(*d.rfmScore)) : std::nullopt));
+    recolour(score_, band);
+    recolour(points_, band);
+    points_->setVisible(!potential);
+    auto weight = [](std::optional<qint64> w, const char* fallback) {
+        return w ? QString::number(*w) : QString::fromLatin1(fallback);
+    };
+    scoreHelp_->setTips(tx.rfmScoreTip(rules.frequencyDays, rules.transactionAmountDays, weight(d.rWeight, "30"),
+                                       weight(d.fWeight, "30"), weight(d.mWeight, "40")));
+    potential_->setVisible(potential);
+    QString percent = customerPercentText(d.rfmPercentile);
+    if (d.rfmPercentile && *d.rfmPercentile <= 20) percent = tx.topPercent(percent);
+    percent_->setText(percent);
+    grade_->setText(d.rfmGradeLabel.value_or(QString()).isEmpty() ? tx.pendingEvaluation : *d.rfmGradeLabel);
+    for (QLabel* l : {percent_, grade_}) recolour(l, band);
+    for (QLabel* l : {belongTo_, percent_, grade_}) l->setVisible(!potential);
     const QStringList recencyScale{tx.rfmScale.far, tx.rfmScale.farther, tx.rfmScale.middle, tx.rfmScale.nearer,
                                    tx.rfmScale.near};
     const QStringList amountScale{tx.rfmScale.low, tx.rfmScale.lower, tx.rfmScale.middle, tx.rfmScale.higher,
@@ -728,12 +839,7 @@ QWidget* customerRfmCard(const CustomerOperationDetail& d, const CustomerOperati
     int textWidth = 98;
     for (const RfmMetric& m : metrics) textWidth = std::max(textWidth, rfmMetricTextWidth(m));
     textWidth = std::min(textWidth, 150);
-    for (const RfmMetric& m : metrics) {
-        c->addStretch(1);
-        c->addWidget(rfmMetricRow(m, textWidth, content));
-    }
-    c->addStretch(1);
-    return new Customer360Card(content, 12, KeloColor::white, kBorder, parent);
+    for (int i = 0; i < 3; ++i) static_cast<RfmMetricRow*>(rows_[i])->showMetric(metrics[i], textWidth);
 }
 
 // ---- Lifecycle -------------------------------------------------------------
@@ -744,37 +850,50 @@ CustomerLifecycleCard::CustomerLifecycleCard(const CustomerOperationDetail& d, c
     const auto& tx = tx360();
     auto* c = static_cast<QVBoxLayout*>(layout());
     c->setSpacing(4);
-    const qint64 stage = currentLifecycleStage(d);
-    const CustomerLifecycleMeta meta = lifecycleMeta(stage);
     auto* header = new QWidget(this);
     auto* hr = new KeloFlowLayout(header, 8, 4);
     hr->addWidget(label(tx.lifecycle, 14, 600, KeloColor::text, header));
-    chip_ = label(lifecycleStageLabel(d), 12, 400, meta.main, header);
+    chip_ = label(QString(), 12, 400, KeloColor::text, header);
     chip_->setObjectName(QStringLiteral("customerLifecycleChip"));
     chip_->setContentsMargins(6, 1, 6, 1);
-    chip_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 4px; }").arg(
-        meta.main.name(), meta.background.name()));
     hr->addWidget(chip_);
-    hr->addWidget(customer360HelpButton(lifecycleTipText(rules.loyalRepurchaseCount, rules.inactiveDays, rules.lossDays),
-                                        header));
+    stageHelp_ = customer360HelpButton(QString(), header);
+    hr->addWidget(stageHelp_);
     c->addWidget(header);
     auto* ratio = new QWidget(this);
     auto* rr = new KeloFlowLayout(ratio, 6, 4);
-    rr->addWidget(label(QStringLiteral("属于") + customerPercentText(d.lifeCycleRatio), 12, 400, kDarkGrey, ratio));
-    rr->addWidget(label(meta.description, 12, 600, kHighlight, ratio));
+    ratio_ = label(QString(), 12, 400, kDarkGrey, ratio);
+    rr->addWidget(ratio_);
+    description_ = label(QString(), 12, 600, kHighlight, ratio);
+    rr->addWidget(description_);
     rr->addWidget(customer360HelpButton(tx.lifecycleRatioTip, ratio));
     c->addWidget(ratio);
     c->addWidget(customer360DottedDivider(this));
     auto* body = new QWidget(this);
     auto* br = rowOf(body, 8);
-    chart_ = new CustomerLifecycleChart(stage, lifecycleChartLabels(), tx.currentStage, body);
+    chart_ = new CustomerLifecycleChart(currentLifecycleStage(d), lifecycleChartLabels(), tx.currentStage, body);
     br->addWidget(chart_, 1);
-    const auto items = buildCustomerLifecycleTimeline(d);
-    if (!items.isEmpty()) {
-        timeline_ = new CustomerLifecycleTimeline(items, body);
-        br->addWidget(timeline_, 0, Qt::AlignVCenter);
-    }
+    timeline_ = new CustomerLifecycleTimeline({}, body);
+    br->addWidget(timeline_, 0, Qt::AlignVCenter);
     c->addWidget(body, 1);
+    showDetail(d, rules);
+}
+
+void CustomerLifecycleCard::showDetail(const CustomerOperationDetail& d, const CustomerOperationRuleConfig& rules) {
+    const qint64 stage = currentLifecycleStage(d);
+    const CustomerLifecycleMeta meta = lifecycleMeta(stage);
+    chip_->setText(lifecycleStageLabel(d));
+    recolour(chip_, meta.main);
+    const QString chipStyle = QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 4px; }")
+                                  .arg(meta.main.name(), meta.background.name());
+    if (chip_->styleSheet() != chipStyle) chip_->setStyleSheet(chipStyle);
+    stageHelp_->setTips(lifecycleTipText(rules.loyalRepurchaseCount, rules.inactiveDays, rules.lossDays));
+    ratio_->setText(QStringLiteral("属于") + customerPercentText(d.lifeCycleRatio));
+    description_->setText(meta.description);
+    chart_->setContent(stage, lifecycleChartLabels(), tx360().currentStage);
+    const auto items = buildCustomerLifecycleTimeline(d);
+    timeline_->setItems(items);
+    timeline_->setVisible(!items.isEmpty());
 }
 
 // ---- Tags ------------------------------------------------------------------

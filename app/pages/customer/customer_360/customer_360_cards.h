@@ -3,8 +3,9 @@
 // card frame, the loading, pending and error cards, the inline error with
 // its retry, the help button, the value heading and text, the highlighted
 // description line and the dotted divider; the summary, total value, RFM,
-// lifecycle and tags cards. Every card is built from the data it is given
-// and keeps no state: the panel builds it anew when its data changes.
+// lifecycle and tags cards. A card is made once and shows a new answer in
+// place (its help bubbles, a press on it and its links stay); only what is
+// shown and never pressed (a value line, a metric row) may be made anew.
 #include "pages/customer/apis/customer_360_models.h"
 #include "pages/customer/apis/member_search_model.h"
 #include "pages/customer/customer_360/customer_360_format.h"
@@ -23,6 +24,9 @@ class QLabel;
 
 namespace kelo {
 
+class KeloElidedLabel;
+class KeloKeyedChildren;
+class KeloPopup;
 class KeloTapArea;
 
 enum class Customer360PanelMode { compact, adaptive };
@@ -59,7 +63,7 @@ QWidget* customer360LoadingCard(QWidget* parent);
 QWidget* customer360PendingCard(std::function<void()> refresh, QWidget* parent);
 QWidget* customer360ErrorCard(const QString& message, std::function<void()> retry, QWidget* parent);
 // The small grey help icon with its tip in a bubble 220 wide.
-QWidget* customer360HelpButton(const QString& tip, QWidget* parent);
+KeloPopup* customer360HelpButton(const QString& tip, QWidget* parent);
 // A 1-high dotted line across the width with 10 above and below.
 QWidget* customer360DottedDivider(QWidget* parent);
 
@@ -107,8 +111,22 @@ private:
 };
 
 // Who the member is and for how long, the grade and the strategy.
-QWidget* customerSummarySection(const MemberSearchModel& member, const CustomerOperationDetail& detail,
-                                const QString& defaultNickname, QWidget* parent);
+class CustomerSummaryCard : public Customer360Card {
+    Q_OBJECT
+public:
+    explicit CustomerSummaryCard(QWidget* parent = nullptr);
+    void showDetail(const MemberSearchModel& member, const CustomerOperationDetail& detail,
+                    const QString& defaultNickname);
+    KeloPopup* helpButton() const { return help_; }
+
+private:
+    QLabel* name_ = nullptr;
+    QLabel* arrived_ = nullptr;
+    QLabel* grade_ = nullptr;
+    QLabel* gradeBar_ = nullptr;
+    KeloElidedLabel* strategy_ = nullptr;
+    KeloPopup* help_ = nullptr;
+};
 
 // The description lines of the total value card, by lifecycle.
 struct CustomerValueLine {
@@ -118,12 +136,42 @@ struct CustomerValueLine {
 QList<CustomerValueLine> customerTotalValueLines(const CustomerOperationDetail& detail, const MemberSearchModel& member,
                                                  std::optional<double> registrationMonths, ProviderScope* ref,
                                                  QDate today = kelo::Clock::today());
-QWidget* customerTotalValueCard(const CustomerOperationDetail& detail, const MemberSearchModel& member,
-                                std::optional<double> registrationMonths, QWidget* parent);
+// The total value as the future plus the history contribution, each with
+// its help, and the description lines.
+class CustomerTotalValueCard : public Customer360Card {
+    Q_OBJECT
+public:
+    explicit CustomerTotalValueCard(QWidget* parent = nullptr);
+    void showDetail(const CustomerOperationDetail& detail, const MemberSearchModel& member,
+                    std::optional<double> registrationMonths);
+    QList<KeloPopup*> helpButtons() const { return helps_; }
+
+private:
+    QList<QLabel*> amounts_;
+    QList<KeloPopup*> helps_;
+    KeloKeyedChildren* lines_ = nullptr;
+};
 
 // The overall score with the recency, frequency and monetary rows.
-QWidget* customerRfmCard(const CustomerOperationDetail& detail, const CustomerOperationRuleConfig& rules,
-                         QWidget* parent);
+class CustomerRfmCard : public Customer360Card {
+    Q_OBJECT
+public:
+    explicit CustomerRfmCard(QWidget* parent = nullptr);
+    void showDetail(const CustomerOperationDetail& detail, const CustomerOperationRuleConfig& rules);
+    KeloPopup* scoreHelp() const { return scoreHelp_; }
+    KeloPopup* gradeHelp() const { return gradeHelp_; }
+
+private:
+    QLabel* score_ = nullptr;
+    QLabel* points_ = nullptr;
+    KeloPopup* scoreHelp_ = nullptr;
+    QLabel* potential_ = nullptr;
+    QLabel* belongTo_ = nullptr;
+    QLabel* percent_ = nullptr;
+    QLabel* grade_ = nullptr;
+    KeloPopup* gradeHelp_ = nullptr;
+    QList<QWidget*> rows_;  // the recency, frequency and monetary rows
+};
 
 // The latest stage changes: one 32-high row per item with its marker, the
 // label in its own width and the time in two lines in the rest. The column
@@ -135,6 +183,7 @@ public:
     static constexpr int kWidth = 110;
     static constexpr int kMaxWidth = 160;
     CustomerLifecycleTimeline(QList<CustomerLifecycleTimelineItem> items, QWidget* parent = nullptr);
+    void setItems(QList<CustomerLifecycleTimelineItem> items);
     // Rows whose label or time is cut at the column's width.
     int cutRows() const;
 
@@ -154,13 +203,18 @@ class CustomerLifecycleCard : public Customer360Card {
 public:
     CustomerLifecycleCard(const CustomerOperationDetail& detail, const CustomerOperationRuleConfig& rules,
                           QWidget* parent = nullptr);
+    void showDetail(const CustomerOperationDetail& detail, const CustomerOperationRuleConfig& rules);
     QLabel* chip() const { return chip_; }
     class CustomerLifecycleChart* chart() const { return chart_; }
     // The timeline's rows (none when the member has no stage change).
-    CustomerLifecycleTimeline* timeline() const { return timeline_; }
+    CustomerLifecycleTimeline* timeline() const { return timeline_->isHidden() ? nullptr : timeline_; }
+    KeloPopup* stageHelp() const { return stageHelp_; }
 
 private:
     QLabel* chip_ = nullptr;
+    KeloPopup* stageHelp_ = nullptr;
+    QLabel* ratio_ = nullptr;
+    QLabel* description_ = nullptr;
     CustomerLifecycleChart* chart_ = nullptr;
     CustomerLifecycleTimeline* timeline_ = nullptr;
 };

@@ -63,70 +63,45 @@ void Customer360OperationContent::resizeEvent(QResizeEvent* event) {
     if (mode_ == Customer360PanelMode::adaptive && (event->size().width() >= kTwoRowsWidth) != twoRows_) arrange(event->size().width());
 }
 
-namespace {
-
-// What a card shows apart from the remark (only the strategy card shows
-// that, and it takes a new one in place).
-QString c360RecordText(const CustomerOperationDetail& detail) {
-    CustomerOperationDetail d = detail;
-    d.hasRemark = false;
-    d.latestRemark.reset();
-    return QString::fromUtf8(json::toText(d));
-}
-
-QString c360RulesText(const CustomerOperationRuleConfig& r) {
-    return QStringList{QString::number(r.frequencyDays), QString::number(r.transactionAmountDays),
-                       QString::number(r.loyalRepurchaseCount), QString::number(r.inactiveDays), QString::number(r.lossDays)}
-        .join(u',');
-}
-
-}  // namespace
-
-// One key per card to show, in order: its name, then what it is made from.
+// One key per card to show, in order: the card's name. A card that stays
+// shows a new answer in place (a press on it, an open help bubble and its
+// links stay); only a card of a name that was not shown is made.
 QStringList Customer360OperationContent::cardKeys() const {
     const bool ready = detail_.operationReady;
-    const QString record = c360RecordText(detail_);
-    const QString rules = c360RulesText(rules_);
-    const QString months = registrationMonths_ ? QString::number(*registrationMonths_) : QString();
-    QStringList keys;
-    keys << (ready ? QStringLiteral("summary|") + QString::fromUtf8(json::toText(member_)) + u'|' + record + u'|' +
-                         defaultNickname_
-                   : QStringLiteral("pending"));
-    const QString value = QStringLiteral("value|") + QString::fromUtf8(json::toText(member_)) + u'|' + record + u'|' + months;
-    const QString strategy = QStringLiteral("strategy|") + QString::number(member_.id) + u'|' + record;
-    const QString rfm = QStringLiteral("rfm|") + record + u'|' + rules;
-    const QString lifecycle = QStringLiteral("lifecycle|") + record + u'|' + rules;
+    QStringList keys{ready ? QStringLiteral("summary") : QStringLiteral("pending")};
     if (mode_ == Customer360PanelMode::compact) {
         const bool more = ready ||
                           (detail_.hasRemark && detail_.latestRemark && !detail_.latestRemark->remark.trimmed().isEmpty()) ||
                           !customerStrategyActions(detail_, std::nullopt).isEmpty();
-        if (more) keys << strategy << rfm << lifecycle;
+        if (more) keys << QStringLiteral("strategy") << QStringLiteral("rfm") << QStringLiteral("lifecycle");
     } else if (ready) {
-        keys << value << strategy << rfm << lifecycle;
+        keys << QStringLiteral("value") << QStringLiteral("strategy") << QStringLiteral("rfm") << QStringLiteral("lifecycle");
     }
     return keys;
 }
 
-// Keeps the card of every key that stays, makes the others.
 void Customer360OperationContent::makeCards() {
     const QStringList keys = cardKeys();
     QList<QWidget*> cards;
-    for (const QString& key : keys) {
-        const QString name = key.section(u'|', 0, 0);
-        const qsizetype at = keys_.indexOf(key);
-        if (at >= 0 && cards_[at]) {
-            cards << std::exchange(cards_[at], nullptr);
-            if (name == u"strategy") static_cast<CustomerStrategyCard*>(cards.last())->showRemarkOf(detail_);
-            continue;
+    for (const QString& name : keys) {
+        const qsizetype at = keys_.indexOf(name);
+        QWidget* card = at >= 0 ? std::exchange(cards_[at], nullptr) : nullptr;
+        if (!card) {
+            if (name == u"summary") card = new CustomerSummaryCard(this);
+            else if (name == u"pending") card = customer360PendingCard(refresh_, this);
+            else if (name == u"value") card = fixedHeight(new CustomerTotalValueCard(this), 165, "card:value");
+            else if (name == u"strategy") card = fixedHeight(new CustomerStrategyCard(member_.id, detail_, scene_, fromPath_, this), 165, "card:strategy");
+            else if (name == u"rfm") card = fixedHeight(new CustomerRfmCard(this), 260, "card:rfm");
+            else card = fixedHeight(new CustomerLifecycleCard(detail_, rules_, this), 260, "card:lifecycle");
+            if (name == u"summary" || name == u"pending") card->setObjectName(QStringLiteral("card:") + name);
+        } else if (auto* strategy = qobject_cast<CustomerStrategyCard*>(card)) {
+            strategy->showDetail(detail_);
+        } else if (auto* lifecycle = qobject_cast<CustomerLifecycleCard*>(card)) {
+            lifecycle->showDetail(detail_, rules_);
         }
-        QWidget* card = nullptr;
-        if (name == u"summary") card = customerSummarySection(member_, detail_, defaultNickname_, this);
-        else if (name == u"pending") card = customer360PendingCard(refresh_, this);
-        else if (name == u"value") card = fixedHeight(customerTotalValueCard(detail_, member_, registrationMonths_, this), 165, "card:value");
-        else if (name == u"strategy") card = fixedHeight(new CustomerStrategyCard(member_.id, detail_, scene_, fromPath_, this), 165, "card:strategy");
-        else if (name == u"rfm") card = fixedHeight(customerRfmCard(detail_, rules_, this), 260, "card:rfm");
-        else card = fixedHeight(new CustomerLifecycleCard(detail_, rules_, this), 260, "card:lifecycle");
-        if (name == u"summary" || name == u"pending") card->setObjectName(QStringLiteral("card:") + name);
+        if (auto* summary = qobject_cast<CustomerSummaryCard*>(card)) summary->showDetail(member_, detail_, defaultNickname_);
+        else if (auto* value = qobject_cast<CustomerTotalValueCard*>(card)) value->showDetail(detail_, member_, registrationMonths_);
+        else if (auto* rfm = qobject_cast<CustomerRfmCard*>(card)) rfm->showDetail(detail_, rules_);
         cards << card;
     }
     for (QWidget* gone : std::as_const(cards_))

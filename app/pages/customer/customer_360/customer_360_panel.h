@@ -50,9 +50,9 @@ public:
     bool twoRows() const { return twoRows_; }
     // The cards in their order, by object name.
     QStringList cardNames() const;
-    // A new answer for the same member: a card whose record stayed keeps its
-    // widget, the strategy card takes a new remark in place, only a card that
-    // shows something else is made anew (a press, a scroll elsewhere stay).
+    // A new answer for the same member: every card that is still to show
+    // keeps its widget and shows the answer in place (a press, an open help
+    // bubble, a scroll stay); only a card that was not shown is made.
     void showDetail(const MemberSearchModel& member, const CustomerOperationDetail& detail,
                     const CustomerOperationRuleConfig& rules, std::optional<double> registrationMonths,
                     const QString& defaultNickname);
@@ -84,7 +84,7 @@ private:
     bool loading_ = false;
     QWidget* loadingMark_ = nullptr;
     QList<QWidget*> cards_;  // the summary first, then the cards in their order
-    QStringList keys_;       // what each card shows, by card
+    QStringList keys_;       // the name of each card
 };
 
 class Customer360Panel : public QWidget {

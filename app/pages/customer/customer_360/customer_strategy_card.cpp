@@ -17,6 +17,7 @@
 #include "utils/format/currency_format.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -91,15 +92,102 @@ CustomerStrategyCard::CustomerStrategyCard(qint64 memberId, const CustomerOperat
     build();
 }
 
-void CustomerStrategyCard::build() {
-    const bool ordering = scene_ == 1;
-    listed_.clear();
-    if (ordering) {
-        listed_ = customerStrategyActions(detail_, std::nullopt, customerOrderingGoodsIds(ProviderScope::of(this)));
-    } else {
-        for (const CustomerRecommendedAction& a : detail_.recommendedActions)
-            if (!a.content.trimmed().isEmpty() && a.actionCode != u"latest_remark") listed_ << a;
+QList<CustomerRecommendedAction> CustomerStrategyCard::actionsOf(const CustomerOperationDetail& detail) const {
+    if (scene_ == 1) return customerStrategyActions(detail, std::nullopt, customerOrderingGoodsIds(ProviderScope::of(this)));
+    QList<CustomerRecommendedAction> listed;
+    for (const CustomerRecommendedAction& a : detail.recommendedActions)
+        if (!a.content.trimmed().isEmpty() && a.actionCode != u"latest_remark") listed << a;
+    return listed;
+}
+
+namespace {
+
+// What an action row offers: its links follow from it, and a row whose
+// action offers the same stays with its links when the figures change.
+QString actionRowKey(const CustomerRecommendedAction& a) {
+    return a.actionType + u'|' + a.actionCode + u'|' + QString::number(a.goodsId);
+}
+
+// One recommended action: the dot, its text and the links that carry it
+// out. Made once per action; a new reading of the same action sets the text.
+class StrategyActionRow : public QWidget {
+public:
+    StrategyActionRow(CustomerStrategyCard* card, const CustomerRecommendedAction& a, bool ordering, qint64 scene,
+                      const QString& source, QWidget* parent)
+        : QWidget(parent), action_(a) {
+        auto* r = new QHBoxLayout(this);
+        r->setContentsMargins(0, 0, 0, 0);
+        r->setSpacing(6);
+        r->addWidget(dot(this), 0, Qt::AlignTop | Qt::AlignHCenter);
+        r->itemAt(0)->setAlignment(Qt::AlignTop);
+        auto* text = new QWidget(this);
+        auto* tc = new QVBoxLayout(text);
+        tc->setContentsMargins(0, 0, 0, 0);
+        tc->setSpacing(2);
+        first_ = keloLabel(QString(), 12, 400, KeloColor::text, text);
+        first_->setWordWrap(true);
+        if (ordering) {
+            // Wrapped, the figures in the highlight blue.
+            first_->setTextFormat(Qt::RichText);
+            first_->setObjectName(QStringLiteral("strategySentence"));
+        }
+        tc->addWidget(first_);
+        second_ = keloLabel(QString(), 12, 400, kCardGrey, text);
+        second_->setWordWrap(true);
+        tc->addWidget(second_);
+        r->addWidget(text, 1);
+        if (a.actionType == u"coupon") {
+            KeloTapArea* l = strategyLink(txCard().oneClickSend, this);
+            QObject::connect(l, &KeloTapArea::tapped, card, &CustomerStrategyCard::openCouponDialog);
+            links_ << l;
+        }
+        const bool favourite = isCustomerFavoriteProductAction(a);
+        if (ordering && (customerStrategyActionKind(a) == CustomerStrategyActionKind::storedValue ||
+                         (source == u"/checkstand/menu" && favourite && a.goodsId > 0))) {
+            KeloTapArea* l = strategyLink(favourite ? txCard().goAddGoods : txCard().goRecharge, this);
+            QObject::connect(l, &KeloTapArea::tapped, card, [card, this] { card->executeOrderingAction(action_); });
+            links_ << l;
+        }
+        if (!ordering && scene == 0 && isCustomerStoredValueAction(a)) {
+            KeloTapArea* l = strategyLink(txCard().goRecharge, this);
+            QObject::connect(l, &KeloTapArea::tapped, card, &CustomerStrategyCard::openRecharge);
+            links_ << l;
+        }
+        for (KeloTapArea* l : links_) r->addWidget(l, 0, Qt::AlignTop);
     }
+    const QList<KeloTapArea*>& links() const { return links_; }
+    void showAction(const CustomerRecommendedAction& a, bool ordering, const QString& symbol,
+                    const CustomerOperationDetail& detail) {
+        action_ = a;
+        QString second;
+        if (ordering) {
+            const auto d = buildCustomerStrategyDescription(a, symbol.isEmpty() ? CurrencyFormat::kHomeSymbol : symbol, detail);
+            QString html;
+            for (const HighlightRun& run : highlightRuns(d.sentence, d.highlights, false))
+                html += run.highlighted ? QStringLiteral("<span style=\"color:#5369F8\">%1</span>").arg(run.text.toHtmlEscaped())
+                                        : run.text.toHtmlEscaped();
+            first_->setText(html);
+            if (!a.purpose.trimmed().isEmpty() && !isCustomerFavoriteProductAction(a))
+                second = QStringLiteral("意图 - ") + a.purpose.trimmed();
+        } else {
+            const RecommendationContent split = splitRecommendationContent(a.content);
+            first_->setText(split.headline);
+            second = split.detail;
+        }
+        second_->setText(second);
+        second_->setVisible(!second.isEmpty());
+    }
+
+private:
+    CustomerRecommendedAction action_;
+    QLabel* first_;
+    QLabel* second_;
+    QList<KeloTapArea*> links_;
+};
+
+}  // namespace
+
+void CustomerStrategyCard::build() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -119,91 +207,59 @@ void CustomerStrategyCard::build() {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     keloTouchScroll(scroll);
-    auto* rows = new QWidget(scroll);
-    auto* rv = new QVBoxLayout(rows);
+    rows_ = new QWidget(scroll);
+    auto* rv = new QVBoxLayout(rows_);
     rv->setContentsMargins(0, 0, 0, 0);
     rv->setSpacing(6);
-    auto addRow = [&](QWidget* text, const QList<KeloTapArea*>& links) {
-        auto* row = new QWidget(rows);
-        auto* r = new QHBoxLayout(row);
-        r->setContentsMargins(0, 0, 0, 0);
-        r->setSpacing(6);
-        r->addWidget(dot(row), 0, Qt::AlignTop | Qt::AlignHCenter);
-        r->itemAt(0)->setAlignment(Qt::AlignTop);
-        r->addWidget(text, 1);
-        for (KeloTapArea* l : links) {
-            l->setParent(row);
-            r->addWidget(l, 0, Qt::AlignTop);
-        }
-        rv->addWidget(row);
-    };
     // The remark row.
-    remarkText_ = keloLabel(QString(), 12, 400, KeloColor::text, rows);
+    auto* remarkRow = new QWidget(rows_);
+    auto* rr = new QHBoxLayout(remarkRow);
+    rr->setContentsMargins(0, 0, 0, 0);
+    rr->setSpacing(6);
+    rr->addWidget(dot(remarkRow), 0, Qt::AlignTop | Qt::AlignHCenter);
+    rr->itemAt(0)->setAlignment(Qt::AlignTop);
+    remarkText_ = keloLabel(QString(), 12, 400, KeloColor::text, remarkRow);
     remarkText_->setWordWrap(true);
     showRemark();
-    remarkLink_ = strategyLink(txCard().manualRemark, rows);
+    rr->addWidget(remarkText_, 1);
+    remarkLink_ = strategyLink(txCard().manualRemark, remarkRow);
     connect(remarkLink_, &KeloTapArea::tapped, this, &CustomerStrategyCard::openRemarkDialog);
-    addRow(remarkText_, {remarkLink_});
-    links_.clear();
-    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
-    for (const CustomerRecommendedAction& a : listed_) {
-        auto* text = new QWidget(rows);
-        auto* tc = new QVBoxLayout(text);
-        tc->setContentsMargins(0, 0, 0, 0);
-        tc->setSpacing(2);
-        if (ordering) {
-            const auto d = buildCustomerStrategyDescription(a, symbol.isEmpty() ? CurrencyFormat::kHomeSymbol : symbol, detail_);
-            // Wrapped, the figures in the highlight blue.
-            QString html;
-            for (const HighlightRun& run : highlightRuns(d.sentence, d.highlights, false))
-                html += run.highlighted ? QStringLiteral("<span style=\"color:#5369F8\">%1</span>").arg(run.text.toHtmlEscaped())
-                                        : run.text.toHtmlEscaped();
-            QLabel* sentence = keloLabel(html, 12, 400, KeloColor::text, text);
-            sentence->setTextFormat(Qt::RichText);
-            sentence->setWordWrap(true);
-            sentence->setObjectName(QStringLiteral("strategySentence"));
-            tc->addWidget(sentence);
-            if (!a.purpose.trimmed().isEmpty() && !isCustomerFavoriteProductAction(a))
-                tc->addWidget(keloLabel(QStringLiteral("意图 - ") + a.purpose.trimmed(), 12, 400, kCardGrey, text));
-        } else {
-            const RecommendationContent split = splitRecommendationContent(a.content);
-            QLabel* head = keloLabel(split.headline, 12, 400, KeloColor::text, text);
-            head->setWordWrap(true);
-            tc->addWidget(head);
-            if (!split.detail.isEmpty()) {
-                QLabel* rest = keloLabel(split.detail, 12, 400, kCardGrey, text);
-                rest->setWordWrap(true);
-                tc->addWidget(rest);
-            }
-        }
-        QList<KeloTapArea*> links;
-        if (a.actionType == u"coupon") {
-            KeloTapArea* l = strategyLink(txCard().oneClickSend, rows);
-            connect(l, &KeloTapArea::tapped, this, &CustomerStrategyCard::openCouponDialog);
-            links << l;
-        }
-        const bool favourite = isCustomerFavoriteProductAction(a);
-        if (ordering && (customerStrategyActionKind(a) == CustomerStrategyActionKind::storedValue ||
-                         (source_ == u"/checkstand/menu" && favourite && a.goodsId > 0))) {
-            KeloTapArea* l = strategyLink(favourite ? txCard().goAddGoods : txCard().goRecharge, rows);
-            connect(l, &KeloTapArea::tapped, this, [this, a] { executeOrderingAction(a); });
-            links << l;
-        }
-        if (!ordering && scene_ == 0 && isCustomerStoredValueAction(a)) {
-            KeloTapArea* l = strategyLink(txCard().goRecharge, rows);
-            connect(l, &KeloTapArea::tapped, this, &CustomerStrategyCard::openRecharge);
-            links << l;
-        }
-        links_ << links;
-        addRow(text, links);
-    }
+    rr->addWidget(remarkLink_, 0, Qt::AlignTop);
+    rv->addWidget(remarkRow);
     rv->addStretch(1);
-    scroll->setWidget(rows);
-    rows->setAutoFillBackground(false);  // the card's green shows through
+    // The action rows follow the remark row; the stretch stays last.
+    actionRows_ = new KeloKeyedChildren(rv, this, 1);
+    showActions();
+    scroll->setWidget(rows_);
+    rows_->setAutoFillBackground(false);  // the card's green shows through
     column->addWidget(scroll, 1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Customer360Card(content, 12, QColor(0xF0FAF5), Qt::transparent, this));
+}
+
+void CustomerStrategyCard::showActions() {
+    const bool ordering = scene_ == 1;
+    listed_ = actionsOf(detail_);
+    QStringList keys;
+    for (const CustomerRecommendedAction& a : listed_) keys << actionRowKey(a);
+    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+    actionRows_->update(
+        keys,
+        [this, ordering](int i) { return new StrategyActionRow(this, listed_[i], ordering, scene_, source_, rows_); },
+        [](QWidget*, int) {});
+    links_.clear();
+    for (int i = 0; i < actionRows_->count(); ++i) {
+        auto* row = static_cast<StrategyActionRow*>(actionRows_->at(i));
+        row->showAction(listed_[i], ordering, symbol, detail_);
+        links_ << row->links();
+    }
+}
+
+void CustomerStrategyCard::showDetail(const CustomerOperationDetail& detail) {
+    showRemarkOf(detail);
+    detail_ = detail;
+    showActions();
 }
 
 void CustomerStrategyCard::showRemarkOf(const CustomerOperationDetail& detail) {

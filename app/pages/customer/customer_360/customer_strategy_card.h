@@ -19,6 +19,7 @@ class QLabel;
 
 namespace kelo {
 
+class KeloKeyedChildren;
 class KeloTapArea;
 
 class CustomerStrategyCard : public QWidget {
@@ -39,6 +40,9 @@ public:
     // The same analysis read again: only its remark may differ, and the
     // remark row takes it in place.
     void showRemarkOf(const CustomerOperationDetail& detail);
+    // A new reading of the analysis (an asset changed): the remark, and each
+    // action row in place; a row only for an action that came, none for one gone.
+    void showDetail(const CustomerOperationDetail& detail);
 
     // The links' actions (tests call them as taps do).
     void openRemarkDialog();
@@ -48,6 +52,8 @@ public:
 
 private:
     void build();  // once: later changes are set in place
+    void showActions();
+    QList<CustomerRecommendedAction> actionsOf(const CustomerOperationDetail& detail) const;
     void setLatestRemark(const std::optional<CustomerOperationRemark>& remark);
     void showRemark();
 
@@ -58,8 +64,10 @@ private:
     std::optional<CustomerOperationRemark> latestRemark_;
     bool busy_ = false;
     QList<CustomerRecommendedAction> listed_;
+    QWidget* rows_ = nullptr;
     QLabel* remarkText_ = nullptr;
     KeloTapArea* remarkLink_ = nullptr;
+    KeloKeyedChildren* actionRows_ = nullptr;
     QList<QList<KeloTapArea*>> links_;
 };
 

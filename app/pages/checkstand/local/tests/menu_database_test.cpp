@@ -38,10 +38,11 @@ protected:
         ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_STORE_ID"), 12).ok());
         menu = std::make_unique<KeloMenuDatabase>(prefs.get());
     }
-    // A goods list of `count` goods, ids 1..count.
-    void serveList(int count, std::chrono::milliseconds delay = {}, double stock = 10) {
+    // A goods list of `count` goods, ids 1..count (but `without`).
+    void serveList(int count, std::chrono::milliseconds delay = {}, double stock = 10, qint64 without = 0) {
         Json::Array list;
-        for (int i = 1; i <= count; ++i) list.push_back(goodsEntry(i, stock));
+        for (int i = 1; i <= count; ++i)
+            if (i != without) list.push_back(goodsEntry(i, stock));
         backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
                          .body = Json::object({{"code", 0}, {"msg", "ok"},
                                                {"data", Json::object({{"count", count}, {"discountRights", 10.0},
@@ -122,11 +123,46 @@ TEST_F(MenuDatabaseTest, lookups_hand_out_copies_and_a_bar_code_finds_the_later_
     EXPECT_EQ(menu->goodsDetail(0, 3)->name, QStringLiteral("Goods 3"));
     const GoodsDetailInterface byCode = menu->keloGetGoodsDetail(std::nullopt, QStringLiteral("even"));
     ASSERT_EQ(byCode.code, 0);
-    EXPECT_TRUE(byCode.data->id == 2 || byCode.data->id == 4);
+    EXPECT_EQ(byCode.data->id, 4);
     const GoodsDetailInterface none = menu->keloGetGoodsDetail(std::nullopt, QStringLiteral("nope"));
     EXPECT_EQ(none.code, -1);
     EXPECT_EQ(none.msg, t().services.menuDatabase.invalidBarcode);
     EXPECT_EQ(menu->keloGetGoodsDetail(99).msg, QString());
+}
+
+// Goods sharing a bar code (every even id "even", every odd one "odd"): the
+// lookup finds the one that comes later in the detail map, whose order is
+// the goods list's however the batches answered (24 in flight). A detail a
+// push fetches again keeps its place; a goods the menu dropped and took
+// back comes last. Before, the map's hash order chose, any of them.
+TEST_F(MenuDatabaseTest, of_goods_sharing_a_bar_code_the_later_in_the_map_is_found) {
+    serveList(120);
+    serveDetails([](qint64) { return 0; });
+    ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+    auto found = [&](const char* code) {
+        const GoodsDetailInterface r = menu->keloGetGoodsDetail(std::nullopt, QString::fromLatin1(code));
+        return r.code == 0 && r.data ? r.data->id : qint64(-1);
+    };
+    const auto push = [&](qint64 id) {
+        MqttGoodsUpdate update;
+        update.goodsIds = QList<qint64>{id};
+        return await(menu->keloGoodsDetailSync(update, 0));
+    };
+    EXPECT_EQ(found("even"), 120);
+    EXPECT_EQ(found("odd"), 119);
+    // A push for goods 2 and 7: their details are replaced where they stand.
+    ASSERT_TRUE(push(2));
+    ASSERT_TRUE(push(7));
+    EXPECT_EQ(found("even"), 120);
+    EXPECT_EQ(found("odd"), 119);
+    // Goods 4 leaves the menu and comes back: now the last of the map.
+    serveList(120, {}, 10, 4);
+    ASSERT_TRUE(push(4));
+    ASSERT_EQ(menu->goodsDetail(0, 4), nullptr);
+    serveList(120);
+    ASSERT_TRUE(push(4));
+    EXPECT_EQ(found("even"), 4);
+    EXPECT_EQ(found("odd"), 119);
 }
 
 TEST_F(MenuDatabaseTest, a_stored_detail_reads_back_as_given_until_it_is_replaced) {
@@ -591,8 +627,8 @@ TEST_F(MenuDatabaseTest, the_list_is_in_before_its_details_and_a_goods_asked_for
         .then(&receiver, [&](const Result<BaseApiModel>& r) { loaded = r; });
     ASSERT_TRUE(waitFor([&] { return detailsAtList.has_value(); }));
     EXPECT_EQ(*detailsAtList, 0);
-    EXPECT_EQ(cartAtList, 1) << "the saved cart is back when the tiles show";
-    EXPECT_EQ(menu->cartInfo().list.size(), 1) << "a line whose detail is still coming is kept";
+    EXPECT_EQ(cartAtList, 0) << "the saved cart waits for the details";
+    EXPECT_TRUE(menu->savedCartWaiting());
     ASSERT_NE(menu->goodsList(0), nullptr);
     EXPECT_EQ(menu->goodsList(0)->data->list.size(), 120);
     EXPECT_TRUE(menu->detailsComing(0));
@@ -611,7 +647,7 @@ TEST_F(MenuDatabaseTest, the_list_is_in_before_its_details_and_a_goods_asked_for
     EXPECT_EQ((*loaded)->code, 0);
     EXPECT_FALSE(menu->detailsComing(0));
     EXPECT_EQ(menu->detailCount(0), 120);
-    EXPECT_EQ(menu->cartInfo().list.size(), 1);
+    EXPECT_EQ(menu->cartInfo().list.size(), 1) << "the saved cart is back once the details are in";
     // Once every detail is in, nothing is fetched on its own any more.
     const qsizetype asked = backend.requestsTo(u"api/store/v1/assistant/goods/get-batch-one").size();
     EXPECT_TRUE(await(menu->fetchGoodsDetailNow(7)));
@@ -704,45 +740,129 @@ TEST_F(MenuDatabaseTest, a_goods_of_the_channel_loaded_next_waits_for_its_load_a
     EXPECT_EQ(backend.requestsTo(lists).size(), asked + 1) << "the next channel loaded after the sign-out";
 }
 
-TEST_F(MenuDatabaseTest, once_the_details_are_all_in_the_cart_drops_the_lines_of_goods_that_left_the_menu) {
-    // A cart saved before the restart: goods 5 is still sold, 200 is no
-    // longer in the list, and 2's detail fails every pass.
-    menu->setBrandId(3);
-    menu->setStoreId(12);
-    for (qint64 id : {5, 200, 2}) {
-        menu->setGoodsDetail(0, cartGoods(id, cartSpec(specId, price)));
-        ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, id)).ok()) << id;
+// A cart saved before the restart, its lines of 5, 110 and 3 (the newest
+// first) at the price they were added at.
+class SavedCartTest : public MenuDatabaseTest {
+protected:
+    void SetUp() override {
+        MenuDatabaseTest::SetUp();
+        menu->setBrandId(3);
+        menu->setStoreId(12);
+        for (qint64 id : {3, 110, 5}) {
+            menu->setGoodsDetail(0, cartGoods(id, cartSpec(specId, price)));
+            ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, id)).ok()) << id;
+        }
+        ASSERT_TRUE(prefs->flush().ok());
+        // The restart.
+        menu = std::make_unique<KeloMenuDatabase>(prefs.get());
+        menu->setCateAndGoodsGetFn([this](bool) { ++redraws; }, std::chrono::milliseconds(0));
+        QObject::connect(menu.get(), &KeloMenuDatabase::savedCartRestored, &receiver, [this] { ++restoredSignals; });
+        // The menu sells goods 1..120 now, each at 9.
+        price = 9;
+        serveList(120);
     }
-    menu = std::make_unique<KeloMenuDatabase>(prefs.get());
-    int redraws = 0;
-    menu->setCateAndGoodsGetFn([&](bool) { ++redraws; }, std::chrono::milliseconds(0));
-
-    serveList(120);
-    serveDetails([](qint64 id) -> qint64 { return id == 2 ? 500 : 0; });
-    std::optional<qsizetype> linesAtList;
+    static QList<qint64> goodsOf(const QList<GoodsCartStruct>& lines) {
+        QList<qint64> out;
+        for (const GoodsCartStruct& line : lines) out << line.goodsId;
+        return out;
+    }
+    // The lines of the cart as saved on the disk now.
+    QList<qint64> savedLines() {
+        if (!prefs->flush().ok()) return {-1};
+        KeloMenuDatabase reader(prefs.get());
+        reader.setBrandId(3);
+        reader.setStoreId(12);
+        reader.restoreSavedCart();
+        return goodsOf(reader.cartInfo().list);
+    }
+    // Starts the first load; the details wait while `held` holds them.
+    void startLoad() {
+        menu->keloLocalizeInit(0, {.isFirstInit = true, .listIn = [this](std::shared_ptr<void> hold) {
+                                       held = std::move(hold);
+                                       menu->orderTypeChange(0);  // the bag sets its order type as it shows
+                                   }})
+            .then(&receiver, [this](const Result<BaseApiModel>& r) { loaded = r; });
+        ASSERT_TRUE(waitFor([&] { return held != nullptr; }));
+    }
+    void releaseDetails() {
+        held.reset();
+        ASSERT_TRUE(waitFor([&] { return loaded.has_value(); }, std::chrono::seconds(10)));
+        ASSERT_TRUE(loaded->ok());
+        EXPECT_EQ((*loaded)->code, 0);
+    }
+    const QList<qint64> savedGoods{5, 110, 3};
+    const double savedPrice = 2;
+    std::shared_ptr<void> held;
     std::optional<Result<BaseApiModel>> loaded;
-    menu->keloLocalizeInit(0, {.isFirstInit = true, .listIn = [&](std::shared_ptr<void>) {
-                                   menu->orderTypeChange(0);
-                                   linesAtList = menu->cartInfo().list.size();
-                               }})
-        .then(&receiver, [&](const Result<BaseApiModel>& r) { loaded = r; });
-    ASSERT_TRUE(waitFor([&] { return loaded.has_value(); }, std::chrono::seconds(10)));
-    ASSERT_TRUE(loaded->ok());
-    EXPECT_EQ(linesAtList, 3) << "while the details came, every saved line was kept";
-    QList<qint64> left;
-    for (const GoodsCartStruct& line : menu->cartInfo().list) left << line.goodsId;
-    EXPECT_EQ(left, (QList<qint64>{5}));
-    EXPECT_DOUBLE_EQ(menu->cartInfo().totalPrice, price);
-    ASSERT_TRUE(waitFor([&] { return redraws > 0; })) << "the bag is asked to redraw";
+    int redraws = 0;
+    int restoredSignals = 0;
+};
 
-    // What is saved is the checked cart.
-    ASSERT_TRUE(menu->saveCartNow().ok());
-    KeloMenuDatabase restarted(prefs.get());
-    restarted.setBrandId(3);
-    restarted.setStoreId(12);
-    restarted.restoreSavedCart();
-    ASSERT_EQ(restarted.cartInfo().list.size(), 1);
-    EXPECT_EQ(restarted.cartInfo().list.first().goodsId, 5);
+// The saved cart is read back once the details are all in, with the lines
+// and prices it was saved with. A goods push while the details are held
+// (another goods changed in the back office, or a push queued for the
+// terminal that arrives as it connects) aligns the cart it finds: before,
+// that was the saved cart, read at the list, whose lines had no detail yet:
+// the push dropped all three and saved the empty cart.
+TEST_F(SavedCartTest, a_goods_push_while_the_details_are_held_empties_nothing_and_the_saved_cart_comes_back_whole) {
+    serveDetails([](qint64) { return 0; });
+    startLoad();
+    EXPECT_TRUE(menu->cartInfo().list.isEmpty()) << "the saved cart waits for the details";
+
+    MqttGoodsUpdate push;
+    push.goodsIds = QList<qint64>{7};
+    ASSERT_TRUE(await(menu->keloGoodsDetailSync(push, 0)));
+    EXPECT_TRUE(menu->cartInfo().list.isEmpty());
+    EXPECT_TRUE(loaded == std::nullopt) << "the push ran while the details were held";
+    EXPECT_EQ(savedLines(), savedGoods) << "the push wrote over the saved cart";
+
+    releaseDetails();
+    EXPECT_EQ(goodsOf(menu->cartInfo().list), savedGoods);
+    for (const GoodsCartStruct& line : menu->cartInfo().list) EXPECT_DOUBLE_EQ(line.unitPrice, savedPrice) << line.goodsId;
+    EXPECT_DOUBLE_EQ(menu->cartInfo().totalPrice, 3 * savedPrice);
+    EXPECT_EQ(savedLines(), savedGoods);
+    ASSERT_TRUE(waitFor([&] { return restoredSignals == 1; })) << "the bag is told the saved cart is back";
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u" | ").toStdString();
+}
+
+// Goods 110 is no longer on the menu (the bag would not show its line, yet
+// count it): its saved line goes and is named, where before it went without
+// a word and the others were priced anew.
+TEST_F(SavedCartTest, a_saved_line_whose_goods_left_the_menu_is_taken_out_and_named) {
+    serveList(100);
+    serveDetails([](qint64) { return 0; });
+    startLoad();
+    releaseDetails();
+    const QList<qint64> sold{5, 3};
+    EXPECT_EQ(goodsOf(menu->cartInfo().list), sold);
+    for (const GoodsCartStruct& line : menu->cartInfo().list) EXPECT_DOUBLE_EQ(line.unitPrice, savedPrice) << line.goodsId;
+    EXPECT_DOUBLE_EQ(menu->cartInfo().totalPrice, 2 * savedPrice);
+    const QString named = t().checkstand.feedback.goodsOffShelf(QStringLiteral("Goods 110"));
+    EXPECT_EQ(nav.toasts.count(named), 1) << nav.toasts.join(u" | ").toStdString();
+    EXPECT_EQ(savedLines(), sold);
+}
+
+// A goods tapped while the saved cart waits is added to it: the saved lines
+// are read first, so the add neither writes over them nor is lost when they
+// come back. A push meanwhile keeps the lines whose details are still coming.
+TEST_F(SavedCartTest, a_goods_added_while_the_saved_cart_waits_joins_it) {
+    serveDetails([](qint64) { return 0; });
+    startLoad();
+    ASSERT_TRUE(await(menu->fetchGoodsDetailNow(77)));
+    ASSERT_NE(menu->goodsDetail(0, 77), nullptr);
+    ASSERT_TRUE(addToCart(*menu, *menu->goodsDetail(0, 77)).ok());
+    const QList<qint64> all{77, 5, 110, 3};
+    EXPECT_EQ(goodsOf(menu->cartInfo().list), all);
+    EXPECT_EQ(savedLines(), all);
+
+    MqttGoodsUpdate push;
+    push.goodsIds = QList<qint64>{7};
+    ASSERT_TRUE(await(menu->keloGoodsDetailSync(push, 0)));
+    EXPECT_EQ(goodsOf(menu->cartInfo().list), all) << "lines whose details are still coming were dropped";
+
+    releaseDetails();
+    EXPECT_EQ(goodsOf(menu->cartInfo().list), all) << "the saved cart was read twice";
+    EXPECT_EQ(savedLines(), all);
 }
 
 TEST_F(MenuDatabaseTest, custom_item_ids_that_are_not_a_list_of_integers_read_as_empty) {

@@ -419,6 +419,73 @@ TEST_F(MenuPage, a_push_on_the_tile_under_the_finger_keeps_the_tile_and_the_tap)
     }
 }
 
+// A goods pushed onto the menu or off it while a finger is down on the tile
+// of 2: the tile of every goods that stays is kept and goes to its new cell.
+// A tile left under the finger is tapped as pressed; one the change moved
+// from under it taps nothing, never the goods that came into its place
+// (before, every tile was made anew and the tap went to whatever goods then
+// lay under the finger).
+TEST_F(MenuPage, a_press_on_a_tile_outlives_a_goods_pushed_on_or_off_the_menu) {
+    const GoodsListStruct g1 = tileGoods(1, u"珍珠奶茶"_s, 12), g2 = tileGoods(2, u"茉莉奶绿"_s, 13),
+                          g3 = tileGoods(3, u"芝士蛋糕"_s, 22), g4 = tileGoods(4, u"葡式蛋挞"_s, 9);
+    const auto serve = [&](const QList<GoodsListStruct>& goods) {
+        QList<qint64> ids;
+        for (const GoodsListStruct& g : goods) ids << g.id;
+        serveMenu(goods, {category(1, u"饮品"_s, ids)});
+    };
+    struct Case {
+        const char* what;
+        QList<GoodsListStruct> after;
+        qint64 pushed;
+        qint64 addsOfTwo;  // the tile of 2 stays under the finger: its tap adds it
+    };
+    const Case cases[] = {
+        {"a goods added after it", {g1, g2, g3, g4}, 4, 1},
+        {"a goods taken off after it", {g1, g2}, 3, 1},
+        {"a goods taken off before it", {g2, g3}, 1, 0},
+        {"a goods added before it", {g4, g1, g2, g3}, 4, 0},
+    };
+    serve({g1, g2, g3});
+    CheckStandMenu* page = openMenu();
+    ASSERT_TRUE(page);
+    GoodsListWrapper* g = grid(page);
+    KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
+    const auto push = [&](const QList<qint64>& ids) {
+        MqttGoodsUpdate update;
+        update.goodsIds = ids;
+        update.categoryUpdate = true;
+        (void)menu->keloGoodsDetailSync(update, 0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The menu of 1, 2 and 3 again.
+        serve({g1, g2, g3});
+        push({1, 2, 3, 4});
+        ASSERT_TRUE(test::waitFor([&] { return g->goodsCount() == 3 && g->tileAt(1) && g->tileAt(1)->goods().id == 2; }));
+        ASSERT_TRUE(sale()->shoppingBagList.isEmpty());
+        QPointer<GoodsItem> tile(g->tileAt(1));
+        const QPoint at = tile->geometry().center();
+        test::settleInput();
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, at);
+        serve(c.after);
+        push({c.pushed});
+        const bool shown = test::waitFor([&] { return g->goodsCount() == c.after.size(); });
+        test::settleInput();
+        EXPECT_TRUE(shown) << "the grid does not show the push";
+        ASSERT_TRUE(tile) << "the tile under the finger was made anew";
+        EXPECT_EQ(tile->goods().id, 2);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
+        if (c.addsOfTwo) EXPECT_TRUE(test::waitFor([&] { return bagPieces() == 1; }));
+        else test::spin(std::chrono::milliseconds(300));
+        QList<qint64> added;
+        for (const GoodsCartStruct& line : sale()->shoppingBagList) added << line.goodsId;
+        EXPECT_EQ(added, c.addsOfTwo ? QList<qint64>{2} : QList<qint64>{});
+        ASSERT_TRUE(test::waitFor([&] { return !navigator->overlay()->isLoading(); }));
+        (void)sale()->cartGoodsEmpty();
+        ASSERT_TRUE(test::waitFor([&] { return sale()->shoppingBagList.isEmpty(); }));
+    }
+}
+
 // The grid makes its tiles anew (the menu read again, here a change of
 // category and back) while the tapped goods' details are on their way: the
 // tap still adds the goods.

@@ -10,6 +10,8 @@
 #include "pages/customer/customer_360/customer_360_panel.h"
 #include "pages/customer/customer_360/customer_lifecycle_diagram.h"
 #include "pages/customer/customer_360/customer_strategy_card.h"
+#include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_popup.h"
 #include "pages/customer/member_info/customer_remark_dialog.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -260,6 +262,71 @@ TEST_F(PanelTest, a_reread_keeps_the_cards_marked_loading_with_the_scroll_and_a_
     EXPECT_TRUE(pressed.kept);
     EXPECT_EQ(pressed.taps, 1) << "the press held across the answer is one tap of the link";
     if (auto* dialog = navigator->findChild<CustomerRemarkDialog*>()) dialog->close();
+}
+
+// After a top-up (an asset change) the analysis is read again and comes
+// with other figures everywhere. Every card stays the same widget and shows
+// the new figures in place, its helps and links kept; a finger held on one
+// across the answer ends as its one tap. Before, every card whose figures changed
+// was made anew: the pressed one was deleted under the finger (which the
+// deletion check of the tests reports) and the tap was lost.
+TEST_F(PanelTest, an_asset_change_read_again_keeps_every_card_and_a_press_held_on_it) {
+    CustomerOperationDetail after = readyDetail();
+    after.rfmScore = 75;
+    after.rfmPercentile = 15;
+    after.mAmount = 420.5;
+    after.mScore = 80;
+    after.totalClv = 2300;
+    after.predictedClv = 1020;
+    after.lifeCycleRatio = 25;
+    after.matrixStrategy = u"鼓励储值"_s;
+    for (CustomerRecommendedAction& a : after.recommendedActions) a.balance = 150;
+    answer(readyDetail());
+    auto* p = panel(0, Customer360PanelMode::adaptive, 700);
+    ASSERT_TRUE(test::waitFor([&] { return loaded(p); }));
+    test::settleInput();
+    auto* content = p->content()->findChild<Customer360OperationContent*>();
+    ASSERT_TRUE(content);
+    ASSERT_EQ(cards(p), (QStringList{u"summary"_s, u"value"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
+    auto* summary = p->content()->findChild<CustomerSummaryCard*>();
+    auto* value = p->content()->findChild<CustomerTotalValueCard*>();
+    auto* strategy = p->content()->findChild<CustomerStrategyCard*>();
+    auto* rfm = p->content()->findChild<CustomerRfmCard*>();
+    auto* lifecycle = p->content()->findChild<CustomerLifecycleCard*>();
+    ASSERT_TRUE(summary && value && strategy && rfm && lifecycle);
+    // The cards and everything on them a finger can press (a line that only
+    // shows a figure may be made anew with it).
+    QList<QPointer<QWidget>> held{summary, value, strategy, rfm, lifecycle};
+    for (KeloTapArea* area : content->findChildren<KeloTapArea*>()) held << area;
+    struct Case {
+        const char* what;
+        KeloTapArea* pressed;
+    };
+    const Case cases[] = {{"the summary's help", summary->helpButton()},
+                          {"the total value's help", value->helpButtons().value(1)},
+                          {"the strategy's remark link", strategy->remarkLink()},
+                          {"the score's help", rfm->scoreHelp()},
+                          {"the lifecycle's help", lifecycle->stageHelp()}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.pressed);
+        if (first) backend.addRule({.path = kDetailPath, .body = ok(after.toJson())});
+        first = false;
+        const int asked = requestsTo(kDetailPath);
+        const auto pressed = test::pressAcross(c.pressed, [&] { p->retryOperation(); },
+                                               [&] { return requestsTo(kDetailPath) > asked && p->operationDetail()->hasValue(); });
+        EXPECT_TRUE(pressed.kept) << "the pressed card was made anew";
+        EXPECT_EQ(pressed.taps, 1) << "the press held across the answer is one tap";
+        if (auto* dialog = navigator->findChild<CustomerRemarkDialog*>()) dialog->close();
+        test::settleInput();
+    }
+    for (const QPointer<QWidget>& w : held) EXPECT_TRUE(w) << "a card, or a help or link on one, was made anew";
+    QStringList shown;
+    for (QLabel* l : content->findChildren<QLabel*>()) shown << l->text();
+    for (KeloElidedLabel* l : content->findChildren<KeloElidedLabel*>()) shown << l->text();
+    for (const QString& text : {u"75"_s, u"鼓励储值"_s, t().customer.customerDetail.customer360.topPercent(u"15%"_s)})
+        EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " not shown: " << shown.join(u" | ").toStdString();
 }
 
 // A flood of re-reads (a burst of pushes and answers) while the cashier

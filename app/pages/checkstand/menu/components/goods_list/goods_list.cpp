@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace kelo {
 
@@ -80,36 +82,60 @@ GoodsListWrapper::GoodsListWrapper(QWidget* parent) : QAbstractScrollArea(parent
 void GoodsListWrapper::setGoods(const QList<GoodsListStruct>& goods, bool favourites,
                                 const GoodsItemWidthAndLineCount& dims, const GoodsTileContext& context,
                                 bool newButtonShown) {
-    const bool sameCells = favourites == favourites_ && newButtonShown == newButtonShown_ &&
-                           dims.width == dims_.width && dims.lineCount == dims_.lineCount &&
-                           goods.size() == goods_.size();
-    bool sameGoods = sameCells;
+    const bool sameShape = favourites == favourites_ && dims.width == dims_.width && dims.lineCount == dims_.lineCount;
+    bool sameGoods = sameShape && goods.size() == goods_.size();
     for (qsizetype i = 0; sameGoods && i < goods.size(); ++i) sameGoods = goods.at(i).id == goods_.at(i).id;
-    goods_ = goods;
-    context_ = context;
-    if (!sameGoods) {
-        // The goods changed: tiles are made anew for the rows shown.
+    if (!sameShape) {
+        // Tiles of another width or kind: made anew for the rows shown.
         for (GoodsItem* tile : std::as_const(tiles_)) tile->deleteLater();
         tiles_.clear();
-        if (newButton_ && (favourites != favourites_ || newButtonShown != newButtonShown_ || dims.width != dims_.width)) {
-            newButton_->deleteLater();
-            newButton_ = nullptr;
-        }
-        if (favourites != favourites_ || dims.width != dims_.width) verticalScrollBar()->setValue(0);
-    } else {
-        // Same cells: each tile takes the new data in place (its count in the
-        // bag, its price, its picture and its stock): the grid holds the
-        // finger, and the tile under it stays.
-        for (auto it = tiles_.begin(); it != tiles_.end(); ++it) {
-            it.value()->setContext(context_);
-            it.value()->setGoods(goods_.at(it.key()));
-        }
+    } else if (!sameGoods) {
+        // Goods came or went (a push, another category): the tile of every
+        // goods that stays is kept and goes to its new cell, so a press on
+        // it stays with it; only tiles of goods that left go.
+        tiles_ = keptTiles(goods);
+    }
+    if (newButton_ && (favourites != favourites_ || newButtonShown != newButtonShown_ || dims.width != dims_.width)) {
+        newButton_->deleteLater();
+        newButton_ = nullptr;
+    }
+    if (favourites != favourites_ || dims.width != dims_.width) verticalScrollBar()->setValue(0);
+    goods_ = goods;
+    context_ = context;
+    // Each kept tile takes its goods' new data in place (its count in the
+    // bag, its price, its picture and its stock).
+    for (auto it = tiles_.begin(); it != tiles_.end(); ++it) {
+        it.value()->setContext(context_);
+        it.value()->setGoods(goods_.at(it.key()));
     }
     favourites_ = favourites;
     newButtonShown_ = newButtonShown;
     dims_ = dims;
     updateRange();
     relayout();
+}
+
+QHash<int, GoodsItem*> GoodsListWrapper::keptTiles(const QList<GoodsListStruct>& goods) {
+    // A goods listed twice is told apart by its turn: its n-th tile stays its n-th.
+    using Key = std::pair<qint64, int>;
+    QHash<qint64, int> seen;
+    std::map<Key, GoodsItem*> byKey;
+    int last = -1;
+    for (auto it = tiles_.cbegin(); it != tiles_.cend(); ++it) last = std::max(last, it.key());
+    for (int i = 0; i <= last && i < goods_.size(); ++i) {
+        const qint64 id = goods_.at(i).id;
+        const int turn = seen[id]++;
+        if (GoodsItem* tile = tiles_.value(i)) byKey.emplace(Key{id, turn}, tile);
+    }
+    QHash<int, GoodsItem*> kept;
+    seen.clear();
+    for (int i = 0; i < goods.size() && !byKey.empty(); ++i) {
+        const qint64 id = goods.at(i).id;
+        const int turn = seen[id]++;
+        if (auto node = byKey.extract(Key{id, turn})) kept.insert(i, node.mapped());
+    }
+    for (const auto& [key, tile] : byKey) tile->deleteLater();
+    return kept;
 }
 
 void GoodsListWrapper::setContext(const GoodsTileContext& context) {
@@ -194,10 +220,17 @@ void GoodsListWrapper::relayout() {
 
 QWidget* GoodsListWrapper::cellWidgetAt(QPoint pos) const {
     for (GoodsItem* tile : tiles_)
-        if (tile->isVisible() && tile->geometry().adjusted(0, GoodsItem::overhang, -GoodsItem::overhang, 0).contains(pos))
-            return tile;
-    if (newButton_ && newButton_->isVisible() && newButton_->geometry().contains(pos)) return newButton_;
+        if (cellHolds(tile, pos)) return tile;
+    if (cellHolds(newButton_, pos)) return newButton_;
     return nullptr;
+}
+
+bool GoodsListWrapper::cellHolds(const QWidget* cell, QPoint pos) const {
+    if (!cell || !cell->isVisible()) return false;
+    const QRect box = qobject_cast<const GoodsItem*>(cell)
+                          ? cell->geometry().adjusted(0, GoodsItem::overhang, -GoodsItem::overhang, 0)
+                          : cell->geometry();
+    return box.contains(pos);
 }
 
 bool GoodsListWrapper::viewportEvent(QEvent* event) {
@@ -209,6 +242,7 @@ bool GoodsListWrapper::viewportEvent(QEvent* event) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) break;
         pressAt_ = e->position().toPoint();
+        pressedCell_ = cellWidgetAt(*pressAt_);
         swipeStartX_ = pressAt_->x();
         pressScroll_ = verticalScrollBar()->value();
         dragging_ = false;
@@ -238,12 +272,14 @@ bool GoodsListWrapper::viewportEvent(QEvent* event) {
         if (e->button() != Qt::LeftButton || !pressAt_) break;
         const QPoint at = e->position().toPoint();
         const bool tap = !dragging_ && !swipedThisPress_ && (at - *pressAt_).manhattanLength() <= dragSlop;
-        const QPoint pressed = *pressAt_;
         pressAt_.reset();
         swipeStartX_.reset();
         dragging_ = false;
-        if (tap) {
-            QWidget* cell = cellWidgetAt(pressed);
+        // The tap is the pressed tile's, where it is now: one that an
+        // update moved from under the finger, or took away, taps nothing,
+        // and never the goods that came into its place.
+        QWidget* cell = std::exchange(pressedCell_, nullptr);
+        if (tap && cellHolds(cell, at)) {
             if (auto* tile = qobject_cast<GoodsItem*>(cell)) {
                 if (tile->tappable()) tile->addToCart();
             } else if (auto* button = qobject_cast<NewGoodsCreateButton*>(cell)) {

@@ -74,6 +74,9 @@ private:
     void relayout();
     void updateRange();
     QWidget* cellWidgetAt(QPoint viewportPos) const;
+    bool cellHolds(const QWidget* cell, QPoint viewportPos) const;
+    // The built tiles of the goods in `goods` too, by their new index; the others go.
+    QHash<int, GoodsItem*> keptTiles(const QList<GoodsListStruct>& goods);
 
     QList<GoodsListStruct> goods_;
     bool favourites_ = false;
@@ -85,6 +88,7 @@ private:
 
     // The finger.
     std::optional<QPoint> pressAt_;
+    QPointer<QWidget> pressedCell_;  // the tile (or the last cell) under the finger as it went down
     std::optional<int> swipeStartX_;
     int pressScroll_ = 0;
     bool dragging_ = false;
