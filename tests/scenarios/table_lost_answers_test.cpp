@@ -237,8 +237,12 @@ TEST_F(TableLostAnswers, dishes_the_store_never_heard_go_with_the_other_terminal
 
 class TableLostDeposits : public TableLostAnswers {
 protected:
-    // A01 opened with Open Collect Deposit, 50 keyed: its pay methods.
+    // Signed in at the tables, A01 opened with Open Collect Deposit, 50
+    // keyed: its pay methods (nullptr, with a failure, when they never show).
     DeskDepositSettlementDialog* depositOfFifty() {
+        startTerminal(false);
+        if (!HasFatalFailure()) signInAtTheTables(terminal());
+        if (HasFatalFailure()) return nullptr;
         OpenDeskDialog* dialog = openDialogOfTable(terminal(), u"A01"_s);
         if (!dialog || !dialog->depositButton()) {
             ADD_FAILURE() << "no Collect Deposit on A01's open dialog";
@@ -274,6 +278,17 @@ protected:
         out.sort();
         return out;
     }
+    // Cash taken on `pay` with its answer lost (after the store took it, with
+    // `storeActs`) and the table's order unread after it: told unknown. The
+    // reads fail while the flag returned holds.
+    std::shared_ptr<bool> cashLostAndUnread(DeskDepositSettlementDialog* pay, bool storeActs) {
+        auto readsFail = std::make_shared<bool>(true);
+        failReadsWhile(readsFail);
+        injectFault(store(), "POST", kLostDeposit, StoreFault::dropped, {.storeActs = storeActs});
+        payDepositInCash(terminal(), pay, u"with its answer lost"_s);
+        if (!HasFatalFailure()) toldThenClosed(t().deposit.settlement.outcomeUnknown, u"the unknown deposit"_s);
+        return readsFail;
+    }
     qsizetype drawerKicks() {
         return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
     }
@@ -286,17 +301,12 @@ protected:
 };
 
 TEST_F(TableLostDeposits, a_cash_deposit_taken_unanswered_and_unread_is_found_at_the_next_tap_and_collected_once) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
     DeskDepositSettlementDialog* pay = depositOfFifty();
     ASSERT_TRUE(pay) << shown().toStdString();
 
     // The store takes the 50 in cash, its answer is lost, the order unread.
-    auto readsFail = std::make_shared<bool>(true);
-    failReadsWhile(readsFail);
-    injectFault(store(), "POST", kLostDeposit, StoreFault::dropped, {.storeActs = true});
-    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"with its answer lost"_s));
-    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().deposit.settlement.outcomeUnknown, u"the unknown deposit"_s));
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = cashLostAndUnread(pay, true));
     terminal().expectNotLoading(u"after the unknown deposit"_s);
     EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay) << "the pay methods stay";
     EXPECT_EQ(depositsAtStore(), QStringList{u"50 13800138000"_s});
@@ -327,16 +337,12 @@ TEST_F(TableLostDeposits, a_cash_deposit_taken_unanswered_and_unread_is_found_at
 }
 
 TEST_F(TableLostDeposits, a_cash_deposit_never_heard_while_another_terminal_took_one_is_sent_and_refused_not_doubled) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
     DeskDepositSettlementDialog* pay = depositOfFifty();
     ASSERT_TRUE(pay) << shown().toStdString();
 
-    auto readsFail = std::make_shared<bool>(true);
-    failReadsWhile(readsFail);
-    injectFault(store(), "POST", kLostDeposit, StoreFault::dropped);
-    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"lost before the store"_s));
-    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().deposit.settlement.outcomeUnknown, u"the unknown deposit"_s));
+    // The cash is lost before the store hears it, the order unread.
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = cashLostAndUnread(pay, false));
     EXPECT_TRUE(depositsAtStore().isEmpty());
 
     // The other terminal's deposit of 80 is taken in the window.
