@@ -11,9 +11,9 @@
 // `loading` guards the load and the operations that change the order as a
 // whole (move, merge, return, kitchen print, bill, undo bill, undo checkout):
 // one of those asked for while another runs is refused at once; a load asked
-// for meanwhile runs once it ends. Each
-// operation tells the push updater first when the table's status will change
-// by its doing, so this terminal is not told of its own act.
+// for meanwhile runs once it ends. Each operation tells the push updater
+// first when the table's status will change by its doing, so this terminal
+// is not told of its own act.
 #include "pages/desk/api/desk_models.h"
 #include "pages/desk/api/desk_requests.h"
 #include "provider/notifier.h"
