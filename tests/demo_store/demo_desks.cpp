@@ -49,10 +49,14 @@ constexpr qint64 kDeskNotOpen = 300202;
 constexpr qint64 kDeskUnknown = 300203;
 constexpr qint64 kDeskCartEmpty = 300204;
 constexpr qint64 kDeskPaid = 300205;
+constexpr qint64 kDeskDepositHeld = 300206;
 constexpr qint64 kDeskBookingDepositBase = 90000;  // a booking's deposit order: this plus the booking id
 constexpr qint64 kDeskMemberUnknown = 104401;
 // The desk event of an order moved or merged to another desk.
 constexpr qint64 kDeskEventMoved = 12;
+// The desk event of dishes added, named: the push cannot tell it from an
+// opening for a desk whose state it has not seen change before.
+constexpr qint64 kDeskEventDishesAdded = 2;
 
 // V02 is seeded as a table well into its meal: a dish held back, a dish
 // returned, an item discount, a customer's own batch and a cash deposit.
@@ -397,7 +401,7 @@ public:
         if (!req->remark.isEmpty()) kitchen << u"整单备注: "_s + req->remark;
         pushTicket(store_, order->addGoodsOrder.size() == 1 ? StoreTicket::kitchenOrder : StoreTicket::dishAdd, kitchen,
                    req->cashierEquipmentId.value_or(QString()));
-        return changed(*desk);
+        return changed(*desk, kDeskEventDishesAdded);
     }
 
     // The discounts chosen on the desk order's discount page: the order keeps
@@ -677,7 +681,8 @@ public:
     }
 
     // Table deposits: a cash or custom deposit is paid at once; an online
-    // one is paid on the third status check after its payment started.
+    // one is paid on the third status check after its payment started. An
+    // order that holds a deposit takes no other.
     fixture::FixtureReply depositSubmit(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         // The print flag is a boolean; 1 or 0 is refused.
@@ -687,7 +692,11 @@ public:
         auto req = DeskDepositSubmitReq::fromJson(body);
         if (!req) return DemoStore::refuse(400, u"参数错误"_s);
         if (req->price <= 0) return DemoStore::refuse(400, u"订金金额需大于0"_s);
-        if (!deskOfOrder(req->deskOrderId)) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        Json* desk = deskOfOrder(req->deskOrderId);
+        if (!desk) return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+        // A table's order carries one deposit: another is taken once it was returned.
+        if (const auto order = orderOf(*desk); order && order->depositInfo && order->depositInfo->has)
+            return DemoStore::refuse(kDeskDepositHeld, u"该桌台已收取订金，请勿重复收取"_s);
         const qint64 id = store_.nextId(u"depositOrderId", 9001);
         Json record = req->toJson();
         record.set(u"checks"_s, 0);

@@ -346,6 +346,24 @@ double recordCollected(const DemoStore& store, Json& order, const Json& payData)
     return others;
 }
 
+// The order's keys that the tenders of a collection are recorded under.
+const QStringList kCollectTenderKeys{u"balancePrice"_s,  u"balance"_s,      u"cashPrice"_s,      u"giveChangePrice"_s,
+                                     u"iccardPrice"_s,   u"iccardInfo"_s,   u"onAccountPrice"_s, u"customPayPrice"_s,
+                                     u"customPayData"_s, u"customPayName"_s};
+
+// What the entries of a collection pay, and what of it the member's balance.
+double collectPaid(const Json& payData) {
+    double paid = 0;
+    for (const Json& part : payData.toArray()) paid = Decimal::add(paid, partAmount(part), 2);
+    return paid;
+}
+double collectBalance(const Json& payData) {
+    double balance = 0;
+    for (const Json& part : payData.toArray())
+        if (intOf(part, u"payType") == 1) balance = Decimal::add(balance, part[u"price"].toReal(), 2);
+    return balance;
+}
+
 // A collected order paid in full: paid by `payType`, done when it was
 // served before it was paid, and told to the terminal.
 void settleCollect(DemoStore& store, Json& order, qint64 payType) {
@@ -406,28 +424,42 @@ void installCollect(DemoStore& store) {
         Json* order = orderOfBody(store, body);
         if (!order) return refuseNoSuchOrder();
         if (!owesPayLater(*order)) return DemoStore::refuse(kNotCollectable, u"订单无需收款"_s);
-        // What the order owed when its collection began: its "payPrice"
-        // then tells what the cash and online part is.
-        if (!(*order)[u"collectDue"].isNumber()) order->set(u"collectDue"_s, (*order)[u"payPrice"].toReal());
-        const double due = (*order)[u"collectDue"].toReal();
-        double paid = 0;
-        double balance = 0;
-        for (const Json& part : body[u"payData"].toArray()) {
-            paid = Decimal::add(paid, partAmount(part), 2);
-            if (intOf(part, u"payType") == 1) balance = Decimal::add(balance, part[u"price"].toReal(), 2);
+        // What the order owed when its collection began, and its tenders
+        // then: its "payPrice" then tells what the cash and online part is.
+        if (!(*order)[u"collectDue"].isNumber()) {
+            order->set(u"collectDue"_s, (*order)[u"payPrice"].toReal());
+            Json before = Json::object();
+            for (const QString& key : kCollectTenderKeys)
+                if (const Json* v = order->find(key)) before.set(key, *v);
+            order->set(u"collectBefore"_s, std::move(before));
         }
+        const double due = (*order)[u"collectDue"].toReal();
+        // Every try of a collection sends all its offline entries again, an
+        // online try first of all: the entries of a request are the
+        // collection's entries, in place of those of the one before (a cash
+        // entry sent twice is one cash entry), never on top of them.
+        const double paid = collectPaid(body[u"payData"]);
         if (paid > due) return DemoStore::refuse(kAmountMismatch, u"收款金额与应收金额不符"_s);
+        const double balance = collectBalance(body[u"payData"]);
+        const double charge = Decimal::subt(balance, collectBalance((*order)[u"collectEntries"]), 2);
         const qint64 memberId = intOf((*order)[u"memberInfo"], u"id");
-        if (balance > 0) {
+        if (charge != 0) {
             if (!store.chargeMember) return DemoStore::refuse(kBadRequest, u"会员不存在"_s);
-            if (auto charged = store.chargeMember(memberId, balance, 0); !charged)
+            if (auto charged = store.chargeMember(memberId, charge, 0); !charged)
                 return DemoStore::refuse(kBadRequest, charged.error().message);
         }
+        for (const QString& key : kCollectTenderKeys) {
+            if (const Json* v = (*order)[u"collectBefore"].find(key))
+                order->set(key, *v);
+            else
+                order->remove(key);
+        }
+        order->set(u"collectEntries"_s, body[u"payData"].isArray() ? body[u"payData"] : Json::array());
         // What was taken offline stays on the order; the rest is paid online.
-        order->set(u"collectedPrice"_s, Decimal::add((*order)[u"collectedPrice"].toReal(), paid, 2));
+        order->set(u"collectedPrice"_s, paid);
         // The sale road's part is what the cash and online take; the other
         // tenders are on the order under their own keys.
-        const double others = Decimal::add((*order)[u"collectedOthers"].toReal(), recordCollected(store, *order, body[u"payData"]), 2);
+        const double others = recordCollected(store, *order, body[u"payData"]);
         order->set(u"collectedOthers"_s, others);
         order->set(u"payPrice"_s, std::max(0.0, Decimal::subt(due, others, 2)));
         const bool finished = (*order)[u"collectedPrice"].toReal() >= due;

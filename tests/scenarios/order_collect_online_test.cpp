@@ -1,12 +1,17 @@
 // A counter order paid after the meal, collected online from its detail:
 // by the customer's pay code read with the scanner gun, or by a code the
 // terminal shows, polled until the customer has paid. It is collected
-// once, and the store holds it paid by the wallet for what was owed.
+// once, and the store holds it paid by the wallet for what was owed. Part
+// of it in cash and the rest online over several tries: every try sends the
+// cash again, and the store holds it once.
+#include "another_terminal.h"
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "order_list_steps.h"
 #include "scenario_test.h"
+#include "store_faults.h"
 
+#include "pages/order/widgets/collect/order_collect_amount_dialogs.h"
 #include "pages/order/widgets/collect/order_collect_dialog.h"
 #include "pages/order/widgets/operator/order_operator.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
@@ -47,6 +52,23 @@ protected:
                              u"the collect dialog, loaded"_s);
         return dialog;
     }
+    // The terminal started with the rights to collect, the counter order's
+    // collect dialog opened from the order list; the order's id in `counter`.
+    OrderCollectDialog* collectTheCounterOrder(qint64& counter) {
+        grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s});
+        startTerminal();
+        counter = idOf(kPayLaterNo);
+        if (HasFatalFailure() || counter <= 0) {
+            ADD_FAILURE() << "no counter order to collect";
+            return nullptr;
+        }
+        EXPECT_FALSE(order(counter)[u"isPaid"].toBool());
+        terminal().tapText(u"订单管理"_s);
+        terminal().expectNotLoading(u"on the order list"_s);
+        OrderCollectDialog* dialog = openCollect(counter);
+        EXPECT_TRUE(dialog) << shown().toStdString();
+        return dialog;
+    }
     bool waitCollected() {
         return terminal().waitUntil([&] { return !terminal().findShown<OrderCollectDialog>() && !terminal().findShown<ScanPayDialog>() &&
                                                  !terminal().findShown<QrcodePayDialog>(); },
@@ -55,16 +77,9 @@ protected:
 };
 
 TEST_F(OrderCollectOnline, the_customers_code_read_by_the_gun_pays_what_is_owed) {
-    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s});
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    const qint64 counter = idOf(kPayLaterNo);
-    ASSERT_GT(counter, 0);
-    ASSERT_FALSE(order(counter)[u"isPaid"].toBool());
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
-
-    OrderCollectDialog* dialog = openCollect(counter);
-    ASSERT_TRUE(dialog) << shown().toStdString();
+    qint64 counter = 0;
+    OrderCollectDialog* dialog = collectTheCounterOrder(counter);
+    ASSERT_TRUE(dialog);
     SettlementOperatorBtn* scan = dialog->tile(u"扫码支付"_s);
     ASSERT_NE(scan, nullptr) << dialog->tileLabels().join(u", ").toStdString();
     terminal().tap(scan, u"Scan to Pay"_s);
@@ -88,15 +103,9 @@ TEST_F(OrderCollectOnline, the_customers_code_read_by_the_gun_pays_what_is_owed)
 }
 
 TEST_F(OrderCollectOnline, a_code_shown_is_polled_until_the_customer_has_paid) {
-    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.accept"_s});
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    const qint64 counter = idOf(kPayLaterNo);
-    ASSERT_GT(counter, 0);
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
-
-    OrderCollectDialog* dialog = openCollect(counter);
-    ASSERT_TRUE(dialog) << shown().toStdString();
+    qint64 counter = 0;
+    OrderCollectDialog* dialog = collectTheCounterOrder(counter);
+    ASSERT_TRUE(dialog);
     SettlementOperatorBtn* show = dialog->tile(u"出示收款码"_s);
     ASSERT_NE(show, nullptr) << dialog->tileLabels().join(u", ").toStdString();
     terminal().tap(show, u"Show QR"_s);
@@ -119,6 +128,96 @@ TEST_F(OrderCollectOnline, a_code_shown_is_polled_until_the_customer_has_paid) {
         return now && !now->buttonFor(u"collect"_s);
     }, u"no collection left"_s)) << shown().toStdString();
     terminal().expectSettled(u"after the shown code"_s);
+}
+
+// Cash of 10 for the order of 22, then Scan to Pay: the customer's first
+// code is refused and the cashier collects again (the collection goes again,
+// with its cash), that collection is taken by the store with its answer lost
+// (the cashier is told), a second terminal meanwhile opens the same order's
+// collection and sends its own entry, and at the third try the customer's
+// code pays. Each request's entries are the collection's: the store holds
+// the cash of 10 once and 12 paid online, as the dialog asked.
+TEST_F(OrderCollectOnline, cash_sent_with_every_online_try_is_taken_once_and_the_rest_paid_online_is_what_it_leaves) {
+    qint64 counter = 0;
+    OrderCollectDialog* dialog = collectTheCounterOrder(counter);
+    ASSERT_TRUE(dialog);
+    // The entries a collection sent: this terminal's cash of 10 alone.
+    const auto cashOfTen = [](const fixture::RecordedRequest& r) {
+        const Json data = bodyOf(r)[u"payData"];
+        return data.size() == 1 && data.at(0)[u"payType"].toInt() == 4 && data.at(0)[u"price"].toReal() == 10.0 &&
+               data.at(0)[u"giveChangePrice"].toReal() == 0.0;
+    };
+
+    terminal().tap(dialog->tile(u"现金支付"_s), u"the cash tile"_s);
+    OrderCollectCashPayDialog* cash = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (cash = terminal().findShown<OrderCollectCashPayDialog>()) != nullptr; }, u"the cash amount"_s));
+    terminal().tap(cash->quickButtons().front(), u"the cash amount's 10"_s);
+    ASSERT_DOUBLE_EQ(cash->inputPrice(), 10.0);
+    terminal().tap(cash->confirmButton(), u"the cash amount's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->remainingPrice() == 12.0; }, u"12 left after the cash"_s))
+        << dialog->rowTexts().join(u", ").toStdString();
+    EXPECT_TRUE(store().sent(kCollectPath).isEmpty()) << "cash of part of it only adds the entry";
+
+    // The first try: the collection with the cash, the scan dialog for the
+    // 12 left; the customer's code is refused.
+    terminal().tap(dialog->tile(u"扫码支付"_s), u"Scan to Pay"_s);
+    ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
+    ASSERT_EQ(store().sent(kCollectPath).size(), 1);
+    EXPECT_TRUE(cashOfTen(store().sent(kCollectPath).last()));
+    ASSERT_NO_FATAL_FAILURE(scanWithTheGun(terminal(), QString::fromUtf16(demo::kRefusedPayCode)));
+    ASSERT_TRUE(terminal().waitText(u"支付失败，请重新确认客户付款码"_s)) << shown().toStdString();
+
+    // Collect Again: the second try sends the collection again; the store
+    // takes it and its answer is lost.
+    injectFault(store(), "POST", kCollectPath, StoreFault::dropped, {.storeActs = true});
+    ScanPayDialog* scan = terminal().findShown<ScanPayDialog>();
+    ASSERT_TRUE(scan && scan->retryButton());
+    terminal().tap(scan->retryButton(), u"Collect Again"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCollectPath).size() == 2 && !dialog->submitting(); },
+                                     u"the second try ended"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(cashOfTen(store().sent(kCollectPath).last()));
+    EXPECT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the lost answer told"_s));
+    terminal().expectNotLoading(u"after the lost collection"_s);
+    EXPECT_DOUBLE_EQ(order(counter)[u"cashPrice"].toReal(), 10.0) << "the cash sent twice is one cash entry";
+    EXPECT_FALSE(order(counter)[u"isPaid"].toBool());
+
+    // A second terminal opens the same order's collection and sends its own
+    // entry (a cash of 5), then leaves it.
+    const Json info = fromAnotherTerminal(store(), "GET", u"api/store/v1/assistant/order/after-pay-info"_s, Json(),
+                                          kAnotherTerminalDevice, u"orderId="_s + QString::number(counter));
+    ASSERT_TRUE(info[u"data"][u"canCollect"].toBool()) << Json::write(info).toStdString();
+    const Json theirs = fromAnotherTerminal(
+        store(), "POST", kCollectPath,
+        Json::object({{u"orderId"_s, counter},
+                      {u"payData"_s, Json::array({Json::object(
+                                         {{u"payType"_s, 4}, {u"price"_s, 5.0}, {u"giveChangePrice"_s, 0.0}})})},
+                      {u"printReceipt"_s, false}}),
+        kAnotherTerminalDevice);
+    ASSERT_EQ(theirs[u"code"].toInt(), 0) << Json::write(theirs).toStdString();
+
+    // The third try: the collection with this terminal's cash, and the code pays the 12 left.
+    terminal().tap(dialog->tile(u"扫码支付"_s), u"Scan to Pay again"_s);
+    ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
+    EXPECT_TRUE(cashOfTen(store().sent(kCollectPath).last()));
+    ASSERT_NO_FATAL_FAILURE(scanWithTheGun(terminal(), u"130000000000000007"_s));
+    ASSERT_TRUE(waitCollected()) << shown().toStdString();
+    qsizetype here = 0;
+    for (const auto& r : store().sent(kCollectPath)) here += fromTheOtherTerminal(r) ? 0 : 1;
+    EXPECT_EQ(here, 3) << "one collection a try";
+    EXPECT_TRUE(order(counter)[u"isPaid"].toBool());
+    EXPECT_DOUBLE_EQ(order(counter)[u"cashPrice"].toReal(), 10.0);
+    EXPECT_DOUBLE_EQ(order(counter)[u"giveChangePrice"].toReal(), 0.0);
+    EXPECT_DOUBLE_EQ(order(counter)[u"wechatPrice"].toReal(), 12.0) << "the rest paid online is what the cash left";
+    EXPECT_TRUE(terminal().waitUntil(
+        [&] {
+            OrderOperator* now = terminal().findShown<OrderOperator>();
+            return now && !now->buttonFor(u"collect"_s);
+        },
+        u"no collection left"_s))
+        << shown().toStdString();
+    terminal().expectSettled(u"after the collection"_s);
 }
 
 }  // namespace

@@ -14,17 +14,12 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
-#include "pages/checkstand/local/goods_utils.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
-#include "support/another_terminal.h"
 #include "support/test_support.h"
 
-#include <QUrl>
-
 #include <algorithm>
-#include <memory>
 
 namespace kelo::scenario {
 namespace {
@@ -41,49 +36,10 @@ class TableSharedCart : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
 
-    // The other terminal serving the table; the answer's envelope (null when none came).
-    Json otherTerminalPost(const QString& path, const Json& body) {
-        return fromAnotherTerminal(store(), "POST", path, body, "second-till-0002");
+    void anotherTerminalAdds(qint64 goodsId, qint64 specId, double price) {
+        anotherTerminalAddsDish(store(), kHallTable, goodsId, specId, price);
     }
-    // The other terminal adds a cup of a goods without options to the
-    // table's cart, its line's identity made as a terminal makes it at a
-    // table (the same dish of every terminal there is one line).
-    void otherTerminalAdds(qint64 goodsId, qint64 specId, double price) {
-        const QString uuid = QString::number(kStoreId) + u':' + QString::number(goodsId) + u':' + QString::number(specId) +
-                             u"------"_s;
-        const UuidMd5CalcRes identity =
-            GoodsUtils::uuidMd5Calculator({}, {}, std::nullopt, kStoreId, 0, uuid, {.deskId = kHallTable});
-        const Json add = Json::object({{u"channel"_s, 2},
-                                       {u"goodsId"_s, goodsId},
-                                       {u"num"_s, 1},
-                                       {u"weightValue"_s, 0.0},
-                                       {u"price"_s, price},
-                                       {u"specId"_s, specId},
-                                       {u"uuid"_s, uuid},
-                                       {u"attrStruct"_s, Json::array()},
-                                       {u"ingredientStruct"_s, Json::array()},
-                                       {u"type"_s, 0},
-                                       {u"md5"_s, identity.md5},
-                                       {u"uuidStrForMd5"_s, identity.uuidStrForMd5},
-                                       {u"randomSalt"_s, identity.randomSalt},
-                                       {u"number"_s, 0},
-                                       {u"printerId"_s, 0},
-                                       {u"isTempGoods"_s, false},
-                                       {u"deskId"_s, kHallTable},
-                                       {u"cartType"_s, 2}});
-        const Json answer = otherTerminalPost(kSharedCartAdd, add);
-        ASSERT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
-    }
-    // The names of the lines in the table's cart at the store, sorted.
-    QStringList tableCartAtStore() {
-        QStringList names;
-        if (!store().demo().cartLines) return names;
-        const Json lines = store().demo().cartLines(0, kHallTable);
-        for (const Json& line : lines.toArray())
-            names << line[u"goodsName"].toString() + u" x "_s + QString::number(line[u"num"].toInt());
-        names.sort();
-        return names;
-    }
+    QStringList tableCartAtStore() { return tableCartAtTheStore(store(), kHallTable); }
     // The dishes of the table's order at the store, sorted.
     QStringList tableOrderAtStore() {
         QStringList dishes;
@@ -104,10 +60,7 @@ protected:
                        u" [" + QString::fromUtf8(r.header("X-Device").value_or(QByteArray())) + u']';
         return out;
     }
-    Json tableAtStore() {
-        Json* desk = store().demo().findDesk ? store().demo().findDesk(kHallTable) : nullptr;
-        return desk ? *desk : Json();
-    }
+    Json tableAtStore() { return tableAtTheStore(store(), kHallTable); }
     // A visible widget of the table's screen named `name`.
     QWidget* onTheTablesScreen(const QString& name) {
         DeskDetailPage* page = terminal().findShown<DeskDetailPage>();
@@ -132,8 +85,8 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     terminal().expectNotLoading(u"on the menu serving A01"_s);
 
     // The other terminal puts a pearl milk tea and a jasmine milk green into A01's cart.
-    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(1, 10, 12));
-    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(2, 20, 13));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(1, 10, 12));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(2, 20, 13));
     const QStringList theirs{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s};
     ASSERT_EQ(tableCartAtStore(), theirs);
 
@@ -206,7 +159,7 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     // Meanwhile the other terminal adds another cup for the table, and this
     // terminal bills and checks the table out: that cup stays in the table's
     // cart, and the bill is the order's.
-    ASSERT_NO_FATAL_FAILURE(otherTerminalAdds(2, 20, 13));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(2, 20, 13));
     ASSERT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s});
     QWidget* bill = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (bill = onTheTablesScreen(u"deskBill"_s)) != nullptr; }, u"Bill"_s));

@@ -5,6 +5,8 @@
 // of a pay-later order and the closing of a reversed order.
 #include "demo_ops_test_support.h"
 #include "pages/order/api/order_api.h"
+#include "pages/settlement/apis/settlement_api.h"
+#include "utils/decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +246,73 @@ TEST_F(DemoOpsTest, a_pay_later_order_is_collected_offline_at_once_or_left_for_t
               demo::kAmountMismatch);
     EXPECT_EQ(collect(3, Json::array())->code, demo::kNotCollectable);
     EXPECT_EQ(paid.size(), 1);
+}
+
+// Every try of a collection sends all its offline entries again, each
+// online try first of all: the store takes a request's entries as the
+// collection's, in place of the last request's. Cash sent on two tries is
+// one cash entry, a member's balance is charged once (and given back what a
+// smaller entry no longer takes), and the online rest is what the entries
+// leave of what the order owed.
+TEST_F(DemoOpsTest, a_collections_entries_sent_again_stand_for_the_entries_sent_before) {
+    const Json cash10 = Json::object({{u"payType"_s, 4}, {u"price"_s, 10}, {u"giveChangePrice"_s, 0}});
+    const Json balance5 = Json::object({{u"payType"_s, 1}, {u"price"_s, 5}});
+    const Json balance3 = Json::object({{u"payType"_s, 1}, {u"price"_s, 3}});
+    const struct Case {
+        const char* what;
+        QList<Json> tries;  // the payData of each request, in order
+        double cash, balancePrice, memberCharged, online;
+    } cases[] = {
+        {"cash sent on two tries", {Json::array({cash10}), Json::array({cash10})}, 10, 0, 0, 12},
+        {"balance sent on two tries", {Json::array({balance5}), Json::array({balance5})}, 0, 5, 5, 17},
+        {"a smaller balance on the second try",
+         {Json::array({balance5, cash10}), Json::array({balance3, cash10})},
+         10,
+         3,
+         3,
+         9},
+        {"the cash left out on the second try", {Json::array({cash10}), Json::array()}, 0, 0, 0, 22},
+    };
+    const OrderApi orders;
+    const SettlementApi sale;
+    qint64 id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        addOrder(id, 20,
+                 {{u"isAfterPay"_s, true},
+                  {u"isPaid"_s, false},
+                  {u"payPrice"_s, 22.0},
+                  {u"payTime"_s, u""_s},
+                  {u"cashPrice"_s, 0.0},
+                  {u"memberInfo"_s, Json::object({{u"id"_s, 1001}})}});
+        const double balanceBefore = (*store->findMember(1001))[u"balance"].toReal();
+        for (const Json& payData : c.tries) {
+            const auto taken = await(orders.orderCollect(
+                Json::object({{u"orderId"_s, id}, {u"payData"_s, payData}, {u"printReceipt"_s, false}})));
+            ASSERT_TRUE(taken) << taken.error().message.toStdString();
+            ASSERT_EQ(taken->code, 0) << taken->msg.toStdString();
+            EXPECT_FALSE(taken->data->payFinish);
+        }
+        EXPECT_DOUBLE_EQ(order(id)[u"cashPrice"].toReal(), c.cash);
+        EXPECT_DOUBLE_EQ(order(id)[u"balancePrice"].toReal(), c.balancePrice);
+        EXPECT_DOUBLE_EQ(Decimal::subt(balanceBefore, (*store->findMember(1001))[u"balance"].toReal(), 2),
+                         c.memberCharged);
+        // The rest paid online by a scanned code: polled until the store has it.
+        const auto pay = await(sale.orderPay({{u"orderId"_s, Json(id)},
+                                              {u"payMethod"_s, Json(qint64(1))},
+                                              {u"payType"_s, Json(qint64(2))},
+                                              {u"authCode"_s, Json(u"130000000000000007"_s)}}));
+        ASSERT_TRUE(pay);
+        ASSERT_EQ(pay->code, 0);
+        for (int check = 0; check < 5 && !order(id)[u"isPaid"].toBool(); ++check)
+            (void)await(sale.orderPayStatusCheck(
+                {{u"memberId"_s, Json(qint64(1001))}, {u"orderId"_s, Json(id)}, {u"isQuery"_s, Json(true)}}));
+        EXPECT_TRUE(order(id)[u"isPaid"].toBool());
+        EXPECT_DOUBLE_EQ(order(id)[u"wechatPrice"].toReal(), c.online);
+        EXPECT_DOUBLE_EQ(Decimal::add(Decimal::add(c.cash, c.balancePrice, 2), order(id)[u"wechatPrice"].toReal(), 2),
+                         22.0);
+    }
 }
 
 TEST_F(DemoOpsTest, a_reverse_checkout_closes_the_paid_order_it_replaces) {

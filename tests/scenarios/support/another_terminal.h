@@ -6,6 +6,7 @@
 //   const Json answer = fromAnotherTerminal(store(), "POST", path, body, "second-till-0002");
 //   // from inside a store's answer, where nothing may wait: sent, answered later
 //   QNetworkReply* reply = net.post(anotherTerminalRequest(store(), path, "back-office"), Json::write(body));
+#include "cashier_terminal.h"
 #include "demo_seed.h"
 #include "scenario_store.h"
 #include "scenario_test.h"
@@ -19,6 +20,10 @@
 #include <memory>
 
 namespace kelo::scenario {
+
+// The device of the second terminal that scenarios of a shared table or
+// order have act in the window of this terminal's request.
+inline constexpr char kAnotherTerminalDevice[] = "demo-terminal-0002";
 
 inline QNetworkRequest anotherTerminalRequest(const ScenarioStore& store, const QString& path, const QByteArray& device,
                                               const QString& query = {}) {
@@ -54,6 +59,11 @@ inline Json fromAnotherTerminal(const ScenarioStore& store, const QByteArray& me
     if (!done) return Json();
     const Result<Json> answer = Json::parse(reply->readAll());
     return answer ? *answer : Json();
+}
+
+// Whether `request` came from the second terminal.
+inline bool fromTheOtherTerminal(const fixture::RecordedRequest& request) {
+    return request.header("X-Device") == QByteArray(kAnotherTerminalDevice);
 }
 
 }  // namespace kelo::scenario

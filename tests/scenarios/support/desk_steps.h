@@ -4,6 +4,7 @@
 // reading a code into the scan dialog, the title bar's General and the
 // store manager's sign-in.
 #include "account_steps.h"
+#include "another_terminal.h"
 #include "cashier_terminal.h"
 #include "demo_seed.h"
 #include "desk_number_steps.h"
@@ -12,19 +13,21 @@
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 
+#include "pages/checkstand/local/goods_utils.h"
+#include "pages/desk/api/desk_requests.h"
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
-#include "widgets/business/keypad_dialog_layout.h"
-#include "widgets/common/kelo_keypad.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
+#include "widgets/business/keypad_dialog_layout.h"
 #include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_keypad.h"
 #include "widgets/common/kelo_text_field.h"
 
 #include <QScrollArea>
@@ -106,6 +109,67 @@ inline OpenDeskDialog* openDialogOfTable(CashierTerminal& terminal, const QStrin
     }
     if (!dialog) terminal.failWithScreenshot(u"no_open_dialog"_s, u"the open dialog of "_s + title + u" did not show"_s);
     return dialog;
+}
+
+// Table `deskId` as the store keeps it (null when there is none).
+inline Json tableAtTheStore(ScenarioStore& store, qint64 deskId) {
+    Json* desk = store.demo().findDesk ? store.demo().findDesk(deskId) : nullptr;
+    return desk ? *desk : Json();
+}
+
+// The lines of table `deskId`'s cart at the store, "name x count", sorted.
+inline QStringList tableCartAtTheStore(ScenarioStore& store, qint64 deskId) {
+    using namespace Qt::StringLiterals;
+    QStringList names;
+    if (!store.demo().cartLines) return names;
+    const Json lines = store.demo().cartLines(0, deskId);
+    for (const Json& line : lines.toArray())
+        names << line[u"goodsName"].toString() + u" x "_s + QString::number(line[u"num"].toInt());
+    names.sort();
+    return names;
+}
+
+// The other terminal serving table `deskId` puts a cup of a goods without
+// options into the table's cart, its line's identity made as a terminal
+// makes it at a table (the same dish of every terminal there is one line).
+inline void anotherTerminalAddsDish(ScenarioStore& store, qint64 deskId, qint64 goodsId, qint64 specId, double price) {
+    using namespace Qt::StringLiterals;
+    const QString uuid =
+        QString::number(kStoreId) + u':' + QString::number(goodsId) + u':' + QString::number(specId) + u"------"_s;
+    const UuidMd5CalcRes identity =
+        GoodsUtils::uuidMd5Calculator({}, {}, std::nullopt, kStoreId, 0, uuid, {.deskId = deskId});
+    const Json add = Json::object({{u"channel"_s, 2},
+                                   {u"goodsId"_s, goodsId},
+                                   {u"num"_s, 1},
+                                   {u"weightValue"_s, 0.0},
+                                   {u"price"_s, price},
+                                   {u"specId"_s, specId},
+                                   {u"uuid"_s, uuid},
+                                   {u"attrStruct"_s, Json::array()},
+                                   {u"ingredientStruct"_s, Json::array()},
+                                   {u"type"_s, 0},
+                                   {u"md5"_s, identity.md5},
+                                   {u"uuidStrForMd5"_s, identity.uuidStrForMd5},
+                                   {u"randomSalt"_s, identity.randomSalt},
+                                   {u"number"_s, 0},
+                                   {u"printerId"_s, 0},
+                                   {u"isTempGoods"_s, false},
+                                   {u"deskId"_s, deskId},
+                                   {u"cartType"_s, 2}});
+    const Json answer = fromAnotherTerminal(store, "POST", u"api/store/v1/assistant/cart/add"_s, add, kAnotherTerminalDevice);
+    ASSERT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
+}
+
+// The other terminal sends table `deskId`'s cart to the kitchen as a desk
+// order; the store's answer.
+inline Json anotherTerminalSendsTheTablesCart(ScenarioStore& store, qint64 deskId) {
+    using namespace Qt::StringLiterals;
+    DeskOrderAddReq req;
+    req.deskId = deskId;
+    req.cashierEquipmentId = u"EQ-0002"_s;
+    req.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
+    req.saleMeituanVerifySelectedCoupon = QList<AssistantSaleMeituanVerifyReqSelectedCouponInfo>{};
+    return fromAnotherTerminal(store, "POST", u"api/store/v1/assistant/order/add-desk-order"_s, req.toJson(), kAnotherTerminalDevice);
 }
 
 // On the open deposit form: the amount keyed on its pad, the guest's mobile

@@ -50,6 +50,16 @@ Future<bool> DeskDetailRepository::fetch(FetchArgs args) {
     return done.future();
 }
 
+void DeskDetailRepository::runTrailing() {
+    if (!trailing_ || loading_) return;
+    Trailing next = std::move(*trailing_);
+    trailing_.reset();
+    if (deskId < 1)
+        next.done.resolve(false);
+    else
+        load(next.args, next.done);
+}
+
 void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
     if (!args.notClearMember)
         if (CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver)) sale->handleSelectedMemberInfoClear(true);
@@ -97,12 +107,7 @@ void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
             }
         }
         done.resolve(ok);
-        if (trailing_) {
-            Trailing next = std::move(*trailing_);
-            trailing_.reset();
-            if (deskId < 1) next.done.resolve(false);
-            else load(next.args, next.done);
-        }
+        runTrailing();
     });
 }
 
@@ -121,6 +126,10 @@ Future<bool> DeskDetailRepository::guarded(const QString& mark, std::function<Fu
         if (!self) return ok;
         self->loading_ = false;
         if (ok && after) after();
+        // A load asked for while the operation ran (a pushed change of the
+        // table) runs now, whatever the answer: else it waited for a load
+        // that no one started, and the change stayed unseen.
+        self->runTrailing();
         return ok;
     });
 }
@@ -209,40 +218,111 @@ void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantA
     req.goodsPrinter = printers;
     req.saleMeituanVerifySelectedCoupon = meituan;
     hooks->mark(QStringLiteral("selfAddDish"));
-    // This round's lines (units of each dish by its identity) and the batches
-    // the order held before, for a send whose answer is lost.
-    QHash<QString, double> own;
-    if (menu)
-        for (const GoodsCartStruct& line : menu->cartInfo().list)
-            if (!line.md5.isEmpty()) own[line.md5] += line.goodsType == 2 ? 1.0 : double(line.number);
-    QSet<qint64> known;
-    for (const AssistantAddGoodsOrder& batch : state().addGoodsOrder) known.insert(batch.id);
+    // This round's lines and the batches the order held before, for a send
+    // whose answer is lost.
+    SentDishes sent{.deskId = deskId, .units = menu ? bagUnits(menu->cartInfo().list) : QHash<QString, double>{}};
+    for (const AssistantAddGoodsOrder& batch : state().addGoodsOrder) sent.batchesBefore.insert(batch.id);
+    unknownAdd_.reset();
     QPointer<DeskDetailRepository> self(this);
-    const qint64 sentTo = deskId;
-    DeskConsoleApi().deskOrderAdd(req).then(this, [self, done, own, known, sentTo](const Result<BaseApiModel>& r) {
+    DeskConsoleApi().deskOrderAdd(req).then(this, [self, done, sent](const Result<BaseApiModel>& r) {
         if (!self) return done.resolve(r && r->code == 0);
         if (r) return self->deskOrderAnswered(r->code == 0, done);
         // No answer came (a dropped connection, a gateway's page): the store
         // may have taken the dishes all the same, and a second send would have
-        // the kitchen cook them twice. The table's order says so: a batch it
-        // did not hold before that carries this round's dishes (with whatever
-        // another terminal had waiting in the table's cart).
-        DeskConsoleApi().deskOrderDetail(sentTo).then(self.data(), [self, done, own, known](const Result<BaseApiModelEx<DeskOrderDetail>>& d) {
-            if (!self) return done.resolve(false);
-            bool landed = false;
-            if (d && d->code == 0 && d->data && !own.isEmpty())
-                for (const AssistantAddGoodsOrder& batch : d->data->addGoodsOrder) {
-                    if (known.contains(batch.id)) continue;
-                    QHash<QString, double> held;
-                    for (const AssistantAddGoodsItem& dish : batch.addGoods)
-                        held[dish.md5] += dish.goodsType == 2 ? 1.0 : double(dish.num);
-                    bool all = true;
-                    for (auto it = own.cbegin(); it != own.cend(); ++it) all = all && held.value(it.key()) >= it.value();
-                    landed = landed || all;
-                }
-            self->deskOrderAnswered(landed, done);
-        });
+        // the kitchen cook them twice. The table's order says so.
+        DeskConsoleApi()
+            .deskOrderDetail(sent.deskId)
+            .then(self.data(), [self, done, sent](const Result<BaseApiModelEx<DeskOrderDetail>>& d) {
+                if (!self) return done.resolve(false);
+                if (d && d->code == 0 && d->data) return self->deskOrderAnswered(landedIn(*d->data, sent), done);
+                // Nor could the order be read: taken as refused, the bag's dishes
+                // would go again. Nothing moves until a read tells.
+                self->unknownAdd_ = sent;
+                self->tellAdd(QStringLiteral("desk.detail.feedback.addUnknownTitle"),
+                              QStringLiteral("desk.detail.feedback.addUnknown"));
+                done.resolve(false);
+                self->deskOrderAddRelease(false);
+            });
     });
+}
+
+QHash<QString, double> DeskDetailRepository::bagUnits(const QList<GoodsCartStruct>& lines) {
+    QHash<QString, double> units;
+    for (const GoodsCartStruct& line : lines)
+        if (!line.md5.isEmpty()) units[line.md5] += line.goodsType == 2 ? 1.0 : double(line.number);
+    return units;
+}
+
+bool DeskDetailRepository::landedIn(const DeskOrderDetail& detail, const SentDishes& sent) {
+    if (sent.units.isEmpty()) return false;
+    for (const AssistantAddGoodsOrder& batch : detail.addGoodsOrder) {
+        if (sent.batchesBefore.contains(batch.id)) continue;
+        QHash<QString, double> held;
+        for (const AssistantAddGoodsItem& dish : batch.addGoods)
+            held[dish.md5] += dish.goodsType == 2 ? 1.0 : double(dish.num);
+        bool all = true;
+        for (auto it = sent.units.cbegin(); it != sent.units.cend(); ++it)
+            all = all && held.value(it.key()) >= it.value();
+        if (all) return true;
+    }
+    return false;
+}
+
+void DeskDetailRepository::tellAdd(const QString& titleKey, const QString& contentKey) {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    nav->hideLoading();
+    // Tall enough for the English words of either notice.
+    nav->showAlert({.height = 236, .hideCancel = true, .titleKey = {titleKey}, .contentKey = {contentKey}});
+}
+
+bool DeskDetailRepository::deskOrderAddUnknown() const { return unknownAdd_ && unknownAdd_->deskId == deskId; }
+
+Future<DeskDetailRepository::AddOutcome> DeskDetailRepository::deskOrderAddSettle() {
+    if (!deskOrderAddUnknown()) {
+        unknownAdd_.reset();
+        return Future<AddOutcome>::ready(AddOutcome::notTaken);
+    }
+    if (deskOrderAdding) return Future<AddOutcome>::ready(AddOutcome::unknown);
+    deskOrderAdding = true;
+    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+    const SentDishes sent = *unknownAdd_;
+    Promise<AddOutcome> out;
+    QPointer<DeskDetailRepository> self(this);
+    DeskConsoleApi()
+        .deskOrderDetail(sent.deskId)
+        .then(this, [self, sent, out](const Result<BaseApiModelEx<DeskOrderDetail>>& d) {
+            if (!self) return out.resolve(AddOutcome::unknown);
+            if (!d || d->code != 0 || !d->data) {
+                self->tellAdd(QStringLiteral("desk.detail.feedback.addUnknownTitle"),
+                              QStringLiteral("desk.detail.feedback.addUnknown"));
+                self->deskOrderAddRelease(false);
+                return out.resolve(AddOutcome::unknown);
+            }
+            self->unknownAdd_.reset();
+            Navigator* nav = Global::navigator();
+            if (!landedIn(*d->data, sent)) {
+                self->deskOrderAdding = false;
+                if (nav) nav->hideLoading();
+                return out.resolve(AddOutcome::notTaken);
+            }
+            KeloMenuDatabase* menu = self->scope_.read(keloMenuDatabaseProvider);
+            if (menu && bagUnits(menu->cartInfo().list) == sent.units) {
+                if (nav) nav->showToast(t().desk.detail.feedback.addFoundTaken);
+                self->deskOrderAnswered(true, Promise<bool>());
+                return out.resolve(AddOutcome::taken);
+            }
+            // The cashier changed the bag since: what was sent is in the kitchen;
+            // the bag stays, for the cashier to take those dishes out of it.
+            if (CheckStandNotifier* sale = self->scope_.read(checkStandNotifierRiver))
+                (void)sale->cartGoodsEmpty(
+                    {.notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true, .tableCartSent = true});
+            (void)self->fetch();
+            self->tellAdd(QString(), QStringLiteral("desk.detail.feedback.addFoundTakenBagChanged"));
+            self->deskOrderAddRelease(true);
+            out.resolve(AddOutcome::taken);
+        });
+    return out.future();
 }
 
 void DeskDetailRepository::deskOrderAnswered(bool ok, Promise<bool> done) {
@@ -333,6 +413,8 @@ Future<bool> DeskDetailRepository::deskClose(const QString& reason, std::optiona
             return ok;
         }
         if (served) served->reset();
+        self->unknownAdd_.reset();
+        self->depositUnknown.reset();
         // The cleared table's order is held no more.
         self->setState(DeskOrderDetail::empty());
         TimerSource& clock = self->timers ? *self->timers : QtTimerSource::shared();
@@ -363,11 +445,13 @@ Future<bool> DeskDetailRepository::deskMerge(const AssistantDeskItem& target) {
     const qint64 targetId = target.id;
     Promise<bool> done;
     QPointer<DeskDetailRepository> self(this);
-    // The merge is answered once the merged order is read, so the page shows it.
-    guarded(QString(), [=] { return DeskConsoleApi().deskMerge(targetId, from); }, {})
-        .then(this, [self, targetId, done](bool ok) {
+    // The merge is answered once the merged order is read, so the page shows
+    // it. The holder follows the order before a load asked for meanwhile runs.
+    guarded(
+        QString(), [=] { return DeskConsoleApi().deskMerge(targetId, from); },
+        [self, targetId] { self->deskId = targetId; })
+        .then(this, [self, done](bool ok) {
             if (!ok || !self) return done.resolve(ok);
-            self->deskId = targetId;
             self->fetch({.fetchServiceFee = true}).then(self.data(), [done](bool) { done.resolve(true); });
         });
     return done.future();

@@ -10,16 +10,19 @@
 //
 // `loading` guards the load and the operations that change the order as a
 // whole (move, merge, return, kitchen print, bill, undo bill, undo checkout):
-// one of those asked for while another runs is refused at once. Each
-// operation tells the push updater first when the table's status will change
-// by its doing, so this terminal is not told of its own act.
+// one of those asked for while another runs is refused at once; a load asked
+// for meanwhile runs once it ends. Each operation tells the push updater
+// first when the table's status will change by its doing, so this terminal
+// is not told of its own act.
 #include "pages/desk/api/desk_models.h"
 #include "pages/desk/api/desk_requests.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -68,6 +71,30 @@ public:
     // without a member: only the server's copy of the cart goes.
     Future<bool> deskOrderAdd(qint64 memberId, const QList<AssistantAddDeskOrderGoodsRemark>& goodsRemarks);
     void deskOrderAddingStateCancel();
+    // A desk order sent from the bag whose answer never came is settled by
+    // the table's order, read at once: taken when a batch it did not hold
+    // before carries every unit of the dishes sent (the table's cart is
+    // shared, so another terminal's batch of that moment carries them too),
+    // else not taken. When that read fails too, the outcome is unknown: the
+    // cashier is told, the bag and the table's cart stay as they are, and
+    // nothing of the bag goes to this table until a read settles it.
+    bool deskOrderAddUnknown() const;
+    enum class AddOutcome { taken, notTaken, unknown };
+    // That read, asked before the bag is sent again: taken (the sale goes on
+    // as after a taken send, the cashier told; a bag changed since is kept
+    // for the cashier to check), not taken (the bag may be sent) or still
+    // unknown (told again, nothing sent).
+    Future<AddOutcome> deskOrderAddSettle();
+    // A table deposit in cash or a store method of its own whose answer never
+    // came, nor could the table's order be read after it: it may have been
+    // taken. Kept here, not by its dialog, so a dialog opened again for that
+    // order reads the order before it takes anything.
+    struct DepositAttempt {
+        DeskDepositSubmitReq sent;
+        qint64 depositBefore = 0;  // the order's deposit order when it was sent, 0 none
+    };
+    std::optional<DepositAttempt> depositUnknown;
+
     // Links the member to the desk (0 unlinks) and reloads the desk and its discount cart.
     Future<bool> deskAndMemberLink(qint64 memberId);
     // Sends the desk's new party size and reloads the desk; a size below 1
@@ -106,6 +133,8 @@ private:
         Promise<bool> done;
     };
     void load(FetchArgs args, Promise<bool> done);
+    // The load asked for while a load or a guarded operation ran, once neither runs.
+    void runTrailing();
     // One `loading`-guarded request; false at once while another runs. The
     // flag drops before `after` runs, so the reload that follows is not refused.
     Future<bool> guarded(const QString& mark, std::function<Future<Result<BaseApiModel>>()> send,
@@ -116,6 +145,19 @@ private:
     // menu page closes; refused, the local lines stay for another try.
     void deskOrderAnswered(bool accepted, Promise<bool> done);
     void deskOrderAddRelease(bool accepted);
+    // One send's dishes: the units of each line identity, and the batches
+    // the table's order held before it.
+    struct SentDishes {
+        qint64 deskId = 0;
+        QHash<QString, double> units;
+        QSet<qint64> batchesBefore;
+    };
+    static QHash<QString, double> bagUnits(const QList<GoodsCartStruct>& lines);
+    static bool landedIn(const DeskOrderDetail& detail, const SentDishes& sent);
+    // The notice of a send whose outcome the table's order could not tell,
+    // or told late (an empty title key: the default title).
+    void tellAdd(const QString& titleKey, const QString& contentKey);
+    std::optional<SentDishes> unknownAdd_;
     ProviderScope& scope_;
     bool loading_ = false;
     std::optional<Trailing> trailing_;

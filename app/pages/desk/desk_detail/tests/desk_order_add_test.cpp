@@ -240,6 +240,119 @@ TEST_F(DeskOrderAddTest, a_refused_order_keeps_the_local_lines_and_holds_two_sec
     EXPECT_TRUE(backend.requestsTo(kDetail).isEmpty()) << "nothing reloads";
 }
 
+// A send whose answer is lost and whose table's order cannot be read after
+// it is neither taken nor refused: the bag and the table's cart stay (taken
+// as refused, the dishes went again), the cashier is told, and the next
+// Order reads the order before anything goes.
+TEST_F(DeskOrderAddTest, a_lost_send_whose_order_cannot_be_read_waits_for_a_read_that_settles_it) {
+    struct AlertNavigator : test::ToastNavigator {
+        QStringList alerts;
+        Future<DialogResult> showAlert(const AlertSpec& spec) override {
+            alerts << spec.contentKey.key;
+            return Future<DialogResult>::ready(1);
+        }
+    } told;
+    Global::setNavigator(&told);
+    const QString cartPath = u"api/store/v1/assistant/cart/get-list-post"_s;
+    backend.addRule({.path = cartPath, .body = envelope(0, CartListModel::empty().toJson())});
+    backend.addRule({.path = u"api/store/v1/assistant/cart/batch-add"_s, .body = envelope(0)});
+    // The order as the table held it before the send: one batch of cake.
+    DeskOrderDetail before = DeskOrderDetail::empty();
+    before.deskInfo.id = 6;
+    before.state = 2;
+    AssistantAddGoodsOrder cake;
+    cake.id = 1;
+    AssistantAddGoodsItem cakeDish;
+    cakeDish.md5 = u"m8"_s;
+    cakeDish.num = 1;
+    cake.addGoods = {cakeDish};
+    before.addGoodsOrder = {cake};
+    // The same order with a new batch: `dishes` of line m9.
+    auto withBatch = [&](qint64 dishes) {
+        DeskOrderDetail after = before;
+        AssistantAddGoodsOrder batch;
+        batch.id = 2;
+        AssistantAddGoodsItem tea;
+        tea.md5 = u"m9"_s;
+        tea.num = dishes;
+        batch.addGoods = {tea};
+        after.addGoodsOrder.append(batch);
+        return envelope(0, after.toJson());
+    };
+    const struct Case {
+        const char* what;
+        std::optional<Json> read;  // the order as read at the next Order; none: that read fails too
+        bool bagChanged;           // a dish added to the bag meanwhile
+        DeskDetailRepository::AddOutcome outcome;
+        qsizetype bagAfter;
+    } cases[] = {
+        {"the read fails again", std::nullopt, false, DeskDetailRepository::AddOutcome::unknown, 1},
+        {"a new batch carries the tea", withBatch(2), false, DeskDetailRepository::AddOutcome::taken, 0},
+        {"no new batch", envelope(0, before.toJson()), false, DeskDetailRepository::AddOutcome::notTaken, 1},
+        {"a new batch with one tea of the two", withBatch(1), false, DeskDetailRepository::AddOutcome::notTaken, 1},
+        {"a new batch carries the tea, the bag changed since", withBatch(2), true,
+         DeskDetailRepository::AddOutcome::taken, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.addRule({.path = kDetail, .body = envelope(0, before.toJson())});
+        ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
+        CartListModel cart = CartListModel::empty();
+        GoodsCartStruct tea = lineWithPrinter(9, std::nullopt);
+        tea.number = 2;
+        cart.list = {tea};
+        menu->setCartInfo(cart);
+        ASSERT_EQ(await(sale->batchAddToCart())->code, 0);
+        backend.addRule({.path = kAdd, .action = fixture::FixtureAction::Drop, .times = 1});
+        backend.addRule({.path = kDetail, .action = fixture::FixtureAction::Drop, .times = 1});
+        backend.clearRequests();
+        told.alerts.clear();
+
+        EXPECT_FALSE(await(repo()->deskOrderAdd(0, {})));
+        EXPECT_TRUE(repo()->deskOrderAddUnknown());
+        EXPECT_EQ(told.alerts, QStringList{u"desk.detail.feedback.addUnknown"_s});
+        test::spin(std::chrono::milliseconds(30));
+        EXPECT_TRUE(backend.requestsTo(cartPath).isEmpty()) << "the table's cart is left as it is";
+        EXPECT_EQ(menu->cartInfo().list.size(), 1) << "the bag stays";
+        timers.advance(DeskDetailRepository::kAddRefusedHoldMs);
+        ASSERT_FALSE(repo()->deskOrderAdding);
+
+        if (c.bagChanged) {
+            CartListModel more = menu->cartInfo();
+            more.list.append(lineWithPrinter(10, std::nullopt));
+            menu->setCartInfo(more);
+        }
+        if (c.read)
+            backend.addRule({.path = kDetail, .body = *c.read});
+        else
+            backend.addRule({.path = kDetail, .action = fixture::FixtureAction::Drop, .times = 1});
+        told.alerts.clear();
+        told.toasts.clear();
+        EXPECT_EQ(await(repo()->deskOrderAddSettle()), c.outcome);
+        EXPECT_EQ(backend.requestsTo(kAdd).size(), 1) << "the read sends no dishes";
+        EXPECT_EQ(repo()->deskOrderAddUnknown(), c.outcome == DeskDetailRepository::AddOutcome::unknown);
+        const QStringList toldNow = c.outcome == DeskDetailRepository::AddOutcome::unknown
+                                        ? QStringList{u"desk.detail.feedback.addUnknown"_s}
+                                    : c.bagChanged ? QStringList{u"desk.detail.feedback.addFoundTakenBagChanged"_s}
+                                                   : QStringList{};
+        EXPECT_EQ(told.alerts, toldNow);
+        EXPECT_EQ(told.toasts.contains(t().desk.detail.feedback.addFoundTaken),
+                  c.outcome == DeskDetailRepository::AddOutcome::taken && !c.bagChanged);
+        EXPECT_TRUE(test::waitFor([&] { return menu->cartInfo().list.size() == c.bagAfter; }))
+            << menu->cartInfo().list.size();
+        timers.advance(DeskDetailRepository::kAddRefusedHoldMs);
+        test::spin(std::chrono::milliseconds(30));
+        // Every case ends with nothing unknown.
+        if (repo()->deskOrderAddUnknown()) {
+            backend.addRule({.path = kDetail, .body = envelope(0, before.toJson())});
+            EXPECT_EQ(await(repo()->deskOrderAddSettle()), DeskDetailRepository::AddOutcome::notTaken);
+        }
+        menu->setCartInfo(CartListModel::empty());
+        timers.advance(DeskDetailRepository::kAddRefusedHoldMs);
+    }
+    Global::setNavigator(&nav);
+}
+
 TEST_F(DeskOrderAddTest, linking_a_member_reloads_the_desk_and_its_discount_cart_and_unlinking_clears_the_sales_member) {
     const QString cartPath = u"api/store/v1/assistant/cart/get-list-post"_s;
     backend.addRule({.path = cartPath, .body = envelope(0, CartListModel::empty().toJson())});

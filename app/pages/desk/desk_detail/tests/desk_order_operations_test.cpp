@@ -161,6 +161,25 @@ TEST_F(DeskOperationsTest, each_operation_marks_sends_and_reloads_and_a_refusal_
             EXPECT_FALSE(await(c.run(repo())));
             EXPECT_EQ(sent(path), 0);
             await(load);
+            // A load asked for while the operation is out (a pushed change of
+            // the table) runs once it ends, refused or taken, and is answered.
+            for (int code : {500, 0}) {
+                repo()->deskId = 6;
+                serveOrder(6, 0);
+                ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
+                serveOrder(8, 0);
+                backend.addRule({.path = path, .body = envelope(code), .delay = std::chrono::milliseconds(100)});
+                backend.clearRequests();
+                Future<bool> operation = c.run(repo());
+                ASSERT_TRUE(repo()->isLoading());
+                Future<bool> pushed = repo()->fetch({.notClearMember = true});
+                EXPECT_EQ(await(operation), code == 0) << code;
+                EXPECT_TRUE(await(pushed)) << "the load asked for meanwhile, after " << code;
+                EXPECT_TRUE(test::waitFor([&] { return !repo()->isLoading(); }));
+                EXPECT_EQ(backend.requestsTo(kDetail).last().queryValue(u"deskId"),
+                          std::optional<QString>(QString::number(code == 0 ? c.deskAfter : 6)))
+                    << "the table held after the operation";
+            }
         }
     }
 }

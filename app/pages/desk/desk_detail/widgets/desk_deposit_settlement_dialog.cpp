@@ -31,6 +31,8 @@
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcDeskDeposit, "kelo.desk.deposit")
 
 namespace kelo {
@@ -49,6 +51,19 @@ void depositLoading(bool on) {
     if (!nav) return;
     if (on) nav->showLoading(t().deposit.common.pleaseWait);
     else nav->hideLoading();
+}
+
+// The deposit order of `held` that proves `attempt` taken: one the order did
+// not hold when it was sent, every field of which is what it sent; 0 none.
+qint64 depositTakenBy(const DeskOrderDetail& held, const DeskDetailRepository::DepositAttempt& attempt) {
+    const DeskDepositSubmitReq& sent = attempt.sent;
+    if (held.deskOrderId != sent.deskOrderId || !held.depositInfo) return 0;
+    const DepositInfo& d = *held.depositInfo;
+    if (!d.has || d.orderId <= 0 || d.orderId == attempt.depositBefore) return 0;
+    const bool same = std::abs(d.deposit - sent.price) < 0.005 && d.contact == sent.contact &&
+                      d.contactMobile == sent.contactMobile && d.remark == sent.remark && d.sex == sent.sex &&
+                      (d.payType == 4) == sent.cash;
+    return same ? d.orderId : 0;
 }
 
 }  // namespace
@@ -287,17 +302,26 @@ Future<qint64> DeskDepositSettlementDialog::submitDepositOrder(bool cash, std::o
                                    .sex = args_.sex};
     Promise<qint64> promise;
     Future<qint64> answer = promise.future();
-    QPointer<DeskDepositSettlementDialog> self(this);
-    const qint64 before = heldDepositOrderId();
-    DeskConsoleApi().deskDepositSubmit(req).then(this, [this, promise, before](const auto& r) mutable {
+    const DeskDetailRepository::DepositAttempt attempt{.sent = req, .depositBefore = heldDepositOrderId()};
+    DeskConsoleApi().deskDepositSubmit(req).then(this, [this, promise, attempt](const auto& r) mutable {
         if (!r) {
             sentryCaptureError(t().deposit.settlement.submitOrderError, r.error());
-            // No answer: the store may have taken the deposit all the same.
-            // The table's order, read again, shows a deposit it did not hold
-            // before if so; taken again, the deposit would be collected twice.
-            refreshDeskDetail().then(this, [this, promise, before](bool read) mutable {
-                const qint64 now = read ? heldDepositOrderId() : 0;
-                promise.resolve(now > 0 && now != before ? now : 0);
+            // No answer: the store may have taken the deposit all the same,
+            // and taken again it would be collected twice. The table's order,
+            // read again, shows it if so. An online deposit's order is paid
+            // by a later call: none was taken, and a new try makes another.
+            refreshDeskDetail().then(this, [this, promise, attempt](bool read) mutable {
+                const bool online = !attempt.sent.cash && !attempt.sent.customPayType;
+                if (online) return promise.resolve(0);
+                if (!read) {
+                    if (ProviderScope* scope = ProviderScope::of(this))
+                        scope->read(deskDetailRepositoryProvider)->depositUnknown = attempt;
+                    tellOutcomeUnknown();
+                    return promise.resolve(kOutcomeUnknown);
+                }
+                ProviderScope* scope = ProviderScope::of(this);
+                promise.resolve(scope ? depositTakenBy(scope->read(deskDetailRepositoryProvider)->state(), attempt)
+                                      : 0);
             });
             return;
         }
@@ -317,6 +341,42 @@ qint64 DeskDepositSettlementDialog::heldDepositOrderId() const {
     return held.depositInfo->orderId;
 }
 
+void DeskDepositSettlementDialog::tellOutcomeUnknown() {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    nav->hideLoading();
+    // Tall enough for the English words.
+    nav->showAlert({.height = 236,
+                    .hideCancel = true,
+                    .titleKey = {u"deposit.settlement.outcomeUnknownTitle"_s},
+                    .contentKey = {u"deposit.settlement.outcomeUnknown"_s}});
+}
+
+void DeskDepositSettlementDialog::readUnknownFirst(std::function<void()> tap) {
+    ProviderScope* scope = ProviderScope::of(this);
+    DeskDetailRepository* repo = scope ? scope->read(deskDetailRepositoryProvider) : nullptr;
+    if (!repo || !repo->depositUnknown || repo->depositUnknown->sent.deskOrderId != args_.deskOrderId) return tap();
+    if (busy_) return;
+    busy_ = true;
+    depositLoading(true);
+    const DeskDetailRepository::DepositAttempt attempt = *repo->depositUnknown;
+    QPointer<DeskDetailRepository> held(repo);
+    refreshDeskDetail().then(this, [this, held, attempt, tap](bool read) {
+        depositLoading(false);
+        if (!read || !held) {
+            busy_ = false;
+            return tellOutcomeUnknown();
+        }
+        held->depositUnknown.reset();
+        if (const qint64 id = depositTakenBy(held->state(), attempt)) {
+            if (!attempt.sent.cash) depositOrderId_ = id;
+            return recordedPaid(id, attempt.sent.cash);
+        }
+        busy_ = false;
+        tap();
+    });
+}
+
 void DeskDepositSettlementDialog::recordedPaid(qint64 id, bool openDrawer) {
     if (id <= 0) {
         busy_ = false;
@@ -328,27 +388,32 @@ void DeskDepositSettlementDialog::recordedPaid(qint64 id, bool openDrawer) {
 }
 
 void DeskDepositSettlementDialog::cashPaymentPay() {
-    showDeskDepositCashPayDialog(this, args_.amount).then(this, [this](const std::optional<double>& received) {
-        if (!received) return;
-        busy_ = true;
-        depositLoading(true);
-        submitDepositOrder(true, std::nullopt).then(this, [this](qint64 id) {
-            depositLoading(false);
-            recordedPaid(id, true);
+    readUnknownFirst([this] {
+        showDeskDepositCashPayDialog(this, args_.amount).then(this, [this](const std::optional<double>& received) {
+            if (!received) return;
+            busy_ = true;
+            depositLoading(true);
+            submitDepositOrder(true, std::nullopt).then(this, [this](qint64 id) {
+                depositLoading(false);
+                recordedPaid(id, true);
+            });
         });
     });
 }
 
 void DeskDepositSettlementDialog::customPaymentPay(const CustomPayment& payment) {
-    showDeskDepositCustomPayDialog(this, payment, args_.amount).then(this, [this, payment](const std::optional<double>& paid) {
-        if (!paid) return;
-        busy_ = true;
-        depositLoading(true);
-        submitDepositOrder(false, payment.payType).then(this, [this](qint64 id) {
-            depositLoading(false);
-            if (id > 0) depositOrderId_ = id;
-            recordedPaid(id, false);
-        });
+    readUnknownFirst([this, payment] {
+        showDeskDepositCustomPayDialog(this, payment, args_.amount)
+            .then(this, [this, payment](const std::optional<double>& paid) {
+                if (!paid) return;
+                busy_ = true;
+                depositLoading(true);
+                submitDepositOrder(false, payment.payType).then(this, [this](qint64 id) {
+                    depositLoading(false);
+                    if (id > 0) depositOrderId_ = id;
+                    recordedPaid(id, false);
+                });
+            });
     });
 }
 
@@ -395,6 +460,11 @@ void DeskDepositSettlementDialog::thirdPaymentPay(const QString& mode) {
         KeloNavigator::showToast(this, t().deposit.settlement.paymentNotConfigured);
         return;
     }
+    readUnknownFirst([this, mode] { onlinePay(mode); });
+}
+
+void DeskDepositSettlementDialog::onlinePay(const QString& mode) {
+    if (busy_) return;
     busy_ = true;
     depositLoading(true);
     submitDepositOrder(false, std::nullopt).then(this, [this, mode](qint64 id) {

@@ -10,6 +10,13 @@
 //
 // A retry of an online payment makes a new deposit order; the back-end keeps
 // the unpaid one of the try before.
+//
+// A cash or custom deposit whose answer never came is settled by the table's
+// order, read at once: taken when it holds a deposit it did not hold before
+// whose amount, contact, mobile, remark, form of address and cash or not are
+// what was sent. When that read fails too, the outcome is unknown: the
+// cashier is told, and the next tap on any pay method of that order reads
+// the order first (paid when it shows that deposit, else the tap goes on).
 #include "pages/desk/api/desk_requests.h"
 #include "pages/settlement/apis/custom_payment.h"
 #include "pages/settlement/flow/settlement_types.h"
@@ -118,7 +125,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The new deposit order's id; 0 none made; kOutcomeUnknown when no
+    // answer came and the table's order could not be read.
+    static constexpr qint64 kOutcomeUnknown = -1;
     Future<qint64> submitDepositOrder(bool cash, std::optional<qint64> customPayType);
+    // Runs `tap` at once, or, while a deposit of this order has an unknown
+    // outcome, once a read of the order shows it was not taken (shown as
+    // paid when it was; told again when the read fails).
+    void readUnknownFirst(std::function<void()> tap);
+    void tellOutcomeUnknown();
+    void onlinePay(const QString& mode);
     Future<bool> refreshDeskDetail();
     // The environment of the scan and QR pay dialogs.
     PayDialogEnv payDialogEnv();

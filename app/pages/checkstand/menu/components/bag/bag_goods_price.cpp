@@ -279,6 +279,18 @@ void BagGoodsPrice::pay() {
     const bool preOrder = deskMode && sale_->deskInService.isPreOrder.value_or(false);
     const bool toDesk = deskMode && !preOrder && sale_->deskInService.id > 0;
     QPointer<BagGoodsPrice> self(this);
+    // The last send to the table went unanswered and unread: its dishes may
+    // be in the kitchen. The table's order is read before anything goes.
+    if (DeskDetailRepository* desk = toDesk ? scope->read(deskDetailRepositoryProvider) : nullptr;
+        desk && desk->deskOrderAddUnknown()) {
+        paying_ = true;
+        desk->deskOrderAddSettle().then(this, [self](DeskDetailRepository::AddOutcome outcome) {
+            if (!self) return;
+            self->paying_ = false;
+            if (outcome == DeskDetailRepository::AddOutcome::notTaken) self->pay();
+        });
+        return;
+    }
     // Missing required goods: the warning first, whose Skip runs the checks.
     // A reverse checkout and a pre-order have no warning and are checked at once.
     if (missing && !sale_->isSettlementReverse && !preOrder) {

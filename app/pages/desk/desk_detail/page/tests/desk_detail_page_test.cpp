@@ -421,6 +421,59 @@ TEST_F(DeskDetailPageTest, the_kitchen_reprint_sends_the_ticked_tickets_and_stay
     EXPECT_EQ(body[u"kitchenPrint"].toInt(), 0);
 }
 
+// The notices of a send to the table whose outcome is unknown (its answer
+// lost, the table's order unread) and of the read that then finds it taken
+// while the bag changed, as the table's screen shows them.
+TEST_F(DeskDetailPageTest, screenshots_of_an_order_whose_outcome_is_unknown) {
+    const QString shots = test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS));
+    DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        const QString lang = QLatin1StringView(suffix);
+        open(2);
+        CartListModel cart = CartListModel::empty();
+        GoodsCartStruct tea;
+        tea.goodsId = 1;
+        tea.md5 = u"m-tea"_s;
+        tea.number = 1;
+        cart.list = {tea};
+        menu->setCartInfo(cart);
+        backend.addRule({.path = u"api/store/v1/assistant/order/add-desk-order"_s,
+                         .action = fixture::FixtureAction::Drop,
+                         .times = 1});
+        backend.addRule({.path = kDetail, .action = fixture::FixtureAction::Drop, .times = 1});
+        // The notice as shown, then closed, once the send's hold is over.
+        auto shootNotice = [&](const QString& name) {
+            ASSERT_TRUE(test::waitFor([&] { return nav->dialogCount() == 1; }));
+            test::spin(std::chrono::milliseconds(300));
+            const QString shot = name + u'_' + lang;
+            EXPECT_TRUE(nav->grab().save(shots + u'/' + shot + u".png"));
+            test::expectLayoutClean(nav.get(), shot);
+            nav->pop();
+            ASSERT_TRUE(test::waitFor([&] { return !repo->deskOrderAdding; }, std::chrono::seconds(5)));
+        };
+        (void)repo->deskOrderAdd(0, {});
+        ASSERT_NO_FATAL_FAILURE(shootNotice(u"order_outcome_unknown"_s));
+        // Found taken at the next read, the bag changed since.
+        DeskOrderDetail taken = tableOrder(2);
+        AssistantAddGoodsOrder batch;
+        batch.id = 77;
+        AssistantAddGoodsItem sent = dish(71, u"Tea"_s, 1, 12);
+        sent.md5 = u"m-tea"_s;
+        batch.addGoods = {sent};
+        taken.addGoodsOrder.append(batch);
+        serve(taken);
+        cart.list.append(tea);
+        cart.list.last().md5 = u"m-more"_s;
+        menu->setCartInfo(cart);
+        ASSERT_EQ(await(repo->deskOrderAddSettle()), DeskDetailRepository::AddOutcome::taken);
+        ASSERT_NO_FATAL_FAILURE(shootNotice(u"order_found_taken_bag_changed"_s));
+        menu->setCartInfo(CartListModel::empty());
+        nav->pop();
+        test::flushDeletes();
+    }
+}
+
 TEST_F(DeskDetailPageTest, screenshots_of_every_state_and_the_print_dialog) {
     const QString shots = test::screenshotDir(QStringLiteral(KELO_DESK_DETAIL_SCREENSHOTS));
     for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {

@@ -392,6 +392,131 @@ TEST_F(DepositTest, cash_makes_the_deposit_order_reloads_the_table_and_closes_wi
     EXPECT_FALSE(backend.requestsTo(kDetail).isEmpty()) << "the table's detail reloaded";
 }
 
+// A cash deposit whose answer is lost is paid only by a deposit that the
+// table's order did not hold before and whose every field is what was sent:
+// another amount, contact, mobile, note or way of paying is another
+// terminal's deposit, and the dialog stays for the cashier's next tap. When
+// the order cannot be read the outcome is told as unknown, and the next tap
+// reads the order before any cash is asked for.
+TEST_F(DepositTest, a_lost_cash_deposit_is_found_only_as_a_new_deposit_of_all_it_sent) {
+    DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+    repo->deskId = 5;
+    const DepositInfo mine{.contact = u"林"_s,
+                           .contactMobile = u"13800000001"_s,
+                           .deposit = 100,
+                           .depositType = 1,
+                           .has = true,
+                           .orderId = 900,
+                           .payTime = u"2026-01-01 10:00:00"_s,
+                           .payType = 4,
+                           .payTypeText = u"现金"_s,
+                           .remark = u"生日宴"_s,
+                           .sex = 1};
+    auto changed = [&mine](const std::function<void(DepositInfo&)>& change) {
+        DepositInfo d = mine;
+        change(d);
+        return d;
+    };
+    auto serveOrder = [this](std::optional<DepositInfo> deposit, int times = -1) {
+        DeskOrderDetail d = DeskOrderDetail::empty();
+        d.deskOrderId = 41;
+        d.deskInfo.id = 5;
+        d.depositInfo = deposit;
+        backend.addRule({.path = kDetail, .body = okBody(d.toJson()), .times = times});
+    };
+    auto unreadable = [this] {
+        backend.addRule({.path = kDetail, .status = 502, .rawBody = QByteArray("<html>502</html>"), .times = 1});
+    };
+    auto openDialog = [this](std::optional<QVariant>& result) {
+        auto* dialog = new DeskDepositSettlementDialog({.amount = 100,
+                                                        .contact = u"林"_s,
+                                                        .sex = 1,
+                                                        .mobile = u"13800000001"_s,
+                                                        .remark = u"生日宴"_s,
+                                                        .deskOrderId = 41});
+        dialog->setWays({.paymentWay = {1}});
+        KeloNavigator::showDialog(scene->page, dialog).then(&receiver, [&result](const QVariant& v) { result = v; });
+        test::spin(std::chrono::milliseconds(150));
+        return dialog;
+    };
+    auto payCash = [this](DeskDepositSettlementDialog* dialog) {
+        test::tap(dialog->tile(u"cash"_s));
+        auto* cash = top<DeskDepositCashPayDialog>();
+        ASSERT_TRUE(cash);
+        test::tap(cash->confirmButton());
+    };
+    const struct Case {
+        const char* what;
+        std::optional<DepositInfo> before, after;
+        bool paid;
+    } cases[] = {
+        {"this deposit", std::nullopt, mine, true},
+        {"another amount", std::nullopt, changed([](DepositInfo& d) { d.deposit = 80; }), false},
+        {"another contact", std::nullopt, changed([](DepositInfo& d) { d.contact = u"李"_s; }), false},
+        {"another mobile", std::nullopt, changed([](DepositInfo& d) { d.contactMobile = u"13900000002"_s; }), false},
+        {"another note", std::nullopt, changed([](DepositInfo& d) { d.remark.clear(); }), false},
+        {"paid by a store method", std::nullopt, changed([](DepositInfo& d) { d.payType = 7; }), false},
+        {"the deposit the order held before", mine, mine, false},
+        {"no deposit", std::nullopt, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serveOrder(c.before);
+        ASSERT_TRUE(await(repo->fetch()));
+        backend.addRule({.path = kSubmit, .action = fixture::FixtureAction::Drop, .times = 1});
+        serveOrder(c.after);
+        backend.clearRequests();
+        std::optional<QVariant> result;
+        DeskDepositSettlementDialog* dialog = openDialog(result);
+        ASSERT_NO_FATAL_FAILURE(payCash(dialog));
+        if (c.paid) {
+            ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
+            EXPECT_EQ(result->toString(), u"success"_s);
+        } else {
+            ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(kDetail).isEmpty() && !dialog->busy(); }));
+            test::spin(std::chrono::milliseconds(50));
+            EXPECT_FALSE(result.has_value()) << "closed as paid";
+            EXPECT_EQ(nav->topRoute(), dialog) << "the pay methods stay for the next tap";
+        }
+        EXPECT_EQ(backend.requestsTo(kSubmit).size(), 1);
+        EXPECT_FALSE(repo->depositUnknown.has_value());
+        while (nav->dialogCount() > 0) nav->pop();
+        test::flushDeletes();
+    }
+
+    // Lost, and the order unread: unknown. The next tap reads first; read
+    // again unreadable, it is told again and asks for nothing; read with the
+    // deposit, it is paid without any cash asked for again.
+    serveOrder(std::nullopt);
+    ASSERT_TRUE(await(repo->fetch()));
+    backend.addRule({.path = kSubmit, .action = fixture::FixtureAction::Drop, .times = 1});
+    unreadable();
+    backend.clearRequests();
+    std::optional<QVariant> result;
+    DeskDepositSettlementDialog* dialog = openDialog(result);
+    ASSERT_NO_FATAL_FAILURE(payCash(dialog));
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
+    EXPECT_TRUE(test::showsText(nav->topRoute(), t().deposit.settlement.outcomeUnknown));
+    ASSERT_TRUE(repo->depositUnknown.has_value());
+    EXPECT_EQ(repo->depositUnknown->sent.price, 100);
+    nav->pop();
+    test::spin(std::chrono::milliseconds(50));
+    ASSERT_FALSE(dialog->busy());
+    unreadable();
+    test::tap(dialog->tile(u"cash"_s));
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
+    EXPECT_TRUE(test::showsText(nav->topRoute(), t().deposit.settlement.outcomeUnknown));
+    nav->pop();
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(backend.requestsTo(kSubmit).size(), 1) << "nothing sent while the outcome is unknown";
+    serveOrder(mine);
+    test::tap(dialog->tile(u"cash"_s));
+    ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result->toString(), u"success"_s);
+    EXPECT_EQ(backend.requestsTo(kSubmit).size(), 1);
+    EXPECT_FALSE(repo->depositUnknown.has_value());
+}
+
 // The store's ways arriving while a tile is held keep the tiles that stay:
 // the press ends as that tile's tap, a renamed method shows its new name on
 // the tile there is, and a method no longer offered is dropped.
@@ -603,6 +728,16 @@ TEST_F(DepositTest, screenshots_in_both_languages) {
         test::tap(pay->tile(u"custom:1"_s));
         ASSERT_TRUE(top<DeskDepositCustomPayDialog>());
         shoot(u"deposit_custom"_s);
+        // A cash deposit whose answer is lost, the table's order unread: the outcome is told as unknown.
+        KeloNavigator::pop(nav->topRoute());
+        test::spin(std::chrono::milliseconds(150));
+        backend.addRule({.path = kSubmit, .action = fixture::FixtureAction::Drop, .times = 1});
+        test::tap(pay->tile(u"cash"_s));
+        ASSERT_TRUE(top<DeskDepositCashPayDialog>());
+        test::tap(top<DeskDepositCashPayDialog>()->confirmButton());
+        ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
+        shoot(u"deposit_outcome_unknown"_s);
+        scope.read(deskDetailRepositoryProvider)->depositUnknown.reset();
         while (nav->dialogCount() > 0) nav->pop();
         test::flushDeletes();
     }

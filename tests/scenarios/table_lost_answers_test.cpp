@@ -1,0 +1,434 @@
+// A table's dishes and deposit whose answers are lost while the store cannot
+// be read either, with a second terminal serving the same table in the
+// window (its requests reach the demo store over HTTP as that terminal
+// sends them):
+// - dishes the store took: the cashier is told the outcome is unknown, the
+//   bag stays and nothing goes again while the table's order cannot be read;
+//   the next Order that reads it finds the batch and goes on as sent, beside
+//   the other terminal's batch; the tea is cooked once;
+// - dishes the store never heard, then sent by the other terminal's order
+//   with the table's cart: found in that batch, not sent again; dishes whose
+//   send never arrived and that no batch took go once at the next Order;
+// - a cash deposit the store took, while the other terminal's deposit for
+//   the table is refused (an order carries one deposit): the next tap finds
+//   this terminal's deposit and ends as paid, one drawer kick;
+// - a cash deposit the store never heard, while the other terminal's is
+//   taken: the next tap finds no deposit of its own, sends, and the store's
+//   refusal is told; the table holds the other terminal's deposit alone;
+// - a pushed change of the table while its Bill is out (refused at last) is
+//   loaded once the Bill ends, without a tap.
+#include "demo_seed.h"
+#include "desk_steps.h"
+#include "scenario_test.h"
+#include "store_faults.h"
+
+#include "i18n/translations.h"
+#include "loopback_printer/loopback_printer.h"
+#include "pages/desk/api/desk_requests.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/page/desk_detail_page.h"
+#include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
+#include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "support/test_support.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <memory>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kLostAddOrder = u"api/store/v1/assistant/order/add-desk-order"_s;
+const QString kLostDeskOrder = u"api/store/v1/assistant/desk/desk-order"_s;
+const QString kLostCartPost = u"api/store/v1/assistant/cart/batch-add"_s;
+const QString kLostDeposit = u"api/store/v1/deposit/submit"_s;
+const QString kLostBill = u"api/store/v1/assistant/desk/order-set-willCheckout"_s;
+
+class TableLostAnswers : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    Json tableAtStore() { return tableAtTheStore(store(), kHallTable); }
+    // The batches of A01's order at the store, each its dishes sorted.
+    QList<QStringList> batchesAtStore() {
+        QList<QStringList> out;
+        const Json desk = tableAtStore();
+        for (const Json& batch : desk[u"order"][u"addGoodsOrder"].toArray()) {
+            QStringList dishes;
+            for (const Json& dish : batch[u"addGoods"].toArray())
+                dishes << dish[u"goodsName"].toString() + u" x "_s + QString::number(dish[u"num"].toInt());
+            dishes.sort();
+            out << dishes;
+        }
+        return out;
+    }
+    QStringList cartAtStore() { return tableCartAtTheStore(store(), kHallTable); }
+    // This terminal's requests to `path` (the other terminal's left out).
+    qsizetype sentHere(const QString& path) {
+        qsizetype n = 0;
+        for (const fixture::RecordedRequest& r : store().sent(path)) n += fromTheOtherTerminal(r) ? 0 : 1;
+        return n;
+    }
+    // From now on, while `readsFail` holds, this terminal's reads of a
+    // table's order meet a gateway's error page (the other terminal's are
+    // answered): the store is out of reach for them.
+    void failReadsWhile(std::shared_ptr<bool> readsFail) {
+        store().backend().addRule(
+            {.method = "GET", .path = kLostDeskOrder, .respond = [this, readsFail](const fixture::RecordedRequest& r) {
+                 if (*readsFail && !fromTheOtherTerminal(r))
+                     return fixture::FixtureReply{.rawBody = QByteArray("<html>502 Bad Gateway</html>"), .status = 502};
+                 return *store().demo().respond(r);
+             }});
+    }
+    // The alert showing `text` on screen, then closed by its Confirm.
+    void toldThenClosed(const QString& text, const QString& what) {
+        ASSERT_TRUE(terminal().waitText(text)) << what.toStdString() << ": " << shown().toStdString();
+        terminal().closeDialog(text, u"确定"_s);
+    }
+    // A01 opened for one from its tile: the menu serving it.
+    void openTheHallTable() {
+        OpenDeskDialog* open = openDialogOfTable(terminal(), u"A01"_s);
+        ASSERT_TRUE(open) << shown().toStdString();
+        terminal().tap(open->confirmButton(), u"the dialog's Open"_s);
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the menu serving A01"_s);
+    }
+    // Signed in at the tables, A01 opened for one and a pearl milk tea in its bag.
+    void teaOnTheHallTablesMenu() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+        ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+        ASSERT_NO_FATAL_FAILURE(openTheHallTable());
+        ASSERT_NO_FATAL_FAILURE(teaInTheBag());
+    }
+    void teaInTheBag() {
+        terminal().tapGoods(u"珍珠奶茶"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines() == QStringList{u"珍珠奶茶 |  | x 1"_s}; },
+                                         u"the tea in the bag"_s))
+            << terminal().bagLines().join(u'\n').toStdString();
+    }
+    // The dishes A01's screen lists, sorted.
+    QStringList dishesOnScreen() {
+        QStringList dishes;
+        // The page under a notice too: shown, if not to be tapped.
+        if (DeskDetailPage* page = visiblePage<DeskDetailPage>())
+            for (QLabel* l : page->findChildren<QLabel*>(u"deskDishName"_s)) dishes << l->text();
+        dishes.sort();
+        return dishes;
+    }
+    DeskDetailRepository* held() { return terminal().scope()->read(deskDetailRepositoryProvider); }
+};
+
+TEST_F(TableLostAnswers, dishes_the_store_took_unanswered_and_unread_are_found_at_the_next_read_and_never_sent_again) {
+    ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
+
+    // The store takes the tea to the kitchen and its answer is lost; the
+    // table's order cannot be read either.
+    auto readsFail = std::make_shared<bool>(true);
+    failReadsWhile(readsFail);
+    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped, {.storeActs = true});
+    terminal().tapText(u"下单"_s);
+    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s));
+    terminal().expectNotLoading(u"after the unknown send"_s);
+    EXPECT_EQ(terminal().route(), kMenu);
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the bag stays as it was";
+    EXPECT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s}}));
+    const qsizetype posts = sentHere(kLostCartPost);
+
+    // In the window the other terminal serving A01 sends a cheesecake.
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 13, 130, 22));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+    ASSERT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s}, {u"芝士蛋糕 x 1"_s}}));
+
+    // Order again while the order still cannot be read: told again, nothing goes.
+    ASSERT_TRUE(terminal().waitUntil([&] { return !held()->deskOrderAdding; }, u"the send's hold over"_s));
+    terminal().tapText(u"下单"_s);
+    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"still unknown"_s));
+    terminal().expectNotLoading(u"after the second Order"_s);
+    EXPECT_EQ(sentHere(kLostAddOrder), 1) << "the tea went again";
+    EXPECT_EQ(sentHere(kLostCartPost), posts) << "the bag was posted to the table's cart again";
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
+
+    // The store can be read again: the next Order finds the tea's batch and
+    // goes on as sent; the kitchen has the tea once.
+    *readsFail = false;
+    ASSERT_TRUE(terminal().waitUntil([&] { return !held()->deskOrderAdding; }, u"the read's hold over"_s));
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == t().desk.detail.feedback.addFoundTaken; },
+                                     u"the cashier told the tea was taken"_s));
+    terminal().expectNotLoading(u"on A01's screen"_s);
+    EXPECT_EQ(sentHere(kLostAddOrder), 1);
+    EXPECT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s}, {u"芝士蛋糕 x 1"_s}}));
+    EXPECT_TRUE(cartAtStore().isEmpty()) << cartAtStore().join(u", ").toStdString();
+    EXPECT_TRUE(terminal().waitUntil(
+        [&] {
+            return dishesOnScreen() == QStringList{u"珍珠奶茶"_s, u"芝士蛋糕"_s};
+        },
+        u"A01's two dishes on its screen"_s))
+        << dishesOnScreen().join(u", ").toStdString();
+    // The amount on screen is the store's: 12 + 22 and the 5 of the fee per order.
+    EXPECT_TRUE(
+        terminal().waitUntil([&] { return held()->state().payPrice == tableAtStore()[u"order"][u"payPrice"].toReal(); },
+                             u"the store's amount held"_s));
+    EXPECT_DOUBLE_EQ(tableAtStore()[u"price"].toReal(), 39.0);
+    terminal().expectSettled(u"at the end"_s);
+}
+
+TEST_F(TableLostAnswers, dishes_the_store_never_heard_go_with_the_other_terminals_batch_or_once_at_the_next_order) {
+    ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
+
+    // The send is lost before the store hears it; the order cannot be read.
+    // The tea waits in the table's cart, where the bag's check posted it.
+    auto readsFail = std::make_shared<bool>(true);
+    failReadsWhile(readsFail);
+    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped);
+    terminal().tapText(u"下单"_s);
+    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s));
+    EXPECT_TRUE(batchesAtStore().isEmpty());
+    EXPECT_EQ(cartAtStore(), QStringList{u"珍珠奶茶 x 1"_s});
+
+    // The other terminal adds a cheesecake and sends the table's cart: the
+    // tea goes to the kitchen in its batch.
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 13, 130, 22));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+    ASSERT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s, u"芝士蛋糕 x 1"_s}}));
+
+    // The next Order reads the order: the tea is in that batch, not sent again.
+    *readsFail = false;
+    ASSERT_TRUE(terminal().waitUntil([&] { return !held()->deskOrderAdding; }, u"the send's hold over"_s));
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << shown().toStdString();
+    terminal().expectNotLoading(u"on A01's screen"_s);
+    EXPECT_EQ(sentHere(kLostAddOrder), 1);
+    EXPECT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s, u"芝士蛋糕 x 1"_s}}));
+    EXPECT_TRUE(cartAtStore().isEmpty());
+
+    // A jasmine milk green whose send is lost before the store, the order
+    // unread again; nobody sends the table's cart meanwhile. The next Order
+    // reads no batch of it and sends it: once, the table's cart not doubled.
+    ASSERT_TRUE(terminal().waitUntil([&] { return shownOnTheTableScreen(terminal(), u"deskAddDish"_s) != nullptr; },
+                                     u"the table's Order button"_s))
+        << shown().toStdString();
+    terminal().tap(shownOnTheTableScreen(terminal(), u"deskAddDish"_s), u"the table's Order"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the menu serving A01 again"_s);
+    terminal().tapGoods(u"茉莉奶绿"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines() == QStringList{u"茉莉奶绿 |  | x 1"_s}; },
+                                     u"the milk green in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    *readsFail = true;
+    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped);
+    terminal().tapText(u"下单"_s);
+    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"the milk green's outcome"_s));
+    *readsFail = false;
+    ASSERT_TRUE(terminal().waitUntil([&] { return !held()->deskOrderAdding; }, u"the send's hold over"_s));
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << shown().toStdString();
+    terminal().expectNotLoading(u"on A01's screen at the end"_s);
+    EXPECT_EQ(sentHere(kLostAddOrder), 3);
+    EXPECT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s, u"芝士蛋糕 x 1"_s}, {u"茉莉奶绿 x 1"_s}}));
+    EXPECT_TRUE(cartAtStore().isEmpty()) << cartAtStore().join(u", ").toStdString();
+    EXPECT_DOUBLE_EQ(tableAtStore()[u"price"].toReal(), 52.0);
+    terminal().expectSettled(u"at the end"_s);
+}
+
+class TableLostDeposits : public TableLostAnswers {
+protected:
+    // Signed in at the tables, A01 opened with Open Collect Deposit, 50
+    // keyed: its pay methods (nullptr, with a failure, when they never show).
+    DeskDepositSettlementDialog* depositOfFifty() {
+        startTerminal(false);
+        if (!HasFatalFailure()) signInAtTheTables(terminal());
+        if (HasFatalFailure()) return nullptr;
+        OpenDeskDialog* dialog = openDialogOfTable(terminal(), u"A01"_s);
+        if (!dialog || !dialog->depositButton()) {
+            ADD_FAILURE() << "no Collect Deposit on A01's open dialog";
+            return nullptr;
+        }
+        terminal().tap(dialog->depositButton(), u"Open Collect Deposit"_s);
+        EXPECT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        auto* form = waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form"_s);
+        return form ? collectOnDepositForm(terminal(), form, {u"5"_s, u"0"_s}) : nullptr;
+    }
+    // The other terminal takes a deposit of 80 in cash for A01's order; the store's answer.
+    Json anotherTerminalsDeposit() {
+        DeskDepositSubmitReq req{.cash = true,
+                                 .contact = u"李"_s,
+                                 .contactMobile = u"13900139000"_s,
+                                 .deskOrderId = tableAtStore()[u"deskOrderId"].toInt(),
+                                 .needPrint = false,
+                                 .price = 80,
+                                 .remark = QString(),
+                                 .sex = 0};
+        return fromAnotherTerminal(store(), "POST", kLostDeposit, req.toJson(), kAnotherTerminalDevice);
+    }
+    // The deposits of A01's order the store recorded, as "amount mobile".
+    QStringList depositsAtStore() {
+        QStringList out;
+        const qint64 order = tableAtStore()[u"deskOrderId"].toInt();
+        const Json* orders = store().demo().area(u"deskDeposits").find(u"orders");
+        if (orders && orders->isObject())
+            for (const auto& [id, record] : orders->toObject())
+                if (record[u"deskOrderId"].toInt() == order)
+                    out << QString::number(record[u"price"].toReal()) + u' ' + record[u"contactMobile"].toString() +
+                               (record[u"paid"].toBool() ? u""_s : u" unpaid"_s);
+        out.sort();
+        return out;
+    }
+    // Cash taken on `pay` with its answer lost (after the store took it, with
+    // `storeActs`) and the table's order unread after it: told unknown. The
+    // reads fail while the flag returned holds.
+    std::shared_ptr<bool> cashLostAndUnread(DeskDepositSettlementDialog* pay, bool storeActs) {
+        auto readsFail = std::make_shared<bool>(true);
+        failReadsWhile(readsFail);
+        injectFault(store(), "POST", kLostDeposit, StoreFault::dropped, {.storeActs = storeActs});
+        payDepositInCash(terminal(), pay, u"with its answer lost"_s);
+        if (!HasFatalFailure()) toldThenClosed(t().deposit.settlement.outcomeUnknown, u"the unknown deposit"_s);
+        return readsFail;
+    }
+    qsizetype drawerKicks() {
+        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
+    }
+    bool payMethodsGone() {
+        for (QWidget* top : CashierTerminal::windows())
+            for (auto* w : top->findChildren<DeskDepositSettlementDialog*>())
+                if (w->isVisible()) return false;
+        return true;
+    }
+};
+
+TEST_F(TableLostDeposits, a_cash_deposit_taken_unanswered_and_unread_is_found_at_the_next_tap_and_collected_once) {
+    DeskDepositSettlementDialog* pay = depositOfFifty();
+    ASSERT_TRUE(pay) << shown().toStdString();
+
+    // The store takes the 50 in cash, its answer is lost, the order unread.
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = cashLostAndUnread(pay, true));
+    terminal().expectNotLoading(u"after the unknown deposit"_s);
+    EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay) << "the pay methods stay";
+    EXPECT_EQ(depositsAtStore(), QStringList{u"50 13800138000"_s});
+    EXPECT_EQ(drawerKicks(), 0) << "no drawer while the deposit is unknown";
+
+    // In the window the other terminal takes a deposit of 80 for A01: the
+    // order holds one already, the store refuses it.
+    const Json theirs = anotherTerminalsDeposit();
+    EXPECT_NE(theirs[u"code"].toInt(), 0) << Json::write(theirs).toStdString();
+
+    // Cash tapped again while the order still cannot be read: told again,
+    // nothing is asked of the cashier nor sent.
+    terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash, still unread"_s);
+    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().deposit.settlement.outcomeUnknown, u"still unknown"_s));
+    EXPECT_EQ(sentHere(kLostDeposit), 1);
+
+    // Read again: the deposit is this terminal's 50; paid, once, one kick.
+    *readsFail = false;
+    terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash, read"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return payMethodsGone(); }, u"the deposit found paid"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return drawerKicks() == 1; }, u"one drawer kick"_s));
+    EXPECT_EQ(sentHere(kLostDeposit), 1);
+    EXPECT_EQ(depositsAtStore(), QStringList{u"50 13800138000"_s});
+    EXPECT_DOUBLE_EQ(tableAtStore()[u"order"][u"depositInfo"][u"deposit"].toReal(), 50.0);
+    EXPECT_EQ(held()->state().depositInfo ? held()->state().depositInfo->deposit : 0.0, 50.0);
+    terminal().expectSettled(u"on the menu serving A01"_s);
+}
+
+TEST_F(TableLostDeposits, a_cash_deposit_never_heard_while_another_terminal_took_one_is_sent_and_refused_not_doubled) {
+    DeskDepositSettlementDialog* pay = depositOfFifty();
+    ASSERT_TRUE(pay) << shown().toStdString();
+
+    // The cash is lost before the store hears it, the order unread.
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = cashLostAndUnread(pay, false));
+    EXPECT_TRUE(depositsAtStore().isEmpty());
+
+    // The other terminal's deposit of 80 is taken in the window.
+    ASSERT_EQ(anotherTerminalsDeposit()[u"code"].toInt(), 0);
+
+    // The next tap reads the order: its deposit is not this terminal's (80,
+    // another mobile), so the cash is asked for and sent; the store refuses
+    // a second deposit and the cashier reads why.
+    *readsFail = false;
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"after the read"_s));
+    EXPECT_TRUE(
+        terminal().waitUntil([&] { return terminal().toast().contains(u"已收取订金"_s); }, u"the refusal told"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused deposit"_s);
+    EXPECT_EQ(sentHere(kLostDeposit), 2);
+    EXPECT_EQ(depositsAtStore(), QStringList{u"80 13900139000"_s});
+    EXPECT_EQ(drawerKicks(), 0);
+    EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay);
+    EXPECT_DOUBLE_EQ(tableAtStore()[u"order"][u"depositInfo"][u"deposit"].toReal(), 80.0);
+    EXPECT_EQ(held()->state().depositInfo ? held()->state().depositInfo->deposit : 0.0, 80.0) << "the order as read";
+    // The cashier leaves the pay methods and the form: the table has its deposit.
+    QWidget* back = pay->findChild<QWidget*>(u"depositBack"_s);
+    ASSERT_TRUE(back);
+    terminal().tap(back, u"the pay methods' Back"_s);
+    auto* form = waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form again"_s);
+    ASSERT_TRUE(form);
+    terminal().tap(form->cancelButton(), u"the deposit form's Cancel"_s);
+    terminal().expectSettled(u"on the menu serving A01"_s);
+}
+
+TEST_F(TableLostAnswers, a_change_pushed_while_the_bill_is_out_is_loaded_once_the_bill_ends) {
+    constexpr qint64 kServedTable = 103;  // A03, eight dishes ordered
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    terminal().expectNotLoading(u"on the desk panel"_s);
+    DeskItem* a03 = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (a03 = shownDeskTile(u"A03"_s)) != nullptr; }, u"A03's tile"_s));
+    terminal().tap(a03, u"the tile of A03"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return held()->state().deskInfo.id == kServedTable && !held()->isLoading(); }, u"A03's order held"_s));
+    terminal().expectNotLoading(u"on A03's screen"_s);
+    const qsizetype batches = held()->state().addGoodsOrder.size();
+    ASSERT_FALSE(dishesOnScreen().contains(u"茉莉奶绿"_s));
+
+    // Bill, answered 6 s later with a busy store's refusal; meanwhile the
+    // other terminal sends a jasmine milk green, and the store's push of it comes.
+    store().backend().addRule({.method = "POST",
+                               .path = kLostBill,
+                               .delay = std::chrono::milliseconds(6000),
+                               .times = 1,
+                               .respond = [](const fixture::RecordedRequest&) {
+                                   return demo::DemoStore::refuse(kFaultRefusalCode, u"服务繁忙，请稍后再试"_s);
+                               }});
+    ASSERT_TRUE(
+        terminal().waitUntil([&] { return shownOnTheTableScreen(terminal(), u"deskBill"_s) != nullptr; }, u"Bill"_s));
+    // A Bill tapped while a load of the table runs is refused without a word
+    // (the fees' read follows the order's): the cashier taps it again.
+    for (int tap = 0; tap < 3 && sentHere(kLostBill) == 0; ++tap) {
+        ASSERT_TRUE(terminal().waitUntil([&] { return !held()->isLoading(); }, u"no load of the table running"_s));
+        terminal().tap(shownOnTheTableScreen(terminal(), u"deskBill"_s), u"Bill"_s);
+        terminal().waitUntil([&] { return sentHere(kLostBill) == 1 || !held()->isLoading(); }, u"the Bill asked for"_s);
+    }
+    ASSERT_EQ(sentHere(kLostBill), 1);
+    ASSERT_TRUE(held()->isLoading());
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kServedTable, 2, 20, 13));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kServedTable)[u"code"].toInt(), 0);
+    const QString pushedTip = t().desk.statusUpdater.tips.newOrder;
+    ASSERT_TRUE(terminal().waitText(pushedTip)) << shown().toStdString();
+    ASSERT_TRUE(held()->isLoading()) << "the push came after the Bill's answer: the window was missed";
+
+    // The Bill is refused; the load the push asked for runs then, and the
+    // screen shows the other terminal's milk green without a tap.
+    EXPECT_TRUE(
+        terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙"_s); }, u"the refused Bill told"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] { return dishesOnScreen().contains(u"茉莉奶绿"_s); },
+                                     u"the pushed milk green on A03's screen"_s))
+        << dishesOnScreen().join(u", ").toStdString();
+    EXPECT_EQ(held()->state().addGoodsOrder.size(), batches + 1);
+    Json* desk = store().demo().findDesk ? store().demo().findDesk(kServedTable) : nullptr;
+    ASSERT_TRUE(desk);
+    EXPECT_EQ((*desk)[u"state"].toInt(), 2) << "the refused Bill changed nothing";
+    EXPECT_DOUBLE_EQ(held()->state().payPrice, (*desk)[u"order"][u"payPrice"].toReal());
+    terminal().closeDialog(pushedTip, t().desk.statusUpdater.confirm);
+    terminal().expectSettled(u"on A03's screen"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
