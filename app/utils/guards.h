@@ -14,6 +14,10 @@
 //   // Closes the loading overlay whatever the answer:
 //   kelo::runWithCleanup([&] { return api.submit(req); }, [] { hideLoading(); });
 //
+//   // A request sent once while it is out: a second Confirm meanwhile sends nothing:
+//   kelo::OneAtATime send_;
+//   if (auto answer = send_([&] { return api.adjust(req); })) answer->then(this, ...);
+//
 // A Debounced or Throttled object owns its timer: when the last copy is
 // destroyed, a pending call is dropped, so a screen that holds one as a
 // member never gets a call after it is gone. Copies share one state.
@@ -158,5 +162,22 @@ auto runWithCleanup(F&& action, std::function<void()> cleanup) -> decltype(actio
         return value;
     });
 }
+
+// Lets one run of an asynchronous action be out at a time: while the future
+// of a run has no value, a call runs nothing and gives none. The future
+// given carries the run's value. Copies share one state.
+class OneAtATime {
+public:
+    bool busy() const { return *busy_; }
+    template <typename F>
+    auto operator()(F&& action) -> std::optional<decltype(action())> {
+        if (*busy_) return std::nullopt;
+        *busy_ = true;
+        return runWithCleanup(std::forward<F>(action), [busy = busy_] { *busy = false; });
+    }
+
+private:
+    std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
+};
 
 }  // namespace kelo

@@ -3,32 +3,45 @@
 // between (its requests reach the demo store over HTTP as that terminal
 // sends them):
 // - a cash top-up whose answer is lost before the store took it, while the
-//   other terminal tops the same member up: the member's balance moves, yet
-//   the sale is not paid; the cashier is told and the retry takes it once;
-//   then a top-up whose answer is lost after the store took it closes as
-//   paid, once, found among the member's top-up orders;
+//   other terminal tops the same member up by the same tier: nothing reads
+//   as paid, the cashier is shown the other terminal's order, and the next
+//   tap reads the store's orders again and asks before it takes the top-up,
+//   once;
+// - a cash top-up the store took with its answer lost, while the other
+//   terminal tops up the same: both orders shown, nothing paid, the cashier
+//   declines a second top-up; the screen's balance is the store's;
+// - a member card sold in cash with its answer lost after the store sold
+//   it: shown, not read as paid, not sold twice;
+// - a top-up paid by a scanned code whose pay answer is lost after the
+//   store took it: the order is polled until paid, never paid twice;
 // - a holder's order repaid by a QR code the cashier abandons, paid by the
 //   customer later, while the other terminal repays a third order in cash;
 //   the cashier then takes cash for another order: the late payment is told,
 //   the cash repayment is recorded, and the holder's account adds up.
+#include "another_terminal.h"
 #include "demo_seed.h"
 #include "member_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
-#include "support/another_terminal.h"
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
+#include "pages/customer/member_info/member_info_card.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/on_account/on_account.h"
 #include "pages/on_account/repayment/repayment.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
+#include "support/sale_steps.h"
 #include "support/store_faults.h"
 #include "support/test_support.h"
+#include "utils/decimal.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -42,13 +55,13 @@ using namespace std::chrono_literals;
 
 const QString kTopUpSubmit = u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s;
 const QString kTopUpOrders = u"api/member/v1/balance/order"_s;
-const QString kMemberLookup = u"api/store/v1/assistant/member/assistantMember"_s;
+const QString kLostTopUpPay = u"api/store/v1/assistant/member/assistantBalanceOrderPay"_s;
+const QString kLostTopUpCheck = u"api/store/v1/assistant/member/assistantCheckBalanceOrder"_s;
+const QString kLostCardSubmit = u"api/store/v1/assistant/member/assistantMemberCardSubmitOrder"_s;
+const QString kLostCardOrders = u"api/application/v1/memberCard/orderList"_s;
 const QString kRepaymentSubmit = u"api/store/v1/onAccount/repayment-submit"_s;
 const QString kRepaymentPay = u"api/store/v1/assistant/onAccount/order-pay"_s;
 const QString kRepaymentCheck = u"api/store/v1/assistant/onAccount/check-order-pay"_s;
-
-// The other terminal of these scenarios.
-constexpr const char* kOtherTill = "demo-terminal-0002";
 
 class MemberSaleFaults : public ScenarioTest {
 protected:
@@ -88,6 +101,99 @@ protected:
         };
         store().backend().addRule(std::move(rule));
     }
+    // Signed in, the member taken on the menu.
+    void startWithTheMember() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
+        ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    }
+    // On the top-up page: the first tier in cash, its answer lost (after the
+    // store took it with `storeTakes`) while the other terminal tops the
+    // member up by the same tier; the cashier is told. The other's order number.
+    QString lostTopUpWhileElsewhere(bool storeTakes) {
+        loseNextAnswer(kTopUpSubmit, storeTakes, 3s);
+        payInCash();
+        EXPECT_TRUE(terminal().waitUntil([&] { return ours(kTopUpSubmit) == 1; }, u"the top-up sent"_s));
+        const QString other = topUpElsewhere();
+        EXPECT_TRUE(terminal().waitText(t().customer.memberSalePay.lostUnknownTitle)) << shown().toStdString();
+        EXPECT_NE(terminal().toast(), u"支付成功"_s);
+        return other;
+    }
+    // The top-up page from the bag's member card, its first tier chosen.
+    void openTopUp() {
+        terminal().tapText(u"储值"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the top-up page"_s);
+    }
+    // The other terminal tops the member up by the first tier (100, and 20
+    // of bonus) in cash, as this terminal's page sends it: its order number.
+    QString topUpElsewhere() {
+        const Json answer = fromAnotherTerminal(
+            store(), "POST", kTopUpSubmit,
+            Json::object({{u"memberId"_s, kMemberId}, {u"id"_s, 301}, {u"cash"_s, true}, {u"print"_s, false},
+                          {u"customPayType"_s, 0}, {u"customBalancePrice"_s, 0}, {u"customRewardMode"_s, 0},
+                          {u"customBalanceDiyReward"_s, Json::object()}}),
+            kAnotherTerminalDevice);
+        EXPECT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
+        return u"HY"_s + QString::number(answer[u"data"][u"orderId"].toInt());
+    }
+    // The store's orders of `kind` for the member ("deposit", "card"): the paid ones' numbers.
+    QStringList paidOrders(const QString& kind) {
+        QStringList out;
+        for (const Json& o : store().demo().area(u"memberSales")[u"orders"].toArray())
+            if (o[u"kind"].toString() == kind && o[u"memberId"].toInt() == kMemberId && o[u"paid"].toBool())
+                out << u"HY"_s + QString::number(o[u"orderId"].toInt());
+        return out;
+    }
+    // This terminal's requests to `path` (the other terminal's left out).
+    qsizetype ours(const QString& path) {
+        qsizetype n = 0;
+        for (const auto& r : store().sent(path)) n += fromTheOtherTerminal(r) ? 0 : 1;
+        return n;
+    }
+    // The alert on screen, or null.
+    KeloAlertCustom* alert() { return terminal().findShown<KeloAlertCustom>(); }
+    QString alertText() {
+        KeloAlertCustom* a = alert();
+        return a && a->contentLabel() ? a->contentLabel()->text() : QString();
+    }
+    // Whether a label inside `root` reads `figure`.
+    static bool reads(QWidget* root, const QString& figure) {
+        for (QLabel* l : root->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == figure) return true;
+        return false;
+    }
+    // The member's balance as the screen shows it, once it is `expected`: on
+    // a sale page its member card; on the menu the member drawer's balance
+    // tile (the drawer opened from the bag's member card, closed again).
+    bool balanceShown(double expected) {
+        const QString figure = Decimal::dropZero(Number(expected));
+        if (terminal().route() != u"/checkstand/menu") {
+            return terminal().waitUntil([&] {
+                for (QWidget* top : CashierTerminal::windows())
+                    for (MemberInfoCard* c : top->findChildren<MemberInfoCard*>())
+                        if (c->isVisible() && c->member().id == kMemberId && !c->assetTiles().isEmpty() &&
+                            reads(c->assetTiles().first(), figure))
+                            return true;
+                return false;
+            }, u"the balance "_s + figure + u" on the sale page"_s);
+        }
+        MemberInfoCard* bag = terminal().findShown<MemberInfoCard>();
+        if (!bag) {
+            ADD_FAILURE() << "no member card on the menu: " << shown().toStdString();
+            return false;
+        }
+        terminal().tap(bag, u"the bag's member card"_s);
+        const bool ok = terminal().waitUntil([&] {
+            QWidget* tile = memberAssetTile(u"balance"_s);
+            return tile && reads(tile, figure);
+        }, u"the balance "_s + figure + u" in the member drawer"_s);
+        terminal().tapText(u"选择客户"_s);
+        terminal().waitUntil([&] { return terminal().findText(u"取消选择"_s) == nullptr; }, u"the drawer closed"_s);
+        return ok;
+    }
     // An alert showing `text`, confirmed.
     void confirmAlert(const QString& text) {
         ASSERT_TRUE(terminal().waitText(text)) << shown().toStdString();
@@ -100,61 +206,149 @@ protected:
     }
 };
 
-TEST_F(MemberSaleFaults, a_lost_top_up_is_settled_from_its_own_order_while_another_terminal_tops_the_member_up) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
-    ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+TEST_F(MemberSaleFaults, a_lost_top_up_reads_as_unknown_while_another_terminal_tops_the_member_up_by_the_same) {
+    ASSERT_NO_FATAL_FAILURE(startWithTheMember());
     const double balance = member()[u"balance"].toReal();
-    terminal().tapText(u"储值"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the top-up page"_s);
-    const qsizetype lookups = store().sent(kMemberLookup).size();
+    ASSERT_NO_FATAL_FAILURE(openTopUp());
 
-    // The first tier (100, and 20 of bonus) in cash: the answer is lost before
-    // the store takes it, while the other terminal tops the member up by the
-    // second tier (300 and 60).
-    loseNextAnswer(kTopUpSubmit, false, 3s);
-    ASSERT_NO_FATAL_FAILURE(payInCash());
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kTopUpSubmit).size() == 1; }, u"the top-up sent"_s));
-    const Json elsewhere = fromAnotherTerminal(
-        store(), "POST", kTopUpSubmit,
-        Json::object({{u"memberId"_s, kMemberId}, {u"id"_s, 302}, {u"cash"_s, true}, {u"print"_s, false},
-                      {u"customPayType"_s, 0}, {u"customBalancePrice"_s, 0}, {u"customRewardMode"_s, 0},
-                      {u"customBalanceDiyReward"_s, Json::object()}}),
-        kOtherTill);
-    EXPECT_EQ(elsewhere[u"code"].toInt(), 0) << Json::write(elsewhere).toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == t().customer.memberSalePay.lostNotTaken; },
-                                     u"told the top-up did not go through"_s))
-        << terminal().toast().toStdString();
+    // The first tier in cash: the answer is lost before the store takes it,
+    // while the other terminal tops the member up by the same tier.
+    const QString other = lostTopUpWhileElsewhere(false);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(alertText().contains(other)) << alertText().toStdString();
+    EXPECT_TRUE(alertText().contains(u"现金"_s)) << alertText().toStdString();
+    terminal().screenshot(u"member_sale_lost_unknown"_s);
+    ASSERT_NO_FATAL_FAILURE(confirmAlert(t().customer.memberSalePay.lostUnknownTitle));
     terminal().expectNotLoading(u"after the lost top-up"_s);
     EXPECT_EQ(terminal().route(), u"/customer/member-deposit"_s) << "not closed as paid";
-    EXPECT_EQ(drawers(), 0) << "no drawer for a top-up not taken";
+    EXPECT_EQ(drawers(), 0) << "no drawer for a top-up not known to be taken";
     EXPECT_EQ(store().sent(kTopUpOrders).size(), 2) << "the member's top-ups, before and after the submit";
-    EXPECT_EQ(store().sent(kMemberLookup).size(), lookups) << "the member's totals settle nothing";
-    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 360);
-    terminal().screenshot(u"member_sale_lost_not_taken"_s);
+    EXPECT_EQ(paidOrders(u"deposit"_s), QStringList{other});
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 120);
+    EXPECT_TRUE(balanceShown(balance + 120)) << "the member read again: the screen shows the store's balance";
 
-    // The cashier tries again: taken once.
+    // The cashier taps cash again: the orders are read before anything is
+    // sent, and the cashier, shown the other order once more, collects again.
+    const qsizetype reads = store().sent(kTopUpOrders).size();
     ASSERT_NO_FATAL_FAILURE(payInCash());
+    ASSERT_TRUE(terminal().waitText(t().customer.memberSalePay.collectAgain)) << shown().toStdString();
+    EXPECT_EQ(store().sent(kTopUpOrders).size(), reads + 1);
+    EXPECT_EQ(ours(kTopUpSubmit), 1) << "nothing sent before the cashier says so";
+    EXPECT_TRUE(alertText().contains(other)) << alertText().toStdString();
+    terminal().screenshot(u"member_sale_collect_again"_s);
+    terminal().tap(alert()->footer()->confirmButton(), u"Collect Again"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
     EXPECT_TRUE(terminal().waitUntil([&] { return drawers() == 1; }, u"the drawer opened"_s));
-    EXPECT_EQ(topUps(), (QList<QPair<double, bool>>{{300, true}, {100, true}}));
-    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 360 + 120);
+    EXPECT_EQ(ours(kTopUpSubmit), 2);
+    EXPECT_EQ(topUps(), (QList<QPair<double, bool>>{{100, true}, {100, true}}));
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 240);
+    EXPECT_TRUE(balanceShown(balance + 240));
+    terminal().expectSettled(u"back on the menu"_s);
+}
 
-    // Another top-up whose answer is lost after the store took it: found
-    // among the member's top-ups, it closes as paid, once.
-    terminal().tapText(u"储值"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-deposit"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the top-up page again"_s);
-    loseNextAnswer(kTopUpSubmit, true);
+TEST_F(MemberSaleFaults, a_top_up_taken_with_its_answer_lost_is_not_read_as_paid_nor_taken_twice) {
+    ASSERT_NO_FATAL_FAILURE(startWithTheMember());
+    const double balance = member()[u"balance"].toReal();
+    ASSERT_NO_FATAL_FAILURE(openTopUp());
+
+    // The store takes the top-up and its answer is lost, while the other
+    // terminal tops the member up by the same tier.
+    const QString other = lostTopUpWhileElsewhere(true);
+    ASSERT_FALSE(HasFailure());
+    const QStringList paid = paidOrders(u"deposit"_s);
+    ASSERT_EQ(paid.size(), 2);
+    const QString mine = paid.first() == other ? paid.last() : paid.first();
+    EXPECT_TRUE(alertText().contains(mine) && alertText().contains(other)) << alertText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(confirmAlert(t().customer.memberSalePay.lostUnknownTitle));
+    EXPECT_EQ(terminal().route(), u"/customer/member-deposit"_s);
+    EXPECT_EQ(drawers(), 0);
+
+    // The cashier taps cash again, is shown both once more and declines.
     ASSERT_NO_FATAL_FAILURE(payInCash());
+    ASSERT_TRUE(terminal().waitText(t().customer.memberSalePay.collectAgain)) << shown().toStdString();
+    terminal().tap(alert()->footer()->cancelButton(), u"Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return alert() == nullptr; }, u"the question closed"_s));
+    terminal().expectNotLoading(u"after declining"_s);
+    EXPECT_EQ(ours(kTopUpSubmit), 1) << "taken once";
+    EXPECT_EQ(terminal().route(), u"/customer/member-deposit"_s);
+
+    // Back to the menu: the requests, the store's records and the screen agree.
+    EXPECT_TRUE(balanceShown(balance + 240)) << "the member read again on the top-up page";
+    terminal().closeDialog(u"找零"_s, u"取消"_s);
+    auto* header = terminal().findShown<KeloDrawerHeader>();
+    ASSERT_NE(header, nullptr);
+    terminal().tap(header->backArea(), u"the top-up page's back arrow"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
-    EXPECT_TRUE(terminal().waitUntil([&] { return drawers() == 2; }, u"the drawer opened once more"_s));
-    EXPECT_EQ(topUps(), (QList<QPair<double, bool>>{{300, true}, {100, true}, {100, true}}));
-    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 360 + 240);
+    EXPECT_EQ(topUps(), (QList<QPair<double, bool>>{{100, true}, {100, true}}));
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 240);
+    EXPECT_TRUE(balanceShown(balance + 240));
+    EXPECT_EQ(drawers(), 0);
+    terminal().expectSettled(u"back on the menu"_s);
+}
+
+TEST_F(MemberSaleFaults, a_card_sold_with_its_answer_lost_is_shown_not_read_as_paid) {
+    ASSERT_NO_FATAL_FAILURE(startWithTheMember());
+    const qint64 cards = member()[u"cardNum"].toInt();
+    terminal().tapText(u"开卡"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-card"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"权益卡金额"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the card page"_s);
+
+    loseNextAnswer(kLostCardSubmit, true);
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitText(t().customer.memberSalePay.lostUnknownTitle)) << shown().toStdString();
+    ASSERT_EQ(paidOrders(u"card"_s).size(), 1);
+    EXPECT_TRUE(alertText().contains(paidOrders(u"card"_s).first() + u"  黄金权益卡"_s)) << alertText().toStdString();
+    EXPECT_NE(terminal().toast(), u"支付成功"_s);
+    EXPECT_EQ(store().sent(kLostCardOrders).size(), 2);
+    ASSERT_NO_FATAL_FAILURE(confirmAlert(t().customer.memberSalePay.lostUnknownTitle));
+    EXPECT_EQ(terminal().route(), u"/customer/member-card"_s);
+
+    // Asked again at the next tap, the cashier declines: sold once.
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitText(t().customer.memberSalePay.collectAgain)) << shown().toStdString();
+    terminal().tap(alert()->footer()->cancelButton(), u"Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return alert() == nullptr; }, u"the question closed"_s));
+    EXPECT_EQ(store().sent(kLostCardSubmit).size(), 1);
+    EXPECT_EQ(paidOrders(u"card"_s).size(), 1);
+    EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 1);
+    EXPECT_EQ(drawers(), 0);
+    terminal().expectNotLoading(u"on the card page"_s);
+    terminal().closeDialog(u"找零"_s, u"取消"_s);
+    terminal().tapText(u"返回"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
+    EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 1);
+    terminal().expectSettled(u"back on the menu"_s);
+}
+
+TEST_F(MemberSaleFaults, a_scanned_code_whose_pay_answer_is_lost_is_polled_and_paid_once) {
+    ASSERT_NO_FATAL_FAILURE(startWithTheMember());
+    const double balance = member()[u"balance"].toReal();
+    ASSERT_NO_FATAL_FAILURE(openTopUp());
+
+    // The store takes the scanned code's payment; its answer is lost.
+    loseNextAnswer(kLostTopUpPay, true);
+    terminal().tapText(u"扫码支付"_s);
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+    ASSERT_NE(scanner, nullptr);
+    const QString code = u"134567890123456789"_s;
+    QTest::keyClicks(scanner, code);
+    QTest::keyClick(scanner, Qt::Key_Return);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kLostTopUpPay).size() == 1; }, u"the pay call"_s));
+    // Not a failure: the payment is looked for as for a customer still paying.
+    ASSERT_TRUE(terminal().waitText(u"获取支付结果中，可提醒顾客尽快完成支付…"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"支付失败"_s), nullptr);
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
+    EXPECT_GE(store().sent(kLostTopUpCheck).size(), 3);
+    EXPECT_EQ(store().sent(kLostTopUpPay).size(), 1) << "the code was charged once";
+    EXPECT_EQ(demo::DemoStore::body(store().sent(kLostTopUpPay).first())[u"authCode"].toString(), code);
+    EXPECT_EQ(store().sent(kTopUpSubmit).size(), 1);
+    EXPECT_EQ(topUps(), (QList<QPair<double, bool>>{{100, true}}));
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 120);
+    EXPECT_TRUE(balanceShown(balance + 120));
     terminal().expectSettled(u"back on the menu"_s);
 }
 
@@ -287,7 +481,7 @@ TEST_F(RepaymentFaults, a_late_qr_repayment_is_told_and_the_cash_taken_after_it_
         Json::object({{u"discountPrice"_s, 0.0}, {u"orderIds"_s, Json::array({Json(open[2].first)})}, {u"payType"_s, 4},
                       {u"personId"_s, personId}, {u"remark"_s, u""_s}, {u"repaymentPrice"_s, open[2].second},
                       {u"repaymentType"_s, 2}}),
-        kOtherTill);
+        kAnotherTerminalDevice);
     EXPECT_EQ(elsewhere[u"code"].toInt(), 0) << Json::write(elsewhere).toStdString();
     // The customer pays the abandoned code after all: the payment reaches the store.
     *customerPaying = true;
@@ -295,7 +489,7 @@ TEST_F(RepaymentFaults, a_late_qr_repayment_is_told_and_the_cash_taken_after_it_
         QUrlQuery query;
         query.addQueryItem(u"orderId"_s, QString::number(qrId));
         query.addQueryItem(u"isQuery"_s, u"true"_s);
-        fromAnotherTerminal(store(), "GET", kRepaymentCheck, Json(), kOtherTill, query.toString());
+        fromAnotherTerminal(store(), "GET", kRepaymentCheck, Json(), kAnotherTerminalDevice, query.toString());
     }
     ASSERT_EQ(repayments(personId).value(int(repaymentsBefore))[u"state"].toInt(), 1) << "paid late";
 

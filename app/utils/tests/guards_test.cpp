@@ -165,4 +165,29 @@ TEST(RunWithCleanup, cleans_up_after_success_failure_and_throw) {
     EXPECT_EQ(cleanups, 3);
 }
 
+// A second run while the first is out runs nothing; once its answer is in
+// (a value or an error alike) the next one runs. A throwing run frees it.
+TEST(OneAtATime, runs_again_only_once_the_run_out_has_its_answer) {
+    using R = kelo::Result<int>;
+    kelo::OneAtATime send;
+    int runs = 0;
+    kelo::Promise<R> first;
+    auto out = send([&] { ++runs; return first.future(); });
+    ASSERT_TRUE(out.has_value());
+    EXPECT_TRUE(send.busy());
+    EXPECT_FALSE(send([&] { ++runs; return kelo::Future<R>::ready(R(2)); }).has_value());
+    EXPECT_EQ(runs, 1);
+    std::optional<R> got;
+    QObject receiver;
+    out->then(&receiver, [&](const R& r) { got = r; });
+    first.resolve(kelo::Error::io(u"offline"_s));
+    ASSERT_TRUE(waitFor([&] { return got.has_value(); }, 1s));
+    EXPECT_FALSE(*got);
+    EXPECT_FALSE(send.busy());
+    EXPECT_THROW(send([]() -> kelo::Future<R> { throw std::runtime_error("boom"); }), std::runtime_error);
+    EXPECT_FALSE(send.busy());
+    EXPECT_TRUE(send([&] { ++runs; return kelo::Future<R>::ready(R(3)); }).has_value());
+    EXPECT_EQ(runs, 2);
+}
+
 }  // namespace

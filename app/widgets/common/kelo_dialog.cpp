@@ -282,6 +282,18 @@ void KeloAlertCustom::retranslate() {
     // ones are set on its buttons after it.
     if (!spec_.cancelKey.isEmpty() || !spec_.confirmKey.isEmpty())
         footer_->setTexts(alertText(spec_.cancelKey, spec_.cancelText), alertText(spec_.confirmKey, spec_.confirmText));
+    fitMessage();
+}
+
+void KeloAlertCustom::fitMessage() {
+    // A message longer than the height given (a text of the back-end's, a
+    // language whose words wrap more) makes the frame taller: never cut.
+    if (contentWidget_ || !child()) return;
+    const int frameWidth = spec_.width > 0 ? spec_.width : KeloMetric::alertWidth;
+    const int given = spec_.height > 0 ? spec_.height : KeloMetric::alertHeight;
+    const QMargins pad = padding();
+    const int needed = child()->layout()->totalHeightForWidth(frameWidth - pad.left() - pad.right()) + pad.top() + pad.bottom();
+    setFrameSize(frameWidth, std::max(given, needed));
 }
 
 void KeloAlertCustom::setContentWidget(QWidget* content) {

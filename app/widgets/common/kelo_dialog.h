@@ -163,6 +163,7 @@ public:
 
 private:
     void retranslate();
+    void fitMessage();
 
     AlertSpec spec_;
     KeloDialogHeader* header_;

@@ -219,6 +219,7 @@ void MemberCardPage::build() {
     QPointer<MemberCard> weak = card.get();
     detail->memberId = [weak] { return weak ? weak->memberId : 0; };
     card->memberMobile = memberSaleMobile(outer, fromPath_, memberId_);
+    card->memberReread = memberSaleReread(outer, fromPath_, memberId_);
     scope_->overrideWith(memberCardDetailRpProvider, detail);
     scope_->overrideWith(supportPaymentRpProvider, support);
     scope_->overrideWith(customPaymentListRpProvider, custom);

@@ -102,6 +102,12 @@ std::function<QString()> memberSaleMobile(ProviderScope* scope, const QString& f
     };
 }
 
+std::function<void()> memberSaleReread(ProviderScope* scope, const QString& fromPath, qint64 memberId) {
+    const MemberHolder holder = MemberHolder::of(scope, fromPath);
+    QPointer<ProviderScope> ref = scope;
+    return [ref, holder, memberId] { readSaleMemberAgain(ref, holder, memberId); };
+}
+
 QVariant memberSaleRouteArgs(qint64 memberId, const QString& fromPath) {
     return QVariantMap{{u"memberId"_s, memberId}, {u"fromPath"_s, fromPath}};
 }
@@ -575,6 +581,7 @@ void MemberDeposit::build() {
     deposit_->payFlow().forgetUnpaidOrder();
     deposit_->memberId = memberId_;
     deposit_->memberMobile = memberSaleMobile(scope, fromPath_, memberId_);
+    deposit_->memberReread = memberSaleReread(scope, fromPath_, memberId_);
     deposit_->handleMemberDepositLsGet();
     deposit_->handleSupportPaymentMethodGet();
     services_ = std::make_unique<CheckoutServices>();

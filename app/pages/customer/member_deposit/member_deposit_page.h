@@ -40,6 +40,8 @@ QString memberCardRoute();
 // The mobile of the member a sale page works on (the holder of its source
 // route), while that holder still holds the page's member; empty otherwise.
 std::function<QString()> memberSaleMobile(ProviderScope* scope, const QString& fromPath, qint64 memberId);
+// Reads that member again (readSaleMemberAgain), while its holder still holds it.
+std::function<void()> memberSaleReread(ProviderScope* scope, const QString& fromPath, qint64 memberId);
 QVariant memberSaleRouteArgs(qint64 memberId, const QString& fromPath);
 qint64 memberSaleRouteMember(const QVariant& args);
 QString memberSaleRouteFrom(const QVariant& args);

@@ -557,6 +557,12 @@ bool MemberInfoCard::salePermitted(bool topUp) const {
     return keys.contains(topUp ? u"CheckstandCustomer.stored"_s : u"CheckstandCustomer.memberCard"_s);
 }
 
+void readSaleMemberAgain(ProviderScope* scope, const MemberHolder& holder, qint64 memberId) {
+    if (!holder.valid() || holder.memberId() != memberId) return;
+    holder.memberSearch(std::nullopt, std::nullopt, memberId);
+    if (scope) scope->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, 1);
+}
+
 void MemberInfoCard::openMemberCard() { openSalePage(false); }
 
 void MemberInfoCard::openTopUp() { openSalePage(true); }
@@ -585,18 +591,18 @@ void MemberInfoCard::openSalePage(bool topUp) {
         return host && scopeRef && holder.memberId() == memberId && savedBrandAndStore(scopeRef) == store;
     };
     open(this, memberId, spec_.fromPath)
-        .then(scope, [isCurrent, holder, memberId, topUp, bought, toppedUp](const QVariant& result) {
+        .then(scope, [isCurrent, holder, memberId, topUp, bought, toppedUp, scopeRef](const QVariant& result) {
         const bool paid = topUp ? isMemberDepositSuccess(result)
                                 : result.typeId() == QMetaType::QString && result.toString() == u"success";
         if (!paid || !isCurrent()) return;
         if (!topUp && bought) bought();
         if (topUp && toppedUp) toppedUp();
         if (!isCurrent()) return;
-        holder.memberSearch(std::nullopt, std::nullopt, memberId);
+        readSaleMemberAgain(scopeRef, holder, memberId);
         // The sale's member once more, when the payment has settled.
         if (!topUp || holder.kind() != MemberHolderKind::sale) return;
-        QTimer::singleShot(topUpRecheckMs, holder.context(), [holder, memberId, isCurrent] {
-            if (isCurrent()) holder.memberSearch(std::nullopt, std::nullopt, memberId);
+        QTimer::singleShot(topUpRecheckMs, holder.context(), [holder, memberId, isCurrent, scopeRef] {
+            if (isCurrent()) readSaleMemberAgain(scopeRef, holder, memberId);
         });
     });
 }

@@ -51,6 +51,11 @@ namespace kelo {
 class KeloIconView;
 class KeloKeyedChildren;
 
+// The member of a sale page read again into its holder, with the analysis
+// whose balance the member cards show: after a top-up or a sale whose
+// outcome is unknown the screens show the store's figures.
+void readSaleMemberAgain(ProviderScope* scope, const MemberHolder& holder, qint64 memberId);
+
 struct MemberInfoCardSpec {
     MemberSearchModel member;  // the member shown, unless the card follows its holder
     int width = 344;

@@ -350,3 +350,36 @@ TEST_F(DialogTest, the_ios_alert_closes_first_then_tells_the_caller) {
     ASSERT_TRUE(test::waitFor([&] { return out->done; }));
     EXPECT_EQ(out->result, 0);
 }
+
+// The frame keeps the height it is given while its message fits, and grows
+// to show a longer one whole, also when a language switch lengthens it.
+TEST_F(DialogTest, an_alert_grows_to_show_a_message_longer_than_its_height) {
+    const QString longText = QString(u"A message of the back-end's that wraps onto many lines of the alert. "_s).repeated(6);
+    const struct {
+        const char* what;
+        QString content;
+        int height;
+        bool grows;
+    } cases[] = {
+        {"one line in 152", u"Print again?"_s, 152, false},
+        {"two lines in 180", u"Print the ticket again now? The printer is back online and ready."_s, 180, false},
+        {"many lines in 180", longText, 180, true},
+        {"lines apart in 152", u"one\ntwo\nthree\nfour\nfive"_s, 152, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlertSpec spec;
+        spec.content = c.content;
+        spec.height = c.height;
+        showKeloAlert(stack_->currentPage(), spec);
+        KeloAlertCustom* alert = topAlert();
+        ASSERT_NE(alert, nullptr);
+        test::spin(std::chrono::milliseconds(30));
+        EXPECT_EQ(alert->width(), 412);
+        if (c.grows) EXPECT_GT(alert->height(), c.height);
+        else EXPECT_EQ(alert->height(), c.height);
+        test::expectLayoutClean(stack_, QString::fromLatin1(c.what));
+        KeloNavigator::pop(alert);
+        test::flushDeletes();
+    }
+}

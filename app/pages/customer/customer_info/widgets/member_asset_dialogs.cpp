@@ -222,6 +222,8 @@ void DialogCreditEdit::setMode(int mode) {
 }
 
 void DialogCreditEdit::confirm() {
+    // The alert closes as the adjustment goes: a Confirm while it is out asks nothing.
+    if (send_.busy()) return;
     creditAmount_ = amount_->text().toLongLong();
     remark_ = remarkField_->text();
     const QString error = memberCreditAdjustError(creditAmount_, remark_);
@@ -236,13 +238,15 @@ void DialogCreditEdit::confirm() {
                          .titleKey = {QStringLiteral("customer.creditEdit.confirmTitle")}})
         .then(this, [self](DialogResult r) {
             if (!self || r != 1) return;
-            CustomerApi()
-                .creditSend({.credit = self->creditAmount_, .memberId = self->memberId_, .mode = self->mode_, .remark = self->remark_})
-                .then(self, [self](const auto& answer) {
-                    if (!self || !answer || answer->code != 0) return;  // the client has shown the refusal
-                    KeloNavigator::showToast(self, t().customer.creditEdit.success);
-                    KeloNavigator::pop(self, QVariant(1));
-                });
+            const BrandCreditSendReq req{.credit = self->creditAmount_, .memberId = self->memberId_, .mode = self->mode_,
+                                         .remark = self->remark_};
+            auto sent = self->send_([&req] { return CustomerApi().creditSend(req); });
+            if (!sent) return;
+            sent->then(self, [self](const auto& answer) {
+                if (!self || !answer || answer->code != 0) return;  // the client has shown the refusal
+                KeloNavigator::showToast(self, t().customer.creditEdit.success);
+                KeloNavigator::pop(self, QVariant(1));
+            });
         });
 }
 
@@ -348,6 +352,7 @@ void DialogBalanceEdit::setMode(int mode) {
 }
 
 void DialogBalanceEdit::confirm() {
+    if (send_.busy()) return;
     principalAmount_ = principal_->text().toDouble();
     rewardAmount_ = bonus_->text().toDouble();
     remark_ = remarkField_->text();
@@ -362,19 +367,18 @@ void DialogBalanceEdit::confirm() {
         {.content = QString(), .height = 152, .titleKey = {QStringLiteral("customer.balanceEdit.confirmTitle")}},
         {.onConfirm = [self, alertRef] {
             // The alert stays until the answer; a second tap meanwhile sends nothing.
-            if (!self || self->sending_) return;
-            self->sending_ = true;
-            CustomerApi()
-                .balanceRecharge(memberBalanceAdjustRequest(self->memberId_, self->card_, self->mode_, self->principalAmount_,
-                                                            self->rewardAmount_, self->remark_))
-                .then(self, [self, alertRef](const auto& answer) {
-                    if (*alertRef) KeloNavigator::pop(*alertRef);
-                    if (!self) return;
-                    self->sending_ = false;
-                    if (!answer || answer->code != 0) return;  // the client has shown the refusal
-                    KeloNavigator::showToast(self, t().customer.balanceEdit.success);
-                    KeloNavigator::pop(self, QVariant(1));
-                });
+            if (!self) return;
+            const BrandBalanceRechargeReq req = memberBalanceAdjustRequest(
+                self->memberId_, self->card_, self->mode_, self->principalAmount_, self->rewardAmount_, self->remark_);
+            auto sent = self->send_([&req] { return CustomerApi().balanceRecharge(req); });
+            if (!sent) return;
+            sent->then(self, [self, alertRef](const auto& answer) {
+                if (*alertRef) KeloNavigator::pop(*alertRef);
+                if (!self) return;
+                if (!answer || answer->code != 0) return;  // the client has shown the refusal
+                KeloNavigator::showToast(self, t().customer.balanceEdit.success);
+                KeloNavigator::pop(self, QVariant(1));
+            });
         }});
     *alertRef = alert;
     KeloNavigator::showDialog(this, alert);

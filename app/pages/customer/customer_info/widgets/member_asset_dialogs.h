@@ -12,6 +12,7 @@
 #include "pages/customer/apis/customer_models.h"
 #include "router/navigator.h"
 #include "utils/future.h"
+#include "utils/guards.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
 
@@ -99,6 +100,7 @@ private:
     int mode_ = 0;  // 0 add, 1 deduct
     qint64 creditAmount_ = 0;
     QString remark_;
+    OneAtATime send_;  // a second Confirm while the adjustment is out sends nothing
     MemberAdjustAmount* amountRow_ = nullptr;
     KeloFormInput* amount_ = nullptr;
     KeloTextField* remarkField_ = nullptr;
@@ -128,7 +130,7 @@ private:
     double principalAmount_ = 0;
     double rewardAmount_ = 0;
     QString remark_;
-    bool sending_ = false;
+    OneAtATime send_;  // the alert stays until the answer: a second tap sends nothing
     MemberAdjustAmount* principalRow_ = nullptr;
     MemberAdjustAmount* bonusRow_ = nullptr;
     KeloFormInput* principal_ = nullptr;

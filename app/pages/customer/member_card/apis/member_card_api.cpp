@@ -43,8 +43,8 @@ Future<Result<qint64>> MemberCardApi::cardOrderSubmit(qint64 memberId, qint64 me
 }
 
 Future<Result<OrderPayInterface>> MemberCardApi::cardOrderPay(const Json::Object& params) const {
-    // Sent once: a resend would charge twice.
-    return readApiAnswer<OrderPayInterface>(kCardPay, postMemberSaleOnce(kCardPay, Json(params), false));
+    // Sent once: a resend would charge twice; a lost answer fails the call.
+    return payMemberSaleOnce(kCardPay, Json(params));
 }
 
 Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>> MemberCardApi::cardOrderPayCheck(

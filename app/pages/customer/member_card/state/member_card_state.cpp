@@ -78,6 +78,7 @@ void MemberCard::handleCardSubmit(const QWidget* context, const QString& payKey)
         const MemberCardSaleShape shape{.title = title, .price = detail.price, .renew = detail.canRenew};
         sale.listedOrders = [mobile, shape] { return memberCardOrders(mobile, shape); };
     }
+    sale.memberReread = memberReread;
     flow_.start(context, std::move(sale));
 }
 

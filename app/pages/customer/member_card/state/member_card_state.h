@@ -39,6 +39,9 @@ public:
     // The member's mobile, as the page holds the member: the member's card
     // orders are listed by it.
     std::function<QString()> memberMobile;
+    // Reads the member again, so the screens show the store's figures (after
+    // a sale whose outcome is unknown).
+    std::function<void()> memberReread;
     qint64 selectedCustomPayType = 0;
 
     // Loads the member's cards; the first card's detail is asked for, not awaited.

@@ -48,8 +48,8 @@ Future<Result<qint64>> MemberDepositApi::depositOrderSubmit(
 }
 
 Future<Result<OrderPayInterface>> MemberDepositApi::depositOrderPay(const Json::Object& params) const {
-    // Sent once: a resend would charge twice.
-    return readApiAnswer<OrderPayInterface>(kDepositPay, postMemberSaleOnce(kDepositPay, Json(params), false));
+    // Sent once: a resend would charge twice; a lost answer fails the call.
+    return payMemberSaleOnce(kDepositPay, Json(params));
 }
 
 Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>> MemberDepositApi::depositOrderPayCheck(

@@ -30,10 +30,17 @@ Result<qint64> submittedOrderId(const std::optional<Json>& answer) {
     return id;
 }
 
-Future<std::optional<Json>> postMemberSaleOnce(const QString& path, const Json& body, bool showMsg) {
+Future<Result<OrderPayInterface>> payMemberSaleOnce(const QString& path, const Json& body) {
+    using namespace Qt::StringLiterals;
     return KeloHttpManager::instance()
-        .requestOutcome(path, KeloHttpMethod::post, body, {}, showMsg)
-        .map([](const HttpOutcome& outcome) { return outcome.body; });
+        .requestOutcome(path, KeloHttpMethod::post, body, {}, false)
+        .map([path](const HttpOutcome& outcome) -> Result<OrderPayInterface> {
+            if (!outcome.answered) {
+                const Json* msg = outcome.body ? outcome.body->find(u"msg") : nullptr;
+                return Error::io(msg && msg->isString() ? msg->toString() : u"pay call: no answer"_s);
+            }
+            return readAnswerBody<OrderPayInterface>(path, outcome.body);
+        });
 }
 
 Future<Result<qint64>> submitMemberSaleOrder(const QString& path, const Json& body) {

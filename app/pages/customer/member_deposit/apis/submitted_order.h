@@ -5,6 +5,7 @@
 // code, one that took the order without naming it (code 0 without
 // "orderId"), an unreadable one. Such a submit may have made its order: the
 // caller looks it up instead of taking the sale as refused.
+#include "pages/settlement/apis/order_submit_models.h"
 #include "request/kelo_http_method.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -18,11 +19,12 @@ namespace kelo {
 
 Result<qint64> submittedOrderId(const std::optional<Json>& answer);
 
-// POSTs body to path once: Qt sends a request again by itself when its
-// connection drops before the answer, which for an order submit or a payment
-// would make a second order or charge twice. Completes as request() does (a
-// lost answer is the client's local map).
-Future<std::optional<Json>> postMemberSaleOnce(const QString& path, const Json& body, bool showMsg);
+// POSTs a pay call to path once, silently: Qt sends a request again by
+// itself when its connection drops before the answer, which would charge
+// twice. An answer of the back-end's is read as the pay model; none (lost,
+// cut, not the back-end's envelope) fails the call with the client's message:
+// the payment may have gone through, and only its status can tell.
+Future<Result<OrderPayInterface>> payMemberSaleOnce(const QString& path, const Json& body);
 
 // POSTs body to path once (the client shows a refusal) and reads the order
 // id; the client's map of a failure fails the call.

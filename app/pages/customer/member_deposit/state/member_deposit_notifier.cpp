@@ -359,6 +359,7 @@ void MemberDepositNotifier::handleDepositSubmit(const QWidget* context, const QS
         const double amount = depositPrice_;
         sale.listedOrders = [mobile, amount] { return memberTopUpOrders(mobile, amount); };
     }
+    sale.memberReread = memberReread;
     flow_.start(context, std::move(sale));
 }
 

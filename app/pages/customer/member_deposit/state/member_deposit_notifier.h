@@ -58,6 +58,9 @@ public:
     // The member's mobile, as the page holds the member: the member's
     // top-up orders are listed by it.
     std::function<QString()> memberMobile;
+    // Reads the member again, so the screens show the store's figures (after
+    // a sale whose outcome is unknown).
+    std::function<void()> memberReread;
     qint64 customPayType = 0;    // the custom method last confirmed in its dialog
     double customPayPrice = 0;   // the amount confirmed there
 

@@ -2,7 +2,9 @@
 
 #include "pages/customer/apis/customer_api.h"
 #include "pages/customer/apis/member_list_filters.h"
+#include "i18n/translations.h"
 #include "utils/clock.h"
+#include "utils/format/currency_format.h"
 
 #include <QtMath>
 
@@ -11,6 +13,8 @@ namespace kelo {
 namespace {
 
 bool sameMoney(double a, double b) { return qRound64(a * 100) == qRound64(b * 100); }
+
+QString money(double amount) { return CurrencyFormat::formatByRef(nullptr, Number(amount)); }
 
 // The purchase types of the card order list: 0 bought, 1 renewed.
 constexpr qint64 kCardBought = 0;
@@ -30,7 +34,10 @@ Future<MemberSaleListedOrders> memberTopUpOrders(const QString& mobile, double a
             if (!r || r->code != 0 || !r->data) return std::nullopt;
             QList<MemberSaleListedOrder> out;
             for (const StoredOrderListItem& o : r->data->list)
-                out.append({.id = o.id, .likeThisSale = sameMoney(o.payPrice, amount)});
+                out.append({.id = o.id,
+                            .likeThisSale = sameMoney(o.payPrice, amount),
+                            .shown = t().customer.memberSalePay.listedTopUp(o.orderNo, money(o.payPrice), o.payTypeText,
+                                                                             o.payTime)});
             return out;
         });
 }
@@ -44,7 +51,10 @@ Future<MemberSaleListedOrders> memberCardOrders(const QString& mobile, const Mem
             for (const MemberCardOrderListItem& o : r->data->list) {
                 const bool like = sameMoney(o.payPrice, shape.price) && o.memberCardTitle == shape.title &&
                                   o.getType == (shape.renew ? kCardRenewed : kCardBought);
-                out.append({.id = o.id, .likeThisSale = like});
+                out.append({.id = o.id,
+                            .likeThisSale = like,
+                            .shown = t().customer.memberSalePay.listedCard(o.orderNo, o.memberCardTitle, money(o.payPrice),
+                                                                            o.payTypeText, o.payTime)});
             }
             return out;
         });

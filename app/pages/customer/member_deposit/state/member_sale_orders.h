@@ -1,9 +1,9 @@
 #pragma once
-// Where a member sale finds its own order when the submit's answer was lost:
-// the member's orders as the store lists them (the customer page's top-up
-// and card order lists, by the member's mobile), each marked when it is of
-// the sale in hand. Only page 1 of the last 30 days is read: the order a
-// submit made a moment ago is the newest.
+// What a member sale reads when the submit's answer was lost: the member's
+// orders as the store lists them (the customer page's top-up and card order
+// lists, by the member's mobile), each marked when it is like the sale in
+// hand and named in a line for the cashier. Only page 1 of the last 30 days
+// is read: an order a submit made a moment ago is among the newest.
 //
 //   sale.listedOrders = [mobile, amount] { return memberTopUpOrders(mobile, amount); };
 #include "pages/customer/member_deposit/state/member_sale_pay_flow.h"

@@ -119,6 +119,17 @@ void MemberSalePayFlow::start(const QWidget* context, Sale sale) {
     isSubmitting_ = true;
     const quint64 run = ++sale_;
     QPointer<const QWidget> ctx(context);
+    // A sale whose answer was lost is not known to be taken or not: nothing
+    // is sent before the store's orders are read again.
+    if (lost_) {
+        readLostFirst(ctx, std::move(sale), run);
+        return;
+    }
+    proceed(ctx, std::move(sale), run, std::nullopt);
+}
+
+void MemberSalePayFlow::proceed(const QPointer<const QWidget>& ctx, Sale sale, quint64 run, const OrderIds& baseline) {
+    const bool online = memberPayWay::isOnline(sale.payWay);
     // The same sale left unpaid online is paid again, not submitted twice.
     if (online && unpaidOrderId_ > 0 && unpaidSaleKey_ == sale.saleKey) {
         submitted(ctx, sale, unpaidOrderId_);
@@ -131,15 +142,82 @@ void MemberSalePayFlow::start(const QWidget* context, Sale sale) {
         askUnpaidFirst(ctx, std::move(sale), run);
         return;
     }
-    // The same counter sale whose answer was lost: what became of it first.
-    if (!online && lost_ && lost_->moneyKey == sale.moneyKey && sale.listedOrders) {
-        const QSet<qint64> before = lost_->before;
-        if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
-        settleLost(ctx, std::move(sale), run, before, true);
-        return;
-    }
-    lost_.reset();
-    submitNow(ctx, std::move(sale), run, std::nullopt);
+    submitNow(ctx, std::move(sale), run, baseline);
+}
+
+void MemberSalePayFlow::readLostFirst(const QPointer<const QWidget>& ctx, Sale sale, quint64 run) {
+    if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
+    const Reader reader = lost_->reader;
+    reader().then(this, [this, ctx, sale, run](const MemberSaleListedOrders& now) {
+        if (Navigator* n = Global::navigator()) n->hideLoading();
+        if (run != sale_ || !lost_) {
+            if (run == sale_) isSubmitting_ = false;
+            return;
+        }
+        if (!now) {
+            isSubmitting_ = false;
+            tellUnknown(std::nullopt);
+            return;
+        }
+        QSet<qint64> ids;
+        QSet<qint64> like;
+        QStringList shown;
+        for (const MemberSaleListedOrder& o : *now) {
+            ids.insert(o.id);
+            if (!o.likeThisSale || (lost_->before && lost_->before->contains(o.id))) continue;
+            like.insert(o.id);
+            shown << o.shown;
+        }
+        if (like.isEmpty()) {
+            // Nothing like it since: the lost sale made nothing, the tap goes on.
+            qCInfo(lcMemberSalePay) << "the lost counter sale was not taken";
+            lost_.reset();
+            proceed(ctx, sale, run, ids);
+            return;
+        }
+        if (!QSet<qint64>(like).subtract(lost_->told).isEmpty()) {
+            // More than the cashier was shown: shown, nothing sent.
+            lost_->told.unite(like);
+            isSubmitting_ = false;
+            tellUnknown(shown);
+            return;
+        }
+        // Only what the cashier has seen: taken again once the cashier says
+        // so, seeing those orders once more.
+        Navigator* nav = Global::navigator();
+        if (!nav) {
+            isSubmitting_ = false;
+            return;
+        }
+        const auto& tr = t().customer.memberSalePay;
+        nav->showAlert({.title = tr.lostUnknownTitle,
+                        .content = tr.collectAgainAsk(shown.join(u'\n')),
+                        .height = 200,
+                        .confirmText = tr.collectAgain})
+            .then(this, [this, ctx, sale, run, ids](DialogResult r) {
+                if (run != sale_) return;
+                if (r != 1 || !lost_) {
+                    isSubmitting_ = false;
+                    return;
+                }
+                qCInfo(lcMemberSalePay) << "the cashier takes the sale again after a lost one";
+                lost_.reset();
+                proceed(ctx, sale, run, ids);
+            });
+    });
+}
+
+void MemberSalePayFlow::tellUnknown(const std::optional<QStringList>& orders) const {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    const auto& tr = t().customer.memberSalePay;
+    QString content = tr.lostUnknown;
+    if (!orders) content = tr.lostUnknownUnread;
+    else if (!orders->isEmpty()) content = tr.lostUnknownListed(orders->join(u'\n'));
+    nav->showAlert({.title = tr.lostUnknownTitle,
+                    .content = content,
+                    .height = 200,
+                    .hideCancel = true});
 }
 
 void MemberSalePayFlow::askUnpaidFirst(const QPointer<const QWidget>& context, Sale sale, quint64 run) {
@@ -189,8 +267,8 @@ void MemberSalePayFlow::submitNow(const QPointer<const QWidget>& ctx, Sale sale,
     }
     const bool counter = sale.payWay == memberPayWay::cash || (sale.customPayType && sale.customPayType() != 0);
     if (counter && sale.listedOrders && !baseline) {
-        // What the store lists before the submit: an order new since then
-        // and like the sale is the one a lost answer leaves behind.
+        // What the store lists before the submit: what is new since then
+        // and like the sale is what a lost answer may have left behind.
         sale.listedOrders().then(this, [this, ctx, sale, run](const MemberSaleListedOrders& listed) {
             if (run != sale_) {
                 if (Navigator* n = Global::navigator()) n->hideLoading();
@@ -229,57 +307,42 @@ void MemberSalePayFlow::submitListed(const QPointer<const QWidget>& ctx, Sale sa
             return;
         }
         qCWarning(lcMemberSalePay) << "a counter sale's submit answer was lost";
-        if (!before || !sale.listedOrders) {
+        tellLatePaid();
+        if (!sale.listedOrders) {
             if (Navigator* n = Global::navigator()) n->hideLoading();
             isSubmitting_ = false;
-            tellLatePaid();
-            if (Navigator* n = Global::navigator())
-                n->showAlert({.title = t().customer.memberSalePay.lostUnknownTitle,
-                              .content = t().customer.memberSalePay.lostUnknown,
-                              .height = 200,
-                              .hideCancel = true});
+            tellUnknown(QStringList{});
             return;
         }
-        settleLost(ctx, sale, run, *before, false);
+        settleLost(sale, run, before);
     });
 }
 
-void MemberSalePayFlow::settleLost(const QPointer<const QWidget>& ctx, Sale sale, quint64 run,
-                                   const QSet<qint64>& before, bool thenSubmit) {
-    sale.listedOrders().then(this, [this, ctx, sale, run, before, thenSubmit](const MemberSaleListedOrders& after) {
-        if (run != sale_) {
-            if (Navigator* n = Global::navigator()) n->hideLoading();
-            return;
-        }
-        if (!after) {
-            if (Navigator* n = Global::navigator()) {
-                n->hideLoading();
-                n->showAlert({.title = t().customer.memberSalePay.lostUnknownTitle,
-                              .content = t().customer.memberSalePay.lostUnknown,
-                              .height = 200,
-                              .hideCancel = true});
-            }
-            lost_ = LostSale{sale.moneyKey, before};
-            isSubmitting_ = false;
-            return;
-        }
-        lost_.reset();
-        for (const MemberSaleListedOrder& o : *after) {
-            if (!o.likeThisSale || before.contains(o.id)) continue;
-            if (Navigator* n = Global::navigator()) n->hideLoading();
-            qCInfo(lcMemberSalePay) << "the lost counter sale is order" << o.id;
-            submitted(ctx, sale, o.id);
-            return;
-        }
-        if (thenSubmit) {
-            QSet<qint64> now;
-            for (const MemberSaleListedOrder& o : *after) now.insert(o.id);
-            submitListed(ctx, sale, run, now);
-            return;
-        }
+void MemberSalePayFlow::settleLost(Sale sale, quint64 run, const OrderIds& before) {
+    sale.listedOrders().then(this, [this, sale, run, before](const MemberSaleListedOrders& after) {
         if (Navigator* n = Global::navigator()) n->hideLoading();
+        if (run != sale_) return;
         isSubmitting_ = false;
-        tellLatePaid();
+        // Whatever the store lists, the sale stays unknown until a tap reads again.
+        lost_ = LostSale{.reader = sale.listedOrders, .before = before, .told = {}};
+        if (sale.memberReread) sale.memberReread();
+        if (!after) {
+            tellUnknown(std::nullopt);
+            return;
+        }
+        QStringList shown;
+        for (const MemberSaleListedOrder& o : *after) {
+            if (!o.likeThisSale || (before && before->contains(o.id))) continue;
+            lost_->told.insert(o.id);
+            shown << o.shown;
+        }
+        // New and like it, an order may be this sale or another terminal's:
+        // the cashier sees them, nothing reads as paid.
+        if (!shown.isEmpty()) {
+            qCInfo(lcMemberSalePay) << "the lost counter sale is unknown;" << shown.size() << "orders like it since";
+            tellUnknown(shown);
+            return;
+        }
         toast(t().customer.memberSalePay.lostNotTaken);
     });
 }
@@ -390,6 +453,14 @@ Future<PayResult> MemberSalePayFlow::orderPay(const Json::Object& params) {
     }
     const bool qr = valueOf(params, u"payMethod"_s).toInt() == 0;
     config_.pay(params).then(this, [this, out, qr](const Result<OrderPayInterface>& r) {
+        if (!r && !qr) {
+            // The scanned code's payment may have gone through: its status
+            // is polled as for a customer still paying, never paid again.
+            qCWarning(lcMemberSalePay) << "a scanned code's pay answer was lost:" << r.error().message;
+            timers_.singleShot(kReleaseAfterPayMs, this, [this] { isSubmitting_ = false; });
+            out.resolve({PayStatus::loading, std::nullopt});
+            return;
+        }
         if (!r || r->code != 0) {
             isSubmitting_ = false;
             const QString msg = r ? r->msg : r.error().message;

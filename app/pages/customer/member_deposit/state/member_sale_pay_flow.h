@@ -16,11 +16,17 @@
 // A counter sale that a retry follows is first compared with an online
 // order still held: the same sale paid by that order late is done, another
 // one is submitted on its own and the cashier is told of the late payment.
-// A counter sale whose submit brings no order back is settled from the
-// store's own order list: refused by the back-end, it made nothing; its
-// answer lost, the member's orders are read again and an order like it, new
-// since just before the submit, is that sale (none: not taken; the list not
-// read: the cashier is told, and the retry of the same sale asks again).
+// A submit settles only by its own answer: the order id it brings back, or
+// the back-end's refusal. Its answer lost, no record of the store's proves
+// what became of it (a second terminal may sell the member the same at the
+// same time): the member's orders, read just before the submit and again
+// after it, tell the cashier what is new since and like the sale, and the
+// sale is left unknown. Until a read settles it every tap reads them once
+// more before anything is sent: nothing new like it, it was not taken and
+// the tap goes on; only what the cashier was already shown, the tap goes on
+// once the cashier confirms it after seeing them again; anything else is
+// shown and nothing is sent. A scanned code whose pay answer was lost is
+// polled as a customer still paying: a second pay call could charge twice.
 //
 //   MemberSalePayFlow flow(config, services, timers, this);
 //   flow.setPayDialogs(&dialogs);             // the page's scan and QR dialogs
@@ -42,6 +48,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -76,11 +83,13 @@ struct MemberSaleSubmitted {
     bool refused = false;
 };
 
-// One order of the member's as the store lists it: its id, and whether it
-// is of the sale in hand (its amount and what it sells).
+// One order of the member's as the store lists it: its id, whether it is
+// like the sale in hand (its amount and what it sells), and the line that
+// names it to the cashier (its number, amount, way and time).
 struct MemberSaleListedOrder {
     qint64 id = 0;
     bool likeThisSale = false;
+    QString shown;
 };
 using MemberSaleListedOrders = std::optional<QList<MemberSaleListedOrder>>;
 
@@ -125,8 +134,12 @@ public:
         std::function<Future<MemberSaleSubmitted>()> submit;
         // The member's orders of the sale's kind, newest first, read afresh
         // (none when they cannot be read): read before a counter submit and,
-        // when its answer is lost, once more.
+        // when its answer is lost, after it and before every tap until the
+        // sale is settled.
         std::function<Future<MemberSaleListedOrders>()> listedOrders;
+        // Reads the member's figures again: a sale left unknown may have
+        // moved them, and the screens show the store's.
+        std::function<void()> memberReread;
     };
 
     MemberSalePayFlow(Config config, MemberSaleServices services, TimerSource& timers, QObject* parent = nullptr);
@@ -161,13 +174,20 @@ public:
 
 private:
     using OrderIds = std::optional<QSet<qint64>>;
+    using Reader = std::function<Future<MemberSaleListedOrders>()>;
+    // The tap once nothing unsettled stands before it; `baseline`: the
+    // member's orders just read, when a counter submit may use them.
+    void proceed(const QPointer<const QWidget>& context, Sale sale, quint64 run, const OrderIds& baseline);
     void askUnpaidFirst(const QPointer<const QWidget>& context, Sale sale, quint64 run);
     void submitNow(const QPointer<const QWidget>& context, Sale sale, quint64 run, const OrderIds& baseline);
     void submitListed(const QPointer<const QWidget>& context, Sale sale, quint64 run, const OrderIds& before);
-    // The lost counter submit looked for in the list; with `thenSubmit` a
-    // sale found not taken is submitted (a retry), else the cashier retries.
-    void settleLost(const QPointer<const QWidget>& context, Sale sale, quint64 run, const QSet<qint64>& before,
-                    bool thenSubmit);
+    // The lost counter submit: the member's orders read after it, and what
+    // is new since `before` and like the sale told; the sale stays unknown.
+    void settleLost(Sale sale, quint64 run, const OrderIds& before);
+    // A tap while a lost sale is unknown: its orders read again first.
+    void readLostFirst(const QPointer<const QWidget>& context, Sale sale, quint64 run);
+    // The cashier told the sale is unknown, with the orders (none: not read).
+    void tellUnknown(const std::optional<QStringList>& orders) const;
     Json::Object checkParams(qint64 memberId, qint64 orderId, bool isQuery) const;
     void tellLatePaid();
     void submitted(const QPointer<const QWidget>& context, const Sale& sale, qint64 orderId);
@@ -191,11 +211,13 @@ private:
     QString unpaidMoneyKey_;
     QString saleKey_;           // of the order being paid
     QString moneyKey_;
-    // A counter sale whose answer was lost and that the list could not
-    // settle: what it charged for and the orders listed before it.
+    // A counter sale whose answer was lost and that no read settled: its
+    // reader, the orders listed before it (none: not read), and those like it
+    // and new since then that the cashier has been shown.
     struct LostSale {
-        QString moneyKey;
-        QSet<qint64> before;
+        Reader reader;
+        OrderIds before;
+        QSet<qint64> told;
     };
     std::optional<LostSale> lost_;
     QString lateNotice_;        // told once the sale in hand ends

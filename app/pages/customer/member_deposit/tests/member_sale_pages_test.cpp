@@ -4,6 +4,8 @@
 // window held while a page lives, the card page; screenshots of every page
 // and dialog in both languages with the layout check.
 #include "pages/checkstand/components/tests/bag_test_support.h"
+#include "pages/customer/apis/customer_360_models.h"
+#include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/member_card/member_card_page.h"
 #include "pages/customer/member_deposit/member_deposit_page.h"
 #include "pages/customer/member_deposit/member_deposit_rewards.h"
@@ -14,6 +16,7 @@
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_label.h"
@@ -581,6 +584,68 @@ TEST_F(MemberSalePagesTest, screenshots_of_the_top_up_page_and_its_dialogs) {
         ASSERT_TRUE(test::waitFor([&] { return dialog->cards().size() == 6; }));
         dialog->toggle(900);
         dialog->setCount(900, 3);
+    });
+}
+
+// A cash top-up whose answer is lost while the member's orders show two
+// new ones of its amount: the cashier is told, with both; the next tap asks
+// before it collects again. Both alerts in both languages.
+TEST_F(MemberSalePagesTest, screenshots_of_a_top_up_left_unknown) {
+    const QString kList = u"api/member/v1/balance/order"_s;
+    const QString kSubmit = u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s;
+    const auto order = [](qint64 id) {
+        StoredOrderListItem o;
+        o.id = id;
+        o.orderNo = u"CZ2026030100"_s + QString::number(id);
+        o.payPrice = 100;
+        o.payTypeText = u"现金"_s;
+        o.payTime = u"2026-03-01 10:00:0"_s + QString::number(id % 10);
+        return o;
+    };
+    // The member as the store has it, read again after the lost answer.
+    MemberSearchModel member = sale->selectedMemberInfo;
+    member.balance = 328.5;
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMember"_s, .body = envelope(member.toJson())});
+    CustomerOperationDetail analysis;
+    analysis.operationReady = false;
+    backend.addRule({.path = u"api/member/v1/operation/customerOperationDetail"_s, .body = envelope(analysis.toJson())});
+    auto listed = std::make_shared<QList<StoredOrderListItem>>();
+    backend.addRule({.path = kList, .respond = [listed](const fixture::RecordedRequest&) {
+                         StoredOrderListModel page;
+                         page.count = listed->size();
+                         page.list = *listed;
+                         return fixture::FixtureReply{.body = envelope(page.toJson())};
+                     }});
+    auto submits = std::make_shared<int>(0);
+    backend.addRule({.path = kSubmit, .respond = [listed, order, submits](const fixture::RecordedRequest&) {
+                         // This one and another terminal's, each answer lost.
+                         const int n = 10 * ++*submits;
+                         listed->prepend(order(n + 1));
+                         listed->prepend(order(n + 2));
+                         return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                     }});
+    // The test's navigator records the alerts (and answers each with 1); the
+    // screen shows the one asked for as the application's does.
+    const auto told = [this](MemberDeposit* page, qsizetype index) {
+        EXPECT_TRUE(test::waitFor([&] { return !page->deposit()->isSubmitting() && navigator->alerts.size() > index; }));
+        // The client's toast of the lost answer has gone by.
+        EXPECT_TRUE(test::waitFor([&] { return !navigator->overlay()->isToastVisible(); }, std::chrono::seconds(10)));
+        if (navigator->alerts.size() > index) showKeloAlert(page, navigator->alerts.at(index));
+    };
+    const auto lost = [&] {
+        listed->clear();
+        navigator->alerts.clear();
+        MemberDeposit* page = openDeposit();
+        page->deposit()->handleDepositSubmit(page, u"cash"_s);
+        EXPECT_TRUE(test::waitFor([&] { return !page->deposit()->isSubmitting() && !navigator->alerts.isEmpty(); }));
+        return page;
+    };
+    both(u"member_deposit_sale_unknown"_s, [&] { told(lost(), 0); });
+    both(u"member_deposit_sale_collect_again"_s, [&] {
+        MemberDeposit* page = lost();
+        page->deposit()->handleDepositSubmit(page, u"cash"_s);
+        told(page, 1);
+        EXPECT_FALSE(navigator->alerts.at(1).confirmText.isEmpty()) << "the question to collect again";
     });
 }
 

@@ -496,6 +496,59 @@ TEST_F(CustomerRecordsTest, a_points_deduction_sends_the_whole_points_with_its_m
 }
 
 
+// Each adjustment is sent once while its answer is out: the points dialog
+// (whose question closes as it sends) and the balance dialog (whose
+// question stays) are confirmed again, the question again where one comes,
+// before the store answers; one request, one close with 1.
+TEST_F(CustomerRecordsTest, a_second_confirm_while_an_adjustment_is_out_sends_nothing) {
+    const struct {
+        const char* name;
+        QString path;
+        std::function<KeloDialogLayout*()> open;
+    } cases[] = {
+        {"points", u"api/member/v1/member/credit-send"_s,
+         [this] {
+             auto* d = open(new DialogCreditEdit(1001, 40));
+             d->amount()->controller()->setText(u"5"_s);
+             d->remark()->controller()->setText(u"补录"_s);
+             return d;
+         }},
+        {"balance", u"api/member/v1/member/balance-recharge"_s,
+         [this] {
+             StoreBalanceMemberBalanceStruct card;
+             card.id = 31;
+             auto* d = open(new DialogBalanceEdit(1001, card));
+             d->principal()->controller()->setText(u"10"_s);
+             d->remark()->controller()->setText(u"补录"_s);
+             return d;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        backend.addRule({.path = c.path, .body = envelope(Json()), .delay = std::chrono::milliseconds(400)});
+        QPointer<KeloDialogLayout> dialog = c.open();
+        QCoreApplication::processEvents();
+        auto confirmBoth = [&] {
+            auto* footer = dialog->findChild<KeloDialogFooter*>();
+            ASSERT_NE(footer, nullptr);
+            test::tap(footer->confirmButton());
+            QCoreApplication::processEvents();
+            if (auto* alert = this->dialog<KeloAlertCustom>()) test::tap(alert->footer()->confirmButton());
+            QCoreApplication::processEvents();
+        };
+        ASSERT_NO_FATAL_FAILURE(confirmBoth());
+        ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(c.path).size() == 1; }));
+        ASSERT_NO_FATAL_FAILURE(confirmBoth());
+        if (auto* alert = this->dialog<KeloAlertCustom>()) test::tap(alert->footer()->confirmButton());
+        ASSERT_TRUE(test::waitFor([&] { return !dialog || !dialog->isVisible(); })) << "closed once the store answered";
+        test::spin(std::chrono::milliseconds(600));
+        EXPECT_EQ(backend.requestsTo(c.path).size(), 1) << "sent once";
+        closeDialogs();
+        backend.clearRules();
+    }
+}
+
 // A new direction is shown on the amount row there is: the entry starts
 // again from 0 under the new cap, and the remark typed stays.
 TEST_F(CustomerRecordsTest, a_points_adjustment_turns_its_direction_on_the_field_there_is) {

@@ -162,9 +162,9 @@ TEST_F(MemberCardApiTest, answers_carry_their_records_and_a_bad_one_fails_the_ca
     EXPECT_TRUE(check->data->payFinish);
 }
 
-// A lost answer of a purchase or a payment: the client's local code, never a
-// second request (a resend could charge twice), and a toast only where the
-// call lets the client show one.
+// A lost answer of a purchase or a payment: no order id and no pay answer
+// (the call fails), never a second request (a resend could charge twice),
+// and a toast only where the call lets the client show one.
 TEST_F(MemberCardApiTest, a_lost_purchase_or_payment_answer_is_sent_once_and_toasted_by_the_table) {
     using namespace std::chrono_literals;
     KeloHttpManager::instance().configure(
@@ -179,10 +179,10 @@ TEST_F(MemberCardApiTest, a_lost_purchase_or_payment_answer_is_sent_once_and_toa
         backend.addRule({.path = payPath, .body = envelopeOf(Json::object({{"payFinish", true}})), .action = action});
         EXPECT_EQ(codeOf(MemberCardApi().cardOrderSubmit(1, 2, false, false, true, 0)), std::nullopt) << int(action);
         EXPECT_EQ(nav.toasts.size(), 1) << int(action);
+        // The payment may have gone through: the call fails, it reads as no refusal.
         auto paid = await(MemberCardApi().cardOrderPay({{"orderId", Json(5)}, {"payMethod", Json(1)}}));
-        ASSERT_TRUE(paid) << int(action) << ": " << paid.error().message.toStdString();
-        EXPECT_NE(paid->code, 0) << int(action);
-        EXPECT_FALSE(paid->data) << int(action);
+        ASSERT_FALSE(paid) << int(action);
+        EXPECT_FALSE(paid.error().message.isEmpty()) << int(action);
         EXPECT_EQ(nav.toasts.size(), 1) << int(action) << ": the pay call is silent";
         EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1) << int(action);
         EXPECT_EQ(backend.requestsTo(payPath).size(), 1) << int(action);

@@ -4,6 +4,7 @@
 #include "../../../member_deposit/state/tests/member_deposit_test_support.h"
 #include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/apis/member_search_model.h"
+#include "i18n/translations.h"
 #include "pages/customer/member_card/state/member_card_state.h"
 
 #include <gtest/gtest.h>
@@ -166,12 +167,13 @@ TEST_F(MemberCardStateTest, a_reset_stops_the_poll_and_a_closed_screen_gets_no_s
 }
 
 // A renewal of the Gold card in cash whose submit answer is lost: the
-// member's card orders, as the store lists them before and after it, settle
-// it. Renewed by the store, it is the new Gold renewal of 199 (paid once;
-// the retry never sells it twice); not renewed while another terminal sold
-// the member a Silver card (one card more on the member), it is not paid,
-// and the cashier's retry renews once.
-TEST_F(MemberCardStateTest, a_renewal_whose_answer_is_lost_is_settled_from_the_members_card_orders) {
+// member's card orders, as the store lists them before and after it, are
+// shown but settle nothing. Renewed by the store, the new Gold renewal of 199
+// is shown and nothing reads as paid; the cashier's next tap reads again and
+// asks before a second renewal (declined: nothing sent). Not renewed while
+// another terminal sold the member a Silver card, it was not taken: the
+// next tap reads again and renews once.
+TEST_F(MemberCardStateTest, a_renewal_whose_answer_is_lost_is_settled_only_by_a_read) {
     const QString kOrders = u"api/application/v1/memberCard/orderList"_s;
     const QString kMember = u"api/store/v1/assistant/member/assistantMember"_s;
     for (const bool taken : {true, false}) {
@@ -182,6 +184,8 @@ TEST_F(MemberCardStateTest, a_renewal_whose_answer_is_lost_is_settled_from_the_m
         card->payFlow().setPayDialogs(&dialogs);
         nav.pops.clear();
         nav.toasts.clear();
+        nav.alerts.clear();
+        nav.alertAnswer = 0;
         drawers = 0;
         backend.clearRequests();
         card->memberMobile = [] { return u"13800000077"_s; };
@@ -190,6 +194,7 @@ TEST_F(MemberCardStateTest, a_renewal_whose_answer_is_lost_is_settled_from_the_m
         const auto order = [](qint64 id, const char* title, double price, qint64 getType) {
             MemberCardOrderListItem o;
             o.id = id;
+            o.orderNo = u"HY"_s + QString::number(id);
             o.memberCardTitle = QString::fromUtf8(title);
             o.payPrice = price;
             o.getType = getType;
@@ -216,19 +221,36 @@ TEST_F(MemberCardStateTest, a_renewal_whose_answer_is_lost_is_settled_from_the_m
         EXPECT_EQ(requestsTo(kMember), 0);
         EXPECT_EQ(backend.requestsTo(kOrders).last().queryValue(u"memberInfo"_s).value_or(QString()), u"13800000077"_s);
         EXPECT_NE(backend.requestsTo(kSubmit).first().body.indexOf("\"isRenew\":1"), -1);
-        if (taken) {
-            EXPECT_EQ(nav.pops, (QVariantList{u"success"_s, u"success"_s}));
-            EXPECT_EQ(drawers, 1);
-            continue;
-        }
-        EXPECT_TRUE(nav.pops.isEmpty());
+        EXPECT_TRUE(nav.pops.isEmpty()) << "nothing closes as paid";
         EXPECT_EQ(drawers, 0);
         EXPECT_FALSE(nav.toasts.contains(u"Paid"_s));
-        backend.addRule({.path = kSubmit, .body = jsonOf(R"({"code":0,"msg":"","data":{"orderId":802}})")});
+        if (taken) {
+            ASSERT_EQ(nav.alerts.size(), 1);
+            EXPECT_TRUE(nav.alerts.first().content.contains(u"HY9601  Gold"_s)) << nav.alerts.first().content.toStdString();
+            EXPECT_FALSE(nav.alerts.first().content.contains(u"HY9501"_s));
+        } else {
+            EXPECT_TRUE(nav.alerts.isEmpty());
+            EXPECT_TRUE(nav.toasts.contains(t().customer.memberSalePay.lostNotTaken));
+        }
+        backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
+                             ++submits;
+                             return fixture::FixtureReply{.body = jsonOf(R"({"code":0,"msg":"","data":{"orderId":802}})")};
+                         }});
         card->handleCardSubmit(&page, memberPayWay::cash);
+        ASSERT_TRUE(waitFor([&] { return (!card->isSubmitting() && nav.loading == 0) || nav.pops.size() == 2; }));
+        EXPECT_EQ(requestsTo(kOrders), 3) << "read again before anything is sent";
+        if (taken) {
+            ASSERT_EQ(nav.alerts.size(), 2) << "asked before renewing again";
+            EXPECT_EQ(nav.alerts.last().confirmText, t().customer.memberSalePay.collectAgain);
+            EXPECT_EQ(submits, 1) << "declined: nothing sent";
+            EXPECT_TRUE(nav.pops.isEmpty());
+            continue;
+        }
         ASSERT_TRUE(waitFor([&] { return nav.pops.size() == 2; }));
-        EXPECT_EQ(requestsTo(kSubmit), 2);
+        EXPECT_EQ(submits, 2);
         EXPECT_EQ(drawers, 1);
+        EXPECT_EQ(nav.alerts.size(), 0);
     }
+    nav.alertAnswer = 1;
     backend.clearRules();
 }

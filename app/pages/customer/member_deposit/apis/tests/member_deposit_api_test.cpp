@@ -188,7 +188,7 @@ TEST_F(MemberDepositApiTest, answers_carry_their_records_and_a_bad_one_fails_the
 
 // Qt itself sends a request once more when its connection drops before the
 // answer; a read may go out twice, a submit or a payment never.
-TEST_F(MemberDepositApiTest, a_lost_answer_is_the_clients_local_code_and_a_submit_goes_out_once) {
+TEST_F(MemberDepositApiTest, a_lost_answer_is_the_clients_local_code_and_a_submit_or_payment_goes_out_once) {
     KeloHttpManager::instance().configure(
         {.apiBase = backend.baseUrl(), .connectTimeout = 2s, .sendTimeout = 2s, .receiveTimeout = 300ms});
     const QString path = QStringLiteral("api/store/v1/assistant/member/assistantMemberBalance");
@@ -220,16 +220,16 @@ TEST_F(MemberDepositApiTest, a_lost_answer_is_the_clients_local_code_and_a_submi
         EXPECT_EQ(codeOf(MemberDepositApi().depositOrderSubmit(1, 2, true, true, 0, 0, 0, std::nullopt)), std::nullopt);
         EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1) << int(rule.action);
 
-        // Nor is a payment sent twice; it is silent.
+        // Nor is a payment sent twice; it is silent, and it fails rather
+        // than reading as a refusal: the payment may have gone through.
         nav.toasts.clear();
         const QString payPath = QStringLiteral("api/store/v1/assistant/member/assistantBalanceOrderPay");
         FixtureRule pay = rule;
         pay.path = payPath;
         backend.addRule(pay);
         auto paid = await(MemberDepositApi().depositOrderPay({{"orderId", Json(5)}, {"payMethod", Json(1)}}));
-        ASSERT_TRUE(paid) << int(rule.action);
-        EXPECT_NE(paid->code, 0) << int(rule.action);
-        EXPECT_FALSE(paid->data) << int(rule.action);
+        ASSERT_FALSE(paid) << int(rule.action);
+        EXPECT_FALSE(paid.error().message.isEmpty()) << int(rule.action);
         EXPECT_EQ(backend.requestsTo(payPath).size(), 1) << int(rule.action);
         EXPECT_TRUE(nav.toasts.isEmpty()) << int(rule.action);
     }

@@ -4,6 +4,7 @@
 #include "member_deposit_test_support.h"
 #include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/apis/member_search_model.h"
+#include "i18n/translations.h"
 #include "pages/customer/member_deposit/state/member_deposit_notifier.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,60 @@ TEST_F(MemberDepositNotifierTest, the_31st_unpaid_check_fails_at_93_s_and_a_retr
     EXPECT_EQ(dialogs.qrs[2].orderId, 502);
 }
 
+// A scanned code whose pay answer is lost may have been charged: the dialog
+// is told the payment is under way and the order is polled as for a
+// customer still paying, never paid a second time. Paid at the third check,
+// it closes as paid; never paid, it fails at the 31st check as every poll
+// does. A refusal of the back-end's fails at once.
+TEST_F(MemberDepositNotifierTest, a_scanned_code_whose_pay_answer_is_lost_is_polled_before_it_fails) {
+    const struct {
+        const char* what;
+        std::optional<Json> payAnswer;  // none: the answer is lost
+        int paidAt;                     // the check that finds it paid (0: never)
+        int checksSent;
+        std::optional<PayResult> told;  // the dialog's final result; none: paid
+    } cases[] = {
+        {"lost, paid at the third check", std::nullopt, 3, 3, std::nullopt},
+        {"lost, never paid", std::nullopt, 0, 31, PayResult{PayStatus::failed, u"Payment check failed"_s}},
+        {"refused", jsonOf(R"({"code":7,"msg":"code used","data":null})"), 0, 0, PayResult{PayStatus::failed, u"code used"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.clearRules();
+        addBaseRules();
+        deposit->payFlow().forgetUnpaidOrder();
+        deposit->reset();
+        dialogs.told.clear();
+        nav.pops.clear();
+        checks = 0;
+        backend.clearRequests();
+        load();
+        checksAnswer(c.paidAt);
+        if (c.payAnswer) backend.addRule({.path = kPay, .body = *c.payAnswer});
+        else backend.addRule({.path = kPay, .action = fixture::FixtureAction::Drop});
+        deposit->handleDepositSubmit(&page, memberPayWay::scanned);
+        ASSERT_TRUE(waitFor([&] { return !dialogs.told.isEmpty(); }));
+        if (c.checksSent > 0) {
+            ASSERT_EQ(dialogs.told.first().status, PayStatus::loading) << "a payment under way";
+        }
+        for (int i = 0; i < c.checksSent; ++i) tick(deposit->payFlow(), kCheck);
+        clock.advance(3000);
+        EXPECT_EQ(checks, c.checksSent);
+        EXPECT_EQ(requestsTo(kPay), 1) << "paid once";
+        EXPECT_NE(lastBody(kPay).indexOf("\"authCode\":\"134567890123456789\""), -1);
+        EXPECT_FALSE(deposit->polling());
+        if (!c.told) {
+            EXPECT_EQ(dialogs.told.last().status, PayStatus::succeed);
+            EXPECT_EQ(nav.pops, (QVariantList{int(PayStatus::succeed), int(PayStatus::succeed)}));
+            continue;
+        }
+        EXPECT_EQ(dialogs.told.last(), *c.told);
+        EXPECT_TRUE(nav.pops.isEmpty());
+        dialogs.close(PayStatus::failed);
+        ASSERT_TRUE(waitFor([&] { return !deposit->isSubmitting(); }));
+    }
+}
+
 TEST_F(MemberDepositNotifierTest, the_poll_ends_as_the_table_says) {
     struct Case {
         const char* what;
@@ -444,42 +499,46 @@ TEST_F(MemberDepositNotifierTest, a_counter_retry_after_an_unpaid_qr_order_asks_
     }
 }
 
-// A cash top-up of 100 whose submit brings no order back, settled from the
-// member's top-up orders as the store lists them, read just before the
-// submit and again after it: an order of 100 new since then is that top-up
-// (paid once, not submitted again); none is a top-up never made (the
-// cashier is told and the retry submits it); another sale of the member made
-// meanwhile (200 at another terminal) is not this one, and a balance that
-// moved says nothing. The back-end's refusal made nothing: nothing is looked
-// up and nothing reads as paid. A list that cannot be read leaves it unknown:
-// the cashier is told, and the retry looks again before any second order.
-TEST_F(MemberDepositNotifierTest, a_cash_top_up_without_an_order_back_is_settled_from_the_members_order_list) {
+// A cash top-up of 100 whose submit brings no order back. Only its own
+// answer settles it: the member's top-up orders, read just before the
+// submit and again after it, show the cashier what is new since and of 100
+// (it, or another terminal's top-up of the same member), and nothing reads
+// as paid. Until a read settles it, the next tap reads them again: nothing
+// new of 100, it was not taken and the top-up is submitted; only orders the
+// cashier was shown, it is submitted once the cashier says so; more, they
+// are shown and nothing is sent. A sale of another amount is not like it; the
+// back-end's refusal made nothing, and nothing is looked up after it.
+TEST_F(MemberDepositNotifierTest, a_cash_top_up_without_an_order_back_is_settled_only_by_a_read) {
     const QString kList = u"api/member/v1/balance/order"_s;
     const QString kMember = u"api/store/v1/assistant/member/assistantMember"_s;
     enum class Answer { dropped, noOrderId, refused };
+    enum class Told { notTaken, listed, unread, nothing };
     const struct {
         const char* name;
         Answer answer;
         bool taken;              // the store made the order before its answer was lost
-        bool elsewhere;          // another terminal tops the member up by 200 meanwhile
+        double elsewhere;        // another terminal tops the member up by this meanwhile (0: no)
         bool listReadableAfter;  // the list read after the submit answers
-        QVariantList pops;
-        int drawers;
-        int listReads;
-        QString toast;
-        bool toldUnknown;
-        int submitsAfterRetry;   // 0: no retry
+        Told told;
+        QStringList named;       // the orders the cashier is shown
+        // The cashier's next tap: asked to collect again (and the answer), then sent or not.
+        bool asked;
+        int confirm;
+        int submitsAfterRetry;
     } cases[] = {
-        {"taken: paid once", Answer::dropped, true, false, true, {u"success"_s, u"success"_s}, 1, 2, u"Paid"_s, false, 0},
-        {"taken without its id: paid once", Answer::noOrderId, true, false, true, {u"success"_s, u"success"_s}, 1, 2,
-         u"Paid"_s, false, 0},
-        {"not taken: told, and the retry submits", Answer::dropped, false, false, true, {}, 0, 2,
-         u"The sale did not go through (network trouble). Collect again."_s, false, 2},
-        {"not taken while another terminal sold: not paid", Answer::dropped, false, true, true, {}, 0, 2,
-         u"The sale did not go through (network trouble). Collect again."_s, false, 2},
-        {"refused: nothing looked up, nothing paid", Answer::refused, false, true, true, {}, 0, 1, u"busy"_s, false, 2},
-        {"the list unreadable: told, and the retry looks first", Answer::dropped, true, false, false, {}, 0, 2, QString(),
-         true, 1},
+        {"taken: unknown, the order shown; a retry asks first", Answer::dropped, true, 0, true, Told::listed,
+         {u"HY801"_s}, true, 0, 1},
+        {"taken without its id: the same", Answer::noOrderId, true, 0, true, Told::listed, {u"HY801"_s}, true, 0, 1},
+        {"not taken while another terminal sold 100: its order shown, not paid; the retry taken once asked",
+         Answer::dropped, false, 100, true, Told::listed, {u"HY701"_s}, true, 1, 2},
+        {"taken while another terminal sold 100: both shown", Answer::dropped, true, 100, true, Told::listed,
+         {u"HY801"_s, u"HY701"_s}, true, 0, 1},
+        {"not taken while another terminal sold 200: not taken, the retry submits", Answer::dropped, false, 200, true,
+         Told::notTaken, {}, false, 1, 2},
+        {"not taken: told, the retry reads and submits", Answer::dropped, false, 0, true, Told::notTaken, {}, false, 1, 2},
+        {"refused: nothing looked up, nothing paid", Answer::refused, false, 100, true, Told::nothing, {}, false, 1, 2},
+        {"the list unreadable: unknown; the retry reads, shows the order and sends nothing", Answer::dropped, true, 0,
+         false, Told::unread, {}, false, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -488,16 +547,22 @@ TEST_F(MemberDepositNotifierTest, a_cash_top_up_without_an_order_back_is_settled
         nav.pops.clear();
         nav.toasts.clear();
         nav.alerts.clear();
+        nav.alertAnswer = c.confirm;
         backend.clearRequests();
         deposit->payFlow().forgetUnpaidOrder();
         deposit->payFlow().reset();
         deposit->memberMobile = [] { return u"13800000077"_s; };
         load();
-        QList<StoredOrderListItem> listed;
-        StoredOrderListItem old;
-        old.id = 90;
-        old.payPrice = 100;
-        listed << old;
+        const auto order = [](qint64 id, double price) {
+            StoredOrderListItem o;
+            o.id = id;
+            o.orderNo = u"HY"_s + QString::number(id);
+            o.payPrice = price;
+            o.payTypeText = u"现金"_s;
+            o.payTime = u"2026-03-01 10:00:00"_s;
+            return o;
+        };
+        QList<StoredOrderListItem> listed{order(90, 100)};  // last week's top-up of 100
         bool readable = true;
         backend.addRule({.path = kList, .respond = [&](const fixture::RecordedRequest&) {
                              if (!readable) return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
@@ -508,18 +573,8 @@ TEST_F(MemberDepositNotifierTest, a_cash_top_up_without_an_order_back_is_settled
                          }});
         backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
                              ++submits;
-                             if (c.elsewhere) {
-                                 StoredOrderListItem other;
-                                 other.id = 700 + submits;
-                                 other.payPrice = 200;
-                                 listed.prepend(other);
-                             }
-                             if (c.taken) {
-                                 StoredOrderListItem mine;
-                                 mine.id = 800 + submits;
-                                 mine.payPrice = 100;
-                                 listed.prepend(mine);
-                             }
+                             if (c.elsewhere > 0) listed.prepend(order(700 + submits, c.elsewhere));
+                             if (c.taken) listed.prepend(order(800 + submits, 100));
                              readable = c.listReadableAfter;
                              switch (c.answer) {
                              case Answer::refused:
@@ -535,32 +590,68 @@ TEST_F(MemberDepositNotifierTest, a_cash_top_up_without_an_order_back_is_settled
         ASSERT_TRUE(waitFor([&] { return !deposit->isSubmitting() || !nav.pops.isEmpty(); }));
         ASSERT_TRUE(waitFor([&] { return nav.loading == 0; }));
         EXPECT_EQ(submits, 1);
-        EXPECT_EQ(nav.pops, c.pops);
-        EXPECT_EQ(drawers, c.drawers);
-        EXPECT_EQ(requestsTo(kList), c.listReads);
+        EXPECT_TRUE(nav.pops.isEmpty()) << "nothing closes as paid";
+        EXPECT_EQ(drawers, 0);
+        EXPECT_FALSE(nav.toasts.contains(u"Paid"_s));
+        EXPECT_EQ(requestsTo(kList), c.told == Told::nothing ? 1 : 2) << "before the submit, and after a lost one";
         EXPECT_EQ(requestsTo(kMember), 0) << "the member's totals settle nothing";
         for (const auto& read : backend.requestsTo(kList))
             EXPECT_EQ(read.queryValue(u"memberKeyword"_s).value_or(QString()), u"13800000077"_s);
-        if (!c.toast.isEmpty()) {
-            EXPECT_TRUE(std::any_of(nav.toasts.begin(), nav.toasts.end(), [&](const QString& t) { return t.contains(c.toast); }))
-                << nav.toasts.join(u" | ").toStdString();
+        const auto& tr = t().customer.memberSalePay;
+        switch (c.told) {
+        case Told::notTaken:
+            EXPECT_TRUE(nav.toasts.contains(tr.lostNotTaken)) << nav.toasts.join(u" | ").toStdString();
+            EXPECT_TRUE(nav.alerts.isEmpty());
+            break;
+        case Told::listed: {
+            ASSERT_EQ(nav.alerts.size(), 1);
+            const QString content = nav.alerts.first().content;
+            for (const QString& no : c.named) EXPECT_TRUE(content.contains(no)) << content.toStdString();
+            EXPECT_FALSE(content.contains(u"HY90"_s)) << "an older order is not new";
+            // Each named by its number, amount, way and time.
+            EXPECT_TRUE(content.contains(u"100  现金  2026-03-01 10:00:00"_s)) << content.toStdString();
+            break;
         }
-        EXPECT_FALSE(nav.toasts.contains(u"Paid"_s) && c.pops.isEmpty()) << "nothing reads as paid";
-        EXPECT_EQ(!nav.alerts.isEmpty(), c.toldUnknown);
-        if (c.submitsAfterRetry > 0) {
-            // The cashier tries again and the store answers.
-            readable = true;
-            backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
-                                 ++submits;
-                                 return fixture::FixtureReply{.body = envelope(Json::object({{"orderId", 600}}))};
-                             }});
-            deposit->handleDepositSubmit(&page, memberPayWay::cash);
-            ASSERT_TRUE(waitFor([&] { return nav.pops.size() == 2; }));
-            ASSERT_TRUE(waitFor([&] { return nav.loading == 0; }));
-            EXPECT_EQ(submits, c.submitsAfterRetry);
-            EXPECT_EQ(drawers, 1);
+        case Told::unread:
+            ASSERT_EQ(nav.alerts.size(), 1);
+            EXPECT_EQ(nav.alerts.first().content, tr.lostUnknownUnread);
+            break;
+        case Told::nothing:
+            EXPECT_TRUE(nav.alerts.isEmpty());
+            EXPECT_TRUE(nav.toasts.join(u" | ").contains(u"busy"_s)) << nav.toasts.join(u" | ").toStdString();
+            break;
+        }
+
+        // The cashier taps cash again; the store answers this time.
+        readable = true;
+        const int listReads = requestsTo(kList);
+        const qsizetype alerts = nav.alerts.size();
+        backend.addRule({.path = kSubmit, .respond = [&](const fixture::RecordedRequest&) {
+                             ++submits;
+                             return fixture::FixtureReply{.body = envelope(Json::object({{"orderId", 600}}))};
+                         }});
+        deposit->handleDepositSubmit(&page, memberPayWay::cash);
+        ASSERT_TRUE(waitFor([&] { return (!deposit->isSubmitting() && nav.loading == 0) || nav.pops.size() == 2; }));
+        ASSERT_TRUE(waitFor([&] { return nav.loading == 0; }));
+        EXPECT_GT(requestsTo(kList), listReads) << "read before anything is sent";
+        EXPECT_EQ(submits, c.submitsAfterRetry);
+        const bool paid = c.submitsAfterRetry == 2;
+        EXPECT_EQ(nav.pops.size(), paid ? 2 : 0);
+        EXPECT_EQ(drawers, paid ? 1 : 0);
+        if (c.asked) {
+            ASSERT_EQ(nav.alerts.size(), alerts + 1);
+            EXPECT_EQ(nav.alerts.last().confirmText, tr.collectAgain);
+            for (const QString& no : c.named) EXPECT_TRUE(nav.alerts.last().content.contains(no));
+        } else if (c.told == Told::unread) {
+            // What the read now shows is new to the cashier: shown, nothing sent.
+            ASSERT_EQ(nav.alerts.size(), alerts + 1);
+            EXPECT_TRUE(nav.alerts.last().content.contains(u"HY801"_s)) << nav.alerts.last().content.toStdString();
+            EXPECT_TRUE(nav.alerts.last().confirmText.isEmpty());
+        } else {
+            EXPECT_EQ(nav.alerts.size(), alerts) << "nothing to ask";
         }
         backend.clearRules();
         addBaseRules();
     }
+    nav.alertAnswer = 1;
 }

@@ -25,6 +25,7 @@ public:
     QStringList toasts;
     QVariantList pops;
     QList<AlertSpec> alerts;
+    DialogResult alertAnswer = 1;  // how every alert closes
     int loading = 0;
     bool hasState() const override { return true; }
     bool hasCurrentContext() const override { return true; }
@@ -34,7 +35,7 @@ public:
     QString currentRoute() const override { return {}; }
     Future<DialogResult> showAlert(const AlertSpec& spec) override {
         alerts << spec;
-        return Future<DialogResult>::ready(1);
+        return Future<DialogResult>::ready(alertAnswer);
     }
     void showToast(const QString& text, int) override { toasts << text; }
     void showLoading(const QString&) override { ++loading; }
