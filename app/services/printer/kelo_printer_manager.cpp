@@ -9,7 +9,6 @@
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_image.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
-#include "services/printer/print_task_ledger.h"
 #include "services/db/kelo_db.h"
 #include "utils/clock.h"
 #include "utils/clock_timer.h"
@@ -20,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QSet>
 #include <QLoggingCategory>
 
@@ -155,7 +153,7 @@ Future<Result<void>> PrintTaskProcessor::newTask(const QString& payload, PrintTa
         return recordFiltered(job, u"empty body"_s), Future<Result<void>>::ready(Result<void>());
     // A pushed job's id is always its own log row's.
     if (!options.rePrintInfo) job.printId.reset();
-    Accept step{std::move(job), {}, !options.rePrintInfo.has_value()};
+    Accept step{std::move(job), {}};
     Future<Result<void>> done = step.done.future();
     chain_.push_back(std::move(step));
     runChain();
@@ -167,27 +165,22 @@ void PrintTaskProcessor::runChain() {
     chainBusy_ = true;
     Accept step = std::move(chain_.front());
     chain_.pop_front();
-    accept(std::move(step.job), step.pushed, [this, done = step.done] {
+    accept(std::move(step.job), [this, done = step.done] {
         done.resolve(Result<void>());
         chainBusy_ = false;
         runChain();
     });
 }
 
-void PrintTaskProcessor::accept(PrintInfoFromMqtt job, bool pushed, std::function<void()> next) {
+void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> next) {
     KeloPrinterManager* m = manager_;
     if (!m) return next();
+    // A task pushed again while its job waits or prints is that job. Once it
+    // has printed, a push of it again is a reprint asked for (here, at the
+    // back office or at another terminal) and prints; a message that the
+    // broker sends again is dropped by the push connection.
     if (job.taskId && m->taskPending(brandId_, storeId_, *job.taskId))
         return recordFiltered(job, u"backend task already queued"_s), next();
-    // A push that repeats a task printed (or being printed) within the day:
-    // the broker or the store sent it again, and its ticket is out already.
-    if (pushed && job.taskId && *job.taskId > 0) {
-        if (PrintTaskLedger* ledger = m->ledgerOf(brandId_, storeId_); ledger && ledger->isRepeat(*job.taskId, Clock::now()))
-            return recordFiltered(job, u"backend task already printed"_s), next();
-    } else if (pushed) {
-        qCInfo(lcPrinter).noquote() << "pushed print job without a task id, a repeat of it cannot be recognised: orderNo="
-                                    << job.orderNo << "ip=" << job.ip;
-    }
     if (job.printId && *job.printId > 0 && queuedIds_.contains(*job.printId))
         return recordFiltered(job, u"already queued"_s), next();
 
@@ -198,8 +191,6 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, bool pushed, std::functio
             if (!logged.printId) logged.printId = m->fallbackPrintId_--;
             m->pendingTasks_.insert(*logged.printId, {brandId_, storeId_, *logged.taskId});
             m->saveTaskJournal(brandId_, storeId_);
-            if (PrintTaskLedger* ledger = m->ledgerOf(brandId_, storeId_))
-                ledger->record(*logged.taskId, PrintTaskLedger::State::taken, Clock::now());
         }
         if (logged.printId && *logged.printId > 0) queuedIds_.insert(*logged.printId);
         try {
@@ -507,11 +498,6 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
         return Future<Result<Json>>::ready(Json());
     });
     if (!env_.failedTaskIds) env_.failedTaskIds = [] { return KeloPrinterApi().failedPrinterTaskIdsGet(); };
-    // The reprints this terminal asks for come back as pushes of tasks that
-    // may have printed today: those are let through.
-    KeloPrinterApi::setReprintListener([self](const QList<qint64>& taskIds, bool asked) {
-        if (self) self->allowTaskReprint(taskIds, asked);
-    });
     net_.init();
 }
 
@@ -640,26 +626,6 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
     });
 }
 
-PrintTaskLedger* KeloPrinterManager::ledgerOf(qint64 brandId, qint64 storeId) {
-    const QString key = u"%1.%2"_s.arg(brandId).arg(storeId);
-    if (const auto it = ledgers_.constFind(key); it != ledgers_.cend()) return it->get();
-    // Beside the print log: without a database, the day's tasks are known
-    // for the life of the process only.
-    KeloDatabase* db = env_.database ? env_.database() : nullptr;
-    const QString folder = db ? QFileInfo(db->filePath()).absolutePath() : QString();
-    auto ledger = std::make_shared<PrintTaskLedger>(
-        folder.isEmpty() ? QString() : folder + u"/print_tasks.%1.%2.log"_s.arg(brandId).arg(storeId));
-    if (!folder.isEmpty()) ledger->load(Clock::now());
-    ledgers_.insert(key, ledger);
-    return ledger.get();
-}
-
-void KeloPrinterManager::allowTaskReprint(const QList<qint64>& taskIds, bool allowed) {
-    if (!processor_) return;
-    PrintTaskLedger* ledger = ledgerOf(processor_->brandId(), processor_->storeId());
-    for (qint64 id : taskIds) allowed ? ledger->allowOnce(id) : ledger->withdraw(id);
-}
-
 bool KeloPrinterManager::taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const {
     for (const PendingTask& p : pendingTasks_)
         if (p.brandId == brandId && p.storeId == storeId && p.taskId == taskId) return true;
@@ -676,7 +642,6 @@ Future<bool> KeloPrinterManager::login() {
     printLog_ = db ? std::make_shared<PrintLogApi>(brandId, storeId, db) : nullptr;
     storeId_ = storeId;
     processor_ = new PrintTaskProcessor(this, brandId, storeId, cashierEquipmentId_, printLog_);
-    (void)ledgerOf(brandId, storeId);
     if (const QString store = u"%1.%2"_s.arg(brandId).arg(storeId); printLog_ && !recoveredStores_.contains(store)) {
         recoveredStores_.insert(store);
         recoverUnfinishedJobs();
@@ -723,8 +688,6 @@ void KeloPrinterManager::handleChannelPrintRes(const PrintResponse& response) {
         if (response.printId > 0 && response.code != QLatin1StringView(kPrintSuccess)) {
             if (const auto task = pendingTasks_.constFind(response.printId); task != pendingTasks_.cend()) {
                 const PendingTask left = *task;
-                if (PrintTaskLedger* ledger = ledgerOf(left.brandId, left.storeId))
-                    ledger->record(left.taskId, PrintTaskLedger::State::failed, Clock::now());
                 pendingTasks_.remove(response.printId);
                 saveTaskJournal(left.brandId, left.storeId);
             }
@@ -738,12 +701,7 @@ void KeloPrinterManager::handleChannelPrintRes(const PrintResponse& response) {
 void KeloPrinterManager::handlePrintRes(const PrintResponse& response) {
     if (response.printId <= 0) return;
     const qint64 id = response.printId;
-    if (const auto task = pendingTasks_.constFind(id); task != pendingTasks_.cend()) {
-        if (PrintTaskLedger* ledger = ledgerOf(task->brandId, task->storeId))
-            ledger->record(task->taskId,
-                           response.code == QLatin1StringView(kPrintSuccess) ? PrintTaskLedger::State::printed
-                                                                             : PrintTaskLedger::State::failed,
-                           Clock::now());
+    if (pendingTasks_.contains(id)) {
         pendingResults_.insert(id, response);
         savePendingPrintReceipt(id);
     }

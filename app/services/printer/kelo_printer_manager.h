@@ -10,9 +10,8 @@
 // crash left unfinished is taken up at the store's next sign-in: printed when
 // it was still queued and is recent, finished as failed when it was queued
 // and is old, marked unknown (and told to no one) when it was being sent.
-// A back-end task pushed again within a day of its first push (a broker
-// delivering twice, a push repeated) is known from its task id and not
-// printed twice, unless its print failed or this terminal asked for it again.
+// A back-end task pushed again while its job waits or prints is not taken
+// twice; pushed again after that, it is a reprint asked for and prints.
 //
 //   KeloPrinterManager* printer = scope.read(keloPrinterManager);
 //   printer->login();
@@ -53,7 +52,6 @@ class DeviceManager;
 class HostMethodChannel;
 class KeloDatabase;
 class PreferenceStore;
-class PrintTaskLedger;
 class UsbDeviceWatcher;
 class KeloPrinterManager;
 
@@ -177,10 +175,9 @@ private:
     struct Accept {
         PrintInfoFromMqtt job;
         Promise<Result<void>> done;
-        bool pushed = false;  // read from the push's text (not handed over as a record)
     };
     void runChain();
-    void accept(PrintInfoFromMqtt job, bool pushed, std::function<void()> next);
+    void accept(PrintInfoFromMqtt job, std::function<void()> next);
     void dispense(const PrintInfoFromMqtt& job);
     void startQueue(Queue q);
     Future<bool> startPrint(const PrintInfoFromMqtt& job);
@@ -315,11 +312,6 @@ public:
     void injectFnForConnTestSet(std::function<void(const PrintResponse&)> fn);
     void injectFnForConnTestRollback();
 
-    // This terminal asks the back-end to print these tasks of the signed-in
-    // store again: each prints once more, though it printed today (false:
-    // the back-end refused, and they do not).
-    void allowTaskReprint(const QList<qint64>& taskIds, bool allowed = true);
-
     static QString receiptPrefix(qint64 brandId, qint64 storeId);
     // The preference that keeps, across a crash, the back-end task of each
     // job of the store that waits for its result ({"printId": taskId, ...}).
@@ -338,9 +330,6 @@ private:
     };
     bool taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const;
     void saveTaskJournal(qint64 brandId, qint64 storeId);
-    // The tasks of a store taken over the last day (read from its file on first use).
-    PrintTaskLedger* ledgerOf(qint64 brandId, qint64 storeId);
-    QHash<QString, std::shared_ptr<PrintTaskLedger>> ledgers_;
     // A result into the job's row (or the row still to be written), the job
     // out of the queued ids.
     void recordResult(const PrintResponse& response);

@@ -5,7 +5,6 @@
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_manager.h"
-#include "services/printer/print_task_ledger.h"
 #include "support/clock_guard.h"
 #include "support/sqlite_lock.h"
 #include "support/test_support.h"
@@ -682,121 +681,31 @@ int printedWith(const PrintSink& sink, const QByteArray& marker) {
     return n;
 }
 
-// A back-end task pushed again prints once: twice at once, again once it
-// printed, again hours later the same day and again after a restart of
-// the engine; a day on it is a task like any other. A task whose print
-// failed prints when it comes again, and so does one this terminal asked the
-// back-end to print again.
-TEST_F(PrintPipelineTest, a_task_pushed_again_the_same_day_prints_once) {
+// A back-end task pushed again while its job waits or prints is that job: it
+// is dropped. Pushed again once it has printed, it is a reprint asked for (at
+// the back office, at another terminal, here): it prints as the first did,
+// after a restart of the engine too, and its task is reported each time.
+TEST_F(PrintPipelineTest, a_task_pushed_again_while_it_prints_is_dropped_and_once_printed_prints_again) {
     PrintSink sink(u"127.0.61.90"_s, kPort);
-    const test::ClockGuard clockGuard(QDateTime(QDate(2026, 3, 10), QTime(23, 40)));
-    const QString job = jobText(0, u"127.0.61.90"_s, 1, u"#TWICE#"_s, u",\"taskId\":7001"_s);
+    const QString job = jobText(0, u"127.0.61.90"_s, 1, u"#AGAIN#"_s, u",\"taskId\":7001"_s);
     const Future<Result<void>> first = tasks()->newTask(job);
     const Future<Result<void>> second = tasks()->newTask(job);
     ASSERT_TRUE(await(first).ok());
     ASSERT_TRUE(await(second).ok());
-    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished() && !notified.isEmpty(); }, 10s)) << state();
-
-    // Each push is followed by a job of its own, which prints after it would have.
-    int probes = 0;
-    auto pushAgain = [&] {
-        const QString probe = u"#PROBE-%1#"_s.arg(++probes);
-        ASSERT_TRUE(await(tasks()->newTask(job)).ok());
-        ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.90"_s, 1, probe))).ok());
-        ASSERT_TRUE(waitFor([&] { return printedWith(sink, probe.toLatin1()) == 1 && allFinished(); }, 10s)) << state();
-    };
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    Clock::set(Clock::now().addSecs(3 * 3600));  // past midnight: the same business day
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    // A restart of the engine knows the task too.
+    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished() && notified.size() == 1; }, 10s)) << state();
+    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+    ASSERT_TRUE(waitFor([&] { return printedWith(sink, "#AGAIN#") == 2 && allFinished() && notified.size() == 2; }, 10s))
+        << state();
     manager = std::make_unique<KeloPrinterManager>(environment());
     manager->login();
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    EXPECT_EQ(printedWith(sink, "#TWICE#"), 1);
-    EXPECT_EQ(notified.size(), 1);
-    std::size_t logged = 0;
-    for (const DbPrintLog& r : rows()) logged += r.body.contains(u"#TWICE#"_s) ? 1 : 0;
-    EXPECT_EQ(logged, 1u);
-
-    // This terminal asked for it to be printed again: it prints, once.
-    manager->allowTaskReprint({7001});
     ASSERT_TRUE(await(tasks()->newTask(job)).ok());
-    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    EXPECT_EQ(printedWith(sink, "#TWICE#"), 2);
-
-    // A day after it came last, the task prints like any other.
-    Clock::set(Clock::now().addSecs(25 * 3600));
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    EXPECT_EQ(printedWith(sink, "#TWICE#"), 3);
-
-    // A task whose print failed prints when it is pushed again.
-    const QString failing = jobText(0, u"127.0.61.91"_s, 1, u"#FAILED-ONCE#"_s, u",\"taskId\":7002"_s);
-    ASSERT_TRUE(await(tasks()->newTask(failing)).ok());
-    ASSERT_TRUE(waitFor([&] { return allFinished() && notified.size() == 4; }, 10s)) << state();
-    EXPECT_EQ(notified.last().status, 2);
-    PrintSink back(u"127.0.61.91"_s, kPort);
-    ASSERT_TRUE(await(tasks()->newTask(failing)).ok());
-    ASSERT_TRUE(waitFor([&] { return back.jobs.size() == 1 && allFinished(); }, 10s)) << state();
-    EXPECT_TRUE(back.jobs[0].contains("#FAILED-ONCE#"));
-}
-
-// A pushed job without a task id cannot be told from a repeat of itself: it
-// prints, and the engine's log says so.
-TEST_F(PrintPipelineTest, a_pushed_job_without_a_task_id_prints_and_the_log_says_it_has_none) {
-    PrintSink sink(u"127.0.61.92"_s, kPort);
-    static QStringList logged;
-    logged.clear();
-    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
-        if (QLatin1StringView(context.category) == u"kelo.printer") logged << text;
-    });
-    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.92"_s, 1, u"#NO-TASK#"_s, u",\"orderNo\":\"SO-NT-1\""_s))).ok());
-    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished(); }, 10s)) << state();
-    qInstallMessageHandler(before);
-    const QStringList told = logged.filter(u"SO-NT-1"_s);
-    ASSERT_EQ(told.size(), 1) << logged.join(u"\n"_s).toStdString();
-    EXPECT_TRUE(told[0].contains(u"without a task id"_s)) << told[0].toStdString();
+    ASSERT_TRUE(waitFor([&] { return printedWith(sink, "#AGAIN#") == 3 && allFinished() && notified.size() == 3; }, 10s))
+        << state();
+    spin(300ms);
+    EXPECT_EQ(printedWith(sink, "#AGAIN#"), 3);
+    for (const Notify& n : notified) EXPECT_EQ(std::pair(n.taskId, n.status), std::pair(qint64(7001), qint64(1)));
+    EXPECT_EQ(rows().size(), 3u);
 }
 
 }  // namespace
 
-namespace {
-
-// The task file as a crash and a long day leave it: a line cut half way is
-// skipped, tasks older than a day are forgotten, the last word on a task
-// counts, and a file mostly of stale lines is written anew with the rest.
-TEST(PrintTaskLedgerTest, reads_back_the_last_day_skips_a_cut_line_and_drops_stale_lines) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"print_tasks.12.345.log"_s);
-    const QDateTime now(QDate(2026, 3, 11), QTime(0, 2));
-    {
-        PrintTaskLedger ledger(path);
-        for (qint64 id = 1; id <= 200; ++id) ledger.record(id, PrintTaskLedger::State::printed, now.addDays(-2));
-        ledger.record(501, PrintTaskLedger::State::taken, now.addSecs(-240));  // 23:58, still being printed
-        ledger.record(502, PrintTaskLedger::State::taken, now.addSecs(-60));
-        ledger.record(502, PrintTaskLedger::State::failed, now.addSecs(-30));
-        ledger.record(503, PrintTaskLedger::State::printed, now.addSecs(-23 * 3600));
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("504 p 17");  // the crash: no end of line, a time cut short
-    file.close();
-
-    PrintTaskLedger ledger(path);
-    ledger.load(now);
-    EXPECT_EQ(ledger.size(), 3);  // 501, 502 and 503; the cut line's 504 reads as of 1970, long gone
-    EXPECT_TRUE(ledger.isRepeat(501, now));
-    EXPECT_FALSE(ledger.isRepeat(502, now)) << "a failed task is owed its print";
-    EXPECT_TRUE(ledger.isRepeat(503, now));
-    EXPECT_FALSE(ledger.isRepeat(503, now.addSecs(3600 + 1))) << "a day after it came it is new";
-    EXPECT_FALSE(ledger.isRepeat(7, now));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count('\n'), 3) << "the stale lines stayed in the file";
-    file.close();
-    // A reprint asked for lets one push through.
-    ledger.allowOnce(501);
-    EXPECT_FALSE(ledger.isRepeat(501, now));
-    EXPECT_TRUE(ledger.isRepeat(501, now));
-}
-
-}  // namespace
