@@ -91,6 +91,16 @@ BrandPrinter usbPrinterRecord(const KeloPrinterInstance& instance, KeloPrinterTy
     return p;
 }
 
+// A job as the cashier knows it: its ticket's kind and its order's number
+// ("堂食订单 #101").
+QString jobName(const PrintInfoFromMqtt& job) {
+    const auto& texts = t().services.printer;
+    const KeloPrintTplType type = KeloPrintTemplate::getTypeFormValue(job.printType);
+    const QString kind = type == KeloPrintTplType::unknown ? texts.printJob : KeloPrintTemplate::localizedText(type);
+    const QString number = job.orderDisplayNo.isEmpty() ? job.orderNo : job.orderDisplayNo;
+    return number.isEmpty() ? kind : texts.jobName(kind, number);
+}
+
 using DrawerKicks = std::deque<std::function<Future<PrintResponse>()>>;
 
 // Sends the first kick and the rest once it has answered; each answer's
@@ -250,17 +260,20 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> nex
     });
 }
 
+PrintTaskProcessor::Queue PrintTaskProcessor::queueOf(const PrintInfoFromMqtt& job) {
+    if (job.deviceLocation == 2) return job.type == 0 ? usbTicket : usbLabel;
+    return job.type == 0 ? netTicket : netLabel;
+}
+
 void PrintTaskProcessor::dispense(const PrintInfoFromMqtt& job) {
-    if (job.deviceLocation == 2) {
-        queues_[job.type == 0 ? usbTicket : usbLabel].push_back(job);
-        startQueue(usbTicket);
-        startQueue(usbLabel);
-        return;
-    }
-    if (job.deviceLocation == 1 && ipValidator(job.ip)) {
-        queues_[job.type == 0 ? netTicket : netLabel].push_back(job);
-        startQueue(netTicket);
-        startQueue(netLabel);
+    if (job.deviceLocation == 2 || (job.deviceLocation == 1 && ipValidator(job.ip))) {
+        const Queue q = queueOf(job);
+        queues_[q].push_back(job);
+        // Behind a printer that is not taking its job: the cashier hears that this one waits too.
+        if (stalls_[q].told) tellStall(q);
+        const bool usb = job.deviceLocation == 2;
+        startQueue(usb ? usbTicket : netTicket);
+        startQueue(usb ? usbLabel : netLabel);
         return;
     }
     qCWarning(lcPrinter).noquote() << "[打印任务丢失] deviceLocation=" + QString::number(job.deviceLocation) +
@@ -284,6 +297,8 @@ void PrintTaskProcessor::startQueue(Queue q) {
     const std::chrono::milliseconds gap = manager_ ? manager_->env_.queueGap : std::chrono::milliseconds(2000);
     startPrint(queues_[q].front()).map([this, q, gap, self = QPointer<PrintTaskProcessor>(this)](bool) {
         if (!self) return 0;
+        delete stalls_[q].watch;
+        stalls_[q].told = false;
         queues_[q].pop_front();
         QTimer::singleShot(gap, Qt::PreciseTimer, this, [this, q] {
             busy_[q] = false;
@@ -303,6 +318,40 @@ void PrintTaskProcessor::finished(const PrintInfoFromMqtt& job, const PrintRespo
     if (result.code == QLatin1StringView(kPrintSuccess) || job.orderNo == u"test" || !m->env_.toast) return;
     const QString prefix = t().services.printer.printError(QString());
     m->env_.toast(result.message.startsWith(prefix) ? result.message : t().services.printer.printError(result.message));
+}
+
+void PrintTaskProcessor::watchStall(Queue q) {
+    KeloPrinterManager* m = manager_;
+    if (!m) return;
+    delete stalls_[q].watch;
+    stalls_[q] = {new QObject(this), false};
+    // By the settable clock, so that a test meets the word without waiting for it.
+    clockSingleShot(int(m->env_.stallNotice.count()), stalls_[q].watch, [this, q] {
+        stalls_[q].told = true;
+        tellStall(q);
+    });
+}
+
+void PrintTaskProcessor::tellStall(Queue q) {
+    KeloPrinterManager* m = manager_;
+    if (!m || queues_[q].empty()) return;
+    const PrintInfoFromMqtt& stuck = queues_[q].front();
+    const auto& texts = t().services.printer;
+    const QString printer = m->printerNameOf(stuck.ip);
+    QString text = texts.notTaking(printer, jobName(stuck));
+    if (queues_[q].size() > 1) {
+        // The queue is the kind's for every printer of the transport: a job
+        // behind it for another printer says which.
+        QStringList behind;
+        for (std::size_t i = 1; i < queues_[q].size(); ++i) {
+            const PrintInfoFromMqtt& job = queues_[q][i];
+            behind << (job.ip == stuck.ip ? jobName(job) : texts.jobOnPrinter(jobName(job), m->printerNameOf(job.ip)));
+        }
+        text += texts.waitingBehind(QString::number(behind.size()), behind.join(texts.jobSeparator));
+    }
+    qCWarning(lcPrinter).noquote() << "printer not taking its job:" << stuck.ip << "printId" << stuck.printId.value_or(-1)
+                                   << "jobs behind it:" << queues_[q].size() - 1;
+    if (m->env_.notice) m->env_.notice(text, int(m->env_.noticeDuration.count()));
 }
 
 void PrintTaskProcessor::reportFailure(const PrintInfoFromMqtt& job, const QString& error) {
@@ -385,6 +434,7 @@ Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job)
                 done.resolve(true);
                 return 0;
             };
+            if (job.deviceLocation == 1 || job.deviceLocation == 2) self->watchStall(queueOf(job));
             if (job.deviceLocation == 1) {
                 m->net_.netPrint(job.ip, *bytes, id).map(report);
             } else if (job.deviceLocation == 2 && m->env_.usbPrint) {
@@ -442,6 +492,10 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
     if (!env_.toast)
         env_.toast = [](const QString& text) {
             if (auto* nav = Global::navigator(); nav && nav->hasState()) nav->showToast(text);
+        };
+    if (!env_.notice)
+        env_.notice = [](const QString& text, int durationMs) {
+            if (auto* nav = Global::navigator(); nav && nav->hasState()) nav->showToast(text, durationMs);
         };
     if (!env_.uploadPrintLog)
         env_.uploadPrintLog = [](const Json& body) {
@@ -578,6 +632,7 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
         }
         const QDateTime now = Clock::now();
         const qint64 maxAge = std::chrono::duration_cast<std::chrono::seconds>(env_.restartReprintAge).count();
+        QStringList interrupted;  // the jobs it left being sent, as the cashier knows them
         for (const DbPrintLog& row : *rows) {
             const std::optional<qint64> taskId = tasks.contains(row.id) ? std::optional(tasks.value(row.id)) : std::nullopt;
             if (row.code == QLatin1StringView(kPrintQueued)) {
@@ -612,18 +667,29 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
                          row.id});
                 continue;
             }
-            // It may well have printed: neither sent again nor reported as
-            // failed (a failed task would have the cashier print it twice);
-            // its row says that nobody knows.
+            // It may well have printed, so it is not sent again; nor can it
+            // count as printed. It ends failed with the word that nobody
+            // knows, its task is reported so (the back-end would otherwise
+            // wait for it for ever), and the cashier is told which it was.
             qCWarning(lcPrinter) << "print job left printing by the last run, outcome unknown:" << row.id;
-            if (printLog_)
-                printLog_->markUnknown(t().services.printer.printInterrupted, row.id).map([id = row.id](const Result<void>& r) {
-                    if (!r) sentryCaptureError(u"打印任务状态更新失败"_s, r.error(), Json::object({{u"printId"_s, id}}));
-                    return 0;
-                });
+            if (taskId) pendingTasks_.insert(row.id, {brandId, storeId, *taskId});
+            handlePrintRes({failedCode(), t().services.printer.printInterrupted, row.id});
+            const QString printer = row.printerName.isEmpty() || row.printerName == u"-" ? printerNameOf(row.printerIdentifier)
+                                                                                          : row.printerName;
+            interrupted << t().services.printer.jobOnPrinter(jobName(jobOfRow(row, taskId)), printer);
         }
         saveTaskJournal(brandId, storeId);
+        if (!interrupted.isEmpty() && env_.notice)
+            env_.notice(t().services.printer.interruptedAtRestart(interrupted.join(t().services.printer.jobSeparator)),
+                        int(env_.noticeDuration.count()));
     });
+}
+
+QString KeloPrinterManager::printerNameOf(const QString& identifier) const {
+    for (const StorePrinterRow& row : printerList_)
+        if (row.ipAddress == identifier && !row.name.isEmpty()) return row.name;
+    const QString found = printerCache_.value(identifier).printerName;
+    return found.isEmpty() ? identifier : found;
 }
 
 bool KeloPrinterManager::taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const {

@@ -416,7 +416,7 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     manager = std::make_unique<KeloPrinterManager>(env);
     manager->login();
     const QString label = jobText(1, u"usb-2"_s, 2, u"#Q3#"_s, u",\"taskId\":803"_s).replace(u"\"paperType\":1,"_s, u"\"paperType\":10,"_s);
-    for (const QString& job : {jobText(0, u"usb-1"_s, 2, u"#SENDING#"_s, u",\"taskId\":801"_s),
+    for (const QString& job : {jobText(0, u"usb-1"_s, 2, u"#SENDING#"_s, u",\"taskId\":801,\"orderDisplayNo\":\"8801\""_s),
                                jobText(0, u"usb-1"_s, 2, u"#Q1#"_s, u",\"taskId\":802"_s),
                                jobText(0, u"usb-1"_s, 2, u"#Q2#"_s), label})
         ASSERT_TRUE(await(tasks()->newTask(job)).ok());
@@ -438,6 +438,8 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     QList<PrintInfoForPrinter> printed;
     env = environment();
     env.queueGap = 0ms;
+    QStringList told;
+    env.notice = [&told](const QString& text, int) { told << text; };
     env.usbPrint = [&printed](const PrintInfoForPrinter& unit) {
         printed.append(unit);
         return Future<PrintResponse>::ready({u"PRINT_SUCCESS"_s, u"打印成功"_s, unit.printId});
@@ -457,20 +459,28 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     ASSERT_EQ(all.size(), 4u);
     const DbPrintLog* sending = rowOf(all, u"#SENDING#"_s);
     ASSERT_TRUE(sending);
-    // It may have printed: not known, and not a failure.
-    EXPECT_EQ(sending->code, u"PRINT_UNKNOWN");
-    EXPECT_EQ(sending->isFailed, std::nullopt);
-    EXPECT_EQ(sending->printRes, u"打印中断：应用在打印时退出，不能确认是否已打印");
+    // It may have printed: not sent again, and not counted as printed.
+    const QString interrupted = u"打印中断：应用在打印时退出，不能确认是否已打印"_s;
+    EXPECT_EQ(sending->code, u"PRINTER_PRINT_FAILED");
+    EXPECT_EQ(sending->isFailed, true);
+    EXPECT_EQ(sending->printRes, interrupted);
     for (const char* marker : {"#Q1#", "#Q2#", "#Q3#"})
         EXPECT_EQ(rowOf(all, QString::fromLatin1(marker))->code, u"PRINT_SUCCESS") << marker;
     // The back-end hears of the printed tasks, the label as its receipt
-    // says; of the one being sent nothing (a failed task would be printed
-    // again by hand, often a second time).
-    ASSERT_TRUE(waitFor([&] { return notified.size() == 2; }, 5s));
+    // says, and of the one being sent that nobody knows whether it printed;
+    // the cashier hears which job it was, on which printer.
+    ASSERT_TRUE(waitFor([&] { return notified.size() == 3; }, 5s));
     spin(300ms);
     std::map<qint64, qint64> status;
     for (const Notify& n : notified) status[n.taskId] = n.status;
-    EXPECT_EQ(status, (std::map<qint64, qint64>{{802, 1}, {803, 1}}));
+    EXPECT_EQ(status, (std::map<qint64, qint64>{{801, 2}, {802, 1}, {803, 1}}));
+    for (const Notify& n : notified) {
+        if (n.taskId == 801) {
+            EXPECT_EQ(n.remark, interrupted);
+        }
+    }
+    ASSERT_EQ(told.size(), 1) << told.join(u" | "_s).toStdString();
+    EXPECT_EQ(told[0], t().services.printer.interruptedAtRestart(u"打印任务 #8801（usb-1）"_s));
     // The other store's job is left for that store's own sign-in.
     PrintLogApi other(12, 346, db.get());
     auto left = await(other.unfinishedLogs());
@@ -482,7 +492,8 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     restart();
     spin(500ms);
     EXPECT_EQ(printed.size(), 2);
-    EXPECT_EQ(notified.size(), 2);
+    EXPECT_EQ(notified.size(), 3);
+    EXPECT_EQ(told.size(), 1);
 }
 
 // A row an earlier run left queued, made at one time, and the restart at
@@ -705,6 +716,71 @@ TEST_F(PrintPipelineTest, a_task_pushed_again_while_it_prints_is_dropped_and_onc
     EXPECT_EQ(printedWith(sink, "#AGAIN#"), 3);
     for (const Notify& n : notified) EXPECT_EQ(std::pair(n.taskId, n.status), std::pair(qint64(7001), qint64(1)));
     EXPECT_EQ(rows().size(), 3u);
+}
+
+// A printer that takes no bytes holds its job, neither failed nor reported.
+// Some seconds after its bytes began to go the cashier is told that it is not
+// taking the job, with the jobs waiting behind it (one for another printer
+// named with that printer), and told again when one more joins them; once the
+// printer takes it, the rest print and nothing more is told.
+TEST_F(PrintPipelineTest, a_printer_taking_nothing_holds_its_job_and_the_cashier_is_told_of_it_and_the_jobs_behind) {
+    const test::ClockGuard clockGuard(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    QStringList told;
+    manager->environment().notice = [&told](const QString& text, int) { told << text; };
+    QStringList failures;
+    manager->environment().toast = [&failures](const QString& text) { failures << text; };
+    HeldUsb usb;
+    manager->environment().usbPrint = usb.transport();
+    manager->environment().queueGap = 0ms;
+    StorePrinterRow counter, kitchen;
+    counter.ipAddress = u"usb-1"_s;
+    counter.name = u"前台小票机"_s;
+    kitchen.ipAddress = u"usb-2"_s;
+    kitchen.name = u"后厨小票机"_s;
+    manager->printerList() = {counter, kitchen};
+    const qint64 receipt = KeloPrintTemplate::code(KeloPrintTplType::eatIn);
+    auto job = [&](const QString& ip, const QString& number) {
+        return jobText(0, ip, 2, u"#"_s + number + u'#',
+                       u",\"taskId\":%1,\"printType\":%2,\"orderDisplayNo\":\"%3\""_s.arg(number).arg(receipt).arg(number));
+    };
+    for (const QString& text : {job(u"usb-1"_s, u"101"_s), job(u"usb-1"_s, u"102"_s), job(u"usb-2"_s, u"103"_s)})
+        ASSERT_TRUE(await(tasks()->newTask(text)).ok());
+    ASSERT_TRUE(waitFor([&] { return usb.units.size() == 1; }, 10s)) << state();
+    const QDateTime sent = Clock::now();
+    Clock::set(sent.addMSecs(14900));
+    spin(200ms);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u" | "_s).toStdString();
+    Clock::set(sent.addSecs(15));
+    ASSERT_TRUE(waitFor([&] { return told.size() == 1; }, 5s));
+    const QString eatIn = KeloPrintTemplate::localizedText(KeloPrintTplType::eatIn);
+    const auto& texts = t().services.printer;
+    EXPECT_EQ(told[0], texts.notTaking(u"前台小票机"_s, eatIn + u" #101"_s) +
+                           texts.waitingBehind(u"2"_s, eatIn + u" #102、"_s + eatIn + u" #103（后厨小票机）"_s));
+    ASSERT_TRUE(await(tasks()->newTask(job(u"usb-1"_s, u"104"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return told.size() == 2; }, 5s));
+    EXPECT_EQ(told[1], texts.notTaking(u"前台小票机"_s, eatIn + u" #101"_s) +
+                           texts.waitingBehind(u"3"_s, eatIn + u" #102、"_s + eatIn + u" #103（后厨小票机）、"_s + eatIn +
+                                                           u" #104"_s));
+    // Held, not failed: the row still says printing, the back-end hears nothing.
+    spin(200ms);
+    const std::vector<DbPrintLog> held = rows();
+    ASSERT_TRUE(rowOf(held, u"#101#"_s));
+    EXPECT_EQ(rowOf(held, u"#101#"_s)->code, u"PRINTING");
+    EXPECT_TRUE(notified.isEmpty());
+
+    // The printer goes on: the rest print one after the other, each well
+    // within the bound, and nothing more is told.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(waitFor([&] { return usb.units.size() == i + 1; }, 10s)) << i << state();
+        Clock::set(Clock::now().addSecs(5));
+        usb.succeed(i);
+    }
+    ASSERT_TRUE(waitFor([&] { return allFinished() && notified.size() == 4; }, 10s)) << state();
+    Clock::set(Clock::now().addSecs(60));
+    spin(200ms);
+    EXPECT_EQ(told.size(), 2) << told.join(u" | "_s).toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u" | "_s).toStdString();
+    for (const Notify& n : notified) EXPECT_EQ(n.status, 1) << n.taskId;
 }
 
 }  // namespace
