@@ -263,10 +263,10 @@ public:
     QList<StorePrinterRow>& printerList() { return printerList_; }
     QHash<QString, KeloPrinterInstance>& printerCache() { return printerCache_; }
 
-    // Fetches this terminal's printers, every page (Bluetooth ones left out), each
-    // marked connected as the cache of found printers says; on a refusal or
-    // a failure the old list stays. A fetch while one runs does nothing.
-    // Once per sign-in the list's printers are then connected.
+    // Fetches this terminal's printers, the first page of 100 (Bluetooth ones
+    // left out), each marked connected as the cache of found printers says;
+    // on a refusal or a failure the old list stays. A fetch while one runs
+    // does nothing. Once per sign-in the list's printers are then connected.
     Future<bool> printerLsGet();
     // Forgets the printers found and finds them again: the LAN, then the
     // USB and driver printers, each reported as "printerDiscover".
