@@ -12,6 +12,7 @@
 #include "order_list_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "store_peers.h"
 
 #include "pages/order/refund/full_refund_flow.h"
 #include "pages/order/refund/order_refund_page.h"
@@ -23,9 +24,6 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_input.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 
 #include <memory>
@@ -88,21 +86,7 @@ protected:
 
     // One request of the other terminal to the store, over HTTP as a
     // terminal sends it; the store's answer (null when none came).
-    Json sentElsewhere(const QString& path, const Json& body) {
-        QNetworkAccessManager net;
-        QNetworkRequest request(QUrl(store().apiBase() + u'/' + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        request.setRawHeader("X-Client", "checkstand");
-        request.setRawHeader("X-Device", kOtherDevice);
-        request.setRawHeader("X-Lang", "zh-CN");
-        request.setRawHeader("X-Brand", QByteArray::number(kBrandId));
-        request.setRawHeader("X-Store", QByteArray::number(kStoreId));
-        request.setRawHeader("X-Flavor", "kelo");
-        std::unique_ptr<QNetworkReply> reply(net.post(request, Json::write(body)));
-        EXPECT_TRUE(terminal().waitUntil([&] { return reply->isFinished(); }, u"the other terminal's "_s + path));
-        const Result<Json> answer = Json::parse(reply->readAll());
-        return answer ? *answer : Json();
-    }
+    Json sentElsewhere(const QString& path, const Json& body) { return postAsAnotherTerminal(store(), path, body, kOtherDevice); }
 
     // The other terminal's item refund of `units` of line `lineId`: its calc,
     // then its submission with the calc's split, as its page sends them.

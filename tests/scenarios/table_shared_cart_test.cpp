@@ -13,6 +13,7 @@
 #include "desk_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "store_peers.h"
 
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
@@ -20,10 +21,6 @@
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "support/test_support.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -47,22 +44,7 @@ protected:
     // own device, the store's headers, a JSON body; the answer's envelope
     // (null when none came).
     Json otherTerminalPost(const QString& path, const Json& body) {
-        QNetworkAccessManager net;
-        QString base = store().apiBase();
-        if (!base.endsWith(u'/')) base += u'/';
-        QNetworkRequest request(QUrl(base + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        request.setRawHeader("x-requested-with", "XMLHttpRequest");
-        request.setRawHeader("X-Client", "checkstand");
-        request.setRawHeader("X-Device", "second-till-0002");
-        request.setRawHeader("X-Lang", "zh");
-        request.setRawHeader("X-Brand", QByteArray::number(kBrandId));
-        request.setRawHeader("X-Store", QByteArray::number(kStoreId));
-        request.setRawHeader("X-Flavor", "kelo");
-        std::unique_ptr<QNetworkReply> reply(net.post(request, Json::write(body)));
-        if (!test::waitFor([&] { return reply->isFinished(); }, kPatience)) return Json();
-        auto answer = Json::parse(reply->readAll());
-        return answer ? *answer : Json();
+        return postAsAnotherTerminal(store(), path, body, QByteArrayLiteral("second-till-0002"));
     }
     // The other terminal adds a cup of a goods without options to the
     // table's cart, its line's identity made as a terminal makes it at a
