@@ -437,7 +437,8 @@ void installPushRules(DemoStore& store) {
         if (o.brokerPort <= 0) return DemoStore::ok();
         return DemoStore::ok(Json::object({{u"accessToken"_s, o.brokerPassword},
                                            {u"url"_s, o.brokerHost},
-                                           {u"port"_s, QString::number(o.brokerPort)}}));
+                                           {u"port"_s, QString::number(o.terminalBrokerPort > 0 ? o.terminalBrokerPort
+                                                                                                 : o.brokerPort)}}));
     });
     store.ticketJobs = [&store](const QString& title, const QStringList& lines, qint64 printType) {
         QList<Json> out;

@@ -50,6 +50,10 @@ struct DemoStoreOptions {
     // The broker the push credential call hands out (scripts/run starts one).
     QString brokerHost = QStringLiteral("127.0.0.1");
     int brokerPort = 0;
+    // The port the credential call hands the terminals when their way to the
+    // broker is another than the store's own (a network between, in a
+    // test); 0: `brokerPort`.
+    int terminalBrokerPort = 0;
     QString brokerUser;
     QString brokerPassword;
     // The port of the demo's LAN receipt printer (127.0.0.1).

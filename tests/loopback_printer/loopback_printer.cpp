@@ -365,14 +365,17 @@ void LoopbackPrinter::acceptStalled(QTcpSocket* socket, Stall stall) {
         if (!job->resumed && job->bytes.size() >= stall.afterBytes) {
             job->paused = true;
             ++paused_;
-            QTimer::singleShot(stall.pause, this, [this, s, job] {
+            auto resume = [this, s, job] {
+                if (!job->paused) return;
                 job->paused = false;
                 job->resumed = true;
                 --paused_;
                 if (!s) return;
                 s->setReadBufferSize(0);
                 emit s->readyRead();
-            });
+            };
+            resumes_.append(resume);
+            QTimer::singleShot(stall.pause, this, resume);
             return;
         }
         job->bytes += s->readAll();

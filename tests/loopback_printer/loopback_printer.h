@@ -82,6 +82,14 @@ public:
     void stallJobs(Stall stall) { stall_ = stall; }
     // Jobs of the LAN side being held by a pause now.
     int jobsPaused() const { return paused_; }
+    // Ends every pause now (the printer goes on early), and takes the
+    // next jobs at once; the rest of each held job is taken.
+    void resumeJobs() {
+        stall_ = {};
+        const auto resumes = std::move(resumes_);
+        resumes_.clear();
+        for (const auto& resume : resumes) resume();
+    }
     // The device stops reading with its buffer full: a writer waits. Until
     // resumeDevice(), which takes what waits and goes on as before.
     Result<void> stallDevice();
@@ -115,6 +123,7 @@ private:
     QByteArray deviceJob_;
     Stall stall_;
     int paused_ = 0;
+    QList<std::function<void()>> resumes_;  // of the jobs paused now (or once)
     // While the device is stalled: the writer of the filler that fills its
     // buffer; once resumed, the filler is passed over in what is read.
     int fillerFd_ = -1;

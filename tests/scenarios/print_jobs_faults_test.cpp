@@ -1,13 +1,18 @@
-// Print jobs through a broker that fails and a store that pushes twice:
+// Print jobs through a broker that fails, a network that loses the
+// terminal's acknowledgements and a store that pushes a task again:
 // - twenty receipts pushed while the terminal is off wait on the broker,
 //   which is killed outright (kill -9) twice; when the terminal is back on,
 //   each of the twenty prints, once, and its task is reported printed;
-// - a receipt pushed twice at once, again once it printed and again hours
-//   later the same day (and after a restart of the terminal) prints once, its
-//   task reported once; a sale on screen meanwhile keeps its bag as it was,
-//   and the cashier is told when the broker comes back.
+// - a receipt pushed twice at once prints once; pushed again once it has
+//   printed (hours later, after the broker came back) it is a reprint asked
+//   for and prints each time, its task reported each time; a sale on screen
+//   meanwhile keeps its bag, and the cashier is told when the broker is back;
+// - a sale's tickets whose acknowledgements the network lost are sent again
+//   by the broker when the terminal is back: they do not print again, while
+//   a reprint of the receipt asked at another terminal prints here.
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "another_terminal.h"
 
 #include "services/db/kelo_db.h"
 #include "services/mqtt/kelo_mqtt_client.h"
@@ -152,7 +157,7 @@ TEST_F(PrintJobsFaults, twenty_receipts_queued_for_a_terminal_that_is_off_surviv
     EXPECT_EQ(printedWith(u"开机探测小票"_s), 1);
 }
 
-TEST_F(PrintJobsFaults, a_receipt_pushed_twice_at_once_and_again_later_the_same_day_prints_once) {
+TEST_F(PrintJobsFaults, a_receipt_pushed_twice_at_once_prints_once_and_each_push_once_it_printed_prints_again) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     ASSERT_TRUE(terminal().waitUntil([&] { return pushConnected(); }, u"the push connection"_s));
@@ -163,39 +168,35 @@ TEST_F(PrintJobsFaults, a_receipt_pushed_twice_at_once_and_again_later_the_same_
 
     const QByteArray job = receiptJob(u"重复推送的小票"_s);
     const qint64 task = taskOf(job);
-    // Twice at once, as a broker delivers a message again.
+    // Twice at once: the second comes while the first is still in the
+    // printer's hands (held there until a probe behind them is pushed).
+    loopback::LoopbackPrinter& printer = store().printer();
+    printer.stallJobs({.afterBytes = 0, .pause = std::chrono::hours(1)});
     ASSERT_TRUE(store().broker().publish(kPrintTopic, job));
+    ASSERT_TRUE(terminal().waitUntil([&] { return printer.jobsPaused() == 1; }, u"the first in the printer"_s));
     ASSERT_TRUE(store().broker().publish(kPrintTopic, job));
-    ASSERT_TRUE(terminal().waitUntil([&] { return reports().contains(task) && engineIdle(); }, u"the first print"_s));
+    const QByteArray behind = receiptJob(u"随后的小票零"_s);
+    ASSERT_TRUE(store().broker().publish(kPrintTopic, behind));
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* engine = terminal().scope()->read(keloPrinterManager);
+        PrintTaskProcessor* tasks = engine ? engine->printTaskProcessor() : nullptr;
+        return tasks && tasks->queueLength(PrintTaskProcessor::netTicket) == 2;
+    }, u"the probe queued behind it"_s));
+    printer.resumeJobs();
+    ASSERT_TRUE(terminal().waitUntil([&] { return printedWith(u"随后的小票零"_s) == 1 && reports().contains(task) && engineIdle(); },
+                                     u"the first print"_s));
+    EXPECT_EQ(printedWith(u"重复推送的小票"_s), 1) << store().printed().join(u"\n---\n").toStdString();
+
     // Again once it printed and was reported, and again three hours later:
-    // a probe pushed after each shows the push went through.
+    // each is a reprint asked for, and prints.
     ASSERT_TRUE(store().broker().publish(kPrintTopic, job));
-    const QByteArray probe = receiptJob(u"随后的小票一"_s);
-    ASSERT_TRUE(store().broker().publish(kPrintTopic, probe));
-    ASSERT_TRUE(terminal().waitUntil([&] { return printedWith(u"随后的小票一"_s) == 1 && engineIdle(); }, u"the probe"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return printedWith(u"重复推送的小票"_s) == 2 && engineIdle(); }, u"the second print"_s));
     Clock::startAt(Clock::now().addSecs(3 * 3600));
     ASSERT_TRUE(store().broker().publish(kPrintTopic, job));
-    const QByteArray second = receiptJob(u"随后的小票二"_s);
-    ASSERT_TRUE(store().broker().publish(kPrintTopic, second));
-    ASSERT_TRUE(terminal().waitUntil([&] { return printedWith(u"随后的小票二"_s) == 1 && engineIdle(); }, u"the second probe"_s));
-    test::spin(std::chrono::milliseconds(500));
-
-    EXPECT_EQ(printedWith(u"重复推送的小票"_s), 1) << store().printed().join(u"\n---\n").toStdString();
-    EXPECT_EQ(reports()[task], QList<qint64>{1});
-    // The print log has the receipt once.
-    KeloDatabase* db = terminal().scope()->read(keloDatabaseProvider);
-    std::optional<Result<std::vector<DbPrintLog>>> rows;
-    QObject receiver;
-    db->select<DbPrintLogs>(db::Query{}).then(&receiver, [&](const Result<std::vector<DbPrintLog>>& r) { rows = r; });
-    ASSERT_TRUE(test::waitFor([&] { return rows.has_value(); }, kPatience));
-    ASSERT_TRUE(*rows);
-    int logged = 0;
-    for (const DbPrintLog& row : **rows) logged += row.body.contains(u"重复推送的小票"_s) ? 1 : 0;
-    EXPECT_EQ(logged, 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return printedWith(u"重复推送的小票"_s) == 3 && engineIdle(); }, u"the third print"_s));
 
     // The broker dies under the sale: the cashier hears of it coming back,
-    // the sale's bag is as it was, and the receipt pushed again still does
-    // not print.
+    // the sale's bag is as it was, and the receipt pushed again prints again.
     store().broker().kill();
     ASSERT_TRUE(terminal().waitUntil([&] { return !pushConnected(); }, u"the push connection lost"_s));
     ASSERT_TRUE(store().broker().start());
@@ -204,55 +205,90 @@ TEST_F(PrintJobsFaults, a_receipt_pushed_twice_at_once_and_again_later_the_same_
         << terminal().toast().toStdString();
     ASSERT_TRUE(terminal().waitUntil([&] { return pushConnected(); }, u"the push connection back"_s, 3 * kPatience));
     ASSERT_TRUE(store().broker().publish(kPrintTopic, job));
-    const QByteArray third = receiptJob(u"随后的小票三"_s);
-    ASSERT_TRUE(store().broker().publish(kPrintTopic, third));
-    ASSERT_TRUE(terminal().waitUntil([&] { return printedWith(u"随后的小票三"_s) == 1 && engineIdle(); }, u"the third probe"_s));
-    EXPECT_EQ(printedWith(u"重复推送的小票"_s), 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return printedWith(u"重复推送的小票"_s) == 4 && reports()[task].size() == 4 && engineIdle(); },
+                                     u"the fourth print"_s));
+    test::spin(std::chrono::milliseconds(500));
+    EXPECT_EQ(printedWith(u"重复推送的小票"_s), 4) << store().printed().join(u"\n---\n").toStdString();
+    EXPECT_EQ(reports()[task], (QList<qint64>{1, 1, 1, 1}));
+    // The print log has a row for each print.
+    KeloDatabase* db = terminal().scope()->read(keloDatabaseProvider);
+    std::optional<Result<std::vector<DbPrintLog>>> rows;
+    QObject receiver;
+    db->select<DbPrintLogs>(db::Query{}).then(&receiver, [&](const Result<std::vector<DbPrintLog>>& r) { rows = r; });
+    ASSERT_TRUE(test::waitFor([&] { return rows.has_value(); }, kPatience));
+    ASSERT_TRUE(*rows);
+    int logged = 0;
+    for (const DbPrintLog& row : **rows) logged += row.body.contains(u"重复推送的小票"_s) ? 1 : 0;
+    EXPECT_EQ(logged, 4);
     EXPECT_EQ(terminal().bagLines(), bag);
     EXPECT_EQ(terminal().route(), u"/checkstand/menu"_s);
 }
 
-// The same receipt pushed again after the terminal was restarted, the same day.
-SCENARIO_STEP(print_jobs_faults_print_once) {
-    terminal.signIn();
-    report << u"signed in"_s;
-}
+class PrintJobsAcknowledgementsLost : public PrintJobsFaults {
+protected:
+    ScenarioStoreOptions storeOptions() const override { return {.brokerRelay = true}; }
 
-SCENARIO_STEP(print_jobs_faults_again) {
-    if (!terminal.waitRoute(u"/checkstand/menu"_s)) terminal.failWithScreenshot(u"no_menu"_s, u"no menu after the start"_s);
-    if (!terminal.waitUntil([&] {
-            KeloMqttClient* push = terminal.scope()->peek(keloMqttClient);
-            return push && push->isConnected();
-        }, u"the push connection"_s))
-        terminal.failWithScreenshot(u"no_push"_s, u"the terminal did not connect to the broker"_s);
-    report << u"connected"_s;
-}
+    // The sale's job of the store's tasks made since `from` whose ticket is `title`.
+    qint64 saleTask(qsizetype from, const QString& title) {
+        const Json* all = store().demo().area(u"printers").find(u"tasks");
+        if (!all || !all->isArray()) return 0;
+        const Json::Array& tasks = all->toArray();
+        for (std::size_t i = std::size_t(from); i < tasks.size(); ++i)
+            if (tasks[i][u"job"][u"body"].toString().contains(title)) return tasks[i][u"taskId"].toInt();
+        return 0;
+    }
+    qsizetype taskCount() {
+        const Json* all = store().demo().area(u"printers").find(u"tasks");
+        return all && all->isArray() ? qsizetype(all->toArray().size()) : 0;
+    }
+};
 
-TEST_F(PrintJobsFaults, a_receipt_pushed_again_after_a_restart_the_same_day_does_not_print_again) {
-    auto first = runTerminal(u"print_jobs_faults_print_once"_s);
-    ASSERT_EQ(first->report(), QStringList{u"signed in"_s}) << first->output().toStdString();
+TEST_F(PrintJobsAcknowledgementsLost, the_tickets_the_broker_sends_again_print_once_and_a_reprint_asked_elsewhere_prints_here) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return pushConnected(); }, u"the push connection"_s));
     ASSERT_TRUE(printTopicSubscribed(1)) << store().broker().log().right(4000).toStdString();
-    const QByteArray job = receiptJob(u"重启前的小票"_s);
-    const qint64 task = taskOf(job);
-    ASSERT_TRUE(store().broker().publish(kPrintTopic, job));
-    ASSERT_TRUE(test::waitFor([&] { return printedWith(u"重启前的小票"_s) == 1 && reports().contains(task); }, kPatience))
-        << first->output().toStdString();
-    first->kill();
+    test::BrokerRelay* network = store().brokerRelay();
+    ASSERT_NE(network, nullptr);
 
-    auto second = runTerminal(u"print_jobs_faults_again"_s);
-    ASSERT_EQ(second->report(), QStringList{u"connected"_s}) << second->output().toStdString();
-    ASSERT_TRUE(printTopicSubscribed(2)) << store().broker().log().right(4000).toStdString();
-    ASSERT_TRUE(store().broker().publish(kPrintTopic, job));
-    const QByteArray probe = receiptJob(u"重启后的小票"_s);
-    ASSERT_TRUE(store().broker().publish(kPrintTopic, probe));
-    ASSERT_TRUE(test::waitFor([&] { return printedWith(u"重启后的小票"_s) == 1; }, kPatience)) << second->output().toStdString();
+    // The sale's receipt and kitchen ticket reach the terminal and print;
+    // what the terminal sends the broker (the pushes' acknowledgements) is
+    // held on the way, then the connection drops.
+    const qsizetype from = taskCount();
+    network->holdFromClients(true);
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    ASSERT_FALSE(HasFailure());
+    qint64 receipt = 0, kitchen = 0;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        receipt = saleTask(from, u"收银小票"_s);
+        kitchen = saleTask(from, u"厨房总单"_s);
+        return receipt > 0 && kitchen > 0 && printedWith(u"收银小票"_s) == 1 && printedWith(u"厨房总单"_s) == 1 &&
+               reports().contains(receipt) && reports().contains(kitchen) && engineIdle();
+    }, u"the sale's tickets printed"_s)) << store().printed().join(u"\n---\n").toStdString();
+    ASSERT_GT(network->heldBytes(), 0);
+    const int resent = store().broker().countInLog(u"(d1, q1"_s);
+    network->cut();
+
+    // Back on: the broker sends both pushes again, under their first ids.
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().broker().countInLog(u"(d1, q1"_s) >= resent + 2; },
+                                     u"the pushes sent again"_s, 2 * kPatience))
+        << store().broker().log().right(4000).toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return pushConnected(); }, u"the push connection back"_s));
+
+    // The receipt asked again at another terminal: the store pushes it to
+    // the terminal that printed it, which prints it once more.
+    const Json asked = fromAnotherTerminal(store(), "POST", u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s,
+                                           Json::object({{u"taskIds"_s, Json::array({receipt})}}), kAnotherTerminalDevice);
+    ASSERT_TRUE(asked[u"code"].isNumber() && asked[u"code"].toInt() == 0) << Json::write(asked).toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return printedWith(u"收银小票"_s) == 2 && reports()[receipt].size() == 2 && engineIdle(); },
+                                     u"the reprint"_s))
+        << store().printed().join(u"\n---\n").toStdString();
     test::spin(std::chrono::milliseconds(500));
-    EXPECT_EQ(printedWith(u"重启前的小票"_s), 1) << store().printed().join(u"\n---\n").toStdString();
-    // Printed, as the back-end heard (a receipt whose answer the kill cut
-    // off goes again: the same word twice).
-    EXPECT_FALSE(reports()[task].isEmpty());
-    EXPECT_FALSE(reports()[task].contains(2)) << "reported failed";
-    second->quit();
+    EXPECT_EQ(printedWith(u"收银小票"_s), 2) << store().printed().join(u"\n---\n").toStdString();
+    EXPECT_EQ(printedWith(u"厨房总单"_s), 1) << store().printed().join(u"\n---\n").toStdString();
+    EXPECT_EQ(reports()[receipt], (QList<qint64>{1, 1}));
+    EXPECT_EQ(reports()[kitchen], QList<qint64>{1});
 }
 
 }  // namespace

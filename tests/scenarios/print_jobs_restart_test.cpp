@@ -3,8 +3,9 @@
 // journal in the preference file): at the next start and sign-in the recent
 // receipt still queued prints, once; an old queued receipt and a hand-over
 // ticket are not printed and end failed, as their tasks on the back-end say;
-// the job that was being sent when the terminal was killed is marked unknown
-// and reported to no one (no failed task, so no failed-print notice).
+// the job that was being sent when the terminal was killed is not sent
+// again: it ends failed as not known to have printed, its task is reported
+// so, and the cashier is told which job it was.
 #include "scenario_test.h"
 
 #include "i18n/translations.h"
@@ -127,7 +128,7 @@ protected:
     }
 };
 
-TEST_F(PrintJobsRestart, only_the_recent_queued_receipt_prints_again_and_the_one_being_sent_is_reported_to_no_one) {
+TEST_F(PrintJobsRestart, only_the_recent_queued_receipt_prints_again_and_the_one_being_sent_is_told_as_not_known) {
     enum { recent, old, handover, sending };
     const qint64 receipt = KeloPrintTemplate::code(KeloPrintTplType::eatIn);
     std::vector<LeftJob> jobs{
@@ -151,7 +152,15 @@ TEST_F(PrintJobsRestart, only_the_recent_queued_receipt_prints_again_and_the_one
         for (const QString& job : store().printed()) n += job.contains(title) ? 1 : 0;
         return n;
     };
+    // The word to the cashier of the job being sent, on its printer.
+    const QString told = t().services.printer.interruptedAtRestart(
+        t().services.printer.jobOnPrinter(KeloPrintTemplate::localizedText(KeloPrintTplType::eatIn), u"前台打印机"_s));
+    QStringList toasts;
     const auto finished = [&] {
+        if (const QString toast = terminal().toast(); !toast.isEmpty() && !toasts.contains(toast)) {
+            toasts << toast;
+            if (toast == told) terminal().screenshot(u"job_being_sent_at_the_kill_told"_s);
+        }
         auto* engine = terminal().scope()->read(keloPrinterManager);
         PrintTaskProcessor* tasks = engine ? engine->printTaskProcessor() : nullptr;
         if (!tasks || !tasks->idle() || !tasks->queuedIds().isEmpty()) return false;
@@ -159,7 +168,7 @@ TEST_F(PrintJobsRestart, only_the_recent_queued_receipt_prints_again_and_the_one
             if (row.code == QLatin1StringView(kPrintQueued) || row.code == QLatin1StringView(kPrinting)) return false;
         const auto sent = reports();
         return sent.contains(jobs[recent].taskId) && sent.contains(jobs[old].taskId) &&
-               sent.contains(jobs[handover].taskId);
+               sent.contains(jobs[handover].taskId) && sent.contains(jobs[sending].taskId);
     };
     // Unsettled, the checks below say what is missing.
     if (!terminal().waitUntil(finished, u"the left jobs finished"_s, 3 * kPatience))
@@ -185,8 +194,8 @@ TEST_F(PrintJobsRestart, only_the_recent_queued_receipt_prints_again_and_the_one
         {recent, kPrintSuccess, false, texts.printSuccess},
         {old, kPrintFailed, true, texts.printExpired},
         {handover, kPrintFailed, true, texts.printExpired},
-        // It may have printed: not known, and no failure.
-        {sending, kPrintUnknown, std::nullopt, texts.printInterrupted},
+        // It may have printed: not sent again, and not counted as printed.
+        {sending, kPrintFailed, true, texts.printInterrupted},
     };
     for (const auto& end : ends) {
         const LeftJob& left = jobs[std::size_t(end.job)];
@@ -197,18 +206,19 @@ TEST_F(PrintJobsRestart, only_the_recent_queued_receipt_prints_again_and_the_one
         EXPECT_EQ(row.printRes.value_or(u"(none)"_s).toStdString(), end.message.toStdString()) << left.title.toStdString();
     }
 
-    // The back-end heard of the three whose end is known, once each; of the
-    // one being sent nothing, and its task is no failed task (the failed-print
-    // notice shows the failed ones).
+    // The back-end heard of each, once: of the one being sent that nobody
+    // knows whether it printed (the failed-print notice offers it again).
     auto sent = reports();
     EXPECT_EQ(sent[jobs[recent].taskId], QList<qint64>{1});
     EXPECT_EQ(sent[jobs[old].taskId], QList<qint64>{2});
     EXPECT_EQ(sent[jobs[handover].taskId], QList<qint64>{2});
-    EXPECT_FALSE(sent.contains(jobs[sending].taskId));
-    EXPECT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[jobs[sending].taskId], QList<qint64>{2});
+    EXPECT_EQ(sent.size(), 4u);
     EXPECT_EQ(taskStatus(jobs[recent].taskId), 1);
     EXPECT_EQ(taskStatus(jobs[old].taskId), 2);
-    EXPECT_EQ(taskStatus(jobs[sending].taskId), 0);
+    EXPECT_EQ(taskStatus(jobs[sending].taskId), 2);
+    // The cashier was told which job that was, on which printer.
+    EXPECT_TRUE(toasts.contains(told)) << toasts.join(u"\n"_s).toStdString() << "\nexpected: " << told.toStdString();
     // Its task is out of the journal: a later start does not take it up again.
     const std::optional<QString> journal =
         terminal().preferences()->getString(KeloPrinterManager::taskJournalKey(kLeftBrand, kLeftStore));

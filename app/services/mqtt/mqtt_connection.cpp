@@ -63,7 +63,7 @@ MqttConnection::MqttConnection(MqttConnectOptions options, QObject* parent)
             mosquitto_will_set(mosq_, topic.constData(), int(options_.willMessage.size()),
                                options_.willMessage.constData(), options_.willQos, options_.willRetain);
         }
-        mosquitto_connect_callback_set(mosq_, &MqttConnection::onConnectCb);
+        mosquitto_connect_with_flags_callback_set(mosq_, &MqttConnection::onConnectCb);
         mosquitto_disconnect_callback_set(mosq_, &MqttConnection::onDisconnectCb);
         mosquitto_subscribe_callback_set(mosq_, &MqttConnection::onSubscribeCb);
         mosquitto_message_callback_set(mosq_, &MqttConnection::onMessageCb);
@@ -395,7 +395,7 @@ int MqttConnection::publish(const QString& topic, const QByteArray& payload, int
 
 // --- library callbacks (run inside the library's read, write and misc steps) ---
 
-void MqttConnection::onConnectCb(mosquitto*, void* obj, int rc) {
+void MqttConnection::onConnectCb(mosquitto*, void* obj, int rc, int flags) {
     auto* self = static_cast<MqttConnection*>(obj);
     self->connectTimer_->stop();
     if (self->state_ != State::connecting) return;  // a disconnect was asked for meanwhile
@@ -403,6 +403,10 @@ void MqttConnection::onConnectCb(mosquitto*, void* obj, int rc) {
         self->refusal_ = rc;  // the library reports the disconnect next
         return;
     }
+    // A broker without our session (a first connect, a session it lost) has
+    // nothing to send again, and numbers its messages afresh: a message id
+    // seen before is a new message now.
+    if (!(flags & 1)) self->recentDeliveries_.clear();
     self->state_ = State::connected;
     self->attempt_ = 0;
     const bool wasReconnect = self->reconnecting_;
@@ -456,19 +460,22 @@ void MqttConnection::onMessageCb(mosquitto*, void* obj, const mosquitto_message*
     auto* self = static_cast<MqttConnection*>(obj);
     const QString topic = QString::fromUtf8(m->topic);
     const QByteArray payload(static_cast<const char*>(m->payload), m->payloadlen);
-    if (m->qos == 2) {
-        // A QoS 2 message the broker sent again after a lost acknowledgement
-        // can be held twice by the library and released twice: exactly once
-        // means the second release is not delivered. A message id comes back
-        // only after thousands of others, so the recent ones identify repeats.
+    if (m->qos > 0) {
+        // A message whose acknowledgement did not reach the broker comes
+        // again on the next connection of the session, under its first
+        // message id (at QoS 1 the library hands it over again; at QoS 2 it
+        // can hold it twice and release it twice). A new message gets a new
+        // id, which comes back only after thousands of others; so the same
+        // id, topic and payload as a recent delivery is that delivery again
+        // and is not handed over: the subscriptions ask for exactly once.
         const QString key = QString::number(m->mid) + QLatin1Char('|') + topic + QLatin1Char('|') +
                             QString::number(qHash(payload)) + QLatin1Char('|') + QString::number(payload.size());
-        if (self->recentQos2_.contains(key)) {
-            qCDebug(lcMqttConnection) << "dropping a repeated QoS 2 message" << m->mid << "on" << topic;
+        if (self->recentDeliveries_.contains(key)) {
+            qCInfo(lcMqttConnection) << "dropping a message delivered again" << m->mid << "on" << topic;
             return;
         }
-        self->recentQos2_.append(key);
-        if (self->recentQos2_.size() > 64) self->recentQos2_.removeFirst();
+        self->recentDeliveries_.append(key);
+        if (self->recentDeliveries_.size() > 64) self->recentDeliveries_.removeFirst();
     }
     emit self->messageReceived(topic, payload, m->qos, m->retain);
 }

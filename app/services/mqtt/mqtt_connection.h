@@ -7,8 +7,11 @@
 // Beyond the library it adds what the push client needs: a connect time-out
 // per attempt, at most N attempts per connect with a growing wait between
 // them, automatic reconnection at a short steady pace (which keeps trying
-// until the broker is back, and is back on it within a second), and a drop
-// when a ping gets no answer.
+// until the broker is back, and is back on it within a second), a drop
+// when a ping gets no answer, and each QoS 1 or 2 message handed over once:
+// one that the broker sends again because our acknowledgement was lost (the
+// same message id, topic and payload within the session) is not handed over
+// a second time, while a new message of the same text is.
 //
 //   auto* c = new MqttConnection(options, this);
 //   connect(c, &MqttConnection::connected, this, [c] { c->subscribe(topic, 2); });
@@ -113,7 +116,7 @@ signals:
     void messageReceived(const QString& topic, const QByteArray& payload, int qos, bool retained);
 
 private:
-    static void onConnectCb(mosquitto*, void* self, int rc);
+    static void onConnectCb(mosquitto*, void* self, int rc, int flags);
     static void onDisconnectCb(mosquitto*, void* self, int rc);
     static void onSubscribeCb(mosquitto*, void* self, int mid, int count, const int* granted);
     static void onMessageCb(mosquitto*, void* self, const mosquitto_message* msg);
@@ -159,7 +162,7 @@ private:
     QTimer* pingTimer_ = nullptr;
     QTimer* graceTimer_ = nullptr;
     QHash<int, QString> pendingSubscriptions_;
-    QStringList recentQos2_;  // message id, topic and payload of the last QoS 2 deliveries
+    QStringList recentDeliveries_;  // message id, topic and payload of the last QoS 1 and 2 deliveries of the session
 };
 
 }  // namespace kelo

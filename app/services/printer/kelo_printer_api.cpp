@@ -14,11 +14,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::function<void(const QList<qint64>&, bool)>& reprintListener() {
-    static std::function<void(const QList<qint64>&, bool)> listener;
-    return listener;
-}
-
 const QString kBase = u"api/brand/v1/printer/store/"_s;
 // The back-end routes the rename only with the leading slash.
 const QString kNameChange = u"/api/brand/v1/printer/store/brandPrinterNameChange"_s;
@@ -112,18 +107,8 @@ Future<bool> KeloPrinterApi::submitPrinterTasks(const QString& action, const QLi
         });
 }
 
-void KeloPrinterApi::setReprintListener(std::function<void(const QList<qint64>&, bool)> listener) {
-    reprintListener() = std::move(listener);
-}
-
 Future<bool> KeloPrinterApi::printerTaskReprint(const QList<qint64>& taskIds) const {
-    // Told before the request goes: the store may push the tasks before its
-    // answer reaches us.
-    if (reprintListener()) reprintListener()(taskIds, true);
-    return submitPrinterTasks(u"brandPrinterTaskReprint"_s, taskIds).map([taskIds](bool ok) {
-        if (!ok && reprintListener()) reprintListener()(taskIds, false);
-        return ok;
-    });
+    return submitPrinterTasks(u"brandPrinterTaskReprint"_s, taskIds);
 }
 
 Future<bool> KeloPrinterApi::printerTaskDelete(const QList<qint64>& taskIds) const {

@@ -17,7 +17,6 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace kelo {
@@ -41,10 +40,6 @@ public:
                                                                                bool showMsg = true) const;
     // True exactly when the back-end answered code 0.
     Future<bool> printerTaskReprint(const QList<qint64>& taskIds) const;
-    // Told of every reprint of tasks that this terminal asks for: with true
-    // as it is sent, with false when the back-end refused it (the print
-    // engine sets it: the tasks come back as pushes, printed today perhaps).
-    static void setReprintListener(std::function<void(const QList<qint64>&, bool asked)> listener);
     Future<bool> printerTaskDelete(const QList<qint64>& taskIds) const;
     // The ids of every failed server task, paged silently; nothing when a
     // page is refused or carries no data. Stops once the set reaches the

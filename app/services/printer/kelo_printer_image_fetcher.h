@@ -1,7 +1,9 @@
 #pragma once
-// Downloads the pictures of print items: a plain GET, https to any host and
-// plain http only to loopback (redirects alike), at most 5 MB and 10 s,
-// decoded only when the picture holds at most 25 megapixels. Nothing is cached.
+// Downloads the pictures of print items: a plain GET of the address the job
+// names, over https or plain http to any host (the back-end's picture links
+// are often plain); a redirect is followed only to https, or to plain http
+// on this machine. At most 5 MB and 10 s, decoded only when the picture holds
+// at most 25 megapixels. Nothing is cached.
 //
 // The network access belongs to `owner` (the print engine) and ends with it,
 // however many copies of the fetch the print jobs still hold: a download

@@ -9,7 +9,6 @@
 #include "services/printer/kelo_printer_api.h"
 #include "services/printer/kelo_printer_image.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
-#include "services/printer/print_task_ledger.h"
 #include "services/db/kelo_db.h"
 #include "utils/clock.h"
 #include "utils/clock_timer.h"
@@ -20,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QSet>
 #include <QLoggingCategory>
 
@@ -93,6 +91,16 @@ BrandPrinter usbPrinterRecord(const KeloPrinterInstance& instance, KeloPrinterTy
     return p;
 }
 
+// A job as the cashier knows it: its ticket's kind and its order's number
+// ("堂食订单 #101").
+QString jobName(const PrintInfoFromMqtt& job) {
+    const auto& texts = t().services.printer;
+    const KeloPrintTplType type = KeloPrintTemplate::getTypeFormValue(job.printType);
+    const QString kind = type == KeloPrintTplType::unknown ? texts.printJob : KeloPrintTemplate::localizedText(type);
+    const QString number = job.orderDisplayNo.isEmpty() ? job.orderNo : job.orderDisplayNo;
+    return number.isEmpty() ? kind : texts.jobName(kind, number);
+}
+
 using DrawerKicks = std::deque<std::function<Future<PrintResponse>()>>;
 
 // Sends the first kick and the rest once it has answered; each answer's
@@ -155,7 +163,7 @@ Future<Result<void>> PrintTaskProcessor::newTask(const QString& payload, PrintTa
         return recordFiltered(job, u"empty body"_s), Future<Result<void>>::ready(Result<void>());
     // A pushed job's id is always its own log row's.
     if (!options.rePrintInfo) job.printId.reset();
-    Accept step{std::move(job), {}, !options.rePrintInfo.has_value()};
+    Accept step{std::move(job), {}};
     Future<Result<void>> done = step.done.future();
     chain_.push_back(std::move(step));
     runChain();
@@ -167,27 +175,22 @@ void PrintTaskProcessor::runChain() {
     chainBusy_ = true;
     Accept step = std::move(chain_.front());
     chain_.pop_front();
-    accept(std::move(step.job), step.pushed, [this, done = step.done] {
+    accept(std::move(step.job), [this, done = step.done] {
         done.resolve(Result<void>());
         chainBusy_ = false;
         runChain();
     });
 }
 
-void PrintTaskProcessor::accept(PrintInfoFromMqtt job, bool pushed, std::function<void()> next) {
+void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> next) {
     KeloPrinterManager* m = manager_;
     if (!m) return next();
+    // A task pushed again while its job waits or prints is that job. Once it
+    // has printed, a push of it again is a reprint asked for (here, at the
+    // back office or at another terminal) and prints; a message that the
+    // broker sends again is dropped by the push connection.
     if (job.taskId && m->taskPending(brandId_, storeId_, *job.taskId))
         return recordFiltered(job, u"backend task already queued"_s), next();
-    // A push that repeats a task printed (or being printed) within the day:
-    // the broker or the store sent it again, and its ticket is out already.
-    if (pushed && job.taskId && *job.taskId > 0) {
-        if (PrintTaskLedger* ledger = m->ledgerOf(brandId_, storeId_); ledger && ledger->isRepeat(*job.taskId, Clock::now()))
-            return recordFiltered(job, u"backend task already printed"_s), next();
-    } else if (pushed) {
-        qCInfo(lcPrinter).noquote() << "pushed print job without a task id, a repeat of it cannot be recognised: orderNo="
-                                    << job.orderNo << "ip=" << job.ip;
-    }
     if (job.printId && *job.printId > 0 && queuedIds_.contains(*job.printId))
         return recordFiltered(job, u"already queued"_s), next();
 
@@ -198,8 +201,6 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, bool pushed, std::functio
             if (!logged.printId) logged.printId = m->fallbackPrintId_--;
             m->pendingTasks_.insert(*logged.printId, {brandId_, storeId_, *logged.taskId});
             m->saveTaskJournal(brandId_, storeId_);
-            if (PrintTaskLedger* ledger = m->ledgerOf(brandId_, storeId_))
-                ledger->record(*logged.taskId, PrintTaskLedger::State::taken, Clock::now());
         }
         if (logged.printId && *logged.printId > 0) queuedIds_.insert(*logged.printId);
         try {
@@ -259,17 +260,20 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, bool pushed, std::functio
     });
 }
 
+PrintTaskProcessor::Queue PrintTaskProcessor::queueOf(const PrintInfoFromMqtt& job) {
+    if (job.deviceLocation == 2) return job.type == 0 ? usbTicket : usbLabel;
+    return job.type == 0 ? netTicket : netLabel;
+}
+
 void PrintTaskProcessor::dispense(const PrintInfoFromMqtt& job) {
-    if (job.deviceLocation == 2) {
-        queues_[job.type == 0 ? usbTicket : usbLabel].push_back(job);
-        startQueue(usbTicket);
-        startQueue(usbLabel);
-        return;
-    }
-    if (job.deviceLocation == 1 && ipValidator(job.ip)) {
-        queues_[job.type == 0 ? netTicket : netLabel].push_back(job);
-        startQueue(netTicket);
-        startQueue(netLabel);
+    if (job.deviceLocation == 2 || (job.deviceLocation == 1 && ipValidator(job.ip))) {
+        const Queue q = queueOf(job);
+        queues_[q].push_back(job);
+        // Behind a printer that is not taking its job: the cashier hears that this one waits too.
+        if (stalls_[q].told) tellStall(q);
+        const bool usb = job.deviceLocation == 2;
+        startQueue(usb ? usbTicket : netTicket);
+        startQueue(usb ? usbLabel : netLabel);
         return;
     }
     qCWarning(lcPrinter).noquote() << "[打印任务丢失] deviceLocation=" + QString::number(job.deviceLocation) +
@@ -293,6 +297,8 @@ void PrintTaskProcessor::startQueue(Queue q) {
     const std::chrono::milliseconds gap = manager_ ? manager_->env_.queueGap : std::chrono::milliseconds(2000);
     startPrint(queues_[q].front()).map([this, q, gap, self = QPointer<PrintTaskProcessor>(this)](bool) {
         if (!self) return 0;
+        delete stalls_[q].watch;
+        stalls_[q].told = false;
         queues_[q].pop_front();
         QTimer::singleShot(gap, Qt::PreciseTimer, this, [this, q] {
             busy_[q] = false;
@@ -312,6 +318,40 @@ void PrintTaskProcessor::finished(const PrintInfoFromMqtt& job, const PrintRespo
     if (result.code == QLatin1StringView(kPrintSuccess) || job.orderNo == u"test" || !m->env_.toast) return;
     const QString prefix = t().services.printer.printError(QString());
     m->env_.toast(result.message.startsWith(prefix) ? result.message : t().services.printer.printError(result.message));
+}
+
+void PrintTaskProcessor::watchStall(Queue q) {
+    KeloPrinterManager* m = manager_;
+    if (!m) return;
+    delete stalls_[q].watch;
+    stalls_[q] = {new QObject(this), false};
+    // By the settable clock, so that a test meets the word without waiting for it.
+    clockSingleShot(int(m->env_.stallNotice.count()), stalls_[q].watch, [this, q] {
+        stalls_[q].told = true;
+        tellStall(q);
+    });
+}
+
+void PrintTaskProcessor::tellStall(Queue q) {
+    KeloPrinterManager* m = manager_;
+    if (!m || queues_[q].empty()) return;
+    const PrintInfoFromMqtt& stuck = queues_[q].front();
+    const auto& texts = t().services.printer;
+    const QString printer = m->printerNameOf(stuck.ip);
+    QString text = texts.notTaking(printer, jobName(stuck));
+    if (queues_[q].size() > 1) {
+        // The queue is the kind's for every printer of the transport: a job
+        // behind it for another printer says which.
+        QStringList behind;
+        for (std::size_t i = 1; i < queues_[q].size(); ++i) {
+            const PrintInfoFromMqtt& job = queues_[q][i];
+            behind << (job.ip == stuck.ip ? jobName(job) : texts.jobOnPrinter(jobName(job), m->printerNameOf(job.ip)));
+        }
+        text += texts.waitingBehind(QString::number(behind.size()), behind.join(texts.jobSeparator));
+    }
+    qCWarning(lcPrinter).noquote() << "printer not taking its job:" << stuck.ip << "printId" << stuck.printId.value_or(-1)
+                                   << "jobs behind it:" << queues_[q].size() - 1;
+    if (m->env_.notice) m->env_.notice(text, int(m->env_.noticeDuration.count()));
 }
 
 void PrintTaskProcessor::reportFailure(const PrintInfoFromMqtt& job, const QString& error) {
@@ -394,6 +434,7 @@ Future<bool> PrintTaskProcessor::sendDataToPrinter(const PrintInfoFromMqtt& job)
                 done.resolve(true);
                 return 0;
             };
+            if (job.deviceLocation == 1 || job.deviceLocation == 2) self->watchStall(queueOf(job));
             if (job.deviceLocation == 1) {
                 m->net_.netPrint(job.ip, *bytes, id).map(report);
             } else if (job.deviceLocation == 2 && m->env_.usbPrint) {
@@ -452,6 +493,10 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
         env_.toast = [](const QString& text) {
             if (auto* nav = Global::navigator(); nav && nav->hasState()) nav->showToast(text);
         };
+    if (!env_.notice)
+        env_.notice = [](const QString& text, int durationMs) {
+            if (auto* nav = Global::navigator(); nav && nav->hasState()) nav->showToast(text, durationMs);
+        };
     if (!env_.uploadPrintLog)
         env_.uploadPrintLog = [](const Json& body) {
             return KeloHttpManager::instance().request(u"api/common/v1/log/logPrinterCollect"_s, KeloHttpMethod::post,
@@ -507,11 +552,6 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
         return Future<Result<Json>>::ready(Json());
     });
     if (!env_.failedTaskIds) env_.failedTaskIds = [] { return KeloPrinterApi().failedPrinterTaskIdsGet(); };
-    // The reprints this terminal asks for come back as pushes of tasks that
-    // may have printed today: those are let through.
-    KeloPrinterApi::setReprintListener([self](const QList<qint64>& taskIds, bool asked) {
-        if (self) self->allowTaskReprint(taskIds, asked);
-    });
     net_.init();
 }
 
@@ -592,6 +632,7 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
         }
         const QDateTime now = Clock::now();
         const qint64 maxAge = std::chrono::duration_cast<std::chrono::seconds>(env_.restartReprintAge).count();
+        QStringList interrupted;  // the jobs it left being sent, as the cashier knows them
         for (const DbPrintLog& row : *rows) {
             const std::optional<qint64> taskId = tasks.contains(row.id) ? std::optional(tasks.value(row.id)) : std::nullopt;
             if (row.code == QLatin1StringView(kPrintQueued)) {
@@ -626,38 +667,29 @@ void KeloPrinterManager::recoverUnfinishedJobs() {
                          row.id});
                 continue;
             }
-            // It may well have printed: neither sent again nor reported as
-            // failed (a failed task would have the cashier print it twice);
-            // its row says that nobody knows.
+            // It may well have printed, so it is not sent again; nor can it
+            // count as printed. It ends failed with the word that nobody
+            // knows, its task is reported so (the back-end would otherwise
+            // wait for it for ever), and the cashier is told which it was.
             qCWarning(lcPrinter) << "print job left printing by the last run, outcome unknown:" << row.id;
-            if (printLog_)
-                printLog_->markUnknown(t().services.printer.printInterrupted, row.id).map([id = row.id](const Result<void>& r) {
-                    if (!r) sentryCaptureError(u"打印任务状态更新失败"_s, r.error(), Json::object({{u"printId"_s, id}}));
-                    return 0;
-                });
+            if (taskId) pendingTasks_.insert(row.id, {brandId, storeId, *taskId});
+            handlePrintRes({failedCode(), t().services.printer.printInterrupted, row.id});
+            const QString printer = row.printerName.isEmpty() || row.printerName == u"-" ? printerNameOf(row.printerIdentifier)
+                                                                                          : row.printerName;
+            interrupted << t().services.printer.jobOnPrinter(jobName(jobOfRow(row, taskId)), printer);
         }
         saveTaskJournal(brandId, storeId);
+        if (!interrupted.isEmpty() && env_.notice)
+            env_.notice(t().services.printer.interruptedAtRestart(interrupted.join(t().services.printer.jobSeparator)),
+                        int(env_.noticeDuration.count()));
     });
 }
 
-PrintTaskLedger* KeloPrinterManager::ledgerOf(qint64 brandId, qint64 storeId) {
-    const QString key = u"%1.%2"_s.arg(brandId).arg(storeId);
-    if (const auto it = ledgers_.constFind(key); it != ledgers_.cend()) return it->get();
-    // Beside the print log: without a database, the day's tasks are known
-    // for the life of the process only.
-    KeloDatabase* db = env_.database ? env_.database() : nullptr;
-    const QString folder = db ? QFileInfo(db->filePath()).absolutePath() : QString();
-    auto ledger = std::make_shared<PrintTaskLedger>(
-        folder.isEmpty() ? QString() : folder + u"/print_tasks.%1.%2.log"_s.arg(brandId).arg(storeId));
-    if (!folder.isEmpty()) ledger->load(Clock::now());
-    ledgers_.insert(key, ledger);
-    return ledger.get();
-}
-
-void KeloPrinterManager::allowTaskReprint(const QList<qint64>& taskIds, bool allowed) {
-    if (!processor_) return;
-    PrintTaskLedger* ledger = ledgerOf(processor_->brandId(), processor_->storeId());
-    for (qint64 id : taskIds) allowed ? ledger->allowOnce(id) : ledger->withdraw(id);
+QString KeloPrinterManager::printerNameOf(const QString& identifier) const {
+    for (const StorePrinterRow& row : printerList_)
+        if (row.ipAddress == identifier && !row.name.isEmpty()) return row.name;
+    const QString found = printerCache_.value(identifier).printerName;
+    return found.isEmpty() ? identifier : found;
 }
 
 bool KeloPrinterManager::taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const {
@@ -676,7 +708,6 @@ Future<bool> KeloPrinterManager::login() {
     printLog_ = db ? std::make_shared<PrintLogApi>(brandId, storeId, db) : nullptr;
     storeId_ = storeId;
     processor_ = new PrintTaskProcessor(this, brandId, storeId, cashierEquipmentId_, printLog_);
-    (void)ledgerOf(brandId, storeId);
     if (const QString store = u"%1.%2"_s.arg(brandId).arg(storeId); printLog_ && !recoveredStores_.contains(store)) {
         recoveredStores_.insert(store);
         recoverUnfinishedJobs();
@@ -723,8 +754,6 @@ void KeloPrinterManager::handleChannelPrintRes(const PrintResponse& response) {
         if (response.printId > 0 && response.code != QLatin1StringView(kPrintSuccess)) {
             if (const auto task = pendingTasks_.constFind(response.printId); task != pendingTasks_.cend()) {
                 const PendingTask left = *task;
-                if (PrintTaskLedger* ledger = ledgerOf(left.brandId, left.storeId))
-                    ledger->record(left.taskId, PrintTaskLedger::State::failed, Clock::now());
                 pendingTasks_.remove(response.printId);
                 saveTaskJournal(left.brandId, left.storeId);
             }
@@ -738,12 +767,7 @@ void KeloPrinterManager::handleChannelPrintRes(const PrintResponse& response) {
 void KeloPrinterManager::handlePrintRes(const PrintResponse& response) {
     if (response.printId <= 0) return;
     const qint64 id = response.printId;
-    if (const auto task = pendingTasks_.constFind(id); task != pendingTasks_.cend()) {
-        if (PrintTaskLedger* ledger = ledgerOf(task->brandId, task->storeId))
-            ledger->record(task->taskId,
-                           response.code == QLatin1StringView(kPrintSuccess) ? PrintTaskLedger::State::printed
-                                                                             : PrintTaskLedger::State::failed,
-                           Clock::now());
+    if (pendingTasks_.contains(id)) {
         pendingResults_.insert(id, response);
         savePendingPrintReceipt(id);
     }

@@ -9,10 +9,12 @@
 // preference store that is sent until the back-end acknowledges it. A job a
 // crash left unfinished is taken up at the store's next sign-in: printed when
 // it was still queued and is recent, finished as failed when it was queued
-// and is old, marked unknown (and told to no one) when it was being sent.
-// A back-end task pushed again within a day of its first push (a broker
-// delivering twice, a push repeated) is known from its task id and not
-// printed twice, unless its print failed or this terminal asked for it again.
+// and is old; one that was being sent is not sent again and is reported as
+// not known to have printed, to the back-end and to the cashier. A job that
+// its printer does not take is held, however long, and the cashier is told
+// of it and of the jobs behind it.
+// A back-end task pushed again while its job waits or prints is not taken
+// twice; pushed again after that, it is a reprint asked for and prints.
 //
 //   KeloPrinterManager* printer = scope.read(keloPrinterManager);
 //   printer->login();
@@ -53,7 +55,6 @@ class DeviceManager;
 class HostMethodChannel;
 class KeloDatabase;
 class PreferenceStore;
-class PrintTaskLedger;
 class UsbDeviceWatcher;
 class KeloPrinterManager;
 
@@ -81,6 +82,9 @@ struct PrinterEnvironment {
     Seam<bool(), "PrinterEnvironment.isInitialised", "services/printer"> isInitialised;
     Seam<bool(), "PrinterEnvironment.printFailedNotice", "services/printer"> printFailedNotice;
     Seam<void(const QString&), "PrinterEnvironment.toast", "services/printer"> toast;
+    // A longer word to the cashier (a printer not taking its job, jobs a
+    // restart cannot vouch for), shown for `durationMs`.
+    Seam<void(const QString&, int durationMs), "PrinterEnvironment.notice", "services/printer"> notice;
     // Posts one receipt; fails unless signed in to that brand and store and
     // the back-end answers code 0.
     Seam<Future<Result<void>>(std::optional<QString> remark, qint64 brandId, qint64 storeId, qint64 status,
@@ -151,6 +155,10 @@ struct PrinterEnvironment {
     std::chrono::milliseconds restartReprintAge{std::chrono::minutes(10)};
     // How often the row of a job that the log could not take is tried again.
     std::chrono::milliseconds logRetryInterval{5000};
+    // From a job's bytes going to its printer to the word that the printer is
+    // not taking it, when it has not finished by then (by the settable clock).
+    std::chrono::milliseconds stallNotice{15000};
+    std::chrono::milliseconds noticeDuration{8000};
 };
 
 class PrintTaskProcessor : public QObject {
@@ -177,10 +185,9 @@ private:
     struct Accept {
         PrintInfoFromMqtt job;
         Promise<Result<void>> done;
-        bool pushed = false;  // read from the push's text (not handed over as a record)
     };
     void runChain();
-    void accept(PrintInfoFromMqtt job, bool pushed, std::function<void()> next);
+    void accept(PrintInfoFromMqtt job, std::function<void()> next);
     void dispense(const PrintInfoFromMqtt& job);
     void startQueue(Queue q);
     Future<bool> startPrint(const PrintInfoFromMqtt& job);
@@ -189,6 +196,12 @@ private:
     void reportFailure(const PrintInfoFromMqtt& job, const QString& error);
     // A job's result from its transport: recorded, and a failure told to the cashier.
     void finished(const PrintInfoFromMqtt& job, const PrintResponse& result, bool viaChannel = false);
+    static Queue queueOf(const PrintInfoFromMqtt& job);
+    // The job at the head of `q` has begun to go to its printer: if it has
+    // not finished a while later, the cashier is told that the printer is
+    // not taking it, and of the jobs waiting behind it (again as more come).
+    void watchStall(Queue q);
+    void tellStall(Queue q);
 
     QPointer<KeloPrinterManager> manager_;
     qint64 brandId_;
@@ -200,6 +213,11 @@ private:
     QSet<qint64> queuedIds_;
     std::array<std::deque<PrintInfoFromMqtt>, 4> queues_;
     std::array<bool, 4> busy_{};
+    struct Stall {
+        QPointer<QObject> watch;  // lives while the head job is being sent (utils/clock_timer.h)
+        bool told = false;
+    };
+    std::array<Stall, 4> stalls_;
 };
 
 class KeloPrinterManager : public QObject {
@@ -245,10 +263,10 @@ public:
     QList<StorePrinterRow>& printerList() { return printerList_; }
     QHash<QString, KeloPrinterInstance>& printerCache() { return printerCache_; }
 
-    // Fetches this terminal's printers, every page (Bluetooth ones left out), each
-    // marked connected as the cache of found printers says; on a refusal or
-    // a failure the old list stays. A fetch while one runs does nothing.
-    // Once per sign-in the list's printers are then connected.
+    // Fetches this terminal's printers, the first page of 100 (Bluetooth ones
+    // left out), each marked connected as the cache of found printers says;
+    // on a refusal or a failure the old list stays. A fetch while one runs
+    // does nothing. Once per sign-in the list's printers are then connected.
     Future<bool> printerLsGet();
     // Forgets the printers found and finds them again: the LAN, then the
     // USB and driver printers, each reported as "printerDiscover".
@@ -315,11 +333,6 @@ public:
     void injectFnForConnTestSet(std::function<void(const PrintResponse&)> fn);
     void injectFnForConnTestRollback();
 
-    // This terminal asks the back-end to print these tasks of the signed-in
-    // store again: each prints once more, though it printed today (false:
-    // the back-end refused, and they do not).
-    void allowTaskReprint(const QList<qint64>& taskIds, bool allowed = true);
-
     static QString receiptPrefix(qint64 brandId, qint64 storeId);
     // The preference that keeps, across a crash, the back-end task of each
     // job of the store that waits for its result ({"printId": taskId, ...}).
@@ -337,17 +350,19 @@ private:
         qint64 taskId = 0;
     };
     bool taskPending(qint64 brandId, qint64 storeId, qint64 taskId) const;
+    // The name the store gave the printer at `identifier`, else the one it
+    // was found under, else the identifier.
+    QString printerNameOf(const QString& identifier) const;
     void saveTaskJournal(qint64 brandId, qint64 storeId);
-    // The tasks of a store taken over the last day (read from its file on first use).
-    PrintTaskLedger* ledgerOf(qint64 brandId, qint64 storeId);
-    QHash<QString, std::shared_ptr<PrintTaskLedger>> ledgers_;
     // A result into the job's row (or the row still to be written), the job
     // out of the queued ids.
     void recordResult(const PrintResponse& response);
     // At the first sign-in of a store in this process: the recent jobs an
     // earlier run left queued are printed (never a hand-over ticket), the
-    // older ones finished as failed; the ones it left printing are marked
-    // unknown, never printed again nor reported as failed.
+    // older ones finished as failed; the ones it left printing are not sent
+    // again (they may have printed): they end failed with the word that
+    // nobody knows, their tasks are reported so, and the cashier is told
+    // which they were.
     void recoverUnfinishedJobs();
     Future<bool> savePendingPrintReceipt(qint64 printId);
     // A job whose row the log refused (locked, full) prints under a local id

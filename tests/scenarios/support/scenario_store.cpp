@@ -32,6 +32,13 @@ bool ScenarioStore::start() {
         error_ = QStringLiteral("mosquitto did not start: ") + broker_.log();
         return false;
     }
+    if (options_.brokerRelay) {
+        relay_ = std::make_unique<test::BrokerRelay>(broker_.port());
+        if (!relay_->listen()) {
+            error_ = QStringLiteral("the relay to the broker does not listen");
+            return false;
+        }
+    }
     QString printerAddress;
     printer_ = listeningPrinter(receipts_.path(), printerAddress);
     if (!printer_) {
@@ -59,6 +66,7 @@ bool ScenarioStore::start() {
     demo_ = std::make_unique<demo::DemoStore>(
         backend_, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
                                          .brokerPort = broker_.port(),
+                                         .terminalBrokerPort = relay_ ? int(relay_->port()) : 0,
                                          .brokerUser = QLatin1String(test::MosquittoBroker::user),
                                          .brokerPassword = QLatin1String(test::MosquittoBroker::password),
                                          .printerAddress = printerAddress,

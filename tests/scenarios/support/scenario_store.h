@@ -10,6 +10,7 @@
 #include "demo_store/demo_store.h"
 #include "fixture_backend/fixture_backend.h"
 #include "loopback_printer/loopback_printer.h"
+#include "services/mqtt/tests/broker_relay.h"
 #include "services/mqtt/tests/mosquitto_broker.h"
 
 #include <QString>
@@ -30,6 +31,10 @@ struct ScenarioStoreOptions {
     // labels of the store's USB printers are sent to. The bridge lists it
     // as the one USB printer present (a sysfs of its own for the process).
     bool usbLabelPrinter = false;
+    // The network between the terminal and the broker passes a relay that a
+    // test can break (`brokerRelay()`); the store's own publisher goes to the
+    // broker directly.
+    bool brokerRelay = false;
 };
 
 class ScenarioStore {
@@ -46,6 +51,8 @@ public:
     demo::DemoStore& demo() { return *demo_; }
     const demo::DemoStore* demoStore() const { return demo_.get(); }
     test::MosquittoBroker& broker() { return broker_; }
+    // With `brokerRelay`: the terminal's way to the broker.
+    test::BrokerRelay* brokerRelay() { return relay_.get(); }
 
     // The texts of the jobs the receipt printer printed, oldest first.
     QStringList printed() const { return printed_; }
@@ -62,6 +69,7 @@ public:
 private:
     fixture::FixtureBackend backend_;
     test::MosquittoBroker broker_;
+    std::unique_ptr<test::BrokerRelay> relay_;
     std::unique_ptr<demo::DemoStore> demo_;
     std::unique_ptr<demo::DemoPush> push_;
     QTemporaryDir receipts_;

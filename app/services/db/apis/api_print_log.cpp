@@ -11,7 +11,6 @@ namespace {
 const QString kQueued = QStringLiteral("PRINT_QUEUED");
 const QString kPrinting = QStringLiteral("PRINTING");
 const QString kSuccess = QStringLiteral("PRINT_SUCCESS");
-const QString kUnknown = QStringLiteral("PRINT_UNKNOWN");
 
 Result<void> done(const Result<qint64>& r) {
     if (!r) return r.error();
@@ -57,10 +56,6 @@ Future<Result<void>> PrintLogApi::markQueued(const QString& printRes, qint64 id)
 
 Future<Result<void>> PrintLogApi::markPrinting(const QString& printRes, qint64 id) {
     return mark(printRes, kPrinting, id);
-}
-
-Future<Result<void>> PrintLogApi::markUnknown(const QString& printRes, qint64 id) {
-    return mark(printRes, kUnknown, id);
 }
 
 Future<Result<void>> PrintLogApi::updateAfterPrint(const PrintResponse& response) {

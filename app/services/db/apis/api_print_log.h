@@ -49,9 +49,6 @@ public:
     Future<Result<std::optional<DbPrintLog>>> get(qint64 id);
     Future<Result<void>> markQueued(const QString& printRes, qint64 id);
     Future<Result<void>> markPrinting(const QString& printRes, qint64 id);
-    // A job whose outcome nobody knows (the application stopped while it was
-    // being sent): code "PRINT_UNKNOWN", `is_failed` left as it was.
-    Future<Result<void>> markUnknown(const QString& printRes, qint64 id);
     // Stores a job's result on its row; nothing happens when the row is gone.
     Future<Result<void>> updateAfterPrint(const PrintResponse& response);
     Future<Result<DbPrintLogResp>> printLogLsGet(const DbPrintLogReq& req);

@@ -1,5 +1,6 @@
 // The push client through broker restarts, lost answers, sign-outs and a
 // killed client process.
+#include "broker_relay.h"
 #include "mqtt_test_support.h"
 
 #include <QCoreApplication>
@@ -237,6 +238,79 @@ TEST(MqttConnectionPing, an_unanswered_ping_is_dropped_by_the_no_response_bound_
     ASSERT_TRUE(waitFor([&] { return droppedAfterPing >= 0; }, std::chrono::seconds(10)));
     EXPECT_GE(droppedAfterPing, 6200);
     EXPECT_LE(droppedAfterPing, 8000);
+}
+
+// One connection of a session (clean session off) through the relay, with
+// every message it is handed: a test client of the broker.
+class RelayedSession {
+public:
+    RelayedSession(quint16 port, const QString& topic) {
+        MqttConnectOptions o;
+        o.host = QStringLiteral("127.0.0.1");
+        o.port = port;
+        o.clientId = QStringLiteral("relayed-session");
+        o.username = QLatin1String(MosquittoBroker::user);
+        o.password = QLatin1String(MosquittoBroker::password);
+        o.connectTimeout = std::chrono::seconds(3);
+        o.reconnectDelay = std::chrono::milliseconds(200);
+        connection = std::make_unique<MqttConnection>(o);
+        QObject::connect(connection.get(), &MqttConnection::connected, connection.get(), [this, topic] {
+            ++connects;
+            connection->subscribe(topic, 2);
+        });
+        QObject::connect(connection.get(), &MqttConnection::subscribed, connection.get(), [this] { ++subscriptions; });
+        QObject::connect(connection.get(), &MqttConnection::messageReceived, connection.get(),
+                         [this](const QString&, const QByteArray& payload, int, bool) { received << payload; });
+        connection->connectToBroker();
+    }
+    std::unique_ptr<MqttConnection> connection;
+    int connects = 0;
+    int subscriptions = 0;
+    QList<QByteArray> received;
+};
+
+// A QoS 1 job whose acknowledgement the network lost is sent again by the
+// broker on the session's next connection, under its first message id: it is
+// handed over once. The same text published anew afterwards (a reprint
+// asked elsewhere) is a message of its own and is handed over.
+TEST_F(MqttReliabilityTest, a_message_sent_again_for_a_lost_acknowledgement_is_handed_over_once_and_the_same_text_anew_again) {
+    test::BrokerRelay relay(broker.port());
+    ASSERT_TRUE(relay.listen());
+    const QString topic = QStringLiteral("kelo-print-12-34");
+    RelayedSession s(relay.port(), topic);
+    ASSERT_TRUE(waitFor([&] { return s.subscriptions == 1; }));
+    relay.holdFromClients(true);
+    ASSERT_TRUE(broker.publish(topic, "job-601", 1));
+    ASSERT_TRUE(waitFor([&] { return s.received.count("job-601") == 1 && relay.heldBytes() > 0; }));  // its PUBACK held
+    relay.cut();
+    ASSERT_TRUE(waitFor([&] { return s.subscriptions == 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitFor([&] { return broker.countInLog(QStringLiteral("to relayed-session (d1, q1")) == 1; }))
+        << broker.log().right(3000).toStdString();
+    ASSERT_TRUE(broker.publish(topic, "job-601", 1));
+    ASSERT_TRUE(broker.publish(topic, "probe", 1));
+    ASSERT_TRUE(waitFor([&] { return s.received.contains("probe"); }));
+    EXPECT_EQ(s.received.count("job-601"), 2) << QByteArrayList(s.received).join(" | ").toStdString();
+}
+
+// A broker that lost the session (its store gone) numbers its messages
+// afresh: the first one after that carries the id of the first one before,
+// and is handed over though its text is the same.
+TEST_F(MqttReliabilityTest, a_message_of_a_new_session_is_handed_over_though_its_id_and_text_were_seen_in_the_last) {
+    test::BrokerRelay relay(broker.port());
+    ASSERT_TRUE(relay.listen());
+    const QString topic = QStringLiteral("kelo-print-12-34");
+    RelayedSession s(relay.port(), topic);
+    ASSERT_TRUE(waitFor([&] { return s.subscriptions == 1; }));
+    ASSERT_TRUE(broker.publish(topic, "job-602", 1));
+    ASSERT_TRUE(waitFor([&] { return s.received.count("job-602") == 1; }));
+    broker.stop();
+    ASSERT_TRUE(QFile::remove(broker.dir() + QStringLiteral("/mosquitto.db")));
+    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(waitFor([&] { return s.subscriptions == 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(broker.publish(topic, "job-602", 1));
+    ASSERT_TRUE(waitFor([&] { return s.received.count("job-602") == 2; }))
+        << QByteArrayList(s.received).join(" | ").toStdString();
+    EXPECT_EQ(broker.countInLog(QStringLiteral("to relayed-session (d0, q1, r0, m1,")), 2) << "the same id both times";
 }
 
 }  // namespace

@@ -11,10 +11,7 @@
 //     between (the longest wait of a 1 ms timer, as a tap would wait) <= 50 ms;
 //   - printer discovery (driver printers and the bridge's USB printers) of
 //     three USB printers: <= 10 ms, and the same while both USB queues
-//     have a job stuck in a printer that never reads (/1);
-//   - the check of a pushed task against the 10,000 tasks of the day already
-//     known, with its taking and its result written to the task file:
-//     <= 0.1 ms a job; reading those 10,000 at sign-in: <= 50 ms.
+//     have a job stuck in a printer that never reads (/1).
 // With --check-budgets the program fails when a budget is exceeded (run it
 // pinned to a quiet core; it is no CTest case).
 #include "../tests/large_print_job.h"
@@ -25,7 +22,6 @@
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_printer_manager.h"
 #include "services/printer/kelo_printer_net_scanner.h"
-#include "services/printer/print_task_ledger.h"
 #include "utils/preference_store.h"
 
 #include "bench_budgets.h"
@@ -252,45 +248,6 @@ void BM_PrinterDiscovery(benchmark::State& state) {
         state.SkipWithError("the USB jobs did not end once read");
 }
 BENCHMARK(BM_PrinterDiscovery)->Arg(0)->Arg(1)->Iterations(3)->Apply(kelo::bench::withMin);
-// The day's 10,000 tasks in the task file; each job is checked (a new task,
-// and a repeat of a known one) and its taking and printing are written.
-void BM_DuplicateCheckOfAJob(benchmark::State& state) {
-    QTemporaryDir dir = benchTempRoot().isEmpty() ? QTemporaryDir() : QTemporaryDir(benchTempRoot());
-    const QDateTime now = QDateTime::currentDateTime();
-    PrintTaskLedger ledger(dir.filePath(u"print_tasks.12.345.log"_s));
-    for (qint64 id = 1; id <= 10000; ++id) ledger.record(id, PrintTaskLedger::State::printed, now.addSecs(-id));
-    ledger.load(now);
-    if (ledger.size() != 10000) state.SkipWithError("the day's tasks were not read back");
-    qint64 next = 20000;
-    for (auto _ : state) {
-        const qint64 task = ++next;
-        if (ledger.isRepeat(task, now)) state.SkipWithError("a new task counted as a repeat");
-        ledger.record(task, PrintTaskLedger::State::taken, now);
-        ledger.record(task, PrintTaskLedger::State::printed, now);
-        if (!ledger.isRepeat(1 + task % 10000, now)) state.SkipWithError("a known task was not recognised");
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_DuplicateCheckOfAJob)->Apply(kelo::bench::withMin);
-
-void BM_DayOfTasksReadAtSignIn(benchmark::State& state) {
-    QTemporaryDir dir = benchTempRoot().isEmpty() ? QTemporaryDir() : QTemporaryDir(benchTempRoot());
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString path = dir.filePath(u"print_tasks.12.345.log"_s);
-    {
-        PrintTaskLedger ledger(path);
-        for (qint64 id = 1; id <= 10000; ++id) {
-            ledger.record(id, PrintTaskLedger::State::taken, now.addSecs(-id));
-            ledger.record(id, PrintTaskLedger::State::printed, now.addSecs(-id));
-        }
-    }
-    for (auto _ : state) {
-        PrintTaskLedger ledger(path);
-        ledger.load(now);
-        if (ledger.size() != 10000) state.SkipWithError("the day's tasks were not read back");
-    }
-}
-BENCHMARK(BM_DayOfTasksReadAtSignIn)->Apply(kelo::bench::withMin);
 
 }  // namespace
 
@@ -302,7 +259,5 @@ int main(int argc, char** argv) {
                                         {"BM_LanDiscovery", 1200.0},
                                         {"BM_PrinterDiscovery/0", 10.0},
                                         {"BM_PrinterDiscovery/1", 10.0},
-                                        {"BM_LargeJobLongestUiHold", 50.0},
-                                        {"BM_DuplicateCheckOfAJob", 0.1},
-                                        {"BM_DayOfTasksReadAtSignIn", 50.0}});
+                                        {"BM_LargeJobLongestUiHold", 50.0}});
 }

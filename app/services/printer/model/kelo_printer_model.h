@@ -100,8 +100,6 @@ inline constexpr const char* kPrintSuccess = "PRINT_SUCCESS";
 inline constexpr const char* kPrintFailed = "PRINTER_PRINT_FAILED";
 inline constexpr const char* kPrintQueued = "PRINT_QUEUED";
 inline constexpr const char* kPrinting = "PRINTING";
-// A job the application stopped sending: whether it printed is not known.
-inline constexpr const char* kPrintUnknown = "PRINT_UNKNOWN";
 
 enum class KeloPrinterDeviceLocation { online, net, usb, bt, unknown };
 enum class KeloPrinterType { esc, tsc };

@@ -5,7 +5,6 @@
 #include "services/db/kelo_db.h"
 #include "services/printer/kelo_print_data_processor.h"
 #include "services/printer/kelo_printer_manager.h"
-#include "services/printer/print_task_ledger.h"
 #include "support/clock_guard.h"
 #include "support/sqlite_lock.h"
 #include "support/test_support.h"
@@ -417,7 +416,7 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     manager = std::make_unique<KeloPrinterManager>(env);
     manager->login();
     const QString label = jobText(1, u"usb-2"_s, 2, u"#Q3#"_s, u",\"taskId\":803"_s).replace(u"\"paperType\":1,"_s, u"\"paperType\":10,"_s);
-    for (const QString& job : {jobText(0, u"usb-1"_s, 2, u"#SENDING#"_s, u",\"taskId\":801"_s),
+    for (const QString& job : {jobText(0, u"usb-1"_s, 2, u"#SENDING#"_s, u",\"taskId\":801,\"orderDisplayNo\":\"8801\""_s),
                                jobText(0, u"usb-1"_s, 2, u"#Q1#"_s, u",\"taskId\":802"_s),
                                jobText(0, u"usb-1"_s, 2, u"#Q2#"_s), label})
         ASSERT_TRUE(await(tasks()->newTask(job)).ok());
@@ -439,6 +438,8 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     QList<PrintInfoForPrinter> printed;
     env = environment();
     env.queueGap = 0ms;
+    QStringList told;
+    env.notice = [&told](const QString& text, int) { told << text; };
     env.usbPrint = [&printed](const PrintInfoForPrinter& unit) {
         printed.append(unit);
         return Future<PrintResponse>::ready({u"PRINT_SUCCESS"_s, u"打印成功"_s, unit.printId});
@@ -458,20 +459,28 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     ASSERT_EQ(all.size(), 4u);
     const DbPrintLog* sending = rowOf(all, u"#SENDING#"_s);
     ASSERT_TRUE(sending);
-    // It may have printed: not known, and not a failure.
-    EXPECT_EQ(sending->code, u"PRINT_UNKNOWN");
-    EXPECT_EQ(sending->isFailed, std::nullopt);
-    EXPECT_EQ(sending->printRes, u"打印中断：应用在打印时退出，不能确认是否已打印");
+    // It may have printed: not sent again, and not counted as printed.
+    const QString interrupted = u"打印中断：应用在打印时退出，不能确认是否已打印"_s;
+    EXPECT_EQ(sending->code, u"PRINTER_PRINT_FAILED");
+    EXPECT_EQ(sending->isFailed, true);
+    EXPECT_EQ(sending->printRes, interrupted);
     for (const char* marker : {"#Q1#", "#Q2#", "#Q3#"})
         EXPECT_EQ(rowOf(all, QString::fromLatin1(marker))->code, u"PRINT_SUCCESS") << marker;
     // The back-end hears of the printed tasks, the label as its receipt
-    // says; of the one being sent nothing (a failed task would be printed
-    // again by hand, often a second time).
-    ASSERT_TRUE(waitFor([&] { return notified.size() == 2; }, 5s));
+    // says, and of the one being sent that nobody knows whether it printed;
+    // the cashier hears which job it was, on which printer.
+    ASSERT_TRUE(waitFor([&] { return notified.size() == 3; }, 5s));
     spin(300ms);
     std::map<qint64, qint64> status;
     for (const Notify& n : notified) status[n.taskId] = n.status;
-    EXPECT_EQ(status, (std::map<qint64, qint64>{{802, 1}, {803, 1}}));
+    EXPECT_EQ(status, (std::map<qint64, qint64>{{801, 2}, {802, 1}, {803, 1}}));
+    for (const Notify& n : notified) {
+        if (n.taskId == 801) {
+            EXPECT_EQ(n.remark, interrupted);
+        }
+    }
+    ASSERT_EQ(told.size(), 1) << told.join(u" | "_s).toStdString();
+    EXPECT_EQ(told[0], t().services.printer.interruptedAtRestart(u"打印任务 #8801（usb-1）"_s));
     // The other store's job is left for that store's own sign-in.
     PrintLogApi other(12, 346, db.get());
     auto left = await(other.unfinishedLogs());
@@ -483,7 +492,8 @@ TEST_F(PrintPipelineTest, jobs_a_crash_left_are_taken_up_once_queued_ones_printe
     restart();
     spin(500ms);
     EXPECT_EQ(printed.size(), 2);
-    EXPECT_EQ(notified.size(), 2);
+    EXPECT_EQ(notified.size(), 3);
+    EXPECT_EQ(told.size(), 1);
 }
 
 // A row an earlier run left queued, made at one time, and the restart at
@@ -682,121 +692,96 @@ int printedWith(const PrintSink& sink, const QByteArray& marker) {
     return n;
 }
 
-// A back-end task pushed again prints once: twice at once, again once it
-// printed, again hours later the same day and again after a restart of
-// the engine; a day on it is a task like any other. A task whose print
-// failed prints when it comes again, and so does one this terminal asked the
-// back-end to print again.
-TEST_F(PrintPipelineTest, a_task_pushed_again_the_same_day_prints_once) {
+// A back-end task pushed again while its job waits or prints is that job: it
+// is dropped. Pushed again once it has printed, it is a reprint asked for (at
+// the back office, at another terminal, here): it prints as the first did,
+// after a restart of the engine too, and its task is reported each time.
+TEST_F(PrintPipelineTest, a_task_pushed_again_while_it_prints_is_dropped_and_once_printed_prints_again) {
     PrintSink sink(u"127.0.61.90"_s, kPort);
-    const test::ClockGuard clockGuard(QDateTime(QDate(2026, 3, 10), QTime(23, 40)));
-    const QString job = jobText(0, u"127.0.61.90"_s, 1, u"#TWICE#"_s, u",\"taskId\":7001"_s);
+    const QString job = jobText(0, u"127.0.61.90"_s, 1, u"#AGAIN#"_s, u",\"taskId\":7001"_s);
     const Future<Result<void>> first = tasks()->newTask(job);
     const Future<Result<void>> second = tasks()->newTask(job);
     ASSERT_TRUE(await(first).ok());
     ASSERT_TRUE(await(second).ok());
-    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished() && !notified.isEmpty(); }, 10s)) << state();
-
-    // Each push is followed by a job of its own, which prints after it would have.
-    int probes = 0;
-    auto pushAgain = [&] {
-        const QString probe = u"#PROBE-%1#"_s.arg(++probes);
-        ASSERT_TRUE(await(tasks()->newTask(job)).ok());
-        ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.90"_s, 1, probe))).ok());
-        ASSERT_TRUE(waitFor([&] { return printedWith(sink, probe.toLatin1()) == 1 && allFinished(); }, 10s)) << state();
-    };
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    Clock::set(Clock::now().addSecs(3 * 3600));  // past midnight: the same business day
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    // A restart of the engine knows the task too.
+    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished() && notified.size() == 1; }, 10s)) << state();
+    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
+    ASSERT_TRUE(waitFor([&] { return printedWith(sink, "#AGAIN#") == 2 && allFinished() && notified.size() == 2; }, 10s))
+        << state();
     manager = std::make_unique<KeloPrinterManager>(environment());
     manager->login();
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    EXPECT_EQ(printedWith(sink, "#TWICE#"), 1);
-    EXPECT_EQ(notified.size(), 1);
-    std::size_t logged = 0;
-    for (const DbPrintLog& r : rows()) logged += r.body.contains(u"#TWICE#"_s) ? 1 : 0;
-    EXPECT_EQ(logged, 1u);
-
-    // This terminal asked for it to be printed again: it prints, once.
-    manager->allowTaskReprint({7001});
     ASSERT_TRUE(await(tasks()->newTask(job)).ok());
-    ASSERT_TRUE(await(tasks()->newTask(job)).ok());
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    EXPECT_EQ(printedWith(sink, "#TWICE#"), 2);
-
-    // A day after it came last, the task prints like any other.
-    Clock::set(Clock::now().addSecs(25 * 3600));
-    ASSERT_NO_FATAL_FAILURE(pushAgain());
-    EXPECT_EQ(printedWith(sink, "#TWICE#"), 3);
-
-    // A task whose print failed prints when it is pushed again.
-    const QString failing = jobText(0, u"127.0.61.91"_s, 1, u"#FAILED-ONCE#"_s, u",\"taskId\":7002"_s);
-    ASSERT_TRUE(await(tasks()->newTask(failing)).ok());
-    ASSERT_TRUE(waitFor([&] { return allFinished() && notified.size() == 4; }, 10s)) << state();
-    EXPECT_EQ(notified.last().status, 2);
-    PrintSink back(u"127.0.61.91"_s, kPort);
-    ASSERT_TRUE(await(tasks()->newTask(failing)).ok());
-    ASSERT_TRUE(waitFor([&] { return back.jobs.size() == 1 && allFinished(); }, 10s)) << state();
-    EXPECT_TRUE(back.jobs[0].contains("#FAILED-ONCE#"));
+    ASSERT_TRUE(waitFor([&] { return printedWith(sink, "#AGAIN#") == 3 && allFinished() && notified.size() == 3; }, 10s))
+        << state();
+    spin(300ms);
+    EXPECT_EQ(printedWith(sink, "#AGAIN#"), 3);
+    for (const Notify& n : notified) EXPECT_EQ(std::pair(n.taskId, n.status), std::pair(qint64(7001), qint64(1)));
+    EXPECT_EQ(rows().size(), 3u);
 }
 
-// A pushed job without a task id cannot be told from a repeat of itself: it
-// prints, and the engine's log says so.
-TEST_F(PrintPipelineTest, a_pushed_job_without_a_task_id_prints_and_the_log_says_it_has_none) {
-    PrintSink sink(u"127.0.61.92"_s, kPort);
-    static QStringList logged;
-    logged.clear();
-    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
-        if (QLatin1StringView(context.category) == u"kelo.printer") logged << text;
-    });
-    ASSERT_TRUE(await(tasks()->newTask(jobText(0, u"127.0.61.92"_s, 1, u"#NO-TASK#"_s, u",\"orderNo\":\"SO-NT-1\""_s))).ok());
-    ASSERT_TRUE(waitFor([&] { return sink.jobs.size() == 1 && allFinished(); }, 10s)) << state();
-    qInstallMessageHandler(before);
-    const QStringList told = logged.filter(u"SO-NT-1"_s);
-    ASSERT_EQ(told.size(), 1) << logged.join(u"\n"_s).toStdString();
-    EXPECT_TRUE(told[0].contains(u"without a task id"_s)) << told[0].toStdString();
-}
+// A printer that takes no bytes holds its job, neither failed nor reported.
+// Some seconds after its bytes began to go the cashier is told that it is not
+// taking the job, with the jobs waiting behind it (one for another printer
+// named with that printer), and told again when one more joins them; once the
+// printer takes it, the rest print and nothing more is told.
+TEST_F(PrintPipelineTest, a_printer_taking_nothing_holds_its_job_and_the_cashier_is_told_of_it_and_the_jobs_behind) {
+    const test::ClockGuard clockGuard(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    QStringList told;
+    manager->environment().notice = [&told](const QString& text, int) { told << text; };
+    QStringList failures;
+    manager->environment().toast = [&failures](const QString& text) { failures << text; };
+    HeldUsb usb;
+    manager->environment().usbPrint = usb.transport();
+    manager->environment().queueGap = 0ms;
+    StorePrinterRow counter, kitchen;
+    counter.ipAddress = u"usb-1"_s;
+    counter.name = u"前台小票机"_s;
+    kitchen.ipAddress = u"usb-2"_s;
+    kitchen.name = u"后厨小票机"_s;
+    manager->printerList() = {counter, kitchen};
+    const qint64 receipt = KeloPrintTemplate::code(KeloPrintTplType::eatIn);
+    auto job = [&](const QString& ip, const QString& number) {
+        return jobText(0, ip, 2, u"#"_s + number + u'#',
+                       u",\"taskId\":%1,\"printType\":%2,\"orderDisplayNo\":\"%3\""_s.arg(number).arg(receipt).arg(number));
+    };
+    for (const QString& text : {job(u"usb-1"_s, u"101"_s), job(u"usb-1"_s, u"102"_s), job(u"usb-2"_s, u"103"_s)})
+        ASSERT_TRUE(await(tasks()->newTask(text)).ok());
+    ASSERT_TRUE(waitFor([&] { return usb.units.size() == 1; }, 10s)) << state();
+    const QDateTime sent = Clock::now();
+    Clock::set(sent.addMSecs(14900));
+    spin(200ms);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u" | "_s).toStdString();
+    Clock::set(sent.addSecs(15));
+    ASSERT_TRUE(waitFor([&] { return told.size() == 1; }, 5s));
+    const QString eatIn = KeloPrintTemplate::localizedText(KeloPrintTplType::eatIn);
+    const auto& texts = t().services.printer;
+    EXPECT_EQ(told[0], texts.notTaking(u"前台小票机"_s, eatIn + u" #101"_s) +
+                           texts.waitingBehind(u"2"_s, eatIn + u" #102、"_s + eatIn + u" #103（后厨小票机）"_s));
+    ASSERT_TRUE(await(tasks()->newTask(job(u"usb-1"_s, u"104"_s))).ok());
+    ASSERT_TRUE(waitFor([&] { return told.size() == 2; }, 5s));
+    EXPECT_EQ(told[1], texts.notTaking(u"前台小票机"_s, eatIn + u" #101"_s) +
+                           texts.waitingBehind(u"3"_s, eatIn + u" #102、"_s + eatIn + u" #103（后厨小票机）、"_s + eatIn +
+                                                           u" #104"_s));
+    // Held, not failed: the row still says printing, the back-end hears nothing.
+    spin(200ms);
+    const std::vector<DbPrintLog> held = rows();
+    ASSERT_TRUE(rowOf(held, u"#101#"_s));
+    EXPECT_EQ(rowOf(held, u"#101#"_s)->code, u"PRINTING");
+    EXPECT_TRUE(notified.isEmpty());
 
-}  // namespace
-
-namespace {
-
-// The task file as a crash and a long day leave it: a line cut half way is
-// skipped, tasks older than a day are forgotten, the last word on a task
-// counts, and a file mostly of stale lines is written anew with the rest.
-TEST(PrintTaskLedgerTest, reads_back_the_last_day_skips_a_cut_line_and_drops_stale_lines) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"print_tasks.12.345.log"_s);
-    const QDateTime now(QDate(2026, 3, 11), QTime(0, 2));
-    {
-        PrintTaskLedger ledger(path);
-        for (qint64 id = 1; id <= 200; ++id) ledger.record(id, PrintTaskLedger::State::printed, now.addDays(-2));
-        ledger.record(501, PrintTaskLedger::State::taken, now.addSecs(-240));  // 23:58, still being printed
-        ledger.record(502, PrintTaskLedger::State::taken, now.addSecs(-60));
-        ledger.record(502, PrintTaskLedger::State::failed, now.addSecs(-30));
-        ledger.record(503, PrintTaskLedger::State::printed, now.addSecs(-23 * 3600));
+    // The printer goes on: the rest print one after the other, each well
+    // within the bound, and nothing more is told.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(waitFor([&] { return usb.units.size() == i + 1; }, 10s)) << i << state();
+        Clock::set(Clock::now().addSecs(5));
+        usb.succeed(i);
     }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("504 p 17");  // the crash: no end of line, a time cut short
-    file.close();
-
-    PrintTaskLedger ledger(path);
-    ledger.load(now);
-    EXPECT_EQ(ledger.size(), 3);  // 501, 502 and 503; the cut line's 504 reads as of 1970, long gone
-    EXPECT_TRUE(ledger.isRepeat(501, now));
-    EXPECT_FALSE(ledger.isRepeat(502, now)) << "a failed task is owed its print";
-    EXPECT_TRUE(ledger.isRepeat(503, now));
-    EXPECT_FALSE(ledger.isRepeat(503, now.addSecs(3600 + 1))) << "a day after it came it is new";
-    EXPECT_FALSE(ledger.isRepeat(7, now));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count('\n'), 3) << "the stale lines stayed in the file";
-    file.close();
-    // A reprint asked for lets one push through.
-    ledger.allowOnce(501);
-    EXPECT_FALSE(ledger.isRepeat(501, now));
-    EXPECT_TRUE(ledger.isRepeat(501, now));
+    ASSERT_TRUE(waitFor([&] { return allFinished() && notified.size() == 4; }, 10s)) << state();
+    Clock::set(Clock::now().addSecs(60));
+    spin(200ms);
+    EXPECT_EQ(told.size(), 2) << told.join(u" | "_s).toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u" | "_s).toStdString();
+    for (const Notify& n : notified) EXPECT_EQ(n.status, 1) << n.taskId;
 }
 
 }  // namespace
+

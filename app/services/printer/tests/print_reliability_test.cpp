@@ -8,6 +8,7 @@
 #include "fixture_backend/fixture_backend.h"
 #include "utils/clock.h"
 #include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 #include "loopback_engine.h"
 #include "print_job_text.h"
 #include "print_sink.h"
@@ -330,8 +331,8 @@ TEST_F(ReceiptKillTest, receipts_stored_before_a_kill_go_out_once_after_the_rest
 
 // The child prints twenty task jobs with a pause between them and is killed
 // half way; the next start on its files prints the rest. No ticket comes out
-// twice, and the back-end hears of every task once, but of the one being
-// sent at the kill, which it does not hear of at all.
+// twice, and the back-end hears of every task once: of the one being sent at
+// the kill that nobody knows whether it printed (it is not sent again).
 TEST_F(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_and_nothing_prints_twice) {
     backend.addRule({.method = "POST", .path = notifyPath, .body = Json::object({{"code", 0}, {"msg", "ok"}})});
     PrintSink sink(u"127.0.73.2"_s, 0);
@@ -355,12 +356,14 @@ TEST_F(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_an
     env.net.port = sink.port();
     env.queueGap = 0ms;
     std::map<qint64, std::vector<qint64>> reported;  // task → the statuses the back-end was sent
+    std::map<qint64, QString> remarks;
     auto readReports = [&] {
         reported.clear();
         for (const auto& r : backend.requests()) {
             if (!r.path.endsWith(notifyPath)) continue;
             const Json body = Json::parse(r.body).value();
             reported[body[u"taskId"].toInt()].push_back(body[u"status"].toInt());
+            remarks[body[u"taskId"].toInt()] = body[u"remark"].toString();
         }
     };
     auto unfinished = [&] {
@@ -374,8 +377,9 @@ TEST_F(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_an
     {
         KeloPrinterManager engine(env);
         engine.login();
-        // Every task but the one being sent at the kill is reported; that
-        // one's row says that nobody knows whether it printed.
+        // Every task is reported, the one being sent at the kill as not
+        // known to have printed (one whose task the kill kept from its
+        // journal cannot be).
         ASSERT_TRUE(waitFor(
             [&] {
                 readReports();
@@ -404,9 +408,11 @@ TEST_F(ReceiptKillTest, a_queue_killed_half_way_is_finished_by_the_next_start_an
         failed += statuses[0] == 2 ? 1 : 0;
         if (statuses[0] == 1) {
             EXPECT_EQ(printed[int(task - 700)], 1) << "task " << task << " reported printed";
+        } else {
+            EXPECT_EQ(remarks[task], t().services.printer.printInterrupted) << "task " << task;
         }
     }
-    EXPECT_EQ(failed, 0) << "the job being sent at the kill is not known to be printed, and not reported failed";
+    EXPECT_LE(failed, 1) << "only the job being sent at the kill is not known to be printed";
 }
 
 }  // namespace
