@@ -244,7 +244,8 @@ TEST_F(SaleFaults, a_confirm_the_store_cannot_read_shows_its_refusal_and_the_sal
 
 // The store records the paid cash sale, and its answer never reaches the
 // terminal (or reaches it broken): the terminal asks what became of the sale
-// and closes it up, once, instead of selling it a second time.
+// and closes it up, once, instead of selling it a second time, and tells no
+// failure of a sale that went through.
 TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_closed_up_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     // A submit never answered waits out the client's receive time-out (a minute) first.
@@ -257,6 +258,15 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_close
         injectFault(store(), "POST", kSubmitPath, fault, {.storeActs = true});
         terminal().tapText(u"现金支付"_s);
         terminal().tapText(u"结算"_s);
+        // The sale went through: no failure is told on the way.
+        QStringList toasts;
+        terminal().waitUntil(
+            [&] {
+                if (const QString now = terminal().toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+                return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty();
+            },
+            u"the sale closed up"_s, fault == StoreFault::stalled ? 100s : kPatience);
+        EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u" | ").toStdString();
         ASSERT_NO_FATAL_FAILURE(expectClosedUpOnce(before, fault == StoreFault::stalled ? 100s : kPatience));
         EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kTeaPrice);
     }
@@ -334,11 +344,13 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
         ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kSubmitPath).size() == submits + 1; }, u"submitted"_s));
         // The submit's course is run: the sale is priced afresh (the dialog's
         // confirm, then the page's), or the checkout ended at the menu.
-        ASSERT_TRUE(terminal().waitUntil(
+        bool told = false;
+        ASSERT_TRUE(waitTold(
             [&] { return terminal().route() == u"/checkstand/menu" || store().sent(kConfirmPath).size() >= confirms + 2; },
-            u"the submit given up"_s))
+            told, u"the submit given up"_s))
             << shown().toStdString();
         ASSERT_TRUE(terminal().waitRoute(backToMenu ? u"/checkstand/menu"_s : u"/settlement"_s)) << shown().toStdString();
+        EXPECT_TRUE(told || test::waitFor([&] { return !terminal().toast().isEmpty(); }, 3s)) << "the failure told";
         terminal().expectNotLoading(u"after the failed submit"_s);
         EXPECT_EQ(orders().size(), ordersBefore) << "nothing recorded";
         EXPECT_TRUE(terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s)) << terminal().bagLines().join(u'\n').toStdString();

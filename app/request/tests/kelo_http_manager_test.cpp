@@ -556,6 +556,43 @@ TEST_F(HttpClientTest, dropped_and_cut_connections_are_connection_errors) {
     EXPECT_EQ(backend.requests().size(), before + 2);
 }
 
+// A caller that tells a lost answer itself (a submit that may have gone
+// through) gets the toast the client would have shown, and nothing is shown
+// meanwhile; the back-end's own refusals are toasted at once as ever.
+TEST_F(HttpClientTest, a_lost_answer_told_by_its_caller_is_held_back_and_handed_over) {
+    answer("api/refused", 200, envelope(50001, "库存不足"));
+    answer("api/bad", 400, envelope(50002, "参数错误"));
+    backend.addRule({.path = "api/drop", .action = FixtureAction::Drop});
+    backend.addRule({.path = "api/cut", .body = envelope(0, "0123456789abcdef"), .action = FixtureAction::Truncate});
+    answerRaw("api/gateway", 502, "<html>502 Bad Gateway</html>");
+    const struct {
+        const char* path;
+        bool answered;
+    } cases[] = {{"api/refused", true}, {"api/bad", true}, {"api/drop", false}, {"api/cut", false}, {"api/gateway", false}};
+    for (const auto& c : cases) {
+        nav.toasts.clear();
+        call(c.path);
+        ASSERT_EQ(nav.toasts.size(), 1) << c.path;
+        const QString shown = nav.toasts.front();
+        nav.toasts.clear();
+        std::optional<kelo::HttpOutcome> outcome;
+        QObject receiver;
+        client()
+            .requestOutcome(c.path, KeloHttpMethod::get, {}, {}, true, kelo::LostAnswerTold::byCaller)
+            .then(&receiver, [&](const kelo::HttpOutcome& o) { outcome = o; });
+        ASSERT_TRUE(kelo::test::waitFor([&] { return outcome.has_value(); }, 15s)) << c.path;
+        kelo::test::spin(10ms);
+        EXPECT_EQ(outcome->answered, c.answered) << c.path;
+        if (c.answered) {
+            EXPECT_EQ(nav.toasts, QStringList{shown}) << c.path;
+            EXPECT_FALSE(outcome->untold) << c.path;
+        } else {
+            EXPECT_TRUE(nav.toasts.isEmpty()) << c.path << ": nothing told before the caller knows";
+            EXPECT_EQ(outcome->untold.value_or(QString()), shown) << c.path;
+        }
+    }
+}
+
 // A peer that reads each request and then closes the connection in good
 // order without answering, counting the requests it read.
 struct ClosingPeerServer : QObject {

@@ -351,11 +351,15 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
     api_.orderSubmitV2(body).then(this, [this, out, body, situation](const Result<BaseApiModelEx<OrderSubmitResp>>& r) {
         if (!r || (r->code == 0 && !r->data)) {
             const QString why = r ? u"no data"_s : r.error().message;
+            // What the HTTP client held back (the sale may have gone through):
+            // told only once the sale is known not taken.
+            const QString told = r ? t().feedback.networkError : r.error().message;
             // Lost or unreadable: the back-end may have made the order all the
             // same. The checkout asks what became of it before anything else
             // is sent, whether it leaves the page or pays again.
             if (!services_.lostSubmitTaken) {
                 // Nothing is closed up (the server cart stays), and the page confirms afresh.
+                toast(told);
                 submitFault(situation, why);
                 confirmAfresh();
                 out.resolve(PayStatus::ended);
@@ -364,9 +368,10 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
             qCWarning(lcSubmit).noquote() << "submit answer lost:" << why;
             if (Navigator* n = Global::navigator()) n->hideLoading();
             unsettledSubmit_ = body;
-            settleLostSubmit(situation).then(this, [this, out, situation, why](PayStatus status) {
+            settleLostSubmit(situation).then(this, [this, out, situation, why, told](PayStatus status) {
                 if (status == PayStatus::again) {
-                    // Not taken: the cashier was told by the client, and pays again.
+                    // Not taken: the cashier is told of the failure, and pays again.
+                    toast(told);
                     submitFault(situation, why);
                     confirmAfresh();
                     out.resolve(PayStatus::ended);

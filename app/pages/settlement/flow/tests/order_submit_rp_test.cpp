@@ -582,6 +582,12 @@ TEST_F(OrderSubmitTest, a_lost_submit_answer_is_settled_before_anything_else_is_
         rule({.path = QString::fromLatin1(kSubmit), .action = FixtureAction::Drop, .times = 1});
 
         const std::optional<PayStatus> first = settle(submit->startOrderPay());
+        // The failure is told only once the sale is known not taken; not
+        // known, the cashier is told that.
+        const bool failureTold = std::any_of(routes.toasts.cbegin(), routes.toasts.cend(),
+                                             [](const QString& toast) { return toast.startsWith(u'['); });
+        EXPECT_EQ(failureTold, c.taken.front() == false) << c.what << ": " << routes.toasts.join(u" | ").toStdString();
+        EXPECT_EQ(routes.toasts.contains(t().settlement.runtime.networkError), !c.taken.front().has_value()) << c.what;
         answer(kSubmit, submitted(960, true));
         ASSERT_FALSE(asked.isEmpty()) << c.what;
         EXPECT_EQ(asked.front().deskId.value_or(0), c.deskId) << c.what;
