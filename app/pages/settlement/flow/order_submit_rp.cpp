@@ -618,14 +618,23 @@ bool OrderSubmitRp::autoBack(PayStatus payStatus, PaySituation situation) {
 QString OrderSubmitRp::saleKey() const {
     const OrderConfirmModel* a = answer();
     if (!a) return {};
-    // The lines by what they are (their md5 names the store, the cashier, the
-    // goods and every choice) and how many, not by their server cart's ids:
-    // each post of the bag makes those anew, and the same bag posted again
-    // after a lapsed sign-in or a restart is the same sale.
+    // The cart's name for the sale: two customers' sales of the same lines
+    // and amount are two sales, and one's late payment never pays the other.
+    QString saleId;
+    try {
+        if (services_.sale) saleId = services_.sale().saleId;
+    } catch (const std::exception& e) {
+        qCWarning(lcSubmit) << "the sale's name cannot be read:" << e.what();
+    }
+    // With it the lines by what they are (their md5 names the store, the
+    // cashier, the goods and every choice) and how many, not by their server
+    // cart's ids: each post of the bag makes those anew, and the same bag
+    // posted again after a lapsed sign-in or a restart is the same sale; a
+    // line added since makes it another.
     QStringList lines;
     for (const AssistantConfirmOrderGoods& g : a->goods)
         lines << g.md5 + u':' + QString::number(g.total) + u':' + Decimal::dropZero(Number(g.weightValue));
-    return lines.join(u'|') + u'@' + Decimal::dropZero(Number(bill_.state().needPayPrice));
+    return saleId + u'#' + lines.join(u'|') + u'@' + Decimal::dropZero(Number(bill_.state().needPayPrice));
 }
 
 // --- Body ------------------------------------------------------------------

@@ -357,6 +357,39 @@ TEST_F(LocalCartTest, the_saved_cart_survives_a_restart_and_a_damaged_text_is_ig
     }
 }
 
+// The cart names its sale when the first line comes: more lines, a restart
+// and the server's copy of the lines keep the name; once the cart is
+// emptied, the same goods put in again are another sale, of another name.
+TEST_F(LocalCartTest, the_cart_names_its_sale_until_it_is_emptied) {
+    const GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9));
+    EXPECT_FALSE(cart().saleId);
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    const std::optional<QString> first = cart().saleId;
+    ASSERT_TRUE(first && !first->isEmpty());
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    ASSERT_TRUE(addToCart(*menu, cartGoods(200, cartSpec(6, 3.5))).ok());
+    EXPECT_EQ(cart().saleId, first) << "more of the same sale";
+
+    ASSERT_TRUE(prefs->flush().ok());
+    auto reopened = openPrefs();
+    KeloMenuDatabase after(reopened.get());
+    after.setBrandId(3);
+    after.setStoreId(12);
+    after.restoreSavedCart();
+    EXPECT_EQ(after.cartInfo().saleId, first) << "the same sale after a restart";
+
+    CartListModel server = cart();
+    server.saleId.reset();
+    menu->syncOnlineDataToLocal(server, 0);
+    EXPECT_EQ(cart().saleId, first) << "the server's copy of the lines";
+
+    (void)menu->keloCartClear(false);
+    EXPECT_FALSE(cart().saleId);
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    ASSERT_TRUE(cart().saleId);
+    EXPECT_NE(cart().saleId, first) << "the same tea after the cart was emptied is another sale";
+}
+
 // The sign-in page's reset after a sign-out empties the saved cart; after a
 // lapsed sign-in it keeps it, and so does the push channel's disconnect that
 // follows, and a start of the application on the sign-in page: the next

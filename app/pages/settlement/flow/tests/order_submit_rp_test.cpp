@@ -424,20 +424,23 @@ TEST_F(OrderSubmitTest, retry_settles_the_earlier_order_before_anything_new_is_s
 }
 
 // The held order outlives the page and a restart, and a payment that comes
-// late closes up the sale it was made for only: the same sale (its lines and
-// amount, posted to the server cart again, whose line ids are new) is paid
-// after all; a different sale is submitted as itself and the cashier is told
-// of the earlier order's payment.
+// late closes up the sale it was made for only: the same sale (the cart's
+// name for it, its lines and amount, posted to the server cart again, whose
+// line ids are new) is paid after all; a different sale, even of the same
+// lines and amount, is submitted as itself and the cashier is told of the
+// earlier order's payment.
 TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its_own_sale) {
     const struct {
         const char* what;
-        double nextPay;  // the amount of the sale at the checkout after the restart
-        qint64 teas;     // and its teas
+        const char* saleId;  // the cart's name for the sale at the checkout after the restart
+        double nextPay;      // its amount
+        qint64 teas;         // and its teas
         bool sameSale;
     } cases[] = {
-        {"the same sale again", 47, 2, true},
-        {"the next customer's sale", 30, 2, false},
-        {"one more tea at the same amount", 47, 3, false},
+        {"the same sale again", "sale-1", 47, 2, true},
+        {"the next customer's sale", "sale-2", 30, 2, false},
+        {"the next customer's sale of the same lines and amount", "sale-2", 47, 2, false},
+        {"one more tea at the same amount", "sale-1", 47, 3, false},
     };
     // The confirm answer's goods: the teas on a server cart line of `cartId`.
     const auto withTeas = [this](qint64 cartId, qint64 teas) {
@@ -459,6 +462,7 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
         services.preferences = [&] { return prefs.get(); };
         resetCheckout();
+        sale.saleId = QStringLiteral("sale-1");
         request->state().wechatScanned = true;
         confirmed(47);
         withTeas(5001, 2);
@@ -483,6 +487,7 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         // The first check is lost: nothing is sent and nothing closes up.
         rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop, .times = 1});
         answer(kSubmit, submitted(704, true));
+        sale.saleId = QString::fromLatin1(c.saleId);
         confirmed(c.nextPay);
         withTeas(5002, c.teas);
         EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::loading) << c.what;

@@ -1,0 +1,104 @@
+#pragma once
+// Another terminal of the store, signed in as the demo cashier on a device
+// of its own: its requests reach the demo store over HTTP, with the headers
+// a terminal sends and bodies written by the application's own request
+// models, so the store takes and records them as it does the terminal's.
+#include "cashier_terminal.h"  // kPatience
+#include "scenario_store.h"
+
+#include "pages/settlement/apis/order_confirm_req.h"
+#include "pages/settlement/apis/order_submit_models.h"
+#include "support/test_support.h"
+#include "utils/json/json.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace kelo::scenario {
+
+// The token the other terminal holds: the one the store hands out now, as a
+// terminal signed in after the last lapse holds it.
+inline QByteArray anotherTerminalToken(ScenarioStore& store) {
+    const Json& lapsed = store.demo().area(u"account")[u"lapsedTokens"];
+    const qsizetype n = (lapsed.isArray() ? qsizetype(lapsed.toArray().size()) : 0) + 1;
+    return "demo-token-" + QByteArray::number(n).rightJustified(4, '0');
+}
+
+// One request of the other terminal; the store's answer, or null.
+inline Json requestFromAnotherTerminal(ScenarioStore& store, const QByteArray& method, const QString& path,
+                                       const Json& body = {}, const QString& query = {}) {
+    QNetworkAccessManager net;
+    QUrl url(store.apiBase() + u'/' + path);
+    if (!query.isEmpty()) url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setRawHeader("x-requested-with", "XMLHttpRequest");
+    request.setRawHeader("X-Client", "checkstand");
+    request.setRawHeader("X-Device", "demo-terminal-0002");
+    request.setRawHeader("X-Lang", "zh-CN");
+    request.setRawHeader("Authorization", anotherTerminalToken(store));
+    request.setRawHeader("X-Flavor", "kelo");
+    QNetworkReply* reply = nullptr;
+    if (method == "POST") {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        reply = net.post(request, Json::write(body));
+    } else {
+        reply = net.get(request);
+    }
+    const bool done = test::waitFor([&] { return reply->isFinished(); }, kPatience);
+    EXPECT_TRUE(done) << path.toStdString();
+    const QByteArray text = reply->readAll();
+    reply->deleteLater();
+    auto parsed = Json::parse(text);
+    return parsed ? *parsed : Json();
+}
+
+// A pearl milk tea (12.00) sold at the other terminal: put in its own cart,
+// priced, submitted, and paid in cash or with a scanned pay code, whose
+// status it asks until the store says paid. The order's id; 0, with a
+// failure, when the store did not take it.
+inline qint64 teaSoldAtAnotherTerminal(ScenarioStore& store, bool scanned) {
+    using namespace Qt::StringLiterals;
+    const QString cart = u"api/store/v1/assistant/cart/"_s;
+    const QString order = u"api/store/v1/assistant/order/"_s;
+    const Json added = requestFromAnotherTerminal(
+        store, "POST", cart + u"add"_s,
+        Json::object({{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 1}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
+                      {u"uuid"_s, u"0002:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+                      {u"type"_s, 0}, {u"md5"_s, u"other-terminal-tea"_s}, {u"price"_s, 0.0},
+                      {u"uuidStrForMd5"_s, u"other-terminal-tea"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
+                      {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
+    EXPECT_EQ(added[u"code"].toInt(), 0) << Json::write(added).toStdString();
+    const OrderConfirmReq req = OrderConfirmReq::initial();
+    const Json priced = requestFromAnotherTerminal(store, "POST", order + u"confirm"_s, req.toJson());
+    EXPECT_EQ(priced[u"code"].toInt(), 0) << Json::write(priced).toStdString();
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    if (scanned) {
+        body.wechatScanned = true;
+        body.wechatPrice = 12.0;
+    } else {
+        body.cash = true;
+        body.cashPrice = 12.0;
+        body.giveChangePrice = 0.0;
+    }
+    const Json submitted = requestFromAnotherTerminal(store, "POST", order + u"submit"_s, body.toJson());
+    const qint64 orderId = submitted[u"data"][u"orderId"].toInt();
+    EXPECT_GT(orderId, 0) << Json::write(submitted).toStdString();
+    if (!scanned || orderId <= 0) return orderId;
+    const Json paying = requestFromAnotherTerminal(
+        store, "POST", order + u"orderPay"_s,
+        Json::object({{u"orderId"_s, orderId}, {u"payMethod"_s, 1}, {u"payType"_s, 1}, {u"authCode"_s, u"130000000000000002"_s}}));
+    EXPECT_EQ(paying[u"code"].toInt(), 0) << Json::write(paying).toStdString();
+    for (int i = 0; i < 10; ++i) {
+        const Json status = requestFromAnotherTerminal(store, "GET", order + u"check-order-pay"_s, {},
+                                                       u"memberId=0&orderId="_s + QString::number(orderId) + u"&isQuery=true"_s);
+        if (status[u"data"][u"payFinish"].toBool()) return orderId;
+    }
+    ADD_FAILURE() << "the other terminal's scan order " << orderId << " never paid";
+    return orderId;
+}
+
+}  // namespace kelo::scenario
