@@ -511,6 +511,127 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
     }
 }
 
+// A scan payment whose wait was cut off (the page went with a lapsed
+// sign-in, or the terminal restarted) while its checks found it unpaid:
+// the customer may be paying. At the next tap its status is asked and,
+// still unpaid, it is waited for again as any payment under way, polled
+// every 3 s; it is cancelled only when the cashier gives it up, and the
+// cash tapped meanwhile opens no drawer for it. Paid for another sale (the
+// same lines and amount, another customer's), the cashier is told and the
+// sale goes out as itself.
+TEST_F(OrderSubmitTest, a_payment_whose_wait_was_cut_off_is_waited_for_again_before_anything_is_cancelled) {
+    const struct {
+        const char* what;
+        const char* saleId;     // the sale at the checkout at the next tap
+        int unpaidChecks;       // the resumed wait's checks that find it unpaid, then paid; -1: never paid
+        PayStatus status;       // the next tap's
+        int submits;            // after it
+        int cancels;
+        QStringList toasts;
+    } cases[] = {
+        {"paid while waited for again", "sale-1", 2, PayStatus::succeed, 0, 0, {}},
+        {"given up by the cashier, cancelled", "sale-1", -1, PayStatus::cancel, 0, 1, {}},
+        {"paid, but for the earlier customer's sale", "sale-2", 1, PayStatus::succeed, 1, 0,
+         {t().settlement.runtime.earlierOrderPaid(QStringLiteral("720"))}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+        ASSERT_TRUE(opened);
+        std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
+        services.preferences = [&] { return prefs.get(); };
+        resetCheckout();
+        sale.saleId = QStringLiteral("sale-1");
+        request->state().wechatScanned = true;
+        confirmed();
+        answer(kSubmit, submitted(720, false));
+        answer(kPay, payAnswer(true, false));
+        answer(kCheck, checked(false));
+        const Future<PayStatus> first = submit->startOrderPay();
+        runFor(7000);
+        ASSERT_GE(sent(kCheck), 2) << c.what;
+        // The page goes mid-wait, and with it the poll.
+        submit.reset();
+        resetCheckout();
+        ASSERT_TRUE(submit->openPayOrder()) << c.what;
+        EXPECT_FALSE(submit->openPayOrder()->givenUp) << c.what;
+
+        // The next tap, in cash: the order is asked, unpaid, and waited for.
+        sale.saleId = QString::fromLatin1(c.saleId);
+        request->state().cash = true;
+        request->state().cashPrice = 50.0;
+        confirmed();
+        // (The rule added last answers first.)
+        answer(kCheck, c.unpaidChecks < 0 ? checked(false) : checked(true));
+        answer(kCheck, checked(false), 1 + std::max(c.unpaidChecks, 0));
+        answer(kCancel, refused(0, "ok"));
+        answer(kSubmit, submitted(721, true));
+        const Future<PayStatus> next = submit->startOrderPay();
+        if (c.unpaidChecks < 0) {
+            runFor(30000);
+            EXPECT_EQ(sent(kCancel), 0) << c.what << ": not cancelled while the customer may pay";
+            EXPECT_GE(sent(kCheck), 10) << c.what << ": polled every 3 s";
+            ASSERT_TRUE(dialogs.scanOpen) << c.what;
+            dialogs.scanOpen->resolve(PayStatus::cancel);
+        }
+        EXPECT_EQ(settle(next), c.status) << c.what;
+        ASSERT_TRUE(dialogs.scan) << c.what;
+        EXPECT_TRUE(dialogs.scan->resume) << c.what << ": the earlier payment's wait, no code read";
+        EXPECT_DOUBLE_EQ(dialogs.scan->payPrice, 47) << c.what;
+        runFor(2000);
+        EXPECT_EQ(sent(kPay), 0) << c.what << ": nothing charged again";
+        EXPECT_EQ(sent(kSubmit), c.submits) << c.what;
+        EXPECT_EQ(sent(kCancel), c.cancels) << c.what;
+        if (c.cancels) {
+            EXPECT_EQ(bodyOf(backend.requestsTo(QString::fromLatin1(kCancel)).front())[u"id"].toInt(), 720) << c.what;
+        }
+        EXPECT_EQ(drawerKicks, c.submits) << c.what << ": a drawer only for the cash sale";
+        EXPECT_EQ(routes.toasts, c.toasts) << c.what;
+        EXPECT_FALSE(submit->openPayOrder()) << c.what;
+        services.preferences = nullptr;
+        submit.reset();
+    }
+}
+
+// A status check that meets a lapsed sign-in says nothing of the payment: a
+// held order is neither cancelled nor given up by it, and nothing is said
+// over the login page the client opens.
+TEST_F(OrderSubmitTest, a_check_that_meets_a_lapsed_sign_in_settles_nothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+    ASSERT_TRUE(opened);
+    std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
+    services.preferences = [&] { return prefs.get(); };
+    resetCheckout();
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(kSubmit, submitted(730, false));
+    answer(kPay, payAnswer(true, false));
+    answer(kCheck, refused(101101, "token expired"));
+    const Future<PayStatus> paying = submit->startOrderPay();
+    runFor(10000);
+    EXPECT_TRUE(submit->poller().running()) << "a failed check, not the store's refusal";
+    ASSERT_TRUE(submit->openPayOrder());
+    EXPECT_FALSE(submit->openPayOrder()->givenUp);
+
+    resetCheckout();
+    request->state().cash = true;
+    request->state().cashPrice = 50.0;
+    confirmed();
+    answer(kCheck, refused(101101, "token expired"));
+    answer(kCancel, refused(101101, "token expired"));
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::loading);
+    EXPECT_EQ(sent(kCancel), 0);
+    EXPECT_EQ(sent(kSubmit), 0);
+    ASSERT_TRUE(submit->openPayOrder());
+    EXPECT_FALSE(submit->openPayOrder()->givenUp);
+    EXPECT_FALSE(routes.toasts.contains(t().settlement.runtime.payStatusQueryError));
+    services.preferences = nullptr;
+    submit.reset();
+}
+
 TEST_F(OrderSubmitTest, an_unreadable_submit_answer_closes_nothing_up) {
     const struct {
         const char* what;
