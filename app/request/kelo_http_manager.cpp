@@ -745,10 +745,8 @@ void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, http::Api
         backToLoginPageBecauseOfTokenInvalid();
     }
     if (info.code == kLoginExpiredCode) msg = tr.feedback.loginExpired;
-    // The alert of code 110137 shows even when the caller asked for silence,
-    // and so does a lapsed sign-in, whose login page would come without a word.
-    showMessage(p->path, info.code, u'[' + QString::number(info.code) + u"] " + msg,
-                p->showMsg || isSignInCode(info.code));
+    // The alert of code 110137 shows even when the caller asked for silence.
+    showMessage(p->path, info.code, u'[' + QString::number(info.code) + u"] " + msg, p->showMsg);
     finish(p, std::move(info.body));
 }
 
@@ -765,7 +763,7 @@ void KeloHttpManager::handleFailure(const std::shared_ptr<Pending>& p, const Htt
     const QString msg = map.find(u"msg")->toString();
     qCWarning(lcHttp).noquote() << httpMethodText(p->method) << p->path << "failed:" << HttpFailure::kindName(failure.kind)
                                 << code << failure.message;
-    if (!msg.isEmpty() && (p->showMsg || isSignInCode(code))) {
+    if (!msg.isEmpty() && p->showMsg) {
         const QString text = u'[' + QString::number(code) + u"]:: " + msg;
         if (p->outcome && p->lostTold == LostAnswerTold::byCaller && !answered)
             p->outcome->untold = text;

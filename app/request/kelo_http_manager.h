@@ -19,9 +19,8 @@
 // toast ("[code] msg" for a decoded answer, "[code]:: msg" for a failure)
 // unless showMsg is false; code 110137 is an alert instead (not for the order
 // confirmation); the sign-in codes 101101, 102301 and 205001 forget the sign-in
-// and go back to the login page, at most once per guard period (5 s), and
-// are shown even to a silent caller: the cashier is sent to the login page
-// from wherever he is (a payment's status checks are silent) and must read why.
+// and go back to the login page, at most once per guard period (5 s), silent
+// caller or not; only a caller that asks to be told shows their toast.
 //
 // An answer of parseOffThreadFrom bytes or more is parsed on a worker thread
 // (a menu's goods list is megabytes): the UI thread only hands the bytes over

@@ -1,7 +1,8 @@
 // A sign-in that lapses while a sale is on the screen: the store lets the
 // cashier's token lapse, as a token past its expiry does, and refuses every
-// request that carries it with its code 101101. The terminal tells the
-// cashier, goes to the login page and keeps the bag: the same cashier,
+// request that carries it with its code 101101. The terminal goes to the
+// login page (a request of the cashier's tap tells why; the silent status
+// checks of a payment show nothing) and keeps the bag: the same cashier,
 // signed in again, finds it as it was and sells it once; another account
 // signing in at the terminal finds the bag empty, and so does the first
 // cashier after it. An order that was being paid when the sign-in lapsed is
@@ -77,22 +78,32 @@ protected:
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
     }
 
-    // The terminal on the login page, the cashier told that the sign-in lapsed.
-    void expectSentToTheLoginPage() {
-        const QString told = u"[101101] "_s + t().feedback.loginExpired;
+    // The terminal on the login page. A request the cashier's tap sent tells
+    // that the sign-in lapsed; silent ones (a payment's status checks) show
+    // nothing over the login page.
+    void expectSentToTheLoginPage(bool told = true) {
+        const QString lapse = u"[101101] "_s + t().feedback.loginExpired;
         bool seen = false;
         QStringList toasts;
         const bool there = terminal().waitUntil(
             [&] {
                 const QString now = terminal().toast();
                 if (!now.isEmpty() && !toasts.contains(now)) toasts << now;
-                seen = seen || now == told;
-                return seen && terminal().route() == u"/account/login"_s;
+                seen = seen || now == lapse;
+                return (seen || !told) && terminal().route() == u"/account/login"_s;
             },
-            u"the lapse told on the login page"_s);
+            told ? u"the lapse told on the login page"_s : u"the login page"_s);
         if (!there) terminal().failWithScreenshot(u"lapse_not_told"_s, shown());
         ASSERT_TRUE(there) << terminal().route().toStdString() << ": " << shown().toStdString() << "; toasts "
                            << toasts.join(u" | ").toStdString();
+        if (!told) {
+            // What a toast still on its way would show.
+            test::waitFor([&] {
+                if (const QString now = terminal().toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+                return false;
+            }, 2s);
+            EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u" | ").toStdString();
+        }
         clickLockRelease();
     }
 
@@ -203,7 +214,7 @@ TEST_F(SignInLapse, an_order_being_paid_when_the_sign_in_lapsed_is_waited_for_be
         ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kStatusPath).size() >= checks + c.answeredChecks; },
                                          u"the payment checked"_s));
         store().demo().expireSignIn();
-        ASSERT_NO_FATAL_FAILURE(expectSentToTheLoginPage());
+        ASSERT_NO_FATAL_FAILURE(expectSentToTheLoginPage(false));
         ASSERT_EQ(orders().size(), ordersBefore + 1);
         const Json scanOrder = orders().front();
         const qint64 scanId = scanOrder[u"id"].toInt();
