@@ -13,6 +13,7 @@
 //   the cash repayment is recorded, and the holder's account adds up.
 #include "demo_seed.h"
 #include "member_steps.h"
+#include "other_terminal.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 
@@ -28,9 +29,6 @@
 #include "widgets/common/kelo_table.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -48,35 +46,6 @@ const QString kMemberLookup = u"api/store/v1/assistant/member/assistantMember"_s
 const QString kRepaymentSubmit = u"api/store/v1/onAccount/repayment-submit"_s;
 const QString kRepaymentPay = u"api/store/v1/assistant/onAccount/order-pay"_s;
 const QString kRepaymentCheck = u"api/store/v1/assistant/onAccount/check-order-pay"_s;
-
-// One request of another terminal of the store, signed in as the demo
-// cashier: its own device, the same store. The store's answer, or null.
-Json fromAnotherTerminal(ScenarioStore& store, const QByteArray& method, const QString& path, const Json& body,
-                         const QString& query = {}) {
-    QNetworkAccessManager net;
-    QUrl url(store.apiBase() + u"/"_s + path);
-    if (!query.isEmpty()) url.setQuery(query);
-    QNetworkRequest request(url);
-    request.setRawHeader("x-requested-with", "XMLHttpRequest");
-    request.setRawHeader("X-Client", "checkstand");
-    request.setRawHeader("X-Device", "demo-terminal-0002");
-    request.setRawHeader("X-Lang", "zh_CN");
-    request.setRawHeader("Authorization", "demo-token-0001");
-    request.setRawHeader("X-Flavor", "kelo");
-    QNetworkReply* reply = nullptr;
-    if (method == "POST") {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        reply = net.post(request, Json::write(body));
-    } else {
-        reply = net.get(request);
-    }
-    const bool done = test::waitFor([&] { return reply->isFinished(); }, kPatience);
-    EXPECT_TRUE(done) << path.toStdString();
-    const QByteArray text = reply->readAll();
-    reply->deleteLater();
-    auto parsed = Json::parse(text);
-    return parsed ? *parsed : Json();
-}
 
 class MemberSaleFaults : public ScenarioTest {
 protected:

@@ -29,7 +29,7 @@ inline QByteArray anotherTerminalToken(ScenarioStore& store) {
 }
 
 // One request of the other terminal; the store's answer, or null.
-inline Json requestFromAnotherTerminal(ScenarioStore& store, const QByteArray& method, const QString& path,
+inline Json fromAnotherTerminal(ScenarioStore& store, const QByteArray& method, const QString& path,
                                        const Json& body = {}, const QString& query = {}) {
     QNetworkAccessManager net;
     QUrl url(store.apiBase() + u'/' + path);
@@ -64,7 +64,7 @@ inline qint64 teaSoldAtAnotherTerminal(ScenarioStore& store, bool scanned) {
     using namespace Qt::StringLiterals;
     const QString cart = u"api/store/v1/assistant/cart/"_s;
     const QString order = u"api/store/v1/assistant/order/"_s;
-    const Json added = requestFromAnotherTerminal(
+    const Json added = fromAnotherTerminal(
         store, "POST", cart + u"add"_s,
         Json::object({{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 1}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
                       {u"uuid"_s, u"0002:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
@@ -73,7 +73,7 @@ inline qint64 teaSoldAtAnotherTerminal(ScenarioStore& store, bool scanned) {
                       {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
     EXPECT_EQ(added[u"code"].toInt(), 0) << Json::write(added).toStdString();
     const OrderConfirmReq req = OrderConfirmReq::initial();
-    const Json priced = requestFromAnotherTerminal(store, "POST", order + u"confirm"_s, req.toJson());
+    const Json priced = fromAnotherTerminal(store, "POST", order + u"confirm"_s, req.toJson());
     EXPECT_EQ(priced[u"code"].toInt(), 0) << Json::write(priced).toStdString();
     OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
     if (scanned) {
@@ -84,16 +84,16 @@ inline qint64 teaSoldAtAnotherTerminal(ScenarioStore& store, bool scanned) {
         body.cashPrice = 12.0;
         body.giveChangePrice = 0.0;
     }
-    const Json submitted = requestFromAnotherTerminal(store, "POST", order + u"submit"_s, body.toJson());
+    const Json submitted = fromAnotherTerminal(store, "POST", order + u"submit"_s, body.toJson());
     const qint64 orderId = submitted[u"data"][u"orderId"].toInt();
     EXPECT_GT(orderId, 0) << Json::write(submitted).toStdString();
     if (!scanned || orderId <= 0) return orderId;
-    const Json paying = requestFromAnotherTerminal(
+    const Json paying = fromAnotherTerminal(
         store, "POST", order + u"orderPay"_s,
         Json::object({{u"orderId"_s, orderId}, {u"payMethod"_s, 1}, {u"payType"_s, 1}, {u"authCode"_s, u"130000000000000002"_s}}));
     EXPECT_EQ(paying[u"code"].toInt(), 0) << Json::write(paying).toStdString();
     for (int i = 0; i < 10; ++i) {
-        const Json status = requestFromAnotherTerminal(store, "GET", order + u"check-order-pay"_s, {},
+        const Json status = fromAnotherTerminal(store, "GET", order + u"check-order-pay"_s, {},
                                                        u"memberId=0&orderId="_s + QString::number(orderId) + u"&isQuery=true"_s);
         if (status[u"data"][u"payFinish"].toBool()) return orderId;
     }

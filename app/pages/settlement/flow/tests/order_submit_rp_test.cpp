@@ -43,6 +43,18 @@ class OrderSubmitTest : public test::CheckoutTest {
 public:
     using CheckoutTest::answer;  // for the answer scripts of the case tables
     using CheckoutTest::rule;
+
+protected:
+    // The preference store of a file in `dir`, opened anew as after a
+    // restart, in which the checkout keeps its held order from now on.
+    std::unique_ptr<PreferenceStore> heldOrdersIn(const QTemporaryDir& dir) {
+        EXPECT_TRUE(dir.isValid());
+        auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+        EXPECT_TRUE(opened);
+        std::unique_ptr<PreferenceStore> prefs = opened ? std::move(*opened) : nullptr;
+        services.preferences = [store = prefs.get()] { return store; };
+        return prefs;
+    }
 };
 
 }  // namespace
@@ -455,12 +467,8 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString file = dir.filePath(QStringLiteral("prefs.json"));
-        auto opened = PreferenceStore::open(file);
-        ASSERT_TRUE(opened);
-        std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
-        services.preferences = [&] { return prefs.get(); };
+        std::unique_ptr<PreferenceStore> prefs = heldOrdersIn(dir);
+        ASSERT_TRUE(prefs);
         resetCheckout();
         sale.saleId = QStringLiteral("sale-1");
         request->state().wechatScanned = true;
@@ -477,9 +485,8 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         // The application restarts: a new store over the same file, a new checkout.
         submit.reset();
         prefs.reset();
-        opened = PreferenceStore::open(file);
-        ASSERT_TRUE(opened);
-        prefs = std::move(*opened);
+        prefs = heldOrdersIn(dir);
+        ASSERT_TRUE(prefs);
         resetCheckout();
         ASSERT_TRUE(submit->openPayOrder()) << c.what;
         EXPECT_EQ(submit->openPayOrder()->orderId, 703) << c.what;
@@ -536,11 +543,8 @@ TEST_F(OrderSubmitTest, a_payment_whose_wait_was_cut_off_is_waited_for_again_bef
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
-        ASSERT_TRUE(opened);
-        std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
-        services.preferences = [&] { return prefs.get(); };
+        std::unique_ptr<PreferenceStore> prefs = heldOrdersIn(dir);
+        ASSERT_TRUE(prefs);
         resetCheckout();
         sale.saleId = QStringLiteral("sale-1");
         request->state().wechatScanned = true;
@@ -599,11 +603,8 @@ TEST_F(OrderSubmitTest, a_payment_whose_wait_was_cut_off_is_waited_for_again_bef
 // over the login page the client opens.
 TEST_F(OrderSubmitTest, a_check_that_meets_a_lapsed_sign_in_settles_nothing) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
-    ASSERT_TRUE(opened);
-    std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
-    services.preferences = [&] { return prefs.get(); };
+    std::unique_ptr<PreferenceStore> prefs = heldOrdersIn(dir);
+    ASSERT_TRUE(prefs);
     resetCheckout();
     request->state().wechatScanned = true;
     confirmed();
