@@ -851,12 +851,15 @@ void OrderSubmitRp::routeBack(PaySituation situation) {
 
 Future<bool> OrderSubmitRp::handleOrderCancel() {
     if (orderId_ == 0) return Future<bool>::ready(false);
-    // The cashier gave the payment up: however the cancel goes, the order is
-    // no payment under way any more (found unpaid, it is cancelled).
-    openOrders_.giveUp(orderId_);
     Promise<bool> out;
     timers_.singleShot(kCancelDelayMs, this, [this, out] {
         const qint64 id = orderId_;
+        // The cashier gave the payment up: however the cancel goes, the order
+        // is no payment under way any more (found unpaid, it is cancelled).
+        // Marked as the cancel goes out, not before: a page that goes within
+        // the delay (the login page of a lapsed sign-in takes it with the
+        // dialog) cancels nothing and leaves the payment under way.
+        openOrders_.giveUp(id);
         // A held order waited for again is given up where it was made.
         const std::optional<OpenPayOrder> held = openOrders_.held();
         const qint64 deskId = held && held->orderId == id ? held->deskId : confirm_.deskId;
