@@ -33,10 +33,10 @@ Q_LOGGING_CATEGORY(lcHttp, "kelo.request")
 
 namespace kelo {
 
+bool isSignInCode(qint64 code) { return code == 101101 || code == 102301 || code == 205001; }
+
 namespace {
 
-// The sign-in is no longer valid.
-bool isSignInCode(qint64 code) { return code == 101101 || code == 102301 || code == 205001; }
 constexpr qint64 kLoginExpiredCode = 101101;
 constexpr qint64 kAlertCode = 110137;
 constexpr auto kToastMs = 2000;
@@ -155,6 +155,7 @@ struct KeloHttpManager::Pending {
     QString path;
     KeloHttpMethod method = KeloHttpMethod::get;
     bool showMsg = true;
+    LostAnswerTold lostTold = LostAnswerTold::byClient;
     QPointer<QNetworkReply> reply;
     QTimer* timer = nullptr;  // owned by the reply
     Phase phase = Phase::Connecting;
@@ -328,8 +329,10 @@ Future<std::optional<Json>> KeloHttpManager::request(const QString& path, KeloHt
 }
 
 Future<HttpOutcome> KeloHttpManager::requestOutcome(const QString& path, KeloHttpMethod method, const Json& data,
-                                                    const QueryParameters& queryParameters, bool showMsg) {
+                                                    const QueryParameters& queryParameters, bool showMsg,
+                                                    LostAnswerTold lostTold) {
     auto p = makePending(path, method, showMsg);
+    p->lostTold = lostTold;
     p->outcome = std::make_shared<HttpOutcome>();
     // The continuation holds the outcome, not the request: no cycle through the promise.
     return send(p, data, queryParameters, nullptr).map([outcome = p->outcome](const std::optional<Json>& body) {
@@ -742,10 +745,8 @@ void KeloHttpManager::handleDecoded(const std::shared_ptr<Pending>& p, http::Api
         backToLoginPageBecauseOfTokenInvalid();
     }
     if (info.code == kLoginExpiredCode) msg = tr.feedback.loginExpired;
-    // The alert of code 110137 shows even when the caller asked for silence,
-    // and so does a lapsed sign-in, whose login page would come without a word.
-    showMessage(p->path, info.code, u'[' + QString::number(info.code) + u"] " + msg,
-                p->showMsg || isSignInCode(info.code));
+    // The alert of code 110137 shows even when the caller asked for silence.
+    showMessage(p->path, info.code, u'[' + QString::number(info.code) + u"] " + msg, p->showMsg);
     finish(p, std::move(info.body));
 }
 
@@ -753,16 +754,22 @@ void KeloHttpManager::handleFailure(const std::shared_ptr<Pending>& p, const Htt
     if (p->done) return;
     const Json map = handleException(failure);
     const qint64 code = map.find(u"code")->toInt();
+    // A 400 whose body carried the back-end's own non-zero code is its answer.
+    const bool answered = failure.kind == HttpFailure::Kind::BadResponse && failure.status == 400 && code != 413;
     if (p->outcome) {
         p->outcome->failure = failure.kind;
-        // A 400 whose body carried the back-end's own non-zero code is its answer.
-        p->outcome->answered = failure.kind == HttpFailure::Kind::BadResponse && failure.status == 400 && code != 413;
+        p->outcome->answered = answered;
     }
     const QString msg = map.find(u"msg")->toString();
     qCWarning(lcHttp).noquote() << httpMethodText(p->method) << p->path << "failed:" << HttpFailure::kindName(failure.kind)
                                 << code << failure.message;
-    if (!msg.isEmpty() && (p->showMsg || isSignInCode(code)))
-        showMessage(p->path, code, u'[' + QString::number(code) + u"]:: " + msg, true);
+    if (!msg.isEmpty() && p->showMsg) {
+        const QString text = u'[' + QString::number(code) + u"]:: " + msg;
+        if (p->outcome && p->lostTold == LostAnswerTold::byCaller && !answered)
+            p->outcome->untold = text;
+        else
+            showMessage(p->path, code, text, true);
+    }
     if (isSignInCode(code)) {
         forgetSignIn();
         backToLoginPageBecauseOfTokenInvalid();

@@ -19,9 +19,8 @@
 // toast ("[code] msg" for a decoded answer, "[code]:: msg" for a failure)
 // unless showMsg is false; code 110137 is an alert instead (not for the order
 // confirmation); the sign-in codes 101101, 102301 and 205001 forget the sign-in
-// and go back to the login page, at most once per guard period (5 s), and
-// are shown even to a silent caller: the cashier is sent to the login page
-// from wherever he is (a payment's status checks are silent) and must read why.
+// and go back to the login page, at most once per guard period (5 s), silent
+// caller or not; only a caller that asks to be told shows their toast.
 //
 // An answer of parseOffThreadFrom bytes or more is parsed on a worker thread
 // (a menu's goods list is megabytes): the UI thread only hands the bytes over
@@ -134,7 +133,21 @@ struct HttpOutcome {
     // The back-end's own envelope: a decoded status 200, or a 400 with its code.
     bool answered = false;
     std::optional<HttpFailure::Kind> failure;  // why there is no answer, when known
+    // With LostAnswerTold::byCaller: the toast the client held back for a
+    // failure that is no answer of the back-end ("[411]:: ..."); none when
+    // it had nothing to tell or told it.
+    std::optional<QString> untold;
 };
+
+// Who tells the cashier of a failure that is no answer of the back-end (a
+// lost connection, a time-out, a 5xx, a body cut short): the client at once,
+// or the caller once it knows what became of the request. A submit whose
+// answer is lost may have gone through; its failure is told only if it did
+// not. The back-end's own refusals are told by the client either way.
+enum class LostAnswerTold { byClient, byCaller };
+
+// The back-end's codes that say the sign-in is no longer valid.
+bool isSignInCode(qint64 code);
 
 class KeloHttpManager : public QObject {
     Q_OBJECT
@@ -161,7 +174,8 @@ public:
                                         const QueryParameters& queryParameters = {}, bool showMsg = true);
     // The same, telling the back-end's answer from a failure's local map.
     Future<HttpOutcome> requestOutcome(const QString& path, KeloHttpMethod method, const Json& data = {},
-                                       const QueryParameters& queryParameters = {}, bool showMsg = true);
+                                       const QueryParameters& queryParameters = {}, bool showMsg = true,
+                                       LostAnswerTold lostTold = LostAnswerTold::byClient);
     // The same with a prepared body; `progress` follows its upload.
     Future<std::optional<Json>> request(const QString& path, KeloHttpMethod method, HttpRawBody body,
                                         UploadProgress progress, bool showMsg = true);

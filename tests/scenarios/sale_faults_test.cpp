@@ -9,6 +9,7 @@
 // of failed answer (kAnswerFaults): one order and one charge at most, the
 // bag as it was, the cashier told and the till usable afterwards.
 #include "member_steps.h"
+#include "another_terminal.h"
 #include "sale_steps.h"
 #include "demo_seed.h"
 #include "scenario_test.h"
@@ -244,7 +245,8 @@ TEST_F(SaleFaults, a_confirm_the_store_cannot_read_shows_its_refusal_and_the_sal
 
 // The store records the paid cash sale, and its answer never reaches the
 // terminal (or reaches it broken): the terminal asks what became of the sale
-// and closes it up, once, instead of selling it a second time.
+// and closes it up, once, instead of selling it a second time, and tells no
+// failure of a sale that went through.
 TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_closed_up_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     // A submit never answered waits out the client's receive time-out (a minute) first.
@@ -257,6 +259,15 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_close
         injectFault(store(), "POST", kSubmitPath, fault, {.storeActs = true});
         terminal().tapText(u"现金支付"_s);
         terminal().tapText(u"结算"_s);
+        // The sale went through: no failure is told on the way.
+        QStringList toasts;
+        terminal().waitUntil(
+            [&] {
+                if (const QString now = terminal().toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+                return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty();
+            },
+            u"the sale closed up"_s, fault == StoreFault::stalled ? 100s : kPatience);
+        EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u" | ").toStdString();
         ASSERT_NO_FATAL_FAILURE(expectClosedUpOnce(before, fault == StoreFault::stalled ? 100s : kPatience));
         EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kTeaPrice);
     }
@@ -334,11 +345,13 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
         ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kSubmitPath).size() == submits + 1; }, u"submitted"_s));
         // The submit's course is run: the sale is priced afresh (the dialog's
         // confirm, then the page's), or the checkout ended at the menu.
-        ASSERT_TRUE(terminal().waitUntil(
+        bool told = false;
+        ASSERT_TRUE(waitTold(
             [&] { return terminal().route() == u"/checkstand/menu" || store().sent(kConfirmPath).size() >= confirms + 2; },
-            u"the submit given up"_s))
+            told, u"the submit given up"_s))
             << shown().toStdString();
         ASSERT_TRUE(terminal().waitRoute(backToMenu ? u"/checkstand/menu"_s : u"/settlement"_s)) << shown().toStdString();
+        EXPECT_TRUE(told || test::waitFor([&] { return !terminal().toast().isEmpty(); }, 3s)) << "the failure told";
         terminal().expectNotLoading(u"after the failed submit"_s);
         EXPECT_EQ(orders().size(), ordersBefore) << "nothing recorded";
         EXPECT_TRUE(terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s)) << terminal().bagLines().join(u'\n').toStdString();
@@ -696,6 +709,101 @@ TEST_F(SaleFaults, a_late_payment_of_an_earlier_order_is_told_and_the_next_sale_
     EXPECT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << shown().toStdString();
     EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }));
     terminal().expectSettled(u"after the second sale"_s);
+}
+
+// A scan payment goes through at the store while its status answers are
+// lost, and the cashier gives it up (the store will not cancel a paid
+// order): the order stays held for its customer's sale. Meanwhile the
+// store's other terminal sells the same tea at the same price in cash.
+// Then the cashier pays in cash:
+// - the same customer, the bag as it was: the held order is asked, found
+//   paid, and the sale closes up on it; nothing is submitted again;
+// - the next customer, the bag emptied and the same tea put in again (the
+//   same lines and amount, another sale): the held order found paid is
+//   told, and the tea is sold as itself.
+// Each sale is paid once, at 12, and the store's records say so.
+TEST_F(SaleFaults, a_late_payment_closes_up_only_its_own_sale_never_the_next_customers_of_the_same_tea) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    bool checksLost = false;
+    loseStatusAnswersWhile(checksLost);
+    const struct {
+        const char* what;
+        bool nextCustomer;
+    } cases[] = {{"the same customer", false}, {"the next customer", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype paidBefore = paidOrders();
+        ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+        checksLost = true;
+        ASSERT_NO_FATAL_FAILURE(scanCode(u"130000000000000001"_s));
+        ASSERT_TRUE(terminal().waitUntil([&] { return paidOrders() == paidBefore + 1; }, u"paid at the store"_s, 60s));
+        const Json earlier = orders().front();
+        // The cashier gives the payment up: the store will not cancel a paid order.
+        const qsizetype cancels = store().sent(kCancelPath).size();
+        terminal().tapText(u"取消支付"_s);
+        ASSERT_TRUE(terminal().waitText(u"等待完成支付"_s)) << shown().toStdString();
+        terminal().tapText(u"取消收款"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCancelPath).size() > cancels; }, u"the cancel asked"_s));
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"现金支付"_s) != nullptr; },
+                                         u"back on the settlement page"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"after the refused cancel"_s);
+        checksLost = false;
+
+        // The other terminal's sale of the same tea, in the window.
+        const qint64 elsewhere = teaSoldAtAnotherTerminal(store(), false);
+        ASSERT_GT(elsewhere, 0);
+
+        terminal().tapText(u"返回点单"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << shown().toStdString();
+        ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines() == QStringList{u"珍珠奶茶 |  | x 1"_s}; }))
+            << terminal().bagLines().join(u'\n').toStdString();
+        if (c.nextCustomer) {
+            terminal().tapText(u"清空"_s);
+            terminal().closeDialog(u"确定清空购物车吗？"_s, u"清空"_s);
+            ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); })) << shown().toStdString();
+            ASSERT_NO_FATAL_FAILURE(teaInBag());
+        }
+        ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
+        ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+        const qsizetype submits = store().sent(kSubmitPath).size();
+        const QString told = t().settlement.runtime.earlierOrderPaid(QString::number(earlier[u"id"].toInt()));
+        bool seen = false;
+        terminal().tapText(u"现金支付"_s);
+        terminal().tapText(u"结算"_s);
+        const bool closed = waitTold(
+            [&] {
+                seen = seen || terminal().toast() == told;
+                return terminal().route() == u"/checkstand/menu" && terminal().bagLines().isEmpty();
+            },
+            seen, u"the sale closed up"_s);
+        if (!closed) terminal().failWithScreenshot(u"sale_not_closed"_s, shown());
+        ASSERT_TRUE(closed) << shown().toStdString();
+        terminal().expectNotLoading(u"after the sale"_s);
+        const Json* held = store().demo().findOrder ? store().demo().findOrder(earlier[u"id"].toInt()) : nullptr;
+        ASSERT_NE(held, nullptr);
+        EXPECT_TRUE((*held)[u"isPaid"].toBool());
+        EXPECT_DOUBLE_EQ((*held)[u"wechatPrice"].toReal(), kTeaPrice) << "the scan order paid online";
+        const Json* other = store().demo().findOrder ? store().demo().findOrder(elsewhere) : nullptr;
+        ASSERT_NE(other, nullptr);
+        EXPECT_TRUE((*other)[u"isPaid"].toBool()) << "the other terminal's sale stands as it was";
+        if (c.nextCustomer) {
+            EXPECT_EQ(seen, true) << "the earlier order's payment told";
+            EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "the next customer's tea submitted as itself";
+            EXPECT_EQ(paidOrders(), paidBefore + 3);
+            const Json sold = orders().front();
+            EXPECT_NE(sold[u"id"].toInt(), earlier[u"id"].toInt());
+            EXPECT_TRUE(sold[u"isPaid"].toBool());
+            EXPECT_DOUBLE_EQ(sold[u"shouldPrice"].toReal(), kTeaPrice);
+            EXPECT_DOUBLE_EQ(sold[u"cashPrice"].toReal(), kTeaPrice) << "paid in cash";
+        } else {
+            EXPECT_FALSE(seen) << "the sale's own payment, nothing to tell";
+            EXPECT_EQ(store().sent(kSubmitPath).size(), submits) << "closed up on its scan order, not sold again";
+            EXPECT_EQ(paidOrders(), paidBefore + 2) << "its scan order and the other terminal's";
+        }
+        clickLockRelease();
+    }
+    terminal().expectSettled(u"after the sales"_s);
 }
 
 // The customer pays while the store's status checks fail: the terminal keeps

@@ -1,18 +1,22 @@
 // A sign-in that lapses while a sale is on the screen: the store lets the
 // cashier's token lapse, as a token past its expiry does, and refuses every
-// request that carries it with its code 101101. The terminal tells the
-// cashier, goes to the login page and keeps the bag: the same cashier,
+// request that carries it with its code 101101. The terminal goes to the
+// login page (a request of the cashier's tap tells why; the silent status
+// checks of a payment show nothing) and keeps the bag: the same cashier,
 // signed in again, finds it as it was and sells it once; another account
 // signing in at the terminal finds the bag empty, and so does the first
 // cashier after it. An order that was being paid when the sign-in lapsed is
-// asked first at the next checkout and settled: paid meanwhile, it closes
-// the sale up, and nothing is charged a second time.
+// asked first at the next checkout: paid meanwhile, it closes the sale up;
+// unpaid, it is waited for again while the customer may pay it, and only
+// the cashier gives it up. Nothing is charged a second time.
 #include "demo_seed.h"
 #include "desk_steps.h"
+#include "another_terminal.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
 
 #include "i18n/translations.h"
+#include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "support/test_support.h"
 #include "utils/guards.h"
 #include "widgets/business/windows_title_bar.h"
@@ -25,6 +29,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kLapseSubmitPath = u"api/store/v1/assistant/order/submit"_s;
+const QString kLapseCancelPath = u"api/store/v1/assistant/order/cancel"_s;
 constexpr double kLapseTeaPrice = 12.0;
 constexpr double kLapseTartPrice = 7.0;
 
@@ -53,6 +58,14 @@ protected:
         for (const Json& o : orders()) n += o[u"isPaid"].toBool() ? 1 : 0;
         return n;
     }
+    // The status checks this terminal sent for the order.
+    qsizetype ownChecks(qint64 orderId) {
+        qsizetype n = 0;
+        for (const fixture::RecordedRequest& r : store().sent(kStatusPath))
+            n += r.header("X-Device") != QByteArray("demo-terminal-0002") &&
+                 r.queryValue(u"orderId").value_or(QString()) == QString::number(orderId);
+        return n;
+    }
 
     // The store lets the token lapse, and the cashier taps `text` at once:
     // the next request that carries the token meets it, the tap's or one the
@@ -65,22 +78,32 @@ protected:
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
     }
 
-    // The terminal on the login page, the cashier told that the sign-in lapsed.
-    void expectSentToTheLoginPage() {
-        const QString told = u"[101101] "_s + t().feedback.loginExpired;
+    // The terminal on the login page. A request the cashier's tap sent tells
+    // that the sign-in lapsed; silent ones (a payment's status checks) show
+    // nothing over the login page.
+    void expectSentToTheLoginPage(bool told = true) {
+        const QString lapse = u"[101101] "_s + t().feedback.loginExpired;
         bool seen = false;
         QStringList toasts;
         const bool there = terminal().waitUntil(
             [&] {
                 const QString now = terminal().toast();
                 if (!now.isEmpty() && !toasts.contains(now)) toasts << now;
-                seen = seen || now == told;
-                return seen && terminal().route() == u"/account/login"_s;
+                seen = seen || now == lapse;
+                return (seen || !told) && terminal().route() == u"/account/login"_s;
             },
-            u"the lapse told on the login page"_s);
+            told ? u"the lapse told on the login page"_s : u"the login page"_s);
         if (!there) terminal().failWithScreenshot(u"lapse_not_told"_s, shown());
         ASSERT_TRUE(there) << terminal().route().toStdString() << ": " << shown().toStdString() << "; toasts "
                            << toasts.join(u" | ").toStdString();
+        if (!told) {
+            // What a toast still on its way would show.
+            test::waitFor([&] {
+                if (const QString now = terminal().toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+                return false;
+            }, 2s);
+            EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u" | ").toStdString();
+        }
         clickLockRelease();
     }
 
@@ -149,18 +172,31 @@ TEST_F(SignInLapse, another_account_signing_in_after_the_lapse_finds_an_empty_ba
     terminal().expectSettled(u"after the sign-ins"_s);
 }
 
-// During a scan payment the status checks meet the lapsed token. The
-// cashier, signed in again, pays the kept tea in cash: the held order is
-// asked first. Paid meanwhile (the store paid it at its third check), the
-// sale closes up on it, with no second order or charge; still unpaid, it is
-// cancelled before the cash sale is submitted, which is the one charge.
-TEST_F(SignInLapse, an_order_being_paid_when_the_sign_in_lapsed_is_settled_before_anything_is_charged_again) {
+// During a scan payment the status checks meet the lapsed token, and the
+// other terminal of the store sells the same tea by a scanned code in the
+// window. The cashier, signed in again, pays the kept tea in cash: the held
+// order is asked first, and the customer may still be paying it.
+// - Paid meanwhile (the store paid it at its third check): the sale closes
+//   up on it.
+// - Not paid yet: it is waited for again, polled as any payment under way
+//   (the customer pays at the store's third check), and the sale closes up
+//   on it.
+// - Never paid: waited for until the cashier gives it up, then cancelled;
+//   the cash sale next is the one charge.
+// Nothing is charged online a second time, the other terminal's payment of
+// the same amount settles nothing here, and no order is cancelled while its
+// customer may pay it.
+TEST_F(SignInLapse, an_order_being_paid_when_the_sign_in_lapsed_is_waited_for_before_anything_is_charged_again) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     const struct {
         const char* what;
+        QString code;
         int answeredChecks;  // checks the store answered (not paid) before the lapse
-        bool paidMeanwhile;
-    } cases[] = {{"paid meanwhile", 2, true}, {"not paid", 1, false}};
+        bool waitedFor;      // unpaid at the first ask: the payment's wait resumed
+        bool paid;           // the scan order paid in the end
+    } cases[] = {{"paid meanwhile", u"130000000000000001"_s, 2, false, true},
+                 {"paid while waited for again", u"130000000000000001"_s, 1, true, true},
+                 {"never paid: given up by the cashier", QString::fromUtf16(demo::kNeverPaysCode), 1, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
@@ -173,15 +209,21 @@ TEST_F(SignInLapse, an_order_being_paid_when_the_sign_in_lapsed_is_settled_befor
             terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
         ASSERT_NE(scanner, nullptr);
         const qsizetype checks = store().sent(kStatusPath).size();
-        QTest::keyClicks(scanner, u"130000000000000001"_s);
+        QTest::keyClicks(scanner, c.code);
         QTest::keyClick(scanner, Qt::Key_Return);
         ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kStatusPath).size() >= checks + c.answeredChecks; },
                                          u"the payment checked"_s));
         store().demo().expireSignIn();
-        ASSERT_NO_FATAL_FAILURE(expectSentToTheLoginPage());
+        ASSERT_NO_FATAL_FAILURE(expectSentToTheLoginPage(false));
         ASSERT_EQ(orders().size(), ordersBefore + 1);
         const Json scanOrder = orders().front();
+        const qint64 scanId = scanOrder[u"id"].toInt();
         EXPECT_FALSE(scanOrder[u"isPaid"].toBool()) << "the store has not seen the payment yet";
+        const qsizetype cancelsBefore = store().sent(kLapseCancelPath).size();
+
+        // The other terminal, signed in on its own, sells the same tea by a scanned code.
+        const qint64 elsewhere = teaSoldAtAnotherTerminal(store(), true);
+        ASSERT_GT(elsewhere, 0);
 
         terminal().signIn();
         EXPECT_EQ(bagAfterSignIn(), QStringList{u"珍珠奶茶 |  | x 1"_s});
@@ -191,28 +233,69 @@ TEST_F(SignInLapse, an_order_being_paid_when_the_sign_in_lapsed_is_settled_befor
         ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
         terminal().expectNotLoading(u"on the settlement page"_s);
         ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+        const qsizetype checksAtTap = ownChecks(scanId);
         terminal().tapText(u"现金支付"_s);
         terminal().tapText(u"结算"_s);
+        if (c.waitedFor) {
+            // The payment's own wait, with its amount, as it was before the lapse.
+            ASSERT_TRUE(terminal().waitText(t().settlement.payDialog.waitPayResult)) << shown().toStdString();
+            const ScanPayDialog* dialog = terminal().findShown<ScanPayDialog>();
+            ASSERT_NE(dialog, nullptr);
+            const PayAmountBar* amount = dialog->findChild<PayAmountBar*>();
+            ASSERT_NE(amount, nullptr);
+            EXPECT_EQ(amount->amountText().remove(u' '), u"￥12"_s);
+        }
+        if (c.waitedFor && !c.paid) {
+            ASSERT_TRUE(terminal().waitUntil([&] { return ownChecks(scanId) >= checksAtTap + 4; },
+                                             u"the order polled while the customer may pay"_s, 60s));
+            EXPECT_EQ(store().sent(kLapseCancelPath).size(), cancelsBefore) << "not cancelled while the customer may pay";
+            EXPECT_EQ(store().sent(kLapseSubmitPath).size(), submits) << "nothing new made meanwhile";
+            terminal().tapText(u"取消支付"_s);
+            ASSERT_TRUE(terminal().waitText(u"等待完成支付"_s)) << shown().toStdString();
+            terminal().tapText(u"取消收款"_s);
+            ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kLapseCancelPath).size() > cancelsBefore; },
+                                             u"the cancel the cashier asked for"_s));
+            ASSERT_TRUE(terminal().waitUntil(
+                [&] { return terminal().route() == u"/settlement"_s && terminal().findText(u"现金支付"_s) != nullptr; },
+                u"back on the settlement page"_s))
+                << shown().toStdString();
+            terminal().expectNotLoading(u"after the cancel"_s);
+            clickLockRelease();
+            ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+            // The cash tapped before stands on the bill: nothing is left to pay but to settle.
+            EXPECT_NE(terminal().findText(u"-￥12"_s), nullptr) << shown().toStdString();
+            ASSERT_NO_FATAL_FAILURE(settleWithNothingDue(terminal()));
+        } else if (c.waitedFor) {
+            ASSERT_TRUE(terminal().waitText(u"支付成功"_s)) << shown().toStdString();
+            if (terminal().findText(u"返回"_s)) terminal().tapText(u"返回"_s);
+        }
         const bool closed = terminal().waitUntil(
             [&] { return terminal().route() == u"/checkstand/menu"_s && terminal().bagLines().isEmpty(); },
             u"the sale closed up"_s);
         if (!closed) terminal().failWithScreenshot(u"not_closed_up"_s, shown());
         ASSERT_TRUE(closed) << shown().toStdString();
-        EXPECT_EQ(paidOrders(), paidBefore + 1) << "paid once";
+        EXPECT_EQ(paidOrders(), paidBefore + 2) << "this sale paid once, and the other terminal's";
         EXPECT_EQ(store().sent(kPayPath).size(), pays) << "nothing charged online again";
-        const Json* held = store().demo().findOrder ? store().demo().findOrder(scanOrder[u"id"].toInt()) : nullptr;
+        const Json* held = store().demo().findOrder ? store().demo().findOrder(scanId) : nullptr;
         ASSERT_NE(held, nullptr);
-        if (c.paidMeanwhile) {
+        const Json* other = store().demo().findOrder ? store().demo().findOrder(elsewhere) : nullptr;
+        ASSERT_NE(other, nullptr);
+        EXPECT_TRUE((*other)[u"isPaid"].toBool());
+        EXPECT_EQ((*other)[u"state"].toInt() == -10, false) << "the other terminal's order is left as it was";
+        if (c.paid) {
             EXPECT_TRUE((*held)[u"isPaid"].toBool()) << "the sale closed up on the scan order";
-            EXPECT_EQ(orders().size(), ordersBefore + 1) << "no second order";
+            EXPECT_DOUBLE_EQ((*held)[u"wechatPrice"].toReal(), kLapseTeaPrice);
             EXPECT_EQ(store().sent(kLapseSubmitPath).size(), submits) << "nothing submitted again";
+            EXPECT_EQ(store().sent(kLapseCancelPath).size(), cancelsBefore) << "nothing cancelled";
         } else {
             EXPECT_FALSE((*held)[u"isPaid"].toBool());
-            EXPECT_EQ((*held)[u"state"].toInt(), -10) << "the scan order given up before the cash sale";
+            EXPECT_EQ((*held)[u"state"].toInt(), -10) << "the scan order given up by the cashier";
             EXPECT_EQ(store().sent(kLapseSubmitPath).size(), submits + 1);
-            EXPECT_TRUE(orders().front()[u"isPaid"].toBool());
+            const Json sold = orders().front();
+            EXPECT_TRUE(sold[u"isPaid"].toBool());
+            EXPECT_DOUBLE_EQ(sold[u"shouldPrice"].toReal(), kLapseTeaPrice);
+            EXPECT_DOUBLE_EQ(sold[u"cashPrice"].toReal(), kLapseTeaPrice);
         }
-        EXPECT_DOUBLE_EQ(orders().front()[u"shouldPrice"].toReal(), kLapseTeaPrice);
         clickLockRelease();
     }
     terminal().expectSettled(u"after the sales"_s);

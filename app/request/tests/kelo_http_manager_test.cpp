@@ -556,6 +556,43 @@ TEST_F(HttpClientTest, dropped_and_cut_connections_are_connection_errors) {
     EXPECT_EQ(backend.requests().size(), before + 2);
 }
 
+// A caller that tells a lost answer itself (a submit that may have gone
+// through) gets the toast the client would have shown, and nothing is shown
+// meanwhile; the back-end's own refusals are toasted at once as ever.
+TEST_F(HttpClientTest, a_lost_answer_told_by_its_caller_is_held_back_and_handed_over) {
+    answer("api/refused", 200, envelope(50001, "库存不足"));
+    answer("api/bad", 400, envelope(50002, "参数错误"));
+    backend.addRule({.path = "api/drop", .action = FixtureAction::Drop});
+    backend.addRule({.path = "api/cut", .body = envelope(0, "0123456789abcdef"), .action = FixtureAction::Truncate});
+    answerRaw("api/gateway", 502, "<html>502 Bad Gateway</html>");
+    const struct {
+        const char* path;
+        bool answered;
+    } cases[] = {{"api/refused", true}, {"api/bad", true}, {"api/drop", false}, {"api/cut", false}, {"api/gateway", false}};
+    for (const auto& c : cases) {
+        nav.toasts.clear();
+        call(c.path);
+        ASSERT_EQ(nav.toasts.size(), 1) << c.path;
+        const QString shown = nav.toasts.front();
+        nav.toasts.clear();
+        std::optional<kelo::HttpOutcome> outcome;
+        QObject receiver;
+        client()
+            .requestOutcome(c.path, KeloHttpMethod::get, {}, {}, true, kelo::LostAnswerTold::byCaller)
+            .then(&receiver, [&](const kelo::HttpOutcome& o) { outcome = o; });
+        ASSERT_TRUE(kelo::test::waitFor([&] { return outcome.has_value(); }, 15s)) << c.path;
+        kelo::test::spin(10ms);
+        EXPECT_EQ(outcome->answered, c.answered) << c.path;
+        if (c.answered) {
+            EXPECT_EQ(nav.toasts, QStringList{shown}) << c.path;
+            EXPECT_FALSE(outcome->untold) << c.path;
+        } else {
+            EXPECT_TRUE(nav.toasts.isEmpty()) << c.path << ": nothing told before the caller knows";
+            EXPECT_EQ(outcome->untold.value_or(QString()), shown) << c.path;
+        }
+    }
+}
+
 // A peer that reads each request and then closes the connection in good
 // order without answering, counting the requests it read.
 struct ClosingPeerServer : QObject {
@@ -806,10 +843,11 @@ TEST_F(HttpClientTest, back_to_login_at_most_once_per_guard_period) {
 }
 
 // A silent request (a payment's status checks) that meets a sign-in code
-// still forgets the sign-in, and tells why the login page opens: the cashier
-// is taken from the screen he was working on. The lapse is announced once,
-// as the login page opens, and not without a root view to open it in.
-TEST_F(HttpClientTest, silent_requests_still_forget_the_sign_in_and_tell_the_cashier_why) {
+// still forgets the sign-in and opens the login page, once per guard
+// period, and shows nothing: several such requests at once leave no toasts
+// over the login page. The lapse is announced once, as the login page
+// opens, and not without a root view to open it in.
+TEST_F(HttpClientTest, silent_requests_still_forget_the_sign_in_and_show_nothing) {
     int lapses = 0;
     QObject::connect(&client(), &KeloHttpManager::signInLapsed, &client(), [&] {
         EXPECT_TRUE(nav.pushes.isEmpty()) << "told before the login page opens";
@@ -818,13 +856,15 @@ TEST_F(HttpClientTest, silent_requests_still_forget_the_sign_in_and_tell_the_cas
     signIn();
     answer("api/expired", 200, envelope(101101, "x"));
     answer("api/refused", 400, envelope(102301, "账号已在别处登录"));
-    call("api/expired", KeloHttpMethod::get, {}, {}, false);
-    EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("[101101] 登录状态已过期，请重新登录")});
+    answer("api/closed", 200, envelope(205001, "门店已停用"));
+    for (const char* path : {"api/expired", "api/refused", "api/closed", "api/expired"}) {
+        call(path, KeloHttpMethod::get, {}, {}, false);
+        EXPECT_FALSE(store->containsKey("KELO_USR_TOKEN")) << path;
+        signIn();
+    }
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u" | ").toStdString();
+    EXPECT_TRUE(nav.alerts.isEmpty());
     EXPECT_EQ(nav.pushes, QStringList{"/account/login"});
-    EXPECT_EQ(lapses, 1);
-    EXPECT_FALSE(store->containsKey("KELO_USR_TOKEN"));
-    call("api/refused", KeloHttpMethod::get, {}, {}, false);
-    EXPECT_EQ(nav.toasts.last(), QStringLiteral("[102301]:: 账号已在别处登录"));
     EXPECT_EQ(lapses, 1) << "within the guard period the login page is not opened again";
 
     // Without a root view yet there is nowhere to go, but the keys still go.
@@ -834,7 +874,7 @@ TEST_F(HttpClientTest, silent_requests_still_forget_the_sign_in_and_tell_the_cas
     signIn();
     nav.state = false;
     nav.pushes.clear();
-    call("api/expired");
+    call("api/expired", KeloHttpMethod::get, {}, {}, false);
     EXPECT_TRUE(nav.pushes.isEmpty());
     EXPECT_EQ(lapses, 0);
     EXPECT_FALSE(store->containsKey("KELO_USR_TOKEN"));

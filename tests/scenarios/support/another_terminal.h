@@ -10,6 +10,9 @@
 #include "demo_seed.h"
 #include "scenario_store.h"
 #include "scenario_test.h"
+
+#include "pages/settlement/apis/order_confirm_req.h"
+#include "pages/settlement/apis/order_submit_models.h"
 #include "support/test_support.h"
 
 #include <QNetworkAccessManager>
@@ -25,7 +28,15 @@ namespace kelo::scenario {
 // order have act in the window of this terminal's request.
 inline constexpr char kAnotherTerminalDevice[] = "demo-terminal-0002";
 
-inline QNetworkRequest anotherTerminalRequest(const ScenarioStore& store, const QString& path, const QByteArray& device,
+// The token the other terminal holds: the one the store hands out now, as a
+// terminal signed in after the last lapse holds it.
+inline QByteArray anotherTerminalToken(ScenarioStore& store) {
+    const Json& lapsed = store.demo().area(u"account")[u"lapsedTokens"];
+    const qsizetype n = (lapsed.isArray() ? qsizetype(lapsed.toArray().size()) : 0) + 1;
+    return "demo-token-" + QByteArray::number(n).rightJustified(4, '0');
+}
+
+inline QNetworkRequest anotherTerminalRequest(ScenarioStore& store, const QString& path, const QByteArray& device,
                                               const QString& query = {}) {
     QUrl url(store.apiBase() + QStringLiteral("/") + path);
     if (!query.isEmpty()) url.setQuery(query);
@@ -34,7 +45,7 @@ inline QNetworkRequest anotherTerminalRequest(const ScenarioStore& store, const 
     request.setRawHeader("X-Client", "checkstand");
     request.setRawHeader("X-Device", device);
     request.setRawHeader("X-Lang", "zh-CN");
-    request.setRawHeader("Authorization", "demo-token-0001");
+    request.setRawHeader("Authorization", anotherTerminalToken(store));
     request.setRawHeader("X-Brand", QByteArray::number(kBrandId));
     request.setRawHeader("X-Store", QByteArray::number(kStoreId));
     request.setRawHeader("X-Flavor", "kelo");
@@ -43,7 +54,7 @@ inline QNetworkRequest anotherTerminalRequest(const ScenarioStore& store, const 
 
 // Sends it (a POST with `body` as JSON, or a GET) and waits for the store's
 // answer: its envelope, or null when none came or it does not read.
-inline Json fromAnotherTerminal(const ScenarioStore& store, const QByteArray& method, const QString& path, const Json& body,
+inline Json fromAnotherTerminal(ScenarioStore& store, const QByteArray& method, const QString& path, const Json& body,
                                 const QByteArray& device, const QString& query = {}) {
     QNetworkAccessManager net;
     QNetworkRequest request = anotherTerminalRequest(store, path, device, query);
@@ -59,6 +70,53 @@ inline Json fromAnotherTerminal(const ScenarioStore& store, const QByteArray& me
     if (!done) return Json();
     const Result<Json> answer = Json::parse(reply->readAll());
     return answer ? *answer : Json();
+}
+
+// A pearl milk tea (12.00) sold at the other terminal: put in its own cart,
+// priced, submitted, and paid in cash or with a scanned pay code, whose
+// status it asks until the store says paid. The order's id; 0, with a
+// failure, when the store did not take it.
+inline qint64 teaSoldAtAnotherTerminal(ScenarioStore& store, bool scanned) {
+    using namespace Qt::StringLiterals;
+    const QString cart = u"api/store/v1/assistant/cart/"_s;
+    const QString order = u"api/store/v1/assistant/order/"_s;
+    const Json added = fromAnotherTerminal(
+        store, "POST", cart + u"add"_s,
+        Json::object({{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 1}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
+                      {u"uuid"_s, u"0002:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+                      {u"type"_s, 0}, {u"md5"_s, u"other-terminal-tea"_s}, {u"price"_s, 0.0},
+                      {u"uuidStrForMd5"_s, u"other-terminal-tea"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
+                      {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}),
+        kAnotherTerminalDevice);
+    EXPECT_EQ(added[u"code"].toInt(), 0) << Json::write(added).toStdString();
+    const OrderConfirmReq req = OrderConfirmReq::initial();
+    const Json priced = fromAnotherTerminal(store, "POST", order + u"confirm"_s, req.toJson(), kAnotherTerminalDevice);
+    EXPECT_EQ(priced[u"code"].toInt(), 0) << Json::write(priced).toStdString();
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    if (scanned) {
+        body.wechatScanned = true;
+        body.wechatPrice = 12.0;
+    } else {
+        body.cash = true;
+        body.cashPrice = 12.0;
+        body.giveChangePrice = 0.0;
+    }
+    const Json submitted = fromAnotherTerminal(store, "POST", order + u"submit"_s, body.toJson(), kAnotherTerminalDevice);
+    const qint64 orderId = submitted[u"data"][u"orderId"].toInt();
+    EXPECT_GT(orderId, 0) << Json::write(submitted).toStdString();
+    if (!scanned || orderId <= 0) return orderId;
+    const Json paying = fromAnotherTerminal(
+        store, "POST", order + u"orderPay"_s,
+        Json::object({{u"orderId"_s, orderId}, {u"payMethod"_s, 1}, {u"payType"_s, 1}, {u"authCode"_s, u"130000000000000002"_s}}),
+        kAnotherTerminalDevice);
+    EXPECT_EQ(paying[u"code"].toInt(), 0) << Json::write(paying).toStdString();
+    for (int i = 0; i < 10; ++i) {
+        const Json status = fromAnotherTerminal(store, "GET", order + u"check-order-pay"_s, Json(), kAnotherTerminalDevice,
+                                                u"memberId=0&orderId="_s + QString::number(orderId) + u"&isQuery=true"_s);
+        if (status[u"data"][u"payFinish"].toBool()) return orderId;
+    }
+    ADD_FAILURE() << "the other terminal's scan order " << orderId << " never paid";
+    return orderId;
 }
 
 // Whether `request` came from the second terminal.

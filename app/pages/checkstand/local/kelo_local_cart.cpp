@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,17 @@ auto takeBackForChange(CartSaves& saves, HandAgain handAgain) {
     return qScopeGuard([&saves, handed = saves.handed, took = takeBackWaitingCartSave(saves), handAgain] {
         if (took && saves.handed == handed) handAgain();
     });
+}
+
+// A sale is named when its first line comes and ends when the cart is
+// emptied: the same lines put in again after that are another sale.
+void nameCartSale(CartListModel& cart, const std::optional<QString>& current) {
+    if (cart.list.isEmpty())
+        cart.saleId.reset();
+    else if (!current.value_or(QString()).isEmpty())
+        cart.saleId = current;
+    else
+        cart.saleId = QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 }  // namespace
@@ -589,6 +601,7 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
     const OrderDiscountTotals withOrderDiscount = orderCashDiscountPriceChange(joinableFee, reductions, total, serviceFee);
     cartInfo_.totalPrice = withOrderDiscount.totalPrice;
     cartInfo_.preferentialAmount = withOrderDiscount.preferentialAmount;
+    nameCartSale(cartInfo_, cartInfo_.saleId);
     cacheMenuCartData();
 }
 
@@ -725,6 +738,8 @@ void KeloMenuDatabase::syncOnlineDataToLocal(const CartListModel& serverCart, qi
     takeSavedCartNow();
     CartListModel cart = serverCart;  // a plain copy, as keloCartListGet makes
     for (GoodsCartStruct& line : cart.list) line.reqParams = buildReqParams(line, deskId);
+    // The server's copy of the lines is still the cashier's sale.
+    nameCartSale(cart, cartInfo_.saleId);
     cartInfo_ = std::move(cart);
     cartRead_ = true;
 }

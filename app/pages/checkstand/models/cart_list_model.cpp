@@ -44,7 +44,7 @@ KELO_JSON_DEFINE(CartListModel) {
                 oldSaleDouyinVerifySelectedCoupon, oldSaleMeituanVerifySelectedCoupon, packPrice, pluginFullReduceInfo,
                 preferentialAmount, saleDouyinVerifySelectedCoupon, saleMeituanVerifyInfo, totalPrice);
     KELO_DEFAULTS(memberPriceBalancePayType, memberLevelDiscountBalancePayType, hasBalanceEquityDiscount);
-    KELO_FIELDS(onPaying);
+    KELO_FIELDS(onPaying, saleId);
 }
 
 KELO_JSON_FIELDS(CartListReq, cashierDiscountJoinGoods, cashierDiscountJoinOrder, channel, checkDiscount, deskId,

@@ -167,6 +167,11 @@ struct CartListModel {
     qint64 memberLevelDiscountBalancePayType = 0;  // default 0; likewise for the member-level discount
     bool hasBalanceEquityDiscount = false;         // default false
     std::optional<bool> onPaying;                  // client: the settlement page works on the local cart
+    // Client: the sale these lines make up, named when its first line comes
+    // and forgotten when the cart is emptied. It stays with the lines through
+    // a restart, a lapsed sign-in and a park, so an online payment that comes
+    // late is matched to its own sale, never to a later one of the same lines.
+    std::optional<QString> saleId;
 
     // No lines, totals 0, discountRights 10, the empty activity, lists empty.
     static CartListModel empty();

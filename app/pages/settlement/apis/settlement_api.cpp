@@ -30,20 +30,28 @@ Json::Object objectOf(Json json) {
     return json.isObject() ? std::move(json).toObject() : Json::Object{};
 }
 
-// A call whose lost answer must not read as the back-end's refusal.
+// A call whose lost answer must not read as the back-end's refusal. With
+// `lostTold` byCaller nothing of a lost or unreadable answer is shown: the
+// error's message is what the cashier is to be told, by the caller, once it
+// knows the request did not go through.
 template <typename T>
 Future<Result<T>> answeredCall(const QString& path, KeloHttpMethod method, const Json& data,
-                               const Json::Object& query, bool showMsg = false) {
+                               const Json::Object& query, bool showMsg = false,
+                               LostAnswerTold lostTold = LostAnswerTold::byClient) {
     return KeloHttpManager::instance()
-        .requestOutcome(path, method, data, query, showMsg)
-        .map([path, showMsg](const HttpOutcome& outcome) -> Result<T> {
+        .requestOutcome(path, method, data, query, showMsg, lostTold)
+        .map([path, showMsg, lostTold](const HttpOutcome& outcome) -> Result<T> {
+            const bool byCaller = lostTold == LostAnswerTold::byCaller;
             // The client tells every failure of a call that asks to be told
             // but an answer that came empty or does not read: told here.
-            auto tell = [showMsg] {
-                if (Navigator* nav = Global::navigator(); showMsg && nav) nav->showToast(t().feedback.networkError);
+            auto tell = [showMsg, byCaller] {
+                if (Navigator* nav = Global::navigator(); showMsg && !byCaller && nav) nav->showToast(t().feedback.networkError);
             };
             if (!outcome.answered || !outcome.body) {
                 if (outcome.answered) tell();
+                if (byCaller)
+                    return Error::io(outcome.answered ? t().feedback.networkError
+                                                      : outcome.untold.value_or(t().feedback.networkError));
                 const char* why = outcome.failure ? HttpFailure::kindName(*outcome.failure) : "no answer";
                 return Error::io(u"no answer from "_s + path + u": "_s + QString::fromLatin1(why));
             }
@@ -51,6 +59,7 @@ Future<Result<T>> answeredCall(const QString& path, KeloHttpMethod method, const
             if (!r) {
                 logUnreadableAnswer(path, r.error());
                 tell();
+                if (byCaller) return Error::type(t().feedback.networkError);
             }
             return r;
         });
@@ -63,8 +72,10 @@ Future<Result<OrderConfirmInterface>> SettlementApi::orderConfirmV2(const OrderC
 }
 
 Future<Result<BaseApiModelEx<OrderSubmitResp>>> SettlementApi::orderSubmitV2(const OrderSubmitRequest& request) const {
-    // A lost submit answer may stand for an order that exists: the checkout must tell it from a refusal.
-    return answeredCall<BaseApiModelEx<OrderSubmitResp>>(kSubmit, KeloHttpMethod::post, request.toJson(), {}, true);
+    // A lost submit answer may stand for an order that exists: the checkout
+    // must tell it from a refusal, and tells the failure only if it was not.
+    return answeredCall<BaseApiModelEx<OrderSubmitResp>>(kSubmit, KeloHttpMethod::post, request.toJson(), {}, true,
+                                                         LostAnswerTold::byCaller);
 }
 
 Future<Result<OrderPayInterface>> SettlementApi::orderPay(const Json::Object& map) const {

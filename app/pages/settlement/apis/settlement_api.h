@@ -10,7 +10,9 @@
 // back-end's answer never arrived or was not its own (a transport failure, a
 // 5xx, a body cut short), and with a type error when it is unreadable: the
 // customer may have been charged, so the caller must check the status before
-// anything new is paid.
+// anything new is paid. The submit fails the same way when its answer is
+// lost or unreadable; nothing of that is shown, and the error's message is
+// what to tell the cashier once the sale is known not taken.
 #include "pages/settlement/apis/order_confirm_models.h"
 #include "pages/settlement/apis/order_confirm_req.h"
 #include "pages/settlement/apis/order_submit_models.h"

@@ -41,6 +41,9 @@ struct CheckoutSale {
     AssistantCashierDiscountJoinOrder cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
     QList<AssistantCashierDiscountJoinGoods> cashierDiscountJoinGoods;
     QList<AssistantSubmitOrderGoodsPrinter> goodsPrinters;  // lines whose printer id is above 0
+    // The cart's name for this sale (empty: none): the same lines in the bag
+    // after it was emptied are another customer's sale.
+    QString saleId;
 };
 
 // A print choice of the checkout, sent as an integer: 1 print, 0 do not.

@@ -17,7 +17,10 @@ std::optional<OpenPayOrder> openPayOrderOf(const QString& text) {
     const Result<Json> json = Json::parse(text.toUtf8());
     if (!json || !json->isObject()) return std::nullopt;
     OpenPayOrder order{(*json)[u"orderId"].toInt(), (*json)[u"memberId"].toInt(), (*json)[u"deskId"].toInt(),
-                       (*json)[u"sale"].isString() ? (*json)[u"sale"].toString() : QString()};
+                       (*json)[u"sale"].isString() ? (*json)[u"sale"].toString() : QString(),
+                       (*json)[u"amount"].isNumber() ? (*json)[u"amount"].toReal() : 0.0,
+                       (*json)[u"cashPrice"].isNumber() ? (*json)[u"cashPrice"].toReal() : 0.0,
+                       (*json)[u"givenUp"].isBool() && (*json)[u"givenUp"].toBool()};
     if (order.orderId <= 0) return std::nullopt;
     return order;
 }
@@ -43,9 +46,17 @@ void OpenPayOrderGuard::hold(const OpenPayOrder& order) {
         return;
     }
     const Json json = Json::object({{u"orderId"_s, order.orderId}, {u"memberId"_s, order.memberId}, {u"deskId"_s, order.deskId},
-                                    {u"sale"_s, order.sale}});
+                                    {u"sale"_s, order.sale}, {u"amount"_s, order.amount}, {u"cashPrice"_s, order.cashPrice},
+                                    {u"givenUp"_s, order.givenUp}});
     if (const Result<void> saved = store_->setString(kPreferenceKey, QString::fromUtf8(Json::write(json))); !saved)
         qCWarning(lcOpenPay) << "open pay order" << order.orderId << "not saved:" << saved.error().message;
+}
+
+void OpenPayOrderGuard::giveUp(qint64 orderId) {
+    std::optional<OpenPayOrder> order = held();
+    if (!order || order->orderId != orderId || order->givenUp) return;
+    order->givenUp = true;
+    hold(*order);
 }
 
 void OpenPayOrderGuard::release(qint64 orderId) {

@@ -4,7 +4,9 @@
 // in the preference store, so neither a closed settlement page nor a restart
 // forgets it; while it is held the checkout sends no new submit or pay
 // before it has settled this order. Paid after all, it closes up the sale it
-// was made for; a different sale is told of it and goes on as itself.
+// was made for; a different sale is told of it and goes on as itself. Until
+// the cashier gives it up (or its wait ends), the customer may still be
+// paying it: found unpaid, it is waited for again, never cancelled at once.
 #include <QString>
 
 #include <optional>
@@ -20,6 +22,12 @@ struct OpenPayOrder {
     // The sale it was made for (its cart lines and amount): a payment that
     // comes late closes up that sale only, never another one on the terminal.
     QString sale;
+    double amount = 0;     // what the customer was asked to pay online
+    double cashPrice = 0;  // the cash taken beside it (a drawer to open once paid)
+    // The cashier gave the payment up, or its wait came to an end (timed
+    // out, refused): found unpaid, it is cancelled. Otherwise its wait was
+    // cut off (a lapsed sign-in, a restart) and the customer may be paying.
+    bool givenUp = false;
     bool operator==(const OpenPayOrder&) const = default;
 };
 
@@ -34,6 +42,8 @@ public:
     void hold(const OpenPayOrder& order);
     // Forgets the order once it is known paid or cancelled; another held order stays.
     void release(qint64 orderId);
+    // Marks the held order given up (see OpenPayOrder::givenUp); another held order stays as it is.
+    void giveUp(qint64 orderId);
 
 private:
     PreferenceStore* store_;

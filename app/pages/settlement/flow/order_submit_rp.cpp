@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "pages/settlement/flow/settlement_reverse_checkout.h"
 #include "pages/settlement/flow/settlement_reverse_order_info.h"
+#include "request/kelo_http_manager.h"
 #include "router/navigator.h"
 #include "utils/decimal.h"
 
@@ -38,9 +39,11 @@ qint64 intOf(const Json::Object& map, QStringView key) {
     return 0;
 }
 
-// A status answer about another order says nothing about this one: a failed check.
+// A status answer about another order says nothing about this one, and a
+// lapsed sign-in says nothing of the payment: both are failed checks.
 Result<PayCheckAnswer> checkAnswerOf(const Result<OrderPayResult>& r, qint64 orderId) {
     if (!r) return r.error();
+    if (isSignInCode(r->code)) return Error::io(u"the sign-in lapsed ("_s + QString::number(r->code) + u')');
     if (r->code == 0 && r->data)
         for (const auto& [key, value] : *r->data)
             if (key == u"orderId" && value.isNumber() && value.toInt() != orderId)
@@ -145,7 +148,7 @@ Future<PayStatus> OrderSubmitRp::orderSubmit(PaySituation situation, qint64 reve
     // An earlier order may still be paid: it is settled first.
     Promise<PayStatus> out;
     const bool sameSale = !open->sale.isEmpty() && open->sale == saleKey();
-    settleOpenOrder(*open, sameSale).then(this, [this, out, situation, reverseOrderId](PayStatus status) {
+    settleOpenOrder(*open, sameSale, situation).then(this, [this, out, situation, reverseOrderId](PayStatus status) {
         if (status != PayStatus::again) {
             submitBusy_ = false;
             out.resolve(status);
@@ -159,15 +162,16 @@ Future<PayStatus> OrderSubmitRp::orderSubmit(PaySituation situation, qint64 reve
 // `again`: the order is known unpaid and given up, or paid for another
 // sale than this one, and a new submit may go out. `succeed`: this sale was
 // paid after all. `loading`: still unknown; nothing is sent, nothing closes
-// up, and the next tap asks again.
-Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order, bool sameSale) {
+// up, and the next tap asks again. Unpaid while the customer may still be
+// paying it (its wait was cut off): waited for again (resumeWait).
+Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order, bool sameSale, PaySituation situation) {
     Promise<PayStatus> out;
     const Json::Object query{{u"memberId"_s, Json(order.memberId)}, {u"orderId"_s, Json(order.orderId)}, {u"isQuery"_s, true}};
-    api_.orderPayStatusCheck(query).then(this, [this, out, order, sameSale](const Result<OrderPayResult>& r) {
+    api_.orderPayStatusCheck(query).then(this, [this, out, order, sameSale, situation](const Result<OrderPayResult>& r) {
         const Result<PayCheckAnswer> answer = checkAnswerOf(r, order.orderId);
         if (answer && answer->code == 0 && answer->payFinish == true) {
             if (sameSale) {
-                paidAfterAll(order.orderId);
+                paidAfterAll(order);
                 out.resolve(PayStatus::succeed);
                 return;
             }
@@ -181,14 +185,68 @@ Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order, bool
             out.resolve(PayStatus::again);
             return;
         }
+        if (answer && answer->code == 0 && answer->payFinish == false && !order.givenUp) {
+            resumeWait(order, sameSale, situation).then(this, [out](PayStatus s) { out.resolve(s); });
+            return;
+        }
         if (answer && (answer->code != 0 || answer->payFinish == false)) {
             giveUpOpenOrder(order, answer->code != 0).then(this, [out](PayStatus s) { out.resolve(s); });
             return;
         }
         qCWarning(lcSubmit) << "status of open order" << order.orderId << "unknown:"
                             << (answer ? u"no payFinish"_s : answer.error().message);
-        toast(t().settlement.runtime.payStatusQueryError);
+        // A lapsed sign-in takes the cashier to the login page: nothing to add over it.
+        if (!(r && isSignInCode(r->code))) toast(t().settlement.runtime.payStatusQueryError);
         out.resolve(PayStatus::loading);
+    });
+    return out.future();
+}
+
+// The held order's wait was cut off while the customer may be paying it: it
+// is waited for again as a payment under way (the scan dialog's waiting
+// step, polled as any), before anything new is made. Paid: this sale closes
+// up on it, or, made for another sale, the cashier is told and this sale
+// goes out as itself (`again`). Given up in the dialog: cancelled, and the
+// cashier chooses again. Retry after its wait ended: it is settled once
+// more (cancelled), then a new order may go out.
+Future<PayStatus> OrderSubmitRp::resumeWait(const OpenPayOrder& order, bool sameSale, PaySituation situation) {
+    qCInfo(lcSubmit) << "open order" << order.orderId << "unpaid, its wait resumed";
+    orderId_ = order.orderId;
+    resumed_ = ResumedWait{order.orderId, sameSale, order.cashPrice};
+    ScanPayRequest req;
+    req.resume = true;
+    req.payParams = {{u"orderId"_s, Json(order.orderId)}, {u"payMethod"_s, Json(1)}};
+    req.checkFn = [this](const Json::Object& params, PayCheckCallback cb) { handlePayStatusCheck(params, std::move(cb)); };
+    req.checkParams = {{u"memberId"_s, Json(order.memberId)}, {u"orderId"_s, Json(order.orderId)}, {u"isQuery"_s, true}};
+    req.payPrice = order.amount;
+    req.settlementPrice = order.amount;
+    // Another sale's payment closes nothing up here.
+    if (sameSale) req.autoBackFn = [this](PayStatus s, PaySituation sit) { return autoBack(s, sit); };
+    req.situation = situation;
+    req.source = PaySource::order;
+    Promise<PayStatus> out;
+    dialogs_.scanPay(std::move(req)).then(this, [this, out, order, sameSale, situation](const std::optional<PayStatus>& closed) {
+        resumed_.reset();
+        const PayStatus s = closed.value_or(PayStatus::cancel);
+        if (s == PayStatus::succeed && !sameSale) {
+            toast(t().settlement.runtime.earlierOrderPaid(QString::number(order.orderId)));
+            out.resolve(PayStatus::again);
+            return;
+        }
+        if (s == PayStatus::again) {
+            const std::optional<OpenPayOrder> held = openOrders_.held();
+            if (!held || held->orderId != order.orderId) {
+                out.resolve(PayStatus::again);
+                return;
+            }
+            settleOpenOrder(*held, sameSale, situation).then(this, [out](PayStatus next) { out.resolve(next); });
+            return;
+        }
+        if (s != PayStatus::cancel) {
+            out.resolve(s);
+            return;
+        }
+        handleOrderCancel().then(this, [out](bool) { out.resolve(PayStatus::cancel); });
     });
     return out.future();
 }
@@ -231,13 +289,13 @@ Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
     return out.future();
 }
 
-void OrderSubmitRp::paidAfterAll(qint64 orderId) {
-    qCInfo(lcSubmit) << "order" << orderId << "was paid after all";
-    openOrders_.release(orderId);
-    const OrderConfirmReq& req = request_.state();
+void OrderSubmitRp::paidAfterAll(const OpenPayOrder& order) {
+    qCInfo(lcSubmit) << "order" << order.orderId << "was paid after all";
+    openOrders_.release(order.orderId);
     clearOrderAndGoodsRemark();
     if (services_.display) services_.display(u"settlementPaySuccess"_s, {});
-    paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
+    // The cash taken with that order, not what the request now says.
+    paidSideEffects(order.cashPrice > 0, order.cashPrice);
     orderId_ = 0;
 }
 
@@ -351,11 +409,15 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
     api_.orderSubmitV2(body).then(this, [this, out, body, situation](const Result<BaseApiModelEx<OrderSubmitResp>>& r) {
         if (!r || (r->code == 0 && !r->data)) {
             const QString why = r ? u"no data"_s : r.error().message;
+            // What the HTTP client held back (the sale may have gone through):
+            // told only once the sale is known not taken.
+            const QString told = r ? t().feedback.networkError : r.error().message;
             // Lost or unreadable: the back-end may have made the order all the
             // same. The checkout asks what became of it before anything else
             // is sent, whether it leaves the page or pays again.
             if (!services_.lostSubmitTaken) {
                 // Nothing is closed up (the server cart stays), and the page confirms afresh.
+                toast(told);
                 submitFault(situation, why);
                 confirmAfresh();
                 out.resolve(PayStatus::ended);
@@ -364,9 +426,10 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
             qCWarning(lcSubmit).noquote() << "submit answer lost:" << why;
             if (Navigator* n = Global::navigator()) n->hideLoading();
             unsettledSubmit_ = body;
-            settleLostSubmit(situation).then(this, [this, out, situation, why](PayStatus status) {
+            settleLostSubmit(situation).then(this, [this, out, situation, why, told](PayStatus status) {
                 if (status == PayStatus::again) {
-                    // Not taken: the cashier was told by the client, and pays again.
+                    // Not taken: the cashier is told of the failure, and pays again.
+                    toast(told);
                     submitFault(situation, why);
                     confirmAfresh();
                     out.resolve(PayStatus::ended);
@@ -489,7 +552,9 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
     const qint64 orderId = intOf(map, u"orderId");
     const bool scanned = intOf(map, u"payMethod") == 1;
     // From here the customer may pay, whatever becomes of the answer.
-    openOrders_.hold({orderId, confirm_.memberId, confirm_.deskId, saleKey()});
+    const OrderConfirmReq& asked = request_.state();
+    openOrders_.hold({orderId, confirm_.memberId, confirm_.deskId, saleKey(), bill_.state().remainPayPrice,
+                      asked.cash.value_or(false) ? asked.cashPrice.value_or(0) : 0.0});
     api_.orderPay(map).then(this, [this, out, orderId, scanned](const Result<OrderPayInterface>& r) {
         const OrderConfirmReq& req = request_.state();
         // No answer, or none that says what happened: the customer may have paid.
@@ -514,18 +579,22 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
                     out.resolve({PayStatus::succeed, std::nullopt});
                     return;
                 }
-                // Still held: the next submit settles it first.
+                // Still held, and given up (the customer was shown no code):
+                // the next submit settles it first.
+                openOrders_.giveUp(orderId);
                 releaseSubmitLater(1000);
                 out.resolve({PayStatus::failed, t().settlement.runtime.payFailed});
             });
             return;
         }
         if (r->code == kPayCanceledCode) {
+            openOrders_.giveUp(orderId);
             toast(r->msg);
             out.resolve({PayStatus::cancel, r->msg});
             return;
         }
         if (r->code != 0) {
+            openOrders_.giveUp(orderId);
             releaseSubmitLater(1000);
             out.resolve({PayStatus::failed, r->msg});
             return;
@@ -554,18 +623,27 @@ void OrderSubmitRp::handlePayStatusCheck(const Json::Object& checkParams, PayChe
         [this, checkCb, orderId](PayPollEnd end, const std::optional<PayResult>& result) {
             submitBusy_ = false;
             const OrderConfirmReq& req = request_.state();
+            const std::optional<ResumedWait> resumed =
+                resumed_ && resumed_->orderId == orderId ? resumed_ : std::optional<ResumedWait>();
             switch (end) {
             case PayPollEnd::paid:
                 openOrders_.release(orderId);
+                orderId_ = 0;
+                // An earlier sale's order: nothing of this sale is paid by it.
+                if (resumed && !resumed->sameSale) break;
                 clearOrderAndGoodsRemark();
                 if (services_.display) services_.display(u"settlementPaySuccess"_s, {});
-                paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
-                orderId_ = 0;
+                if (resumed)
+                    paidSideEffects(resumed->cashPrice > 0, resumed->cashPrice);
+                else
+                    paidSideEffects(req.cash.value_or(false), req.cashPrice.value_or(0));
                 break;
             case PayPollEnd::refused:
+                openOrders_.giveUp(orderId);
                 if (services_.display) services_.display(u"settlementPayError"_s, {});
                 break;
             case PayPollEnd::timedOut:
+                openOrders_.giveUp(orderId);
                 break;
             case PayPollEnd::failing:
                 // Silent: the order stays held and the dialog keeps waiting.
@@ -613,14 +691,23 @@ bool OrderSubmitRp::autoBack(PayStatus payStatus, PaySituation situation) {
 QString OrderSubmitRp::saleKey() const {
     const OrderConfirmModel* a = answer();
     if (!a) return {};
-    // The lines by what they are (their md5 names the store, the cashier, the
-    // goods and every choice) and how many, not by their server cart's ids:
-    // each post of the bag makes those anew, and the same bag posted again
-    // after a lapsed sign-in or a restart is the same sale.
+    // The cart's name for the sale: two customers' sales of the same lines
+    // and amount are two sales, and one's late payment never pays the other.
+    QString saleId;
+    try {
+        if (services_.sale) saleId = services_.sale().saleId;
+    } catch (const std::exception& e) {
+        qCWarning(lcSubmit) << "the sale's name cannot be read:" << e.what();
+    }
+    // With it the lines by what they are (their md5 names the store, the
+    // cashier, the goods and every choice) and how many, not by their server
+    // cart's ids: each post of the bag makes those anew, and the same bag
+    // posted again after a lapsed sign-in or a restart is the same sale; a
+    // line added since makes it another.
     QStringList lines;
     for (const AssistantConfirmOrderGoods& g : a->goods)
         lines << g.md5 + u':' + QString::number(g.total) + u':' + Decimal::dropZero(Number(g.weightValue));
-    return lines.join(u'|') + u'@' + Decimal::dropZero(Number(bill_.state().needPayPrice));
+    return saleId + u'#' + lines.join(u'|') + u'@' + Decimal::dropZero(Number(bill_.state().needPayPrice));
 }
 
 // --- Body ------------------------------------------------------------------
@@ -767,7 +854,16 @@ Future<bool> OrderSubmitRp::handleOrderCancel() {
     Promise<bool> out;
     timers_.singleShot(kCancelDelayMs, this, [this, out] {
         const qint64 id = orderId_;
-        if (confirm_.deskId < 1) {
+        // The cashier gave the payment up: however the cancel goes, the order
+        // is no payment under way any more (found unpaid, it is cancelled).
+        // Marked as the cancel goes out, not before: a page that goes within
+        // the delay (the login page of a lapsed sign-in takes it with the
+        // dialog) cancels nothing and leaves the payment under way.
+        openOrders_.giveUp(id);
+        // A held order waited for again is given up where it was made.
+        const std::optional<OpenPayOrder> held = openOrders_.held();
+        const qint64 deskId = held && held->orderId == id ? held->deskId : confirm_.deskId;
+        if (deskId < 1) {
             sendOrderCancel(id).then(this, [this, out, id](const Result<BaseApiModel>& r) {
                 const bool done = r && r->code == 0;
                 if (done) {
@@ -781,6 +877,7 @@ Future<bool> OrderSubmitRp::handleOrderCancel() {
             return;
         }
         poller_.cancel();
+        if (deskId != confirm_.deskId && services_.deskOrderPayStatusCancel) services_.deskOrderPayStatusCancel(deskId);
         deskOrderPayStatusCancel().then(this, [this, out, id](bool) {
             openOrders_.release(id);
             submitBusy_ = false;

@@ -4,7 +4,9 @@
 // lead to a pay call through the scan-to-pay or the QR-code dialog and a
 // status poll. An order whose payment may still go through is held (in the
 // preference store) from its pay call until it is known paid or cancelled;
-// no new submit goes out before its status has been asked.
+// no new submit goes out before its status has been asked, and one whose
+// wait was cut off (a lapsed sign-in, a restart) is waited for again, as
+// any payment under way, before it may be cancelled.
 #include "pages/settlement/apis/settlement_api.h"
 #include "pages/settlement/flow/checkout_services.h"
 #include "pages/settlement/flow/computed_order_price.h"
@@ -84,14 +86,16 @@ private:
     void submitFault(PaySituation situation, const QString& error);
     Future<PayStatus> afterSubmit(const OrderSubmitResp& resp, const OrderSubmitRequest& body, PaySituation situation);
     // `sameSale`: the order was made for the sale now at the checkout.
-    Future<PayStatus> settleOpenOrder(const OpenPayOrder& order, bool sameSale);
-    // The sale at the checkout as its held order knows it: the cart lines and the amount.
+    Future<PayStatus> settleOpenOrder(const OpenPayOrder& order, bool sameSale, PaySituation situation);
+    Future<PayStatus> resumeWait(const OpenPayOrder& order, bool sameSale, PaySituation situation);
+    // The sale at the checkout as its held order knows it: the cart's name
+    // for the sale, its lines and the amount.
     QString saleKey() const;
     Future<PayStatus> settleLostSubmit(PaySituation situation);
     void confirmAfresh();
     Future<PayStatus> giveUpOpenOrder(const OpenPayOrder& order, bool checkRefused);
     Future<Result<BaseApiModel>> sendOrderCancel(qint64 orderId);
-    void paidAfterAll(qint64 orderId);
+    void paidAfterAll(const OpenPayOrder& order);
     void paidSideEffects(bool cash, double cashPrice);
     void cashOkNoticeInsert();
     void releaseSubmitLater(qint64 ms);
@@ -112,6 +116,14 @@ private:
     // A submit whose answer was lost and whose fate is not known yet: no new
     // submit goes out before the sale's server cart has told it.
     std::optional<OrderSubmitRequest> unsettledSubmit_;
+    // A held order waited for again: its payment closes up this sale only
+    // when it was made for it, and opens the drawer for its own cash.
+    struct ResumedWait {
+        qint64 orderId = 0;
+        bool sameSale = false;
+        double cashPrice = 0;
+    };
+    std::optional<ResumedWait> resumed_;
 
     bool submitBusy_ = false;
     qint64 orderId_ = 0;

@@ -24,6 +24,10 @@ using AutoBackFunction = std::function<bool(PayStatus payStatus, PaySituation si
 struct ScanPayRequest {
     PayFunction payFn;
     Json::Object payParams;  // the dialog adds "authCode"
+    // The payment went out earlier and its wait was cut off (a lapsed
+    // sign-in, a restart): the dialog opens at its waiting-for-the-result
+    // step and starts the status checker at once; no code is read or paid.
+    bool resume = false;
     StatusChecker checkFn;
     Json::Object checkParams;
     double payPrice = 0;

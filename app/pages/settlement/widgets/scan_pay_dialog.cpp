@@ -71,8 +71,15 @@ ScanPayDialog::ScanPayDialog(PayDialogEnv env, ScanPayRequest request, QWidget* 
            {"situation", enumName(request_.situation)},
            {"source", request_.source ? enumName(*request_.source) : QString()},
            {"is_support_camera", false}});
+    if (request_.resume) {
+        // A payment under way before this dialog: its result is waited for, no code read.
+        step_ = ScanPayStep::paying;
+        payStatus_ = PayStatus::loading;
+        isPaying_ = true;
+    }
     rebuild();
     bindTexts(this, [this](const Translations&) { retranslate(); });
+    if (request_.resume) startChecks();
 }
 
 ScanPayDialog::~ScanPayDialog() {
@@ -167,7 +174,7 @@ void ScanPayDialog::showScanStep() {
     setPicture(camera                              ? QString()
                : step_ == ScanPayStep::scanTimeout ? u"assets/images/settlement/cash_failed.png"_s
                                                    : u"assets/images/settlement/scan_gun.png"_s);
-    code_->setVisible(step_ != ScanPayStep::waiting);
+    code_->setVisible(step_ != ScanPayStep::waiting && !scanCode_.isEmpty());
     // The hidden scanner input only while a code can be read.
     const bool reads = scanGunType_ == ScanGunType::scanGun &&
                        (step_ == ScanPayStep::waiting || step_ == ScanPayStep::requesting);
@@ -383,29 +390,32 @@ void ScanPayDialog::scanResGet(const QString& text) {
         if (r.status == PayStatus::loading) {
             self->step_ = ScanPayStep::paying;
             self->rebuild();
-            request.checkFn(request.checkParams, [self](const PayResult& end) {
-                if (!self) return;
-                if (end.status == PayStatus::loading) {
-                    // Still open: the dialog waits on, saying what the checker tells.
-                    self->pollNote_ = end.msg.value_or(QString());
-                    self->retranslate();
-                    return;
-                }
-                self->pollNote_.clear();
-                self->trail(u"pay_checker_callback"_s,
-                            {{"channel", self->channel_},
-                             {"state", enumName(end.status)},
-                             {"msg", end.msg.value_or(QString())}},
-                            end.status == PayStatus::failed);
-                self->payStatus_ = end.status;
-                self->payMsg_ = end.msg.value_or(QString());
-                self->rebuild();
-                self->sendScreenData();
-                self->payFinish();
-                self->releasePayingLater();
-            });
+            self->startChecks();
             return;
         }
+        self->rebuild();
+        self->sendScreenData();
+        self->payFinish();
+        self->releasePayingLater();
+    });
+}
+
+void ScanPayDialog::startChecks() {
+    QPointer<ScanPayDialog> self(this);
+    request_.checkFn(request_.checkParams, [self](const PayResult& end) {
+        if (!self) return;
+        if (end.status == PayStatus::loading) {
+            // Still open: the dialog waits on, saying what the checker tells.
+            self->pollNote_ = end.msg.value_or(QString());
+            self->retranslate();
+            return;
+        }
+        self->pollNote_.clear();
+        self->trail(u"pay_checker_callback"_s,
+                    {{"channel", self->channel_}, {"state", enumName(end.status)}, {"msg", end.msg.value_or(QString())}},
+                    end.status == PayStatus::failed);
+        self->payStatus_ = end.status;
+        self->payMsg_ = end.msg.value_or(QString());
         self->rebuild();
         self->sendScreenData();
         self->payFinish();

@@ -77,6 +77,8 @@ private:
     void payAgain();
     void payFinish();
     void sendScreenData();
+    // The opener's status checker, whose final result ends the wait.
+    void startChecks();
     void releasePayingLater();
     void orderCancel();
     void orderCancelSteps();

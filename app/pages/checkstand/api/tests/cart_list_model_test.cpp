@@ -24,7 +24,7 @@ TEST(CartListModel, the_empty_cart_round_trips) {
               R"("oldSaleDouyinVerifySelectedCoupon":null,"oldSaleMeituanVerifySelectedCoupon":null,"packPrice":0.0,)"
               R"("pluginFullReduceInfo":null,"preferentialAmount":0.0,"saleDouyinVerifySelectedCoupon":null,)"
               R"("saleMeituanVerifyInfo":null,"totalPrice":0.0,"memberPriceBalancePayType":0,)"
-              R"("memberLevelDiscountBalancePayType":0,"hasBalanceEquityDiscount":false,"onPaying":null})");
+              R"("memberLevelDiscountBalancePayType":0,"hasBalanceEquityDiscount":false,"onPaying":null,"saleId":null})");
     auto back = CartListModel::fromJson(*Json::parse(Json::write(written)));
     ASSERT_TRUE(back) << back.error().message.toStdString();
     EXPECT_EQ(back->toJson(), written);
@@ -37,6 +37,7 @@ TEST(CartListModel, edge_cases) {
         {"memberLevelDiscountBalancePayType", "null", nullptr, "0"},
         {"hasBalanceEquityDiscount", kRemove, nullptr, "false"},
         {"onPaying", kRemove, nullptr, "null"},
+        {"saleId", kRemove, nullptr, "null"},
         {"cartOrderServiceGoods", R"({"serviceType2": {"autoAddOrder": 0, "baseRate": 10, "cashierDiscount": 0,
              "creditDiscount": 0, "goodsType": 0, "id": 3, "name": "服务费", "price": 6.6, "serviceDiscount": 0,
              "serviceLimit": 20, "serviceLimitHas": 0, "total": 1}})",

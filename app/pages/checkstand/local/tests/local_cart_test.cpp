@@ -29,6 +29,21 @@ protected:
         return opened ? std::move(opened).value() : nullptr;
     }
     const CartListModel& cart() const { return menu->cartInfo(); }
+    // The next start on the same file (an orderly end writes what is still
+    // waiting): its store and menu cache, the saved cart read back.
+    struct Restart {
+        std::unique_ptr<PreferenceStore> prefs;
+        std::unique_ptr<KeloMenuDatabase> menu;
+    };
+    Restart restart() {
+        EXPECT_TRUE(prefs->flush().ok());
+        Restart next{openPrefs(), nullptr};
+        next.menu = std::make_unique<KeloMenuDatabase>(next.prefs.get());
+        next.menu->setBrandId(3);
+        next.menu->setStoreId(12);
+        next.menu->restoreSavedCart();
+        return next;
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<PreferenceStore> prefs;
@@ -335,18 +350,13 @@ TEST_F(LocalCartTest, the_saved_cart_survives_a_restart_and_a_damaged_text_is_ig
     EXPECT_EQ(prefs->getString(key), QString::fromUtf8(saved));
 
     // A second store on the same file, as after a restart (the cart is written
-    // off the UI thread; an orderly end writes what is still waiting).
-    ASSERT_TRUE(prefs->flush().ok());
-    auto reopened = openPrefs();
-    KeloMenuDatabase after(reopened.get());
-    after.setBrandId(3);
-    after.setStoreId(12);
-    after.restoreSavedCart();
-    EXPECT_EQ(json::toText(after.cartInfo()), saved);
+    // off the UI thread).
+    const Restart after = restart();
+    EXPECT_EQ(json::toText(after.menu->cartInfo()), saved);
 
     for (const char* damaged : {"{\"list\": [", "[]", "{\"count\": \"x\"}", "not json"}) {
-        ASSERT_TRUE(reopened->setString(key, QString::fromLatin1(damaged)).ok());
-        KeloMenuDatabase fresh(reopened.get());
+        ASSERT_TRUE(after.prefs->setString(key, QString::fromLatin1(damaged)).ok());
+        KeloMenuDatabase fresh(after.prefs.get());
         fresh.setBrandId(3);
         fresh.setStoreId(12);
         testing::internal::CaptureStderr();
@@ -355,6 +365,33 @@ TEST_F(LocalCartTest, the_saved_cart_survives_a_restart_and_a_damaged_text_is_ig
         EXPECT_TRUE(fresh.cartInfo().list.isEmpty()) << damaged;
         EXPECT_NE(log.find("the saved cart does not read"), std::string::npos) << damaged;
     }
+}
+
+// The cart names its sale when the first line comes: more lines, a restart
+// and the server's copy of the lines keep the name; once the cart is
+// emptied, the same goods put in again are another sale, of another name.
+TEST_F(LocalCartTest, the_cart_names_its_sale_until_it_is_emptied) {
+    const GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9));
+    EXPECT_FALSE(cart().saleId);
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    const std::optional<QString> first = cart().saleId;
+    ASSERT_TRUE(first && !first->isEmpty());
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    ASSERT_TRUE(addToCart(*menu, cartGoods(200, cartSpec(6, 3.5))).ok());
+    EXPECT_EQ(cart().saleId, first) << "more of the same sale";
+
+    EXPECT_EQ(restart().menu->cartInfo().saleId, first) << "the same sale after a restart";
+
+    CartListModel server = cart();
+    server.saleId.reset();
+    menu->syncOnlineDataToLocal(server, 0);
+    EXPECT_EQ(cart().saleId, first) << "the server's copy of the lines";
+
+    (void)menu->keloCartClear(false);
+    EXPECT_FALSE(cart().saleId);
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    ASSERT_TRUE(cart().saleId);
+    EXPECT_NE(cart().saleId, first) << "the same tea after the cart was emptied is another sale";
 }
 
 // The sign-in page's reset after a sign-out empties the saved cart; after a
@@ -440,13 +477,7 @@ TEST_F(LocalCartTest, changes_while_the_writer_is_busy_copy_no_lines_and_the_new
     const QByteArray last = json::toText(cart());
     EXPECT_EQ(prefs->getString(menu->cartPreferenceKey()), QString::fromUtf8(last));
     busy.release();
-    ASSERT_TRUE(prefs->flush().ok());
-    auto reopened = openPrefs();
-    KeloMenuDatabase after(reopened.get());
-    after.setBrandId(3);
-    after.setStoreId(12);
-    after.restoreSavedCart();
-    EXPECT_EQ(json::toText(after.cartInfo()), last);
+    EXPECT_EQ(json::toText(restart().menu->cartInfo()), last);
 }
 
 // An add that changes nothing (a goods that cannot be priced) after the
@@ -463,14 +494,9 @@ TEST_F(LocalCartTest, a_refused_add_while_the_writer_is_busy_keeps_the_cart_save
     const QByteArray saved = json::toText(cart());
     EXPECT_EQ(prefs->getString(menu->cartPreferenceKey()), QString::fromUtf8(saved));
     busy.release();
-    ASSERT_TRUE(prefs->flush().ok());
-    auto reopened = openPrefs();
-    KeloMenuDatabase after(reopened.get());
-    after.setBrandId(3);
-    after.setStoreId(12);
-    after.restoreSavedCart();
-    EXPECT_EQ(after.cartInfo().list.size(), 2);
-    EXPECT_EQ(json::toText(after.cartInfo()), saved);
+    const Restart after = restart();
+    EXPECT_EQ(after.menu->cartInfo().list.size(), 2);
+    EXPECT_EQ(json::toText(after.menu->cartInfo()), saved);
 }
 
 TEST_F(LocalCartTest, switching_order_type_keeps_known_open_and_custom_lines_and_drops_meals_missing_a_part) {

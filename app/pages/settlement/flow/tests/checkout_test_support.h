@@ -2,7 +2,8 @@
 // The checkout against the fixture back-end: the request, confirm, bill and
 // submit notifiers on a manual clock, recording services and pay dialogs that
 // play the dialogs' contract (the scan dialog pays with a code and polls on
-// `loading`; the QR dialog polls at once).
+// `loading`, or polls at once when it resumes a payment's wait; the QR
+// dialog polls at once).
 #include "api_test_support.h"
 #include "pages/settlement/flow/order_submit_rp.h"
 
@@ -49,6 +50,11 @@ public:
         scanOpen = out;
         if (closeScanWithoutResult) {
             out.resolve(std::nullopt);
+            return out.future();
+        }
+        if (request.resume) {
+            // A payment made before the dialog: only its result is waited for.
+            request.checkFn(request.checkParams, [this, out](const PayResult& end) { checked(out, end); });
             return out.future();
         }
         Json::Object params = request.payParams;

@@ -43,6 +43,18 @@ class OrderSubmitTest : public test::CheckoutTest {
 public:
     using CheckoutTest::answer;  // for the answer scripts of the case tables
     using CheckoutTest::rule;
+
+protected:
+    // The preference store of a file in `dir`, opened anew as after a
+    // restart, in which the checkout keeps its held order from now on.
+    std::unique_ptr<PreferenceStore> heldOrdersIn(const QTemporaryDir& dir) {
+        EXPECT_TRUE(dir.isValid());
+        auto opened = PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+        EXPECT_TRUE(opened);
+        std::unique_ptr<PreferenceStore> prefs = opened ? std::move(*opened) : nullptr;
+        services.preferences = [store = prefs.get()] { return store; };
+        return prefs;
+    }
 };
 
 }  // namespace
@@ -424,20 +436,23 @@ TEST_F(OrderSubmitTest, retry_settles_the_earlier_order_before_anything_new_is_s
 }
 
 // The held order outlives the page and a restart, and a payment that comes
-// late closes up the sale it was made for only: the same sale (its lines and
-// amount, posted to the server cart again, whose line ids are new) is paid
-// after all; a different sale is submitted as itself and the cashier is told
-// of the earlier order's payment.
+// late closes up the sale it was made for only: the same sale (the cart's
+// name for it, its lines and amount, posted to the server cart again, whose
+// line ids are new) is paid after all; a different sale, even of the same
+// lines and amount, is submitted as itself and the cashier is told of the
+// earlier order's payment.
 TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its_own_sale) {
     const struct {
         const char* what;
-        double nextPay;  // the amount of the sale at the checkout after the restart
-        qint64 teas;     // and its teas
+        const char* saleId;  // the cart's name for the sale at the checkout after the restart
+        double nextPay;      // its amount
+        qint64 teas;         // and its teas
         bool sameSale;
     } cases[] = {
-        {"the same sale again", 47, 2, true},
-        {"the next customer's sale", 30, 2, false},
-        {"one more tea at the same amount", 47, 3, false},
+        {"the same sale again", "sale-1", 47, 2, true},
+        {"the next customer's sale", "sale-2", 30, 2, false},
+        {"the next customer's sale of the same lines and amount", "sale-2", 47, 2, false},
+        {"one more tea at the same amount", "sale-1", 47, 3, false},
     };
     // The confirm answer's goods: the teas on a server cart line of `cartId`.
     const auto withTeas = [this](qint64 cartId, qint64 teas) {
@@ -452,13 +467,10 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString file = dir.filePath(QStringLiteral("prefs.json"));
-        auto opened = PreferenceStore::open(file);
-        ASSERT_TRUE(opened);
-        std::unique_ptr<PreferenceStore> prefs = std::move(*opened);
-        services.preferences = [&] { return prefs.get(); };
+        std::unique_ptr<PreferenceStore> prefs = heldOrdersIn(dir);
+        ASSERT_TRUE(prefs);
         resetCheckout();
+        sale.saleId = QStringLiteral("sale-1");
         request->state().wechatScanned = true;
         confirmed(47);
         withTeas(5001, 2);
@@ -473,9 +485,8 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         // The application restarts: a new store over the same file, a new checkout.
         submit.reset();
         prefs.reset();
-        opened = PreferenceStore::open(file);
-        ASSERT_TRUE(opened);
-        prefs = std::move(*opened);
+        prefs = heldOrdersIn(dir);
+        ASSERT_TRUE(prefs);
         resetCheckout();
         ASSERT_TRUE(submit->openPayOrder()) << c.what;
         EXPECT_EQ(submit->openPayOrder()->orderId, 703) << c.what;
@@ -483,6 +494,7 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         // The first check is lost: nothing is sent and nothing closes up.
         rule({.path = QString::fromLatin1(kCheck), .action = FixtureAction::Drop, .times = 1});
         answer(kSubmit, submitted(704, true));
+        sale.saleId = QString::fromLatin1(c.saleId);
         confirmed(c.nextPay);
         withTeas(5002, c.teas);
         EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::loading) << c.what;
@@ -504,6 +516,121 @@ TEST_F(OrderSubmitTest, the_held_order_outlives_a_restart_and_closes_up_only_its
         services.preferences = nullptr;
         submit.reset();
     }
+}
+
+// A scan payment whose wait was cut off (the page went with a lapsed
+// sign-in, or the terminal restarted) while its checks found it unpaid:
+// the customer may be paying. At the next tap its status is asked and,
+// still unpaid, it is waited for again as any payment under way, polled
+// every 3 s; it is cancelled only when the cashier gives it up, and the
+// cash tapped meanwhile opens no drawer for it. Paid for another sale (the
+// same lines and amount, another customer's), the cashier is told and the
+// sale goes out as itself.
+TEST_F(OrderSubmitTest, a_payment_whose_wait_was_cut_off_is_waited_for_again_before_anything_is_cancelled) {
+    const struct {
+        const char* what;
+        const char* saleId;     // the sale at the checkout at the next tap
+        int unpaidChecks;       // the resumed wait's checks that find it unpaid, then paid; -1: never paid
+        PayStatus status;       // the next tap's
+        int submits;            // after it
+        int cancels;
+        QStringList toasts;
+    } cases[] = {
+        {"paid while waited for again", "sale-1", 2, PayStatus::succeed, 0, 0, {}},
+        {"given up by the cashier, cancelled", "sale-1", -1, PayStatus::cancel, 0, 1, {}},
+        {"paid, but for the earlier customer's sale", "sale-2", 1, PayStatus::succeed, 1, 0,
+         {t().settlement.runtime.earlierOrderPaid(QStringLiteral("720"))}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        std::unique_ptr<PreferenceStore> prefs = heldOrdersIn(dir);
+        ASSERT_TRUE(prefs);
+        resetCheckout();
+        sale.saleId = QStringLiteral("sale-1");
+        request->state().wechatScanned = true;
+        confirmed();
+        answer(kSubmit, submitted(720, false));
+        answer(kPay, payAnswer(true, false));
+        answer(kCheck, checked(false));
+        const Future<PayStatus> first = submit->startOrderPay();
+        runFor(7000);
+        ASSERT_GE(sent(kCheck), 2) << c.what;
+        // The page goes mid-wait, and with it the poll.
+        submit.reset();
+        resetCheckout();
+        ASSERT_TRUE(submit->openPayOrder()) << c.what;
+        EXPECT_FALSE(submit->openPayOrder()->givenUp) << c.what;
+
+        // The next tap, in cash: the order is asked, unpaid, and waited for.
+        sale.saleId = QString::fromLatin1(c.saleId);
+        request->state().cash = true;
+        request->state().cashPrice = 50.0;
+        confirmed();
+        // (The rule added last answers first.)
+        answer(kCheck, c.unpaidChecks < 0 ? checked(false) : checked(true));
+        answer(kCheck, checked(false), 1 + std::max(c.unpaidChecks, 0));
+        answer(kCancel, refused(0, "ok"));
+        answer(kSubmit, submitted(721, true));
+        const Future<PayStatus> next = submit->startOrderPay();
+        if (c.unpaidChecks < 0) {
+            runFor(30000);
+            EXPECT_EQ(sent(kCancel), 0) << c.what << ": not cancelled while the customer may pay";
+            EXPECT_GE(sent(kCheck), 10) << c.what << ": polled every 3 s";
+            ASSERT_TRUE(dialogs.scanOpen) << c.what;
+            dialogs.scanOpen->resolve(PayStatus::cancel);
+        }
+        EXPECT_EQ(settle(next), c.status) << c.what;
+        ASSERT_TRUE(dialogs.scan) << c.what;
+        EXPECT_TRUE(dialogs.scan->resume) << c.what << ": the earlier payment's wait, no code read";
+        EXPECT_DOUBLE_EQ(dialogs.scan->payPrice, 47) << c.what;
+        runFor(2000);
+        EXPECT_EQ(sent(kPay), 0) << c.what << ": nothing charged again";
+        EXPECT_EQ(sent(kSubmit), c.submits) << c.what;
+        EXPECT_EQ(sent(kCancel), c.cancels) << c.what;
+        if (c.cancels) {
+            EXPECT_EQ(bodyOf(backend.requestsTo(QString::fromLatin1(kCancel)).front())[u"id"].toInt(), 720) << c.what;
+        }
+        EXPECT_EQ(drawerKicks, c.submits) << c.what << ": a drawer only for the cash sale";
+        EXPECT_EQ(routes.toasts, c.toasts) << c.what;
+        EXPECT_FALSE(submit->openPayOrder()) << c.what;
+        services.preferences = nullptr;
+        submit.reset();
+    }
+}
+
+// A status check that meets a lapsed sign-in says nothing of the payment: a
+// held order is neither cancelled nor given up by it, and nothing is said
+// over the login page the client opens.
+TEST_F(OrderSubmitTest, a_check_that_meets_a_lapsed_sign_in_settles_nothing) {
+    QTemporaryDir dir;
+    std::unique_ptr<PreferenceStore> prefs = heldOrdersIn(dir);
+    ASSERT_TRUE(prefs);
+    resetCheckout();
+    request->state().wechatScanned = true;
+    confirmed();
+    answer(kSubmit, submitted(730, false));
+    answer(kPay, payAnswer(true, false));
+    answer(kCheck, refused(101101, "token expired"));
+    const Future<PayStatus> paying = submit->startOrderPay();
+    runFor(10000);
+    EXPECT_TRUE(submit->poller().running()) << "a failed check, not the store's refusal";
+    ASSERT_TRUE(submit->openPayOrder());
+    EXPECT_FALSE(submit->openPayOrder()->givenUp);
+
+    resetCheckout();
+    request->state().cash = true;
+    request->state().cashPrice = 50.0;
+    confirmed();
+    answer(kCheck, refused(101101, "token expired"));
+    answer(kCancel, refused(101101, "token expired"));
+    EXPECT_EQ(settle(submit->startOrderPay()), PayStatus::loading);
+    EXPECT_EQ(sent(kCancel), 0);
+    EXPECT_EQ(sent(kSubmit), 0);
+    ASSERT_TRUE(submit->openPayOrder());
+    EXPECT_FALSE(submit->openPayOrder()->givenUp);
+    EXPECT_FALSE(routes.toasts.contains(t().settlement.runtime.payStatusQueryError));
+    services.preferences = nullptr;
+    submit.reset();
 }
 
 TEST_F(OrderSubmitTest, an_unreadable_submit_answer_closes_nothing_up) {
@@ -582,6 +709,12 @@ TEST_F(OrderSubmitTest, a_lost_submit_answer_is_settled_before_anything_else_is_
         rule({.path = QString::fromLatin1(kSubmit), .action = FixtureAction::Drop, .times = 1});
 
         const std::optional<PayStatus> first = settle(submit->startOrderPay());
+        // The failure is told only once the sale is known not taken; not
+        // known, the cashier is told that.
+        const bool failureTold = std::any_of(routes.toasts.cbegin(), routes.toasts.cend(),
+                                             [](const QString& toast) { return toast.startsWith(u'['); });
+        EXPECT_EQ(failureTold, c.taken.front() == false) << c.what << ": " << routes.toasts.join(u" | ").toStdString();
+        EXPECT_EQ(routes.toasts.contains(t().settlement.runtime.networkError), !c.taken.front().has_value()) << c.what;
         answer(kSubmit, submitted(960, true));
         ASSERT_FALSE(asked.isEmpty()) << c.what;
         EXPECT_EQ(asked.front().deskId.value_or(0), c.deskId) << c.what;

@@ -100,6 +100,7 @@ void installCheckoutAppServices(CheckoutServices& services, ProviderScope* scope
         // lines are the server's while a member is attached, and a server line
         // does not say which printer a custom dish chose.
         out.goodsPrinters.clear();
+        if (menu) out.saleId = menu->cartInfo().saleId.value_or(QString());
         if (menu)
             for (const GoodsCartStruct& line : menu->cartInfo().list) {
                 const Json params(line.reqParams.value_or(Json::Object{}));

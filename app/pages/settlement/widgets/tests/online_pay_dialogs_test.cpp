@@ -643,6 +643,52 @@ TEST_F(OnlinePayDialogTest, cancelling_a_scan_payment_cancels_the_unpaid_order) 
     EXPECT_EQ(sent(kPay), 1);
 }
 
+// A payment made before the dialog (its wait was cut off by a lapsed
+// sign-in or a restart) is waited for again: the dialog opens at its
+// waiting step with the checker started at once, no code line and no
+// scanner, so a scan reaches nothing and no pay call goes out. Its result
+// ends it as any payment's does, and its cancel asks first.
+TEST_F(OnlinePayDialogTest, a_resumed_wait_checks_at_once_and_reads_no_code) {
+    const auto& tr = t().settlement.payDialog;
+    for (const bool paid : {true, false}) {
+        SCOPED_TRACE(paid ? "paid" : "given up");
+        checks = 0;
+        checkCb = nullptr;
+        payCalls.clear();
+        autoBacks.clear();
+        ScanPayRequest r = scanRequest();
+        r.resume = true;
+        std::optional<PayStatus> closed;
+        ScanPayDialog* d = openScan(std::move(r), &closed);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->step(), ScanPayStep::paying);
+        EXPECT_EQ(checks, 1) << "the checker started at once";
+        EXPECT_EQ(d->scanner(), nullptr);
+        EXPECT_TRUE(d->codeLine().isEmpty());
+        EXPECT_EQ(d->statusText(), tr.waitPayResult);
+        EXPECT_EQ(d->bottomButton()->text(), tr.cancelPayment);
+        d->scanResGet(QStringLiteral("134567890123456789"));
+        EXPECT_TRUE(payCalls.isEmpty()) << "nothing paid again";
+        if (paid) {
+            ASSERT_TRUE(checkCb);
+            checkCb(PayResult{PayStatus::succeed, std::nullopt});
+            test::spin(20ms);
+            EXPECT_EQ(d->resultTitle(), tr.status.succeed);
+            EXPECT_EQ(autoBacks, QList<PayStatus>{PayStatus::succeed});
+            test::tap(d->backButton());
+            ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+            EXPECT_EQ(*closed, PayStatus::succeed);
+        } else {
+            test::tap(d->bottomButton());
+            EXPECT_EQ(alertTitle(), tr.cancelCollect);
+            answerAlert(false);
+            ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+            EXPECT_EQ(*closed, PayStatus::cancel);
+        }
+        test::flushDeletes();
+    }
+}
+
 TEST_F(OnlinePayDialogTest, malformed_codes_are_refused_on_the_terminal) {
     const QString cases[] = {
         QStringLiteral("13456789012345678"),   // 17 digits starting 13
@@ -1062,6 +1108,11 @@ TEST_F(OnlinePayDialogTest, screenshots) {
     shootBothLanguages(QStringLiteral("scan_pay_paying"), [&] {
         ScanPayDialog* d = openScan(scanRequest());
         d->scanResGet(QStringLiteral("134567890123456789"));
+    });
+    shootBothLanguages(QStringLiteral("scan_pay_resumed"), [&] {
+        ScanPayRequest r = scanRequest();
+        r.resume = true;
+        openScan(std::move(r));
     });
     shootBothLanguages(QStringLiteral("scan_pay_failed"), [&] {
         ScanPayDialog* d = openScan(scanRequest(PayResult{PayStatus::failed, {}}));
