@@ -101,7 +101,6 @@ public:
     Json submissionBody() const;
     // The order's refunds whose result is not known yet: the next
     // submission reads the records first.
-    bool refundUnsettled() const { return submission_->unsettled(); }
     QList<OpenRefundAttempt> openRefunds() const;
     // A submission of this page may have changed the order without a known
     // success: a result not known, or an earlier refund found made.

@@ -138,7 +138,6 @@ public:
     Future<RefundOutcome> submit(const RefundAsked& asked, Send send);
     // The order's attempts whose fate is not known yet.
     QList<OpenRefundAttempt> openAttempts() const;
-    bool unsettled() const { return !openAttempts().isEmpty(); }
 
 private:
     RefundAttempts& attempts() const;
