@@ -482,7 +482,8 @@ void OrderRefundPage::confirm() {
     case RefundPermission::direct: submitDirect(); break;
     case RefundPermission::authorise: submitAuthorised(); break;
     case RefundPermission::refused:
-        KeloNavigator::showToast(this, t().order.fullRefund.noRefundPermission, 3000);
+        // Neither the right nor an authoriser the brand asks for: nothing
+        // is sent, and the page stays as it is.
         break;
     }
 }

@@ -481,10 +481,9 @@ void OrderRefundPartial::confirm() {
         });
         return;
     }
-    if (permission == RefundPermission::refused) {
-        partialToast(this, tr.noRefundPermission);
-        return;
-    }
+    // Neither the right nor an authoriser the brand asks for: nothing is
+    // sent, and the page stays as it is.
+    if (permission == RefundPermission::refused) return;
     // The authoriser's account stays in the map: every later calc carries it too.
     showOrderRejectAuthDialog(this, {.isWholeOrder = false,
                                      .onConfirm = [self](const QString& account, const QString& password) {

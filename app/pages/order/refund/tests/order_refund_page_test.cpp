@@ -467,7 +467,7 @@ TEST_F(OrderRefundPageTest, the_right_of_the_order_type_submits_else_the_brand_s
     EXPECT_EQ(refundPermissionFor(RefundKind::partial, 4, false, {u"CheckstandOrderMall.refundPart"_s}, false),
               RefundPermission::direct);
 
-    // On the page: refused sends nothing and says why; a mall order goes to the shop path.
+    // On the page: refused sends nothing and says nothing; a mall order goes to the shop path.
     permit({counter}, false);
     RefundOrder o;
     o.orderType = 4;
@@ -481,11 +481,15 @@ TEST_F(OrderRefundPageTest, the_right_of_the_order_type_submits_else_the_brand_s
     EXPECT_TRUE(page->deliveryNoteText().contains(t().order.rejectDialog.shippingFee.trimmed()));
     tapNow(stepper(page, 11)->plusButton());
     ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 3; }));
+    stack.overlay()->hideToast();
+    const int reads = int(backend.requestsTo(kRecordsPath).size());
     tapNow(page->confirmButton());
-    EXPECT_EQ(toast(), t().order.fullRefund.noRefundPermission);
     spin(100ms);
+    EXPECT_EQ(toast(), QString()) << "nothing is said";
+    EXPECT_EQ(stack.dialogCount(), 0);
     EXPECT_EQ(top<OrderRefundPage>(), page);
     EXPECT_TRUE(backend.requestsTo(kShopSubmitPath).isEmpty());
+    EXPECT_EQ(backend.requestsTo(kRecordsPath).size(), reads) << "nothing is read either";
     permit({mall});
     tapNow(page->confirmButton());
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));

@@ -317,6 +317,7 @@ TEST_F(OrderRefundPartialTest, the_right_decides_between_submitting_asking_and_r
         ASSERT_NE(page, nullptr) << c.name;
         typeTender(page, u"refundWechat"_s, u"20"_s, true);
         page->reasonInput()->controller()->setText(u"质量问题"_s);
+        stack.overlay()->hideToast();
         tapNow(page->confirmButton());
         if (c.outcome == Outcome::submitted) {
             EXPECT_TRUE(waitFor([&] { return result.has_value(); })) << c.name;
@@ -326,7 +327,8 @@ TEST_F(OrderRefundPartialTest, the_right_decides_between_submitting_asking_and_r
             EXPECT_TRUE(submits().isEmpty()) << c.name;
             EXPECT_EQ(top<OrderRejectAuthDialog>() != nullptr, c.outcome == Outcome::asked) << c.name;
             if (c.outcome == Outcome::refused) {
-                EXPECT_EQ(toast(), t().order.partialRefund.noRefundPermission) << c.name;
+                EXPECT_EQ(toast(), QString()) << c.name << ": nothing is said";
+                EXPECT_EQ(stack.dialogCount(), 0) << c.name;
             }
             // The reason is taken into the request map before the right is looked at.
             EXPECT_EQ(page->refundParams()[u"refundReason"], Json(u"质量问题"_s)) << c.name;
