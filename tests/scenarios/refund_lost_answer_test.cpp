@@ -48,6 +48,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), kPaidOrder, kLostPaidOrderNo));
     }
 
+    // The paid order's item refund page with `units` of line `lineId` chosen.
+    OrderRefundPage* paidOrderRefundOf(qint64 lineId, int units) {
+        openPaidOrder();
+        OrderRefundPage* page = HasFailure() ? nullptr : openItemRefund(terminal());
+        if (page) chooseUnits(terminal(), page, lineId, units);
+        return HasFailure() ? nullptr : page;
+    }
+
     // The next submission to `path` is lost (the store acts on it first when
     // `storeActs`), and so is the records read after it.
     void loseNextAnswer(const QString& path, bool storeActs) {
@@ -112,10 +120,8 @@ protected:
 // known; the cashier chooses the tea instead. Confirm finds the coffee's
 // refund made, sends the tea, and the order has given back both, once.
 TEST_F(RefundLostAnswers, a_choice_changed_after_an_unknown_result_is_sent_and_the_earlier_refund_counted_once) {
-    ASSERT_NO_FATAL_FAILURE(openPaidOrder());
-    QPointer<OrderRefundPage> page = openItemRefund(terminal());
+    QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
     ASSERT_NE(page, nullptr);
-    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, kCoffeeLine, 1));
     loseNextAnswer(kLostItemSubmit, true);
     terminal().tap(page->confirmButton(), u"Confirm"_s);
     const QString told = readAlert(kLostUnknownTitle);
@@ -190,10 +196,8 @@ TEST_F(RefundLostAnswers, a_page_left_and_opened_again_tells_the_open_refund_and
 // but nothing tells it from an earlier one, so its result is not known, and
 // Confirm again sends nothing. Each is given back once.
 TEST_F(RefundLostAnswers, a_records_read_that_fails_before_the_first_submission_holds_no_refund_back) {
-    ASSERT_NO_FATAL_FAILURE(openPaidOrder());
-    QPointer<OrderRefundPage> page = openItemRefund(terminal());
+    QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
     ASSERT_NE(page, nullptr);
-    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, kCoffeeLine, 1));
     injectFault(store(), "GET", kLostRecordsRead, StoreFault::http500);
     ASSERT_NO_FATAL_FAILURE(confirmUntilClosed(page->confirmButton()));
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == kLostSubmitted; }, u"the refund told"_s));
@@ -210,7 +214,8 @@ TEST_F(RefundLostAnswers, a_records_read_that_fails_before_the_first_submission_
     EXPECT_TRUE(told.contains(u"订单现有2笔退款"_s)) << told.toStdString();
     EXPECT_TRUE(told.contains(u"珍珠奶茶×1 ￥12"_s)) << told.toStdString();
     terminal().tap(page->confirmButton(), u"Confirm again"_s);
-    EXPECT_TRUE(readAlert(kLostUnknownTitle).contains(u"珍珠奶茶×1"_s));
+    const QString again = readAlert(kLostOpenTitle);
+    EXPECT_TRUE(again.contains(u"珍珠奶茶×1"_s) && again.contains(u"订单现有2笔退款"_s)) << again.toStdString();
     ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
     terminal().tap(page->cancelButton(), u"Cancel"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the page left"_s));
@@ -230,10 +235,8 @@ TEST_F(RefundLostAnswers, a_records_read_that_fails_before_the_first_submission_
 // the coffee's refund, which the store refuses (nothing of it is left),
 // and the cashier is never told it was done.
 TEST_F(RefundLostAnswers, another_checkstands_refund_of_the_same_coffee_in_the_window_never_stands_in_for_this_one) {
-    ASSERT_NO_FATAL_FAILURE(openPaidOrder());
-    QPointer<OrderRefundPage> page = openItemRefund(terminal());
+    QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
     ASSERT_NE(page, nullptr);
-    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, kCoffeeLine, 1));
     ASSERT_EQ(page->flow()->refundType(), 1) << "refund only, the brand's choice preselected";
     loseNextAnswer(kLostItemSubmit, false);
     terminal().tap(page->confirmButton(), u"Confirm"_s);
@@ -265,10 +268,8 @@ TEST_F(RefundLostAnswers, another_checkstands_refund_of_the_same_coffee_in_the_w
 // coffee's own record new since it went: the page closes as refunded
 // without sending it again, and the order has given back each once.
 TEST_F(RefundLostAnswers, a_refund_taken_while_another_checkstand_refunded_the_tea_is_settled_at_the_next_confirm_once) {
-    ASSERT_NO_FATAL_FAILURE(openPaidOrder());
-    QPointer<OrderRefundPage> page = openItemRefund(terminal());
+    QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
     ASSERT_NE(page, nullptr);
-    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, kCoffeeLine, 1));
     loseNextAnswer(kLostItemSubmit, true);
     terminal().tap(page->confirmButton(), u"Confirm"_s);
     readAlert(kLostUnknownTitle);

@@ -75,7 +75,9 @@ QString refundRecordsText(const QWidget* context, const OpenRefundAttempt& open)
 }
 
 void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome) {
-    if (outcome.fate == RefundFate::unknown && outcome.open) tellRefundUnknown(context, *outcome.open);
+    // Nothing sent: it is a refund sent earlier whose result is still not known.
+    if (outcome.fate == RefundFate::unknown && outcome.open && !outcome.sent) tellOpenRefunds(context, {*outcome.open});
+    else if (outcome.fate == RefundFate::unknown && outcome.open) tellRefundUnknown(context, *outcome.open);
     else if (outcome.fate == RefundFate::notTaken && outcome.earlierTaken) tellEarlierRefundTaken(context, *outcome.earlierTaken);
 }
 

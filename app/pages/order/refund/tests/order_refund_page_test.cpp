@@ -90,6 +90,15 @@ protected:
         EXPECT_TRUE(waitFor([&] { return page->stepperOf(id) != nullptr; }));
         return page->stepperOf(id);
     }
+    // Opens the page for `o`, chooses one unit of its first line (11) and confirms.
+    OrderRefundPage* confirmOneUnit(const RefundOrder& o) {
+        OrderRefundPage* page = open(o);
+        if (!page) return nullptr;
+        tapNow(stepper(page, 11)->plusButton());
+        EXPECT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
+        tapNow(page->confirmButton());
+        return page;
+    }
 
     std::optional<bool> result;
 };
@@ -317,11 +326,8 @@ TEST_F(OrderRefundPageTest, a_refund_whose_fate_could_not_be_read_is_asked_again
                          records->add(o, bodyOf(r));
                          return answerAndNextRecordsReadLost(backend);
                      }});
-    OrderRefundPage* page = open(o);
+    OrderRefundPage* page = confirmOneUnit(o);
     ASSERT_NE(page, nullptr);
-    tapNow(stepper(page, 11)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
-    tapNow(page->confirmButton());
     ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kRecordsPath).size() == 2 && !page->flow()->submitting(); }));
     spin(100ms);
     EXPECT_FALSE(result.has_value());
@@ -357,11 +363,8 @@ TEST_F(OrderRefundPageTest, an_earlier_refund_found_made_while_the_changed_choic
                          records->add(o, bodyOf(r));
                          return answerAndNextRecordsReadLost(backend);
                      }});
-    OrderRefundPage* page = open(o);
+    OrderRefundPage* page = confirmOneUnit(o);
     ASSERT_NE(page, nullptr);
-    tapNow(stepper(page, 11)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
-    tapNow(page->confirmButton());
     ASSERT_TRUE(waitFor([&] { return top<KeloAlertCustom>() != nullptr; })) << "the result not known is told";
     stack.pop();
     tapNow(stepper(page, 11)->minusButton());
@@ -794,11 +797,7 @@ TEST_F(OrderRefundPageTest, screenshots_of_a_refund_whose_result_is_not_known) {
         [&] {
             // Each language's picture starts with nothing of the order open.
             scope.read(refundAttemptsProvider)->set(o.orderId, {});
-            OrderRefundPage* page = open(o);
-            ASSERT_NE(page, nullptr);
-            tapNow(stepper(page, 11)->plusButton());
-            ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
-            tapNow(page->confirmButton());
+            EXPECT_NE(confirmOneUnit(o), nullptr);
         },
         [&] { return top<KeloAlertCustom>() != nullptr; });
     shootBothLanguages(
