@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QMap>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -280,6 +281,18 @@ Split composeRefund(const Json& order, const Json& body) {
             rest = Decimal::subt(rest, v, 2);
             s.price = Decimal::add(s.price, v, 2);
         }
+        // The chosen lines give back what the tenders did, each in turn up
+        // to what is left of it: goods, then fees, then the delivery fee.
+        double give = s.price;
+        auto take = [&give](double& share) {
+            share = std::min(share, give);
+            give = Decimal::subt(give, share, 2);
+        };
+        for (auto it = s.lineRefund.begin(); it != s.lineRefund.end(); ++it) take(it.value());
+        QList<qint64> feeIds = s.fees.keys();
+        std::sort(feeIds.begin(), feeIds.end());
+        for (qint64 id : feeIds) take(s.fees[id]);
+        take(s.delivery);
         return s;
     }
     s.price = std::min(s.price, leftTotal);

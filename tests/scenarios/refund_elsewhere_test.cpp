@@ -10,23 +10,13 @@
 // hold each refund once.
 #include "demo_seed.h"
 #include "order_list_steps.h"
+#include "refund_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
-#include "pages/order/refund/full_refund_flow.h"
-#include "pages/order/refund/order_refund_page.h"
-#include "pages/order/refund/partial/order_refund_partial.h"
-#include "pages/order/refund/partial/partial_refund_tender_table.h"
-#include "pages/order/refund/partial/refund_line_tables.h"
-#include "pages/order/refund/refund_add_minus.h"
-#include "support/another_terminal.h"
 #include "support/test_support.h"
-#include "widgets/common/kelo_button.h"
-#include "widgets/common/kelo_form_input.h"
 
 #include <QPointer>
-
-#include <memory>
 
 namespace kelo::scenario {
 namespace {
@@ -35,20 +25,14 @@ using namespace Qt::StringLiterals;
 
 const QString kElsewhereSubmit = u"api/order/v1/refund/submit-refund-data"_s;
 const QString kElsewherePartSubmit = u"api/order/v1/refund/submit-part-refund-data"_s;
-const QString kElsewhereCalc = u"api/order/v1/refund/calc-refund-data"_s;
 const QString kElsewhereRecords = u"api/order/v1/refund/detail-new"_s;
-// The other terminal's device, by which its requests are told from this one's.
-const QByteArray kOtherDevice = "second-checkstand";
-// The seeded paid order's tea line (the coffee is kCoffeeLine).
-constexpr qint64 kTeaLine = kCoffeeLine + 1;
 
 class RefundsElsewhere : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
 
     void prepareStore() {
-        grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.refund"_s,
-                                   u"CheckstandOrder.refundPart"_s, u"CheckstandPay.cashDrawer"_s});
+        grantRefundRights(store());
         if (Json* order = store().demo().findOrder(kPaidOrder)) order->set(u"canRefundPartPrice"_s, true);
     }
 
@@ -56,91 +40,27 @@ protected:
     void openPaidOrder() {
         ASSERT_NO_FATAL_FAILURE(startTerminal());
         ASSERT_FALSE(HasFailure());
-        terminal().tapText(u"订单管理"_s);
-        terminal().expectNotLoading(u"on the order list"_s);
-        ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kPaidOrder));
-        ASSERT_FALSE(HasFailure());
-        ASSERT_TRUE(terminal().waitText(u"202612170921300004"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"after the order's detail"_s);
+        ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), kPaidOrder, u"202612170921300004"_s));
     }
 
     // The item refund page of the paid order with one coffee chosen.
     OrderRefundPage* oneCoffeeChosen() {
-        terminal().tapText(u"退款"_s);
-        terminal().tapText(u"商品退款"_s);
-        OrderRefundPage* page = nullptr;
-        const bool opened = terminal().waitUntil(
-            [&] {
-                page = terminal().findShown<OrderRefundPage>();
-                return page && page->flow()->splitCurrent() && page->stepperOf(kCoffeeLine);
-            },
-            u"the refund page with its first split"_s);
-        EXPECT_TRUE(opened) << shown().toStdString();
-        if (!opened) return nullptr;
-        terminal().tap(page->stepperOf(kCoffeeLine)->plusButton(), u"the coffee's plus"_s);
-        EXPECT_TRUE(
-            terminal().waitUntil([&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == 1; },
-                                 u"the split of one coffee"_s));
-        return page;
+        OrderRefundPage* page = openItemRefund(terminal());
+        if (!page) return nullptr;
+        chooseUnits(terminal(), page, kCoffeeLine, 1);
+        return HasFailure() ? nullptr : page;
     }
 
-    // One request of the other terminal to the store; the store's answer (null when none came).
-    Json sentElsewhere(const QString& path, const Json& body) {
-        return fromAnotherTerminal(store(), "POST", path, body, kOtherDevice);
-    }
-
-    // The other terminal's item refund of `units` of line `lineId`: its calc,
-    // then its submission with the calc's split, as its page sends them.
+    // The other terminal's item refund of `units` of line `lineId`, refund only.
     void itemRefundElsewhere(qint64 lineId, qint64 units) {
-        Json lines = Json::array();
-        for (qint64 id : {kCoffeeLine, kTeaLine})
-            lines.append(Json::object(
-                {{u"orderGoodsId"_s, id}, {u"refundTotal"_s, id == lineId ? units : 0}, {u"weightValue"_s, 0.0}}));
-        Json body = Json::object({{u"orderId"_s, kPaidOrder},
-                                  {u"refundData"_s, lines},
-                                  {u"refundType"_s, 2},
-                                  {u"refundReason"_s, QString()},
-                                  {u"refundChannel"_s, 5},
-                                  {u"orderPrint"_s, true},
-                                  {u"refundCashPrice"_s, 0},
-                                  {u"refundCustomPrice"_s, 0},
-                                  {u"refundCustomPayData"_s, Json::array()},
-                                  {u"refundOnAccountPrice"_s, 0},
-                                  {u"refundReserveDeskDepositDeductPrice"_s, 0},
-                                  {u"refundDiyType"_s, 0},
-                                  {u"refundIccard"_s, 0},
-                                  {u"isShop"_s, 0}});
-        const Json calc = sentElsewhere(kElsewhereCalc, body);
-        ASSERT_EQ(calc[u"code"].toInt(), 0) << Json::write(calc).toStdString();
-        body.set(u"refundCashPrice"_s, calc[u"data"][u"refundCash"]);
-        body.set(u"refundIccardPrice"_s, calc[u"data"][u"refundIccard"]);
-        body.set(u"refundType"_s, 1);
-        const Json answer = sentElsewhere(kElsewhereSubmit, body);
-        ASSERT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
+        OtherCheckstand(store(), terminal())
+            .refundItems(kPaidOrder, {{kCoffeeLine, lineId == kCoffeeLine ? units : 0}, {kTeaLine, lineId == kTeaLine ? units : 0}}, 1);
     }
 
-    // This terminal's submissions to `path` (the other terminal's left out).
-    qsizetype sentHere(const QString& path) {
-        qsizetype n = 0;
-        for (const fixture::RecordedRequest& r : store().sent(path)) n += r.header("X-Device") != kOtherDevice ? 1 : 0;
-        return n;
-    }
-    // The order's refund records at the store.
-    Json::Array records() {
-        const Json* order = store().demo().findOrder(kPaidOrder);
-        return order ? (*order)[u"refundInfo"][u"refundDetail"].toArray() : Json::Array{};
-    }
-    // The goods names and units of a refund record ("美式咖啡×1").
-    static QStringList goodsOf(const Json& record) {
-        QStringList out;
-        for (const Json& g : record[u"refundGoods"].toArray())
-            out << g[u"goodsName"].toString() + u'×' + QString::number(g[u"refundTotal"].toInt());
-        return out;
-    }
-    double refundedAtStore() {
-        const Json* order = store().demo().findOrder(kPaidOrder);
-        return order ? (*order)[u"refundPriceInfo"][u"refundPrice"].toReal() : -1;
-    }
+    qsizetype sentHere(const QString& path) { return sentFromHere(store(), path); }
+    Json::Array records() { return refundRecordsAtStore(store(), kPaidOrder); }
+    static QStringList goodsOf(const Json& record) { return refundRecordGoods(record); }
+    double refundedAtStore() { return scenario::refundedAtStore(store(), kPaidOrder); }
 };
 
 // The other terminal refunds the coffee after the page opened; this
@@ -246,40 +166,13 @@ TEST_F(RefundsElsewhere, a_refund_taken_with_its_answer_lost_while_the_tea_was_r
 TEST_F(RefundsElsewhere, a_partial_refund_refused_after_another_terminal_made_the_same_one_is_never_told_as_done) {
     prepareStore();
     ASSERT_NO_FATAL_FAILURE(openPaidOrder());
-    terminal().tapText(u"退款"_s);
-    terminal().tapText(u"部分退款"_s);
-    QPointer<OrderRefundPartial> page;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            page = terminal().findShown<OrderRefundPartial>();
-            return page && page->calcSucceeded() && page->methodButtons();
-        },
-        u"the partial refund page with its first split"_s))
-        << shown().toStdString();
-    terminal().tapText(page->methodButtons()->buttons().at(1)->text());
-    ASSERT_TRUE(terminal().waitUntil([&] { return page->partRefundType() == 1 && page->calcsInFlight() == 0; },
-                                     u"the specific items method"_s));
-    QWidget* tick = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            QWidget* cell = page->goodsTable()->grid()->cellWidget(0, u"select"_s);
-            tick = cell ? cell->findChild<QWidget*>(u"refundLineTick"_s) : nullptr;
-            return tick && CashierTerminal::shownAndReachable(tick);
-        },
-        u"the coffee's tick"_s));
-    terminal().tap(tick, u"the coffee's tick"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return page->calcsInFlight() == 0 && page->calcResult().refundPrice == 10; },
-                                     u"the split of the coffee"_s));
-    KeloFormInput* cash = page->tenderTable()->input(u"refundCash"_s);
-    ASSERT_NE(cash, nullptr) << shown().toStdString();
-    terminal().tap(cash, u"the cash amount"_s);
-    terminal().type(cash, u"10"_s);
-    terminal().press(Qt::Key_Return);
-    ASSERT_TRUE(terminal().waitUntil([&] { return page->amounts().total == 10; }, u"the cash amount taken"_s));
+    const QPointer<OrderRefundPartial> page = partialRefundOfLine(terminal(), 0, u"10"_s);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->calcResult().refundPrice, 10) << "the split of the coffee";
 
     // The same request from the other terminal.
     const Json same = page->submitRequest().toJson();
-    const Json answer = sentElsewhere(kElsewherePartSubmit, same);
+    const Json answer = OtherCheckstand(store(), terminal()).post(kElsewherePartSubmit, same);
     ASSERT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
     ASSERT_EQ(records().size(), 1u);
 

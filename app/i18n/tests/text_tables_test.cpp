@@ -42,8 +42,8 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
                             // the two refusals of a return of nothing, services the
                             // print a crash interrupted, customer the authorisation
                             // nobody agreed to in time and the member sales' unsettled
-                            // answers, order the refunds refused for want of a right
-                            // and of an authorising account and those of unknown fate,
+                            // answers, order the refunds of unknown result with what
+                            // the records show and an earlier refund found made,
                             // widgets the installer's untrusted signer, goods the stock
                             // too long to be held)
         int parameterised;  // both tables
@@ -53,7 +53,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         {"account", 186, 20, 4},     {"vazovevPsi", 14, 1, 0},    {"checkstand", 269, 48, 1},
         {"common", 22, 2, 0},        {"customer", 830, 100, 2},    {"deposit", 104, 1, 0},
         {"desk", 436, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 733, 18, 80},
-        {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 631, 41, 12},
+        {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 642, 51, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 106, 6, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 41, 18, 0},    {"settings", 615, 24, 1},
         {"settlement", 318, 36, 0},  {"verify", 36, 6, 0},        {"widgets", 158, 16, 1},
@@ -78,8 +78,8 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5501);
-    EXPECT_EQ(parameterised, 459);
+    EXPECT_EQ(rows, 5512);
+    EXPECT_EQ(parameterised, 469);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"
     EXPECT_EQ((*TranslationsEn()[u"deposit.common.currencyUnit"]).text(), u"__CURRENCY_SYMBOL__");

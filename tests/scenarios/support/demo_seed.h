@@ -24,9 +24,10 @@ inline constexpr qint64 kMemberId = 1001;
 // The customer search's hint on the member pages.
 inline const QString kSearchHint = QStringLiteral("请输入客户手机号/后4位数字");
 
-// The seeded paid cash order: 美式咖啡 10 and 珍珠奶茶 12, paid 22 in cash; its coffee line.
+// The seeded paid cash order: 美式咖啡 10 and 珍珠奶茶 12, paid 22 in cash; its coffee and tea lines.
 inline constexpr qint64 kPaidOrder = 70004;
 inline constexpr qint64 kCoffeeLine = kPaidOrder * 100 + 1;
+inline constexpr qint64 kTeaLine = kCoffeeLine + 1;
 
 // The seeded hall table.
 inline constexpr qint64 kHallTable = 101;

@@ -9,6 +9,8 @@
 //               {.storeActs = true});
 //   // The next three confirms answer a gateway's error page.
 //   injectFault(store(), "POST", u"api/store/v1/assistant/order/confirm"_s, StoreFault::http500, {.times = 3});
+//   // The read after the next one meets it (the next one is answered).
+//   injectFault(store(), "GET", u"api/order/v1/refund/detail-new"_s, StoreFault::http500, {.after = 1});
 #include "scenario_store.h"
 
 #include "demo_store/demo_contract.h"
@@ -17,6 +19,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 namespace kelo::scenario {
 
@@ -38,6 +42,7 @@ enum class StoreFault {
 struct FaultPlan {
     int times = 1;           // how many requests meet the fault (-1: every one until cleared)
     bool storeActs = false;  // the store does the request's work first: only its answer is lost
+    int after = 0;           // requests to the path that reach the store untouched first
 };
 
 inline const char* faultName(StoreFault fault) {
@@ -106,9 +111,15 @@ inline void injectFault(ScenarioStore& store, const QByteArray& method, const QS
     using namespace Qt::StringLiterals;
     demo::DemoStore* demo = &store.demo();
     const bool acts = plan.storeActs;
-    fixture::FixtureRule rule{.method = method, .path = path, .times = plan.times};
-    rule.respond = [demo, acts, fault](const fixture::RecordedRequest& r) {
+    fixture::FixtureRule rule{.method = method, .path = path, .times = plan.times < 0 ? -1 : plan.times + plan.after};
+    auto passing = std::make_shared<int>(plan.after);
+    rule.respond = [demo, acts, fault, passing](const fixture::RecordedRequest& r) {
         fixture::FixtureReply reply;
+        if (*passing > 0) {
+            --*passing;
+            if (auto answered = demo->respond(r)) reply = *answered;
+            return reply;
+        }
         if (acts) {
             if (auto done = demo->respond(r)) reply = *done;
         }

@@ -204,7 +204,10 @@ Json FullRefundFlow::submissionBody() const {
 }
 
 RefundAsked FullRefundFlow::askedOf(const Json& body) const {
-    RefundAsked asked{.reason = body[u"refundReason"].toString()};
+    RefundAsked asked{.refundType = body[u"refundType"].toInt(),
+                      .channel = body[u"refundChannel"].toInt(),
+                      .reason = body[u"refundReason"].toString(),
+                      .shownAmount = calc_.refundPrice};
     for (const Json& e : body[u"refundData"].toArray()) {
         const qint64 units = e[u"refundTotal"].toInt();
         if (units <= 0) continue;
@@ -215,29 +218,44 @@ RefundAsked FullRefundFlow::askedOf(const Json& body) const {
                 break;
             }
     }
+    // The tender parts the body sets; what it leaves out is the store's to split.
+    using Price = BrandOrderRefundDetailsNewItemRefundPriceItem;
+    const std::pair<const char16_t*, RefundAsked::Amount> parts[] = {
+        {u"refundCashPrice", &Price::refundCashPrice},
+        {u"refundCustomPrice", &Price::refundCustomPrice},
+        {u"refundIccardPrice", &Price::refundIccardPrice},
+        {u"refundOnAccountPrice", &Price::refundOnAccountPrice},
+        {u"refundReserveDeskDepositDeductPrice", &Price::refundReserveDeskDepositDeductPrice},
+    };
+    for (const auto& [key, amount] : parts)
+        if (const Json* v = body.find(QStringView(key)); v && v->isNumber()) asked.tenders.append({amount, v->toReal()});
+    for (const Json& c : body[u"refundCustomPayData"].toArray()) asked.customAmounts << c[u"refundCustomPayPrice"].toReal();
     return asked;
 }
 
-Future<bool> FullRefundFlow::submit(const std::optional<RefundAuthorisation>& auth) {
+Future<RefundOutcome> FullRefundFlow::submit(const std::optional<RefundAuthorisation>& auth) {
     if (auth) {
         set(k("authAccount"), Json(auth->account));
         set(k("authPassword"), Json(auth->encryptedPassword));
     }
-    if (submitting_) return Future<bool>::ready(false);
+    if (submitting_) return Future<RefundOutcome>::ready(RefundOutcome{});
     submitting_ = true;
     set(k("refundType"), Json(refundType_));
     emit changed();
-    Promise<bool> done;
+    Promise<RefundOutcome> done;
     // The map as Confirm saw it: a stepper tapped while the records are read changes nothing sent.
     const Json body = submissionBody();
     submission_->submit(askedOf(body), [this, body] { return api_.orderRefundSubmit(body); })
-        .then(this, [this, done](RefundFate fate) {
+        .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;
+            if (outcome.fate == RefundFate::unknown || outcome.earlierTaken) mayHaveRefunded_ = true;
             emit changed();
-            done.resolve(fate == RefundFate::taken);
+            done.resolve(outcome);
         });
     return done.future();
 }
+
+QList<OpenRefundAttempt> FullRefundFlow::openRefunds() const { return submission_->openAttempts(); }
 
 }  // namespace kelo
 

@@ -7,7 +7,7 @@
 //   connect(flow, &FullRefundFlow::changed, this, &Page::rebuild);
 //   flow->start();                      // get-can-refund, then the first calc
 //   flow->setQuantity(lineId, 2);       // one calc per report of a stepper
-//   flow->submit(std::nullopt);         // or with an authorising account
+//   flow->submit(std::nullopt);         // or with an authorising account: a RefundOutcome
 //
 // Recalculations are numbered: only the answer of the latest one is taken,
 // so a slow answer of an earlier choice never stands over a newer split.
@@ -93,15 +93,18 @@ public:
     void setPrintKitchenTicket(bool print);
     void setReason(const QString& reason);
     // submit-refund-data of the map (an authorisation is written into the
-    // map first and stays there). True when the refund was taken: code 0, or
-    // no success came back and the order's refund records, read again, hold
-    // it. False at once while one is in flight.
-    Future<bool> submit(const std::optional<RefundAuthorisation>& auth);
+    // map first and stays there), settled from the order's refund records
+    // when no success comes back (RefundSubmission). Not taken and not sent
+    // at once while one is in flight.
+    Future<RefundOutcome> submit(const std::optional<RefundAuthorisation>& auth);
     // The body a submission sends.
     Json submissionBody() const;
-    // A submission brought no success back and what became of it could not
-    // be read: the next submission asks first.
-    bool refundUnsettled() const { return submission_->unsettled(); }
+    // The order's refunds whose result is not known yet: the next
+    // submission reads the records first.
+    QList<OpenRefundAttempt> openRefunds() const;
+    // A submission of this page may have changed the order without a known
+    // success: a result not known, or an earlier refund found made.
+    bool mayHaveRefunded() const { return mayHaveRefunded_; }
 
 signals:
     // After the info arrived, after every calc answer taken or refused, and
@@ -115,7 +118,8 @@ private:
     void countSelected();
     void set(const QString& key, Json value) { params_.set(key, std::move(value)); }
     double cap(double refundable) const;
-    // What the order's refund record of `body` shows: its goods, units and reason.
+    // What the order's refund record of `body` shows: its type, reason and
+    // channel, its goods and units, and the tender amounts it sets.
     RefundAsked askedOf(const Json& body) const;
 
     qint64 orderId_;
@@ -133,6 +137,7 @@ private:
     int refundedTotal_ = 0;
     int refundType_ = -1;
     bool submitting_ = false;
+    bool mayHaveRefunded_ = false;
     qint64 sent_ = 0;      // number of the latest calc sent
     qint64 answered_ = 0;  // number of the latest calc answered (taken or not)
     qint64 okSeq_ = 0;     // number of the latest calc whose answer was taken

@@ -7,6 +7,7 @@
 #include "pages/order/refund/refund_add_minus.h"
 #include "widgets/common/kelo_clipboard.h"
 #include "pages/order/refund/refund_order_info.h"
+#include "pages/order/refund/refund_outcome_notice.h"
 #include "pages/order/refund/refund_permission.h"
 #include "pages/order/refund/refund_price_table.h"
 #include "pages/order/ui/order_goods_cell.h"
@@ -384,6 +385,9 @@ void OrderRefundPage::rebuild() {
     if (f.loaded() && !rowsBuilt_) {
         buildRows();
         reason_->setPresetReasons(f.info().refundRemark);
+        // A refund of the order left without a known result: the cashier
+        // sees it before choosing again.
+        tellOpenRefunds(this, f.openRefunds());
     } else if (rowsBuilt_) {
         refreshRows();
     }
@@ -478,7 +482,8 @@ void OrderRefundPage::confirm() {
     case RefundPermission::direct: submitDirect(); break;
     case RefundPermission::authorise: submitAuthorised(); break;
     case RefundPermission::refused:
-        KeloNavigator::showToast(this, t().order.fullRefund.noRefundPermission, 3000);
+        // Neither the right nor an authoriser the brand asks for: nothing
+        // is sent, and the page stays as it is.
         break;
     }
 }
@@ -490,11 +495,11 @@ void OrderRefundPage::resumeConfirm() {
 }
 
 void OrderRefundPage::submitDirect() {
-    QPointer<OrderRefundPage> self(this);
-    flow_->submit(std::nullopt).then(this, [this](bool ok) {
-        if (!ok) {
-            // Not taken: the client has shown why. A fate not known yet is told.
-            tellUnsettled();
+    flow_->submit(std::nullopt).then(this, [this](const RefundOutcome& outcome) {
+        if (outcome.fate != RefundFate::taken) {
+            // Refused: the client has shown why. A result not known, or an
+            // earlier refund found made, is told.
+            tellRefundOutcome(this, outcome);
             return;
         }
         KeloNavigator::showToast(this, t().order.fullRefund.submitSuccess);
@@ -507,10 +512,11 @@ void OrderRefundPage::submitAuthorised() {
     showOrderRejectAuthDialog(this, {.isWholeOrder = false,
                                      .onConfirm = [self](const QString& account, const QString& password) {
                                          if (!self) return Future<bool>::ready(false);
-                                         return self->flow_->submit(RefundAuthorisation{account, password}).map([self](bool ok) {
-                                             if (!ok && self) self->tellUnsettled();
-                                             return ok;
-                                         });
+                                         return self->flow_->submit(RefundAuthorisation{account, password})
+                                             .map([self](const RefundOutcome& outcome) {
+                                                 if (outcome.fate != RefundFate::taken && self) tellRefundOutcome(self, outcome);
+                                                 return outcome.fate == RefundFate::taken;
+                                             });
                                      }})
         .then(this, [this](DialogResult r) {
             if (r != 1) return;
@@ -519,13 +525,13 @@ void OrderRefundPage::submitAuthorised() {
         });
 }
 
-void OrderRefundPage::tellUnsettled() {
-    if (flow_->refundUnsettled()) KeloNavigator::showToast(this, t().order.fullRefund.resultUnknown, 3000);
-}
-
 void OrderRefundPage::openRefundRecords() { openRefundInfoDrawer(scaffold_->body(), args_.orderId); }
 
 void OrderRefundPage::close(bool refunded) {
+    // Left after a refund whose result is not known (or an earlier one found
+    // made): the detail reads the order again, so what it shows is the
+    // store's, not what it held before.
+    if (!refunded) refunded = flow_->mayHaveRefunded();
     if (KeloRouteStack* stack = KeloRouteStack::of(this))
         stack->removeRouteOf(this, refunded ? QVariant(true) : QVariant());
 }

@@ -7,7 +7,10 @@
 // submission, so that the order detail reloads the order; a submission
 // without success whose refund the order's refund records, read again,
 // show taken (its answer was lost) counts as successful, and one whose fate
-// could not be read is told to the cashier and asked again at the next Confirm.
+// could not be read is told to the cashier, kept for the order and asked
+// again at the next Confirm, also on this page opened again. Left after
+// such a refund, the page closes with true too: the detail reads the order
+// again rather than show what it held before.
 //
 //   openFullRefundPage(this, {.orderId = o.id, .orderType = o.orderType, .shownOrderType = o.orderType,
 //                              .goodsBooking = o.isGoodsBooking == 1})
@@ -97,8 +100,6 @@ private:
     void resumeConfirm();
     void submitDirect();
     void submitAuthorised();
-    // A submission whose fate could not be read: the cashier is told.
-    void tellUnsettled();
     void close(bool refunded);
     QWidget* stepperCell(qint64 orderGoodsId);
 
@@ -130,7 +131,8 @@ private:
     KeloButton* confirm_;
 };
 
-// Pushes the page over the stack that shows `context`; true once a refund was submitted.
+// Pushes the page over the stack that shows `context`; true once a refund was submitted
+// (or may have been: its result not known).
 Future<bool> openFullRefundPage(const QWidget* context, const OrderRefundArgs& args);
 
 }  // namespace kelo

@@ -14,12 +14,14 @@ namespace {
 // The module's category (the page's flow logs under the same name).
 Q_LOGGING_CATEGORY(lcRefundSubmission, "kelo.order_refund")
 
+bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
+
 // A record's identity: its refund number, or, without one, all of it.
 QString recordKey(const BrandOrderRefundDetailsNewItem& r) {
     return r.refundNo.isEmpty() ? QString::fromUtf8(json::toText(r)) : r.refundNo;
 }
 
-QSet<QString> recordKeys(const QList<BrandOrderRefundDetailsNewItem>& records) {
+QSet<QString> recordKeys(const RefundRecordList& records) {
     QSet<QString> keys;
     for (const auto& r : records) keys.insert(recordKey(r));
     return keys;
@@ -31,90 +33,231 @@ QString lineKey(const QString& name, const QString& option, const QStringList& a
            QString::number(units);
 }
 
-// A record of this refund among those that were not there before.
-bool takenAmong(const QList<BrandOrderRefundDetailsNewItem>& records, const QSet<QString>& before,
-                const RefundAsked& asked) {
-    return std::any_of(records.cbegin(), records.cend(), [&](const BrandOrderRefundDetailsNewItem& r) {
-        return !before.contains(recordKey(r)) && refundRecordIs(r, asked);
-    });
+QList<double> sortedPositive(QList<double> amounts) {
+    amounts.removeIf([](double v) { return !(v >= 0.005); });
+    std::sort(amounts.begin(), amounts.end());
+    return amounts;
+}
+
+bool sameAmounts(const QList<double>& a, const QList<double>& b) {
+    const QList<double> x = sortedPositive(a), y = sortedPositive(b);
+    if (x.size() != y.size()) return false;
+    for (qsizetype i = 0; i < x.size(); ++i)
+        if (!sameMoney(x[i], y[i])) return false;
+    return true;
+}
+
+// The goods a record gave back, as the lines of an asked refund: with their
+// units for an item refund, without for a partial refund's chosen lines.
+QStringList goodsOf(const BrandOrderRefundDetailsNewItem& record, bool withUnits) {
+    QStringList got;
+    for (const auto& g : record.refundGoods)
+        if (!withUnits || g.refundTotal > 0)
+            got << lineKey(g.goodsName, g.optionName, g.attribute, g.ingredient, withUnits ? g.refundTotal : 0);
+    got.sort();
+    return got;
+}
+
+QStringList goodsOf(const RefundAsked& asked, bool withUnits) {
+    QStringList want;
+    for (const RefundAsked::Line& l : asked.lines)
+        if (!withUnits || l.units > 0) want << lineKey(l.goodsName, l.optionName, l.attribute, l.ingredient, withUnits ? l.units : 0);
+    want.sort();
+    return want;
+}
+
+enum class Settled { taken, notTaken, unproven };
+
+// What the records show of an open attempt: a new record of every field it
+// sent makes it taken; none of them at all, not made. Records of its fields
+// that may be older than it (its records before are not known) prove nothing.
+Settled settle(const OpenRefundAttempt& a, const RefundRecordList& records, RefundRecordList* alike) {
+    RefundRecordList same;
+    for (const auto& r : records)
+        if (refundRecordIs(r, a.asked)) same << r;
+    if (a.before) {
+        const bool fresh = std::any_of(same.cbegin(), same.cend(), [&](const auto& r) { return !a.before->contains(recordKey(r)); });
+        return fresh ? Settled::taken : Settled::notTaken;
+    }
+    if (same.isEmpty()) return Settled::notTaken;
+    if (alike) *alike = same;
+    return Settled::unproven;
 }
 
 }  // namespace
 
-bool refundRecordIs(const BrandOrderRefundDetailsNewItem& record, const RefundAsked& asked) {
-    if (record.refundReason != asked.reason) return false;
-    if (asked.partType) {
-        // A partial refund: its mode and what it gave back.
-        return record.refundPartType == asked.partType &&
-               std::abs(record.refundPrice.refundPayPrice - asked.amount) < 0.005;
-    }
-    // An item refund: the goods and units it gave back, however the record orders them.
-    QStringList want, got;
-    for (const RefundAsked::Line& l : asked.lines)
-        if (l.units > 0) want << lineKey(l.goodsName, l.optionName, l.attribute, l.ingredient, l.units);
-    for (const auto& g : record.refundGoods)
-        if (g.refundTotal > 0) got << lineKey(g.goodsName, g.optionName, g.attribute, g.ingredient, g.refundTotal);
-    want.sort();
-    got.sort();
-    return !want.isEmpty() && want == got;
+bool RefundAsked::sameRefund(const RefundAsked& o) const {
+    return partType == o.partType && refundType == o.refundType && channel == o.channel && reason == o.reason &&
+           goodsOf(*this, !partType) == goodsOf(o, !o.partType) && QSet<qint64>(serviceFees.cbegin(), serviceFees.cend()) ==
+               QSet<qint64>(o.serviceFees.cbegin(), o.serviceFees.cend()) &&
+           delivery == o.delivery && tenders.size() == o.tenders.size() &&
+           std::equal(tenders.cbegin(), tenders.cend(), o.tenders.cbegin(),
+                      [](const auto& a, const auto& b) { return a.first == b.first && sameMoney(a.second, b.second); }) &&
+           sameAmounts(customAmounts, o.customAmounts);
 }
+
+bool refundRecordIs(const BrandOrderRefundDetailsNewItem& record, const RefundAsked& asked) {
+    // A whole-order cancel is never a refund of these pages.
+    if (record.allRefund != 0 || record.refundReason != asked.reason || record.refundChannel != asked.channel) return false;
+    if (asked.partType) {
+        if (record.refundType != 3 || record.refundPartType.value_or(-1) != *asked.partType) return false;
+        // By items: the record names only lines it chose, and at least one
+        // (a line the amount did not reach may go unnamed, the store spreads
+        // the amount over them); a custom amount is spread over the order.
+        if (*asked.partType != 0) {
+            const QStringList chosen = goodsOf(asked, false);
+            const QSet<QString> goods(chosen.cbegin(), chosen.cend());
+            const QSet<qint64> fees(asked.serviceFees.cbegin(), asked.serviceFees.cend());
+            qsizetype named = 0;
+            for (const QString& g : goodsOf(record, false)) {
+                if (!goods.contains(g)) return false;
+                ++named;
+            }
+            for (const auto& f : record.serviceFee) {
+                if (!fees.contains(f.orderGoodsId)) return false;
+                ++named;
+            }
+            if (record.refundPrice.refundPayDeliveryPrice >= 0.005) {
+                if (!asked.delivery) return false;
+                ++named;
+            }
+            if (named == 0) return false;
+        }
+    } else {
+        if (record.refundType != asked.refundType) return false;
+        const QStringList want = goodsOf(asked, true);
+        if (want.isEmpty() || want != goodsOf(record, true)) return false;
+    }
+    for (const auto& [amount, sent] : asked.tenders)
+        if (!sameMoney(record.refundPrice.*amount, sent)) return false;
+    // The custom tenders one by one where the record lists them.
+    if (const auto& custom = record.refundPrice.refundCustomData; custom && !custom->isEmpty()) {
+        QList<double> got;
+        for (const RefundCustomDataItem& c : *custom) got << c.refundCustomPrice;
+        if (!sameAmounts(got, asked.customAmounts)) return false;
+    }
+    return true;
+}
+
+void RefundAttempts::set(qint64 orderId, QList<OpenRefundAttempt> attempts) {
+    if (attempts.isEmpty()) open_.remove(orderId);
+    else open_.insert(orderId, std::move(attempts));
+}
+
+void RefundAttempts::add(qint64 orderId, OpenRefundAttempt attempt) { open_[orderId].append(std::move(attempt)); }
 
 RefundSubmission::RefundSubmission(qint64 orderId, QObject* parent) : QObject(parent), orderId_(orderId) {}
 
-Future<std::optional<QList<BrandOrderRefundDetailsNewItem>>> RefundSubmission::readRecords() const {
-    return api_.orderRefundInfoGet(orderId_).map([](const Result<BaseApiModelEx<OrderRefundInfoModel>>& r)
-                                                     -> std::optional<QList<BrandOrderRefundDetailsNewItem>> {
-        if (!r || r->code != 0 || !r->data) return std::nullopt;
-        return r->data->refundDetail;
-    });
+RefundAttempts& RefundSubmission::attempts() const {
+    if (ProviderScope* scope = ProviderScope::of(this))
+        if (RefundAttempts* shared = scope->read(refundAttemptsProvider)) return *shared;
+    if (!ownAttempts_) ownAttempts_ = std::make_unique<RefundAttempts>();
+    return *ownAttempts_;
 }
 
-Future<RefundFate> RefundSubmission::submit(const RefundAsked& asked, Send send) {
-    Promise<RefundFate> out;
-    readRecords().then(
-        this, [this, out, asked, send](const std::optional<QList<BrandOrderRefundDetailsNewItem>>& records) {
-            if (!records) {
-                // The fate of an open refund stays open; a new one is not sent
-                // without the records it will be settled against.
-                qCWarning(lcRefundSubmission) << "refund records of order" << orderId_ << "unreadable; nothing sent";
-                out.resolve(open_ ? RefundFate::unknown : RefundFate::notTaken);
+QList<OpenRefundAttempt> RefundSubmission::openAttempts() const { return attempts().of(orderId_); }
+
+Future<std::optional<RefundRecordList>> RefundSubmission::readRecords() const {
+    return api_.orderRefundInfoGet(orderId_).map(
+        [](const Result<BaseApiModelEx<OrderRefundInfoModel>>& r) -> std::optional<RefundRecordList> {
+            if (!r || r->code != 0 || !r->data) return std::nullopt;
+            return r->data->refundDetail;
+        });
+}
+
+Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send send) {
+    Promise<RefundOutcome> out;
+    readRecords().then(this, [this, out, asked, send](const std::optional<RefundRecordList>& records) {
+        QList<OpenRefundAttempt> open = openAttempts();
+        if (!records) {
+            if (open.isEmpty()) {
+                // Nothing of the order is open: the refund goes as the page
+                // would send it, and a lost answer is settled without a
+                // record of before.
+                qCInfo(lcRefundSubmission) << "refund records of order" << orderId_ << "unreadable; sent without them";
+                this->send(asked, send, std::nullopt, std::nullopt, out);
                 return;
             }
-            if (open_) {
-                const Open earlier = *open_;
-                open_.reset();
-                if (takenAmong(*records, earlier.before, earlier.asked)) {
-                    qCInfo(lcRefundSubmission) << "an earlier refund of order" << orderId_ << "was taken after all";
-                    out.resolve(RefundFate::taken);
-                    return;
-                }
+            // An open attempt is settled before anything else goes.
+            qCWarning(lcRefundSubmission) << "refund records of order" << orderId_ << "unreadable; nothing sent";
+            out.resolve({.fate = RefundFate::unknown, .open = open.last()});
+            return;
+        }
+        std::optional<RefundAsked> earlierTaken;
+        std::optional<OpenRefundAttempt> sameOpen;
+        bool sameTaken = false;
+        QList<OpenRefundAttempt> still;
+        for (OpenRefundAttempt& a : open) {
+            RefundRecordList alike;
+            switch (settle(a, *records, &alike)) {
+            case Settled::taken:
+                qCInfo(lcRefundSubmission) << "an earlier refund of order" << orderId_ << "was taken after all";
+                if (a.asked.sameRefund(asked)) sameTaken = true;
+                else earlierTaken = a.asked;
+                break;
+            case Settled::notTaken:
+                qCInfo(lcRefundSubmission) << "an earlier refund of order" << orderId_ << "was not made";
+                break;
+            case Settled::unproven:
+                a.records = *records;
+                a.recordsAfter = true;
+                a.alike = alike;
+                if (a.asked.sameRefund(asked)) sameOpen = a;
+                still << a;
+                break;
             }
-            this->send(recordKeys(*records), asked, send, out);
-        });
+        }
+        attempts().set(orderId_, still);
+        if (sameTaken) {
+            // The refund on screen is the one taken: sent again it would be given back twice.
+            out.resolve({.fate = RefundFate::taken});
+            return;
+        }
+        if (sameOpen) {
+            qCWarning(lcRefundSubmission) << "the same refund of order" << orderId_ << "is still without proof; not sent";
+            out.resolve({.fate = RefundFate::unknown, .open = sameOpen});
+            return;
+        }
+        this->send(asked, send, records, earlierTaken, out);
+    });
     return out.future();
 }
 
-void RefundSubmission::send(const QSet<QString>& before, const RefundAsked& asked, const Send& send,
-                            const Promise<RefundFate>& out) {
-    send().then(this, [this, before, asked, out](const Result<BaseApiModel>& r) {
+void RefundSubmission::send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordList>& before,
+                            std::optional<RefundAsked> earlierTaken, const Promise<RefundOutcome>& out) {
+    OpenRefundAttempt attempt{.asked = asked, .records = before};
+    if (before) attempt.before = recordKeys(*before);
+    send().then(this, [this, attempt, earlierTaken, out](const Result<BaseApiModel>& r) {
         if (r && r->code == 0) {
-            out.resolve(RefundFate::taken);
+            out.resolve({.fate = RefundFate::taken, .sent = true, .earlierTaken = earlierTaken});
             return;
         }
         // Refused, or taken with its answer lost: the order's records, read
         // again, tell which.
-        readRecords().then(this, [this, before, asked,
-                                  out](const std::optional<QList<BrandOrderRefundDetailsNewItem>>& records) {
+        readRecords().then(this, [this, attempt, earlierTaken, out](const std::optional<RefundRecordList>& records) {
+            OpenRefundAttempt a = attempt;
             if (!records) {
                 qCWarning(lcRefundSubmission) << "what became of the refund of order" << orderId_ << "is not known yet";
-                open_ = Open{before, asked};
-                out.resolve(RefundFate::unknown);
+                attempts().add(orderId_, a);
+                out.resolve({.fate = RefundFate::unknown, .sent = true, .earlierTaken = earlierTaken, .open = a});
                 return;
             }
-            const bool taken = takenAmong(*records, before, asked);
-            if (taken)
+            RefundRecordList alike;
+            const Settled s = settle(a, *records, &alike);
+            if (s == Settled::unproven) {
+                qCWarning(lcRefundSubmission) << "the refund of order" << orderId_ << "has a record alike but no proof";
+                a.records = *records;
+                a.recordsAfter = true;
+                a.alike = alike;
+                attempts().add(orderId_, a);
+                out.resolve({.fate = RefundFate::unknown, .sent = true, .earlierTaken = earlierTaken, .open = a});
+                return;
+            }
+            if (s == Settled::taken)
                 qCInfo(lcRefundSubmission) << "the refund of order" << orderId_ << "was taken; its answer was lost";
-            out.resolve(taken ? RefundFate::taken : RefundFate::notTaken);
+            out.resolve({.fate = s == Settled::taken ? RefundFate::taken : RefundFate::notTaken,
+                         .sent = true,
+                         .earlierTaken = earlierTaken});
         });
     });
 }

@@ -1,86 +1,155 @@
 #pragma once
 // One refund submission of a refund page and what became of it, asked of the
-// order itself. Just before the submission goes, the order's refund records
-// are read afresh; when it brings no success back (refused, or taken with
-// its answer lost), they are read once more, and the refund counts as taken
-// only when a record that was not there before is this refund: the goods and
-// units it asked for (an item refund), or its mode and amount (a partial
-// refund), with its reason. A refund of the same order made elsewhere in the
-// meantime is a record of its own and does not count, and what the page
-// read as it opened plays no part.
+// order itself. The submission answers with a code only, so a refund whose
+// answer is lost is settled from the order's refund records: it counts as
+// taken only when a record that was not there just before it went shows
+// every field it sent (its kind, type, reason and channel, its goods and
+// units or its lines, and the amount it sent for each tender). An earlier
+// refund, or one another terminal made otherwise in the meantime, is a
+// record of its own and never stands in for it.
 //
-// When the second read fails, the refund's fate stays open: the next
-// submission reads the records first and, when that earlier refund was taken
-// after all, ends there (submitted again, it would be given back twice).
+// When no such proof can be read (the records cannot be read after it, or
+// they could not be read before it either and a record of the same fields
+// is there), the attempt stays open: it is kept for the order beyond the
+// page (RefundAttempts, for the life of the process), so a page opened again
+// tells it, and the next submission reads the records first. That reading
+// settles it: taken, a submission of the same refund ends there (sent again
+// it would be given back twice) and one that differs is sent; not made, the
+// new one is sent; still without proof, the same refund is not sent again.
 //
 //   auto* submission = new RefundSubmission(orderId, this);
-//   submission->submit(RefundAsked::items(reason, lines), [body] { return OrderApi().orderRefundSubmit(body); })
-//       .then(this, [this](RefundFate fate) { ... });
+//   submission->submit(asked, [body] { return OrderApi().orderRefundSubmit(body); })
+//       .then(this, [this](const RefundOutcome& outcome) { ... });
 #include "pages/order/api/order_api.h"
+#include "provider/provider_scope.h"
 #include "utils/future.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace kelo {
 
-// What a submission's record must show to be that submission.
+// What a refund request sent, as the order's refund record of it must show it.
 struct RefundAsked {
     struct Line {
         QString goodsName;
         QString optionName;
         QStringList attribute;
         QStringList ingredient;
-        qint64 units = 0;
+        qint64 units = 0;  // an item refund's units; 0 for a partial refund's chosen line
+        bool operator==(const Line&) const = default;
     };
-    // None: an item refund (by goods units); else the partial refund's mode.
+    using Amount = double BrandOrderRefundDetailsNewItemRefundPriceItem::*;
+
+    // None: an item refund (recorded with its type); else the partial
+    // refund's mode (recorded as type 3 with this part type).
     std::optional<qint64> partType;
+    qint64 refundType = 0;  // an item refund's type as sent
+    qint64 channel = 5;
     QString reason;
-    QList<Line> lines;  // an item refund's goods with their units
-    double amount = 0;  // a partial refund's amount
+    // An item refund's goods and units; a partial refund's chosen goods lines
+    // (by items only: a custom amount names no line).
+    QList<Line> lines;
+    QList<qint64> serviceFees;  // a partial refund's chosen service fees (line ids)
+    bool delivery = false;      // a partial refund of the delivery fee
+    // The amount sent for each tender the record shows, by its key of the
+    // record's refundPrice, and the custom tenders' amounts one by one.
+    QList<std::pair<Amount, double>> tenders;
+    QList<double> customAmounts;
+
+    // What the cashier saw refunded: not a field of the record, for telling.
+    double shownAmount = 0;
+
+    // The same refund: every field a record shows alike (shownAmount aside).
+    bool sameRefund(const RefundAsked& other) const;
 };
 
-// Whether an order's refund record is the refund `asked` for.
+// Whether an order's refund record shows every field of `asked`.
 bool refundRecordIs(const BrandOrderRefundDetailsNewItem& record, const RefundAsked& asked);
 
 enum class RefundFate {
-    taken,     // code 0, or the order's records show this refund
-    notTaken,  // refused or lost, and the records show it was not made; or nothing was sent
-    unknown,   // no success came back and the records could not be read: the next submission asks first
+    taken,     // code 0, or a record new since it went shows it
+    notTaken,  // refused or lost, and the records show it was not made
+    unknown,   // no proof either way: the next submission reads first
 };
+
+using RefundRecordList = QList<BrandOrderRefundDetailsNewItem>;
+
+// A submission whose fate is not known, kept for its order.
+struct OpenRefundAttempt {
+    RefundAsked asked;
+    // The keys of the records there just before it went; none when they
+    // could not be read then.
+    std::optional<QSet<QString>> before;
+    // The records last read about it (after it, else before it), none when
+    // neither read answered; and among them those that show every field it
+    // sent but cannot be told from an earlier refund (no `before`).
+    std::optional<RefundRecordList> records;
+    bool recordsAfter = false;
+    RefundRecordList alike;
+};
+
+struct RefundOutcome {
+    RefundFate fate = RefundFate::notTaken;
+    bool sent = false;  // this submission went to the store
+    // An attempt of the order open until now that the records show taken,
+    // when this one differed from it and was sent.
+    std::optional<RefundAsked> earlierTaken;
+    // Unknown: what the records showed, as kept for the open attempt.
+    std::optional<OpenRefundAttempt> open;
+};
+
+// The open attempts of every order, for the life of the process: a page
+// that is left and opened again, or the other refund page of the order,
+// settles them before it sends.
+class RefundAttempts {
+public:
+    QList<OpenRefundAttempt> of(qint64 orderId) const { return open_.value(orderId); }
+    void set(qint64 orderId, QList<OpenRefundAttempt> attempts);
+    void add(qint64 orderId, OpenRefundAttempt attempt);
+
+private:
+    QHash<qint64, QList<OpenRefundAttempt>> open_;
+};
+
+inline const Provider<RefundAttempts> refundAttemptsProvider{
+    "refundAttempts", [](ProviderScope&) { return std::make_shared<RefundAttempts>(); }, ProviderLife::process};
 
 class RefundSubmission : public QObject {
     Q_OBJECT
 public:
     using Send = std::function<Future<Result<BaseApiModel>>()>;
 
+    // The open attempts are those of the scope that `parent` is shown in.
     explicit RefundSubmission(qint64 orderId, QObject* parent = nullptr);
 
-    // Reads the order's refund records, sends, and settles a submission
-    // without success from the records read again. A submission whose fate
-    // is still open is settled first: taken, this one is not sent. When the
-    // first read fails nothing is sent (the client has told why).
-    Future<RefundFate> submit(const RefundAsked& asked, Send send);
-    // A submission whose fate is not known yet.
-    bool unsettled() const { return open_.has_value(); }
+    // Reads the order's refund records, settles the order's open attempts
+    // against them, and sends unless the same refund is already taken or
+    // still without proof. A read that fails sends anyway when nothing of
+    // the order is open, else sends nothing (unknown).
+    Future<RefundOutcome> submit(const RefundAsked& asked, Send send);
+    // The order's attempts whose fate is not known yet.
+    QList<OpenRefundAttempt> openAttempts() const;
 
 private:
+    RefundAttempts& attempts() const;
     // The order's refund records as they are now, none when they cannot be read.
-    Future<std::optional<QList<BrandOrderRefundDetailsNewItem>>> readRecords() const;
-    void send(const QSet<QString>& before, const RefundAsked& asked, const Send& send, const Promise<RefundFate>& out);
+    Future<std::optional<RefundRecordList>> readRecords() const;
+    void send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordList>& before,
+              std::optional<RefundAsked> earlierTaken, const Promise<RefundOutcome>& out);
 
-    struct Open {
-        QSet<QString> before;
-        RefundAsked asked;
-    };
     qint64 orderId_;
     OrderApi api_;
-    std::optional<Open> open_;
+    // Where no scope is found (a page not on a stack): the submission's own.
+    mutable std::unique_ptr<RefundAttempts> ownAttempts_;
 };
 
 }  // namespace kelo

@@ -6,6 +6,7 @@
 #include "pages/order/refund/partial/partial_refund_tender_table.h"
 #include "pages/order/refund/partial/refund_line_tables.h"
 #include "pages/order/refund/refund_order_info.h"
+#include "pages/order/refund/refund_outcome_notice.h"
 #include "pages/order/refund/refund_permission.h"
 #include "pages/order/ui/order_clamped_text.h"
 #include "pages/order/widgets/reason/order_reject_auth_dialog.h"
@@ -270,6 +271,9 @@ void OrderRefundPartial::load() {
         canRefundInfo_ = *r->data;
         loaded_ = true;
         redraw();
+        // A refund of the order left without a known result: the cashier
+        // sees it before choosing.
+        tellOpenRefunds(this, submission_->openAttempts());
         emit loadEnded(true);
         calc();
     });
@@ -477,10 +481,9 @@ void OrderRefundPartial::confirm() {
         });
         return;
     }
-    if (permission == RefundPermission::refused) {
-        partialToast(this, tr.noRefundPermission);
-        return;
-    }
+    // Neither the right nor an authoriser the brand asks for: nothing is
+    // sent, and the page stays as it is.
+    if (permission == RefundPermission::refused) return;
     // The authoriser's account stays in the map: every later calc carries it too.
     showOrderRejectAuthDialog(this, {.isWholeOrder = false,
                                      .onConfirm = [self](const QString& account, const QString& password) {
@@ -494,24 +497,58 @@ void OrderRefundPartial::confirm() {
         });
 }
 
+RefundAsked OrderRefundPartial::askedOf(const RefundPartialSubmitReq& req) const {
+    RefundAsked asked{.partType = req.partRefundType.value_or(0),
+                      .channel = req.refundChannel,
+                      .reason = req.refundReason,
+                      .shownAmount = amounts_.total};
+    if (asked.partType != 0) {
+        for (qint64 id : selectedGoodsIds_)
+            for (const CanRefundGoods& g : canRefundInfo_.refundGoods)
+                if (g.id == id) {
+                    asked.lines << RefundAsked::Line{.goodsName = g.goodsName, .optionName = g.optionName,
+                                                     .attribute = g.attribute, .ingredient = g.ingredient};
+                    break;
+                }
+        asked.serviceFees = selectedServiceFeeIds_;
+        asked.delivery = deliveryFeeSelected_;
+    }
+    // Every tender the record shows, as sent (the record has no Douyin part).
+    using Price = BrandOrderRefundDetailsNewItemRefundPriceItem;
+    asked.tenders = {{&Price::refundAlipayPrice, req.refundAlipayPrice},
+                     {&Price::refundBalancePrice, req.refundBalancePrice},
+                     {&Price::refundCashPrice, req.refundCashPrice},
+                     {&Price::refundCustomPrice, req.refundCustomPrice},
+                     {&Price::refundIccardPrice, req.refundIccardPrice},
+                     {&Price::refundOnAccountPrice, req.refundOnAccountPrice},
+                     {&Price::refundWechatPrice, req.refundWechatPrice},
+                     {&Price::refundUnionPrice, req.refundUnionPrice},
+                     {&Price::refundReserveDeskDepositDeductPrice, req.refundReserveDeskDepositDeductPrice}};
+    for (const RefundCustomPayItem& c : req.refundCustomPayData) asked.customAmounts << c.refundCustomPayPrice;
+    return asked;
+}
+
 Future<bool> OrderRefundPartial::refundSubmit() {
     if (submitting_) return Future<bool>::ready(false);
     submitting_ = true;
     Promise<bool> done;
     const RefundPartialSubmitReq req = submitRequest();
-    const RefundAsked asked{.partType = req.partRefundType.value_or(0), .reason = req.refundReason, .amount = amounts_.total};
-    submission_->submit(asked, [this, req] { return api_.orderPartialRefundSubmit(req); })
-        .then(this, [this, done](RefundFate fate) {
+    submission_->submit(askedOf(req), [this, req] { return api_.orderPartialRefundSubmit(req); })
+        .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;
-            if (fate == RefundFate::taken) partialToast(this, t().order.partialRefund.submitSuccess);
-            // A refusal has been shown by the client; a fate not known yet is told here.
-            if (fate == RefundFate::unknown) partialToast(this, t().order.partialRefund.resultUnknown);
-            done.resolve(fate == RefundFate::taken);
+            if (outcome.fate == RefundFate::unknown || outcome.earlierTaken) mayHaveRefunded_ = true;
+            if (outcome.fate == RefundFate::taken) partialToast(this, t().order.partialRefund.submitSuccess);
+            // A refusal has been shown by the client; a result not known, or
+            // an earlier refund found made, is told here.
+            else tellRefundOutcome(this, outcome);
+            done.resolve(outcome.fate == RefundFate::taken);
         });
     return done.future();
 }
 
-void OrderRefundPartial::cancel() { close({}); }
+// Left after a refund whose result is not known (or an earlier one found
+// made): the detail reads the order again.
+void OrderRefundPartial::cancel() { close(mayHaveRefunded_ ? QVariant(true) : QVariant()); }
 
 void OrderRefundPartial::close(const QVariant& result) {
     if (closed_) return;

@@ -13,7 +13,9 @@
 // screen belong to another choice than the one ticked (its split refused).
 // Once an authoriser has signed, the account stays in the map for every
 // later calc and submission. A submission that brings no success back is
-// settled from the order's refund records (RefundSubmission).
+// settled from the order's refund records (RefundSubmission); one whose
+// result is not known is told, kept for the order and told again when a
+// refund page of the order opens.
 //
 //   openPartialRefundPage(this, {.orderId = o.id, .orderType = o.orderType,
 //                                .shownOrderType = o.orderType, .goodsBooking = o.isGoodsBooking == 1})
@@ -127,6 +129,9 @@ private:
     void redraw();
     void retranslate();
     Future<bool> refundSubmit();
+    // What the order's refund record of `req` shows: its mode, reason and
+    // channel, the lines chosen by items, and every tender amount it sends.
+    RefundAsked askedOf(const RefundPartialSubmitReq& req) const;
     void close(const QVariant& result);
     // The method and the lines the amounts are for, as a calc sends them.
     QString choiceKey() const;
@@ -142,6 +147,7 @@ private:
     bool deliveryFeeSelected_ = false;
     PartialRefundAmounts amounts_;
     bool submitting_ = false;
+    bool mayHaveRefunded_ = false;  // a submission's result not known, or an earlier refund found made
     bool loaded_ = false;
     bool loadAnswered_ = false;
     bool calcSucceeded_ = false;
@@ -176,7 +182,8 @@ private:
     KeloButton* confirm_;
 };
 
-// Pushes the page over the stack that shows `context`; true once a refund was submitted.
+// Pushes the page over the stack that shows `context`; true once a refund was submitted
+// (or may have been: its result not known).
 Future<bool> openPartialRefundPage(const QWidget* context, const OrderRefundPartialArgs& args);
 
 }  // namespace kelo

@@ -18,6 +18,9 @@
 #include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -86,6 +89,15 @@ protected:
     RefundAddMinus* stepper(OrderRefundPage* page, qint64 id) {
         EXPECT_TRUE(waitFor([&] { return page->stepperOf(id) != nullptr; }));
         return page->stepperOf(id);
+    }
+    // Opens the page for `o`, chooses one unit of its first line (11) and confirms.
+    OrderRefundPage* confirmOneUnit(const RefundOrder& o) {
+        OrderRefundPage* page = open(o);
+        if (!page) return nullptr;
+        tapNow(stepper(page, 11)->plusButton());
+        EXPECT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
+        tapNow(page->confirmButton());
+        return page;
     }
 
     std::optional<bool> result;
@@ -303,36 +315,79 @@ TEST_F(OrderRefundPageTest, a_submission_without_success_is_settled_from_the_ord
 }
 
 // The answer is lost and the records cannot be read after it: the fate is
-// not known, the cashier is told and stays; the next Confirm reads the
-// records first and, the refund having been taken, closes without sending it
-// again.
+// not known, the cashier is told so with the refund and what the records
+// showed before it, and stays; the next Confirm reads the records first
+// and, the refund having been taken, closes without sending it again.
 TEST_F(OrderRefundPageTest, a_refund_whose_fate_could_not_be_read_is_asked_again_before_it_is_sent_again) {
     permit({u"CheckstandOrder.refund"_s});
     RefundOrder o;
     std::shared_ptr<RefundRecords> records = serveRefundOrder(backend, o);
     backend.addRule({.method = "POST", .path = kSubmitPath, .respond = [&, records, o](const fixture::RecordedRequest& r) {
                          records->add(o, bodyOf(r));
-                         // The read after it meets a broken gateway once.
-                         backend.addRule({.method = "GET", .path = kRecordsPath, .status = 502,
-                                          .rawBody = QByteArray("<html><body>502 Bad Gateway</body></html>"), .times = 1});
-                         return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                         return answerAndNextRecordsReadLost(backend);
                      }});
-    OrderRefundPage* page = open(o);
+    OrderRefundPage* page = confirmOneUnit(o);
     ASSERT_NE(page, nullptr);
-    tapNow(stepper(page, 11)->plusButton());
-    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent(); }));
-    tapNow(page->confirmButton());
     ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kRecordsPath).size() == 2 && !page->flow()->submitting(); }));
     spin(100ms);
     EXPECT_FALSE(result.has_value());
+    auto* alert = top<KeloAlertCustom>();
+    ASSERT_NE(alert, nullptr) << "the result not known is told";
+    const auto& tx = t().order.refundAttempt;
+    const QString money12 = CurrencyFormat::formatByRef(&scope, 12), money0 = CurrencyFormat::formatByRef(&scope, 0);
+    EXPECT_EQ(alert->contentLabel()->text(), tx.unknown(tx.items(tx.goodsUnits(u"茉莉奶绿"_s, u"1"_s), money12)) + u'\n' +
+                                                 tx.recordsUnread + u'\n' + tx.recordsBefore(u"0"_s, money0) + u'\n' +
+                                                 tx.nextConfirm);
+    stack.pop();
     EXPECT_EQ(top<OrderRefundPage>(), page);
-    EXPECT_EQ(toast(), t().order.fullRefund.resultUnknown);
     tapNow(page->confirmButton());
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
     EXPECT_EQ(result, true);
     EXPECT_EQ(toast(), t().order.fullRefund.submitSuccess);
     EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1) << "given back once";
     EXPECT_EQ(records->records.size(), 1);
+}
+
+// After a refund whose result was not known the cashier chooses another
+// line: Confirm finds the earlier refund made, sends the new choice, and
+// when the store refuses it the cashier is told the earlier one went
+// through (not that this one did).
+TEST_F(OrderRefundPageTest, an_earlier_refund_found_made_while_the_changed_choice_is_refused_is_told) {
+    permit({u"CheckstandOrder.refund"_s});
+    RefundOrder o;
+    std::shared_ptr<RefundRecords> records = serveRefundOrder(backend, o);
+    auto sentSoFar = std::make_shared<int>(0);
+    backend.addRule({.method = "POST", .path = kSubmitPath, .respond = [&, records, o, sentSoFar](const fixture::RecordedRequest& r) {
+                         if (++*sentSoFar > 1)
+                             return fixture::FixtureReply{.body = Json::object({{"code", 40904}, {"msg", "退款数量超过可退数量"}})};
+                         records->add(o, bodyOf(r));
+                         return answerAndNextRecordsReadLost(backend);
+                     }});
+    OrderRefundPage* page = confirmOneUnit(o);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([&] { return top<KeloAlertCustom>() != nullptr; })) << "the result not known is told";
+    stack.pop();
+    tapNow(stepper(page, 11)->minusButton());
+    tapNow(stepper(page, 12)->plusButton());
+    ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && page->flow()->quantityOf(12) == 1; }));
+    tapNow(page->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kSubmitPath).size() == 2 && !page->flow()->submitting(); }));
+    EXPECT_EQ(quantityIn(submissions()[1], 12), 1) << "the choice on screen is sent";
+    EXPECT_EQ(quantityIn(submissions()[1], 11), 0);
+    auto* alert = top<KeloAlertCustom>();
+    ASSERT_NE(alert, nullptr);
+    const auto& tx = t().order.refundAttempt;
+    EXPECT_EQ(alert->contentLabel()->text(),
+              tx.earlierTaken(tx.items(tx.goodsUnits(u"茉莉奶绿"_s, u"1"_s), CurrencyFormat::formatByRef(&scope, 12))));
+    stack.pop();
+    spin(50ms);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_NE(toast(), t().order.fullRefund.submitSuccess);
+    EXPECT_EQ(records->records.size(), 1);
+    // Left now, the page has the detail read the order again: a refund went through.
+    tapNow(page->cancelButton());
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result, true);
 }
 
 TEST_F(OrderRefundPageTest, the_authorising_account_stays_in_the_map_for_every_later_request) {
@@ -415,7 +470,7 @@ TEST_F(OrderRefundPageTest, the_right_of_the_order_type_submits_else_the_brand_s
     EXPECT_EQ(refundPermissionFor(RefundKind::partial, 4, false, {u"CheckstandOrderMall.refundPart"_s}, false),
               RefundPermission::direct);
 
-    // On the page: refused sends nothing and says why; a mall order goes to the shop path.
+    // On the page: refused sends nothing and says nothing; a mall order goes to the shop path.
     permit({counter}, false);
     RefundOrder o;
     o.orderType = 4;
@@ -429,11 +484,15 @@ TEST_F(OrderRefundPageTest, the_right_of_the_order_type_submits_else_the_brand_s
     EXPECT_TRUE(page->deliveryNoteText().contains(t().order.rejectDialog.shippingFee.trimmed()));
     tapNow(stepper(page, 11)->plusButton());
     ASSERT_TRUE(waitFor([&] { return page->flow()->splitCurrent() && calcBodies().size() == 3; }));
+    stack.overlay()->hideToast();
+    const int reads = int(backend.requestsTo(kRecordsPath).size());
     tapNow(page->confirmButton());
-    EXPECT_EQ(toast(), t().order.fullRefund.noRefundPermission);
     spin(100ms);
+    EXPECT_EQ(toast(), QString()) << "nothing is said";
+    EXPECT_EQ(stack.dialogCount(), 0);
     EXPECT_EQ(top<OrderRefundPage>(), page);
     EXPECT_TRUE(backend.requestsTo(kShopSubmitPath).isEmpty());
+    EXPECT_EQ(backend.requestsTo(kRecordsPath).size(), reads) << "nothing is read either";
     permit({mall});
     tapNow(page->confirmButton());
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
@@ -723,6 +782,28 @@ TEST_F(OrderRefundPageTest, screenshots_of_the_full_refund_page) {
             auto* page = top<OrderRefundPage>();
             return page && page->flow()->splitCurrent() && page->stepperOf(11) && page->stepperOf(11)->isVisible();
         });
+}
+
+// A refund lost on its way with the records unreadable after it: the
+// alert that tells it, and the one a page of the order opened again shows.
+TEST_F(OrderRefundPageTest, screenshots_of_a_refund_whose_result_is_not_known) {
+    permit({u"CheckstandOrder.refund"_s});
+    RefundOrder o;
+    serveRefundOrder(backend, o);
+    backend.addRule({.method = "POST", .path = kSubmitPath,
+                     .respond = [&](const fixture::RecordedRequest&) { return answerAndNextRecordsReadLost(backend); }});
+    shootBothLanguages(
+        u"refund_result_unknown"_s,
+        [&] {
+            // Each language's picture starts with nothing of the order open.
+            scope.read(refundAttemptsProvider)->set(o.orderId, {});
+            EXPECT_NE(confirmOneUnit(o), nullptr);
+        },
+        [&] { return top<KeloAlertCustom>() != nullptr; });
+    shootBothLanguages(
+        u"refund_open_when_reopened"_s,
+        [&] { openFullRefundPage(&stack, {.orderId = o.orderId, .orderType = o.orderType, .shownOrderType = o.orderType}); },
+        [&] { return top<KeloAlertCustom>() != nullptr; });
 }
 
 }  // namespace order_refund_page_test

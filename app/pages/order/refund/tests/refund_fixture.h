@@ -64,7 +64,8 @@ struct RefundRecords {
     QList<BrandOrderRefundDetailsNewItem> records;
     QHash<qint64, qint64> units;  // line id → units the records refunded
 
-    // An item refund of `body` (its refundData and reason), as the store records it.
+    // An item refund of `body` (its refundData, type, reason and the tender
+    // parts it sets), as the store records it.
     void add(const RefundOrder& o, const Json& body) {
         BrandOrderRefundDetailsNewItem r;
         r.refundNo = QStringLiteral("TK%1").arg(records.size() + 1, 4, 10, QChar(u'0'));
@@ -72,6 +73,11 @@ struct RefundRecords {
         r.refundReason = body[u"refundReason"].toString();
         r.refundType = body[u"refundType"].toInt();
         r.status = 2;
+        r.refundPrice.refundCashPrice = body[u"refundCashPrice"].toReal();
+        r.refundPrice.refundCustomPrice = body[u"refundCustomPrice"].toReal();
+        r.refundPrice.refundIccardPrice = body[u"refundIccardPrice"].toReal();
+        r.refundPrice.refundOnAccountPrice = body[u"refundOnAccountPrice"].toReal();
+        r.refundPrice.refundReserveDeskDepositDeductPrice = body[u"refundReserveDeskDepositDeductPrice"].toReal();
         for (const Json& e : body[u"refundData"].toArray()) {
             const qint64 n = e[u"refundTotal"].toInt();
             if (n <= 0) continue;
@@ -101,6 +107,14 @@ struct RefundRecords {
         return Json::object({{"code", 0}, {"msg", "ok"}, {"data", m.toJson()}});
     }
 };
+
+// A submission's answer lost on its way, and the records read after it
+// meeting a broken gateway once: what a rule answers for it.
+inline fixture::FixtureReply answerAndNextRecordsReadLost(fixture::FixtureBackend& backend) {
+    backend.addRule({.method = "GET", .path = QStringLiteral("api/order/v1/refund/detail-new"), .status = 502,
+                     .rawBody = QByteArray("<html><body>502 Bad Gateway</body></html>"), .times = 1});
+    return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+}
 
 inline Json canRefundAnswer(const RefundOrder& o) {
     Json goods = Json::array();

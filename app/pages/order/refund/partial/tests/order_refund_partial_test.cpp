@@ -9,6 +9,9 @@
 #include "pages/order/widgets/reason/order_reject_auth_dialog.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_clipboard.h"
+#include "utils/format/currency_format.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_text_controller.h"
 
 #include <QPointer>
@@ -314,6 +317,7 @@ TEST_F(OrderRefundPartialTest, the_right_decides_between_submitting_asking_and_r
         ASSERT_NE(page, nullptr) << c.name;
         typeTender(page, u"refundWechat"_s, u"20"_s, true);
         page->reasonInput()->controller()->setText(u"质量问题"_s);
+        stack.overlay()->hideToast();
         tapNow(page->confirmButton());
         if (c.outcome == Outcome::submitted) {
             EXPECT_TRUE(waitFor([&] { return result.has_value(); })) << c.name;
@@ -323,7 +327,8 @@ TEST_F(OrderRefundPartialTest, the_right_decides_between_submitting_asking_and_r
             EXPECT_TRUE(submits().isEmpty()) << c.name;
             EXPECT_EQ(top<OrderRejectAuthDialog>() != nullptr, c.outcome == Outcome::asked) << c.name;
             if (c.outcome == Outcome::refused) {
-                EXPECT_EQ(toast(), t().order.partialRefund.noRefundPermission) << c.name;
+                EXPECT_EQ(toast(), QString()) << c.name << ": nothing is said";
+                EXPECT_EQ(stack.dialogCount(), 0) << c.name;
             }
             // The reason is taken into the request map before the right is looked at.
             EXPECT_EQ(page->refundParams()[u"refundReason"], Json(u"质量问题"_s)) << c.name;
@@ -490,16 +495,14 @@ TEST_F(OrderRefundPartialTest, a_submission_without_success_is_settled_from_the_
 }
 
 // The answer is lost and the records cannot be read after it: the cashier
-// is told the result is not known; the next Confirm reads the records first
-// and, the refund having been taken, closes without sending it again.
+// is told the result is not known, with the refund and what the records
+// showed before it; the next Confirm reads the records first and, the
+// refund having been taken, closes without sending it again.
 TEST_F(OrderRefundPartialTest, a_refund_whose_fate_could_not_be_read_is_asked_again_before_it_is_sent_again) {
     backend.addRule({.method = "POST", .path = u"api/order/v1/refund/submit-part-refund-data"_s,
                      .respond = [&](const fixture::RecordedRequest& r) {
                          record(jsonOr(r.bodyJson()));
-                         // The read after it meets a broken gateway once.
-                         backend.addRule({.method = "GET", .path = u"api/order/v1/refund/detail-new"_s, .status = 502,
-                                          .rawBody = QByteArray("<html><body>502 Bad Gateway</body></html>"), .times = 1});
-                         return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                         return answerAndNextRecordsReadLost(backend);
                      }});
     OrderRefundPartial* page = open();
     ASSERT_NE(page, nullptr);
@@ -508,7 +511,13 @@ TEST_F(OrderRefundPartialTest, a_refund_whose_fate_could_not_be_read_is_asked_ag
     ASSERT_TRUE(waitFor([&] { return requests(u"detail-new"_s) == 2 && !page->submitting(); }));
     spin(50ms);
     EXPECT_FALSE(result.has_value());
-    EXPECT_EQ(toast(), t().order.partialRefund.resultUnknown);
+    auto* alert = top<KeloAlertCustom>();
+    ASSERT_NE(alert, nullptr) << "the result not known is told";
+    const auto& tx = t().order.refundAttempt;
+    EXPECT_EQ(alert->contentLabel()->text(),
+              tx.unknown(tx.partial(CurrencyFormat::formatByRef(&scope, 20))) + u'\n' + tx.recordsUnread + u'\n' +
+                  tx.recordsBefore(u"0"_s, CurrencyFormat::formatByRef(&scope, 0)) + u'\n' + tx.nextConfirm);
+    stack.pop();
     tapNow(page->confirmButton());
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
     EXPECT_EQ(result, true);

@@ -4,6 +4,7 @@
 // WeChat and cash) and recalculates deterministically from the lines a calc
 // body names, so a test can tell which request an answer belongs to. A calc
 // answer can be held back, to arrive after later ones.
+#include "refund_fixture.h"
 #include "refund_test_support.h"
 
 #include "pages/order/refund/partial/order_refund_partial.h"
@@ -104,21 +105,37 @@ protected:
         return Json::object({{u"code"_s, 0}, {u"msg"_s, u"ok"_s}, {u"data"_s, data}});
     }
 
-    // A partial refund of `body` as the store records it: its mode, its
-    // amount (the tenders' sum) and its reason; the can-refund answer then
-    // counts the amount as refunded of the first line.
+    // A partial refund of `body` as the store records it: its mode and
+    // reason, what it sent to each tender (the amount is their sum), and by
+    // items its goods lines, service fees and delivery fee; the can-refund
+    // answer then counts the amount as refunded of the first line.
     void record(const Json& body) {
         BrandOrderRefundDetailsNewItem r;
         r.refundNo = u"TK%1"_s.arg(records->size() + 1, 4, 10, QChar(u'0'));
-        r.refundChannel = 5;
+        r.refundChannel = body[u"refundChannel"].toInt();
         r.refundType = 3;
         r.refundPartType = body[u"partRefundType"].toInt();
         r.refundReason = body[u"refundReason"].toString();
         r.status = 2;
-        for (const char16_t* key : {u"refundAlipayPrice", u"refundBalancePrice", u"refundCashPrice", u"refundCustomPrice",
-                                    u"refundIccardPrice", u"refundOnAccountPrice", u"refundWechatPrice", u"refundDouyinPrice",
-                                    u"refundUnionPrice", u"refundReserveDeskDepositDeductPrice"})
-            r.refundPrice.refundPayPrice += body[QStringView(key)].toReal();
+        using Price = BrandOrderRefundDetailsNewItemRefundPriceItem;
+        const std::pair<const char16_t*, double Price::*> tenders[] = {
+            {u"refundAlipayPrice", &Price::refundAlipayPrice},   {u"refundBalancePrice", &Price::refundBalancePrice},
+            {u"refundCashPrice", &Price::refundCashPrice},       {u"refundCustomPrice", &Price::refundCustomPrice},
+            {u"refundIccardPrice", &Price::refundIccardPrice},   {u"refundOnAccountPrice", &Price::refundOnAccountPrice},
+            {u"refundWechatPrice", &Price::refundWechatPrice},   {u"refundUnionPrice", &Price::refundUnionPrice},
+            {u"refundReserveDeskDepositDeductPrice", &Price::refundReserveDeskDepositDeductPrice}};
+        for (const auto& [key, amount] : tenders) {
+            r.refundPrice.*amount = body[QStringView(key)].toReal();
+            r.refundPrice.refundPayPrice += r.refundPrice.*amount;
+        }
+        r.refundPrice.refundPayPrice += body[u"refundDouyinPrice"].toReal();
+        for (const Json& line : body[u"refundData"].toArray()) {
+            const qint64 id = line[u"orderGoodsId"].toInt();
+            if (id == 11) r.refundGoods.append({.attribute = {u"大杯"_s}, .goodsName = u"拿铁"_s, .refundPrice = linePrice(id)});
+            if (id == 12) r.refundGoods.append({.goodsName = u"可颂"_s, .refundPrice = linePrice(id)});
+            if (id == 21) r.serviceFee.append({.name = u"茶位费"_s, .orderGoodsId = id, .refundPrice = linePrice(id)});
+            if (id == kDeliveryFeeOrderGoodsId) r.refundPrice.refundPayDeliveryPrice = linePrice(id);
+        }
         records->append(r);
     }
     // The same refund as another terminal sends it.

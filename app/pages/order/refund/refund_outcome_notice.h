@@ -1,0 +1,33 @@
+#pragma once
+// What the refund pages tell the cashier of a refund that brought no
+// success back: that its result is not known, with what the order's refund
+// records showed and what the next Confirm does; that a refund sent earlier
+// went through while the one sent now did not; and, as a page of the order
+// opens, the refunds of the order whose result is still not known.
+//
+//   if (outcome.fate != RefundFate::taken) tellRefundOutcome(this, outcome);
+//   tellOpenRefunds(this, submission->openAttempts());
+#include "pages/order/refund/refund_submission.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace kelo {
+
+// The refund as the cashier chose it: its goods and units, or a partial
+// refund, with the amount shown.
+QString refundAskedText(const QWidget* context, const RefundAsked& asked);
+// What the records read about an open attempt showed.
+QString refundRecordsText(const QWidget* context, const OpenRefundAttempt& open);
+
+// A result not known (of this refund, or of one sent earlier when nothing
+// was sent now), or a refund sent earlier found made while this one was
+// not; nothing for a refund taken or plainly refused (the client has shown
+// the store's reason).
+void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome);
+void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open);
+void tellOpenRefunds(const QWidget* context, const QList<OpenRefundAttempt>& open);
+void tellEarlierRefundTaken(const QWidget* context, const RefundAsked& earlier);
+
+}  // namespace kelo

@@ -1,0 +1,322 @@
+// Refunds whose answer is lost, through the real start-up against the demo
+// store: the refund records read after it fail too, so its result is not
+// known. The cashier is told, with what the records showed; the next Confirm
+// reads the records before it sends and settles the lost refund only by a
+// record new since it went that shows all it sent. A changed choice is sent;
+// the same one, taken already, is not sent again, also after the cashier
+// left the page and came back; another checkstand's refund of the same
+// order in the meantime never stands in for it; and a read that fails
+// before the first submission does not hold the refund back. Afterwards the
+// store's records, the requests and the amounts on screen agree, and
+// nothing is refunded twice.
+#include "demo_seed.h"
+#include "order_list_steps.h"
+#include "refund_steps.h"
+#include "sale_steps.h"
+#include "scenario_test.h"
+#include "store_faults.h"
+
+#include "pages/order/widgets/refund/refund_info_drawer.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
+
+#include <QPointer>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kLostItemSubmit = u"api/order/v1/refund/submit-refund-data"_s;
+const QString kLostPartSubmit = u"api/order/v1/refund/submit-part-refund-data"_s;
+const QString kLostRecordsRead = u"api/order/v1/refund/detail-new"_s;
+const QString kLostPaidOrderNo = u"202612170921300004"_s;
+const QString kLostUnknownTitle = u"退款结果未知"_s;
+const QString kLostOpenTitle = u"有退款结果未知"_s;
+const QString kLostSubmitted = u"退款申请提交成功"_s;
+
+class RefundLostAnswers : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+
+    // The paid order, open to a partial refund too, in the order list's detail.
+    void openPaidOrder() {
+        grantRefundRights(store());
+        if (Json* order = store().demo().findOrder(kPaidOrder)) order->set(u"canRefundPartPrice"_s, true);
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), kPaidOrder, kLostPaidOrderNo));
+    }
+
+    // The paid order's item refund page with `units` of line `lineId` chosen.
+    OrderRefundPage* paidOrderRefundOf(qint64 lineId, int units) {
+        openPaidOrder();
+        OrderRefundPage* page = HasFailure() ? nullptr : openItemRefund(terminal());
+        if (page) chooseUnits(terminal(), page, lineId, units);
+        return HasFailure() ? nullptr : page;
+    }
+
+    // The next submission to `path` is lost (the store acts on it first when
+    // `storeActs`), and so is the records read after it.
+    void loseNextAnswer(const QString& path, bool storeActs) {
+        injectFault(store(), "POST", path, StoreFault::dropped, {.storeActs = storeActs});
+        injectFault(store(), "GET", kLostRecordsRead, StoreFault::http500, {.after = 1});
+    }
+
+    // The alert titled `title`, its message, and the alert closed by its
+    // Confirm; "" and a failure when none shows.
+    QString readAlert(const QString& title) {
+        KeloAlertCustom* alert = nullptr;
+        const bool came = terminal().waitUntil(
+            [&] { return terminal().findText(title) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
+            u"the alert "_s + title);
+        EXPECT_TRUE(came) << "no alert " << title.toStdString() << ": " << shown().toStdString() << " / toast "
+                          << terminal().toast().toStdString();
+        if (!came) return {};
+        const QString content = alert->contentLabel()->text();
+        terminal().screenshot(u"alert"_s);
+        terminal().closeDialog(title, u"确定"_s);
+        return content;
+    }
+
+    // Confirm on the page, and the page closes as refunded.
+    void confirmUntilClosed(QWidget* confirm) {
+        terminal().tap(confirm, u"Confirm"_s);
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return !terminal().findShown<OrderRefundPage>() && !terminal().findShown<OrderRefundPartial>(); },
+            u"the refund page closes"_s))
+            << shown().toStdString();
+    }
+
+    // The paid order's records hold the coffee, then the tea, each once, and
+    // its refund details show the 22 given back.
+    void expectCoffeeThenTeaRefundedOnce() {
+        const Json::Array records = refundRecordsAtStore(store(), kPaidOrder);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(refundRecordGoods(records[0]), QStringList{u"美式咖啡×1"_s});
+        EXPECT_EQ(refundRecordGoods(records[1]), QStringList{u"珍珠奶茶×1"_s});
+        EXPECT_EQ(refundedAtStore(store(), kPaidOrder), 22);
+        EXPECT_EQ(refundedOnScreen(), u"￥22"_s);
+    }
+
+    // What the order's refund details show as refunded in all, once loaded.
+    QString refundedOnScreen() {
+        if (!terminal().waitText(u"退款详情"_s)) return u"no refund details"_s;
+        terminal().tapText(u"退款详情"_s);
+        RefundInfoDrawer* drawer = nullptr;
+        if (!terminal().waitUntil([&] { return (drawer = terminal().findShown<RefundInfoDrawer>()) && drawer->loaded(); },
+                                  u"the refund records drawer"_s))
+            return u"no drawer"_s;
+        QString amount;
+        for (const RefundInfoCardItem* row : drawer->refundedCard()->rows())
+            if (row->label() == u"退款金额"_s) amount = row->value();
+        drawer->closeDrawer();
+        terminal().waitUntil([&] { return terminal().findShown<RefundInfoDrawer>() == nullptr; }, u"the drawer closed"_s);
+        return amount;
+    }
+};
+
+// The coffee's refund is taken with its answer lost and its result not
+// known; the cashier chooses the tea instead. Confirm finds the coffee's
+// refund made, sends the tea, and the order has given back both, once.
+TEST_F(RefundLostAnswers, a_choice_changed_after_an_unknown_result_is_sent_and_the_earlier_refund_counted_once) {
+    QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
+    ASSERT_NE(page, nullptr);
+    loseNextAnswer(kLostItemSubmit, true);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    const QString told = readAlert(kLostUnknownTitle);
+    EXPECT_TRUE(told.contains(u"美式咖啡×1"_s)) << told.toStdString();
+    EXPECT_TRUE(told.contains(u"提交前订单有0笔退款"_s)) << told.toStdString();
+    ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
+    EXPECT_NE(terminal().toast(), kLostSubmitted);
+    ASSERT_EQ(refundRecordsAtStore(store(), kPaidOrder).size(), 1u) << "the store took the coffee";
+
+    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, kCoffeeLine, 0));
+    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, kTeaLine, 1));
+    ASSERT_NO_FATAL_FAILURE(confirmUntilClosed(page->confirmButton()));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == kLostSubmitted; }, u"the refund told"_s));
+
+    const auto sent = store().sent(kLostItemSubmit);
+    ASSERT_EQ(sent.size(), 2) << "the coffee, then the tea";
+    EXPECT_EQ(bodyOf(sent[1])[u"refundCashPrice"].toReal(), 12);
+    ASSERT_NO_FATAL_FAILURE(expectCoffeeThenTeaRefundedOnce());
+    terminal().expectSettled(u"after the refunds"_s);
+}
+
+// Three teas sold in cash; one tea's refund is taken with its answer lost
+// and its result not known, and the cashier leaves the page. Opened again,
+// the page tells the open refund; the tea chosen again and confirmed is
+// that refund, already made: nothing is sent, one tea is given back.
+TEST_F(RefundLostAnswers, a_page_left_and_opened_again_tells_the_open_refund_and_refunds_it_once) {
+    grantRefundRights(store());
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    const QSet<qint64> before = orderIds(store());
+    for (int i = 0; i < 3; ++i) terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 3"_s); }, u"three teas"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    Json* sold = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (sold = newOrder(store(), before)) != nullptr; }, u"the sale"_s));
+    const qint64 orderId = (*sold)[u"id"].toInt();
+    const qint64 teas = orderId * 100 + 1;
+    ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), orderId, (*sold)[u"orderNo"].toString()));
+
+    QPointer<OrderRefundPage> page = openItemRefund(terminal());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, teas, 1));
+    loseNextAnswer(kLostItemSubmit, true);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    EXPECT_TRUE(readAlert(kLostUnknownTitle).contains(u"珍珠奶茶×1"_s));
+    terminal().tap(page->cancelButton(), u"Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the page left"_s));
+
+    tapItemRefund(terminal());
+    const QString open = readAlert(kLostOpenTitle);
+    EXPECT_TRUE(open.contains(u"珍珠奶茶×1"_s)) << open.toStdString();
+    page = itemRefundReady(terminal());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, teas, 1));
+    ASSERT_NO_FATAL_FAILURE(confirmUntilClosed(page->confirmButton()));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == kLostSubmitted; }, u"the refund told"_s));
+
+    EXPECT_EQ(store().sent(kLostItemSubmit).size(), 1) << "sent once";
+    const Json::Array records = refundRecordsAtStore(store(), orderId);
+    ASSERT_EQ(records.size(), 1u) << "one tea given back, once";
+    EXPECT_EQ(refundRecordGoods(records[0]), QStringList{u"珍珠奶茶×1"_s});
+    EXPECT_EQ(refundedAtStore(store(), orderId), 12);
+    EXPECT_EQ(refundedOnScreen(), u"￥12"_s);
+    terminal().expectSettled(u"after the refund"_s);
+}
+
+// The records cannot be read before the first submission: the coffee's
+// refund goes all the same. Then the tea's, with the read before it failing
+// and its answer lost after the store took it: a record of the tea is there
+// but nothing tells it from an earlier one, so its result is not known, and
+// Confirm again sends nothing. Each is given back once.
+TEST_F(RefundLostAnswers, a_records_read_that_fails_before_the_first_submission_holds_no_refund_back) {
+    QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
+    ASSERT_NE(page, nullptr);
+    injectFault(store(), "GET", kLostRecordsRead, StoreFault::http500);
+    ASSERT_NO_FATAL_FAILURE(confirmUntilClosed(page->confirmButton()));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == kLostSubmitted; }, u"the refund told"_s));
+    ASSERT_EQ(store().sent(kLostItemSubmit).size(), 1);
+    ASSERT_EQ(refundRecordsAtStore(store(), kPaidOrder).size(), 1u);
+
+    page = openItemRefund(terminal());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, kTeaLine, 1));
+    injectFault(store(), "GET", kLostRecordsRead, StoreFault::http500);
+    injectFault(store(), "POST", kLostItemSubmit, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    const QString told = readAlert(kLostUnknownTitle);
+    EXPECT_TRUE(told.contains(u"订单现有2笔退款"_s)) << told.toStdString();
+    EXPECT_TRUE(told.contains(u"珍珠奶茶×1 ￥12"_s)) << told.toStdString();
+    terminal().tap(page->confirmButton(), u"Confirm again"_s);
+    const QString again = readAlert(kLostOpenTitle);
+    EXPECT_TRUE(again.contains(u"珍珠奶茶×1"_s) && again.contains(u"订单现有2笔退款"_s)) << again.toStdString();
+    ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
+    terminal().tap(page->cancelButton(), u"Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the page left"_s));
+
+    EXPECT_EQ(store().sent(kLostItemSubmit).size(), 2) << "the coffee and the tea, each once";
+    const Json::Array records = refundRecordsAtStore(store(), kPaidOrder);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(refundRecordGoods(records[1]), QStringList{u"珍珠奶茶×1"_s});
+    EXPECT_EQ(refundedAtStore(store(), kPaidOrder), 22);
+    EXPECT_EQ(refundedOnScreen(), u"￥22"_s) << "the detail read again as the page was left";
+    terminal().expectSettled(u"after the refunds"_s);
+}
+
+// The coffee's refund is lost before the store acted, its result not
+// known; meanwhile the other checkstand refunds the coffee, with restock.
+// That record is not this refund (this one is refund only): Confirm sends
+// the coffee's refund, which the store refuses (nothing of it is left),
+// and the cashier is never told it was done.
+TEST_F(RefundLostAnswers, another_checkstands_refund_of_the_same_coffee_in_the_window_never_stands_in_for_this_one) {
+    QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->flow()->refundType(), 1) << "refund only, the brand's choice preselected";
+    loseNextAnswer(kLostItemSubmit, false);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    readAlert(kLostUnknownTitle);
+
+    OtherCheckstand other(store(), terminal());
+    ASSERT_NO_FATAL_FAILURE(other.refundItems(kPaidOrder, {{kCoffeeLine, 1}, {kTeaLine, 0}}, 2));
+    ASSERT_EQ(refundRecordsAtStore(store(), kPaidOrder).size(), 1u);
+
+    terminal().tap(page->confirmButton(), u"Confirm again"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"退款数量超过可退数量"_s); },
+                                     u"the store's refusal told"_s))
+        << terminal().toast().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return !page || !page->flow()->submitting(); }, u"the refusal settled"_s));
+    ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
+    EXPECT_NE(terminal().toast(), kLostSubmitted);
+    EXPECT_EQ(sentFromHere(store(), kLostItemSubmit), 2) << "lost, then sent again and refused";
+    const Json::Array records = refundRecordsAtStore(store(), kPaidOrder);
+    ASSERT_EQ(records.size(), 1u) << "only the other checkstand's refund";
+    EXPECT_EQ(records[0][u"refundType"].toInt(), 2);
+    EXPECT_EQ(refundedAtStore(store(), kPaidOrder), 10);
+    terminal().tap(page->cancelButton(), u"Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the page left"_s));
+    terminal().expectSettled(u"after leaving the refused refund"_s);
+}
+
+// The coffee's refund is taken with its answer lost and its result not
+// known; meanwhile the other checkstand refunds the tea. Confirm finds the
+// coffee's own record new since it went: the page closes as refunded
+// without sending it again, and the order has given back each once.
+TEST_F(RefundLostAnswers, a_refund_taken_while_another_checkstand_refunded_the_tea_is_settled_at_the_next_confirm_once) {
+    QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
+    ASSERT_NE(page, nullptr);
+    loseNextAnswer(kLostItemSubmit, true);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    readAlert(kLostUnknownTitle);
+    OtherCheckstand other(store(), terminal());
+    ASSERT_NO_FATAL_FAILURE(other.refundItems(kPaidOrder, {{kCoffeeLine, 0}, {kTeaLine, 1}}, 1));
+
+    ASSERT_NO_FATAL_FAILURE(confirmUntilClosed(page->confirmButton()));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == kLostSubmitted; }, u"the refund told"_s));
+    EXPECT_EQ(sentFromHere(store(), kLostItemSubmit), 1) << "sent once";
+    ASSERT_NO_FATAL_FAILURE(expectCoffeeThenTeaRefundedOnce());
+    terminal().expectSettled(u"after the refund"_s);
+}
+
+// A partial refund of the coffee's line, 10 in cash, is lost before the
+// store acted; meanwhile the other checkstand refunds 10 in cash of the
+// tea's line, the same mode, amount and reason. That record is another
+// line's: Confirm sends the coffee's refund, which the store takes.
+TEST_F(RefundLostAnswers, another_checkstands_partial_refund_of_another_line_in_the_window_never_stands_in_for_this_one) {
+    ASSERT_NO_FATAL_FAILURE(openPaidOrder());
+    QPointer<OrderRefundPartial> page = partialRefundOfLine(terminal(), 0, u"10"_s);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->submitRequest().refundData.size(), 1);
+    loseNextAnswer(kLostPartSubmit, false);
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    readAlert(kLostUnknownTitle);
+
+    OtherCheckstand other(store(), terminal());
+    RefundPartialSubmitReq theirs = page->submitRequest();
+    theirs.refundData = {RefundPartialGoodsData{.orderGoodsId = kTeaLine}};
+    Json calc = page->calcBody();
+    calc.set(u"partRefundGoods"_s, Json::array({Json::object({{u"orderGoodsId"_s, kTeaLine}})}));
+    ASSERT_EQ(other.post(u"api/order/v1/refund/calc-refund-data"_s, calc)[u"code"].toInt(), 0);
+    ASSERT_EQ(other.post(kLostPartSubmit, theirs.toJson())[u"code"].toInt(), 0);
+    ASSERT_EQ(refundRecordsAtStore(store(), kPaidOrder).size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(confirmUntilClosed(page->confirmButton()));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"部分退款申请提交成功"_s; }, u"the refund told"_s));
+    EXPECT_EQ(sentFromHere(store(), kLostPartSubmit), 2) << "lost, then sent again";
+    const Json::Array records = refundRecordsAtStore(store(), kPaidOrder);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(refundRecordGoods(records[0]), QStringList{u"珍珠奶茶×0"_s}) << "a partial refund names its line, no units";
+    EXPECT_EQ(refundRecordGoods(records[1]), QStringList{u"美式咖啡×0"_s});
+    EXPECT_EQ(records[1][u"refundPrice"][u"refundCashPrice"].toReal(), 10);
+    EXPECT_EQ(refundedAtStore(store(), kPaidOrder), 20);
+    EXPECT_EQ(refundedOnScreen(), u"￥20"_s);
+    terminal().expectSettled(u"after the partial refund"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
