@@ -47,6 +47,7 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
+#include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_keypad.h"
 #include "pages/finance/business_data/business_data_page.h"
 #include "pages/finance/goods/goods_summary.h"
@@ -1232,27 +1233,36 @@ TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_aft
         terminal().tapText(u"结算"_s);
         terminal().expectNotLoading(what);
     };
-    const QString memberRead = u"api/store/v1/assistant/member/assistantMember"_s;
-    const qsizetype readsBefore = store().sent(memberRead).size();
     ASSERT_NO_FATAL_FAILURE(payTopUpInCash(u"after the top-up whose answer is lost"_s));
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kTradeDayTopUp).size() == 1; }, u"the top-up sent"_s));
-    // The terminal has done what it does of a lost answer: it leaves the page
-    // or the member has been read before and after the submit.
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return terminal().route() == kMenu || store().sent(memberRead).size() >= readsBefore + 2; },
-        u"the lost top-up looked into"_s));
-    terminal().expectNotLoading(u"after the lost top-up"_s);
+    // A lost answer settles nothing: the cashier is told the outcome is
+    // unknown, with the top-up the store's records now show.
+    ASSERT_TRUE(terminal().waitText(t().customer.memberSalePay.lostUnknownTitle)) << shown().toStdString();
     const auto paidTopUps = [&] {
         int n = 0;
         for (const Json& o : store().demo().area(u"memberSales")[u"orders"].toArray())
             n += o[u"kind"].toString() == u"deposit" && o[u"paid"].toBool() ? 1 : 0;
         return n;
     };
-    // The cashier tries again while the page is still there.
-    if (terminal().route() == u"/customer/member-deposit"_s) {
-        terminal().screenshot(u"trade_day_top_up_answer_lost"_s);
-        ASSERT_NO_FATAL_FAILURE(payTopUpInCash(u"after the top-up's retry"_s));
-    }
+    terminal().screenshot(u"trade_day_top_up_answer_lost"_s);
+    const auto answerAlert = [&](bool confirm, const QString& what) {
+        KeloAlertCustom* alert = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; }, what));
+        terminal().tap(confirm ? alert->footer()->confirmButton() : alert->footer()->cancelButton(), what);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<KeloAlertCustom>() == nullptr; }, what));
+    };
+    ASSERT_NO_FATAL_FAILURE(answerAlert(true, u"the unknown outcome read"_s));
+    // The cashier tries again: the orders are read first, the one taken is
+    // shown once more, and the cashier does not collect again.
+    ASSERT_NO_FATAL_FAILURE(payTopUpInCash(u"after the top-up's retry"_s));
+    ASSERT_TRUE(terminal().waitText(t().customer.memberSalePay.collectAgain)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(answerAlert(false, u"not collected again"_s));
+    terminal().expectNotLoading(u"after declining"_s);
+    EXPECT_EQ(store().sent(kTradeDayTopUp).size(), 1) << "sent once";
+    terminal().closeDialog(u"找零"_s, u"取消"_s);
+    auto* header = terminal().findShown<KeloDrawerHeader>();
+    ASSERT_NE(header, nullptr);
+    terminal().tap(header->backArea(), u"the top-up page's back arrow"_s);
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString() << " " << shown().toStdString();
     terminal().expectNotLoading(u"after the top-up"_s);
     EXPECT_EQ(paidTopUps(), 1) << Json::write(store().demo().area(u"memberSales")).toStdString();

@@ -742,6 +742,8 @@ void KeloMenuDatabase::syncOnlineDataToLocal(const CartListModel& serverCart, qi
     nameCartSale(cart, cartInfo_.saleId);
     cartInfo_ = std::move(cart);
     cartRead_ = true;
+    // A table's cart is the table's, never the bag saved at the counter.
+    if (deskId > 0) judgeSavedCart_ = false;
 }
 
 void KeloMenuDatabase::tiktokVerifyGoodsSet(const TiktokVerifySelectedCoupon& coupon) {

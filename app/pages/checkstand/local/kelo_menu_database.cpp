@@ -833,7 +833,9 @@ void KeloMenuDatabase::takeSavedCartNow() {
 void KeloMenuDatabase::takeSavedCart() {
     savedCartWaits_ = false;
     restoreSavedCart();
-    judgeSavedCart_ = true;
+    // Only lines read back are judged: an empty saved bag leaves the cart to
+    // the usual pricing once the details are in (a table's fee among it).
+    judgeSavedCart_ = !cartInfo_.list.isEmpty();
     // Told after the change under way (an add that read it first) is done.
     if (!cartInfo_.list.isEmpty())
         QMetaObject::invokeMethod(this, [this] { emit savedCartRestored(); }, Qt::QueuedConnection);

@@ -162,6 +162,7 @@ public:
     void setCartInfo(CartListModel cart) {
         changingCartOnPurpose();
         cartInfo_ = std::move(cart);
+        judgeSavedCart_ = false;
     }
     // Sets the order type the totals follow (pack prices for takeout only)
     // without switching channel.
