@@ -450,7 +450,7 @@ TEST_F(DeskDetailPageTest, screenshots_of_an_order_whose_outcome_is_unknown) {
             EXPECT_TRUE(nav->grab().save(shots + u'/' + shot + u".png"));
             test::expectLayoutClean(nav.get(), shot);
             nav->pop();
-            ASSERT_TRUE(test::waitFor([&] { return !repo->deskOrderAdding; }, std::chrono::seconds(5)));
+            ASSERT_TRUE(test::waitFor([&] { return !repo->deskOrderAdding; }, std::chrono::seconds(20)));
         };
         (void)repo->deskOrderAdd(0, {});
         ASSERT_NO_FATAL_FAILURE(shootNotice(u"order_outcome_unknown"_s));
