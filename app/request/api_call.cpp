@@ -1,5 +1,8 @@
 #include "request/api_call.h"
 
+#include "i18n/translations.h"
+#include "router/navigator.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcApiCall, "kelo.api_call")
@@ -8,6 +11,33 @@ namespace kelo {
 
 void logUnreadableAnswer(const QString& path, const Error& error) {
     qCWarning(lcApiCall).noquote() << "unreadable answer of" << path << ":" << error.message;
+}
+
+namespace {
+
+// The client tells every failure but an answer that came empty or does not
+// read: that one is told here, to a call that asks to be told itself.
+void tellUnreadAnswer(bool showMsg, LostAnswerTold lostTold) {
+    if (Navigator* nav = Global::navigator(); showMsg && lostTold == LostAnswerTold::byClient && nav)
+        nav->showToast(t().feedback.networkError);
+}
+
+}  // namespace
+
+Error answerMissingError(const QString& path, const HttpOutcome& outcome, bool showMsg, LostAnswerTold lostTold) {
+    if (outcome.answered) tellUnreadAnswer(showMsg, lostTold);
+    if (lostTold == LostAnswerTold::byCaller)
+        return Error::io(outcome.answered ? t().feedback.networkError
+                                          : outcome.untold.value_or(t().feedback.networkError));
+    const char* why = outcome.failure ? HttpFailure::kindName(*outcome.failure) : "no answer";
+    return Error::io(QStringLiteral("no answer from ") + path + QStringLiteral(": ") + QString::fromLatin1(why));
+}
+
+std::optional<Error> answerUnreadError(const QString& path, const Error& read, bool showMsg, LostAnswerTold lostTold) {
+    logUnreadableAnswer(path, read);
+    tellUnreadAnswer(showMsg, lostTold);
+    if (lostTold == LostAnswerTold::byCaller) return Error::type(t().feedback.networkError);
+    return std::nullopt;
 }
 
 }  // namespace kelo

@@ -34,6 +34,7 @@
 // call configure() with a loopback base address and short time-outs, and
 // resetInstance() between cases.
 #include "request/kelo_http_method.h"
+#include "request/lost_answer_told.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/seam.h"
@@ -138,13 +139,6 @@ struct HttpOutcome {
     // it had nothing to tell or told it.
     std::optional<QString> untold;
 };
-
-// Who tells the cashier of a failure that is no answer of the back-end (a
-// lost connection, a time-out, a 5xx, a body cut short): the client at once,
-// or the caller once it knows what became of the request. A submit whose
-// answer is lost may have gone through; its failure is told only if it did
-// not. The back-end's own refusals are told by the client either way.
-enum class LostAnswerTold { byClient, byCaller };
 
 // The back-end's codes that say the sign-in is no longer valid.
 bool isSignInCode(qint64 code);

@@ -10,6 +10,11 @@
 // Tickets: an activity ticket with several uses, looked up by its number,
 // redeemed by a number of uses, its redemptions listed newest first, opened
 // and cancelled (which gives the uses back).
+//
+// Both are a store's own: an account sees, redeems and refunds only those of
+// the store it works in (the seed's are the seeded store's), as the
+// back-end scopes them by the signed-in store; another brand's account finds
+// none of them.
 #include "demo_order_steps.h"
 #include "demo_refunds.h"
 #include "demo_store.h"
@@ -62,6 +67,18 @@ public:
     }
     Json& bills() { return listOf(u"bills"_s); }
 
+    // The store the signed-in account works in.
+    qint64 storeNow() const {
+        const Json who = store_.signedIn ? store_.signedIn() : Json::object();
+        return intOf(who, u"storeId");
+    }
+    // A ticket's or a record's store; one kept from before stores were told
+    // apart is the seeded store's.
+    qint64 storeOf(const Json& ticket) const {
+        if (ticket[u"storeId"].isNumber()) return intOf(ticket, u"storeId");
+        return intOf(store_.seedData(u"store.json"_s, u"store/v1/store/get")[u"store"], u"id");
+    }
+
     void seed() {
         if (area().find(u"bills")) return;
         const Json seed = store_.seedData(u"deposit_bills.json"_s, u"demo/seed/deposit-bills");
@@ -102,8 +119,10 @@ public:
         QList<const Json*> all;
         for (const Json& b : bills().toArray()) all << &b;
         for (const Json& b : bookingBills_.toArray()) all << &b;
+        const qint64 here = storeNow();
         for (const Json* each : all) {
             const Json& b = *each;
+            if (intOf(b, u"storeId") != here) continue;
             const QString day = textOf(b, field).left(10);
             if (day.isEmpty() || (!from.isEmpty() && day < from) || (!to.isEmpty() && day > to)) continue;
             out << &b;
@@ -153,6 +172,8 @@ public:
         const qint64 orderId = intOf(body, u"orderId");
         for (Json& b : bills().toArray()) {
             if (intOf(b, u"depositOrderId") != orderId) continue;
+            // Another store's bill is no deposit this store can give back.
+            if (intOf(b, u"storeId") != storeNow()) return DemoStore::refuse(kBillNotRefundable, u"订金不存在"_s);
             if (intOf(b, u"state") != 1) return DemoStore::refuse(kBillNotRefundable, u"订金不可退"_s);
             const Json who = store_.signedIn ? store_.signedIn() : Json::object();
             b.set(u"state"_s, qint64(2));
@@ -190,16 +211,20 @@ public:
     }
     Json& records() { return listOf(u"ticketRecords"_s); }
 
+    // The signed-in store's ticket whose `key` is `value`.
     Json* ticketBy(QStringView key, const Json& value) {
+        const qint64 here = storeNow();
         for (Json& t : tickets().toArray())
-            if (t[key] == value) return &t;
+            if (t[key] == value && storeOf(t) == here) return &t;
         return nullptr;
     }
 
     fixture::FixtureReply ticketDetail(const fixture::RecordedRequest& r) {
         const Json* t = ticketBy(u"ticketNumber", Json(r.queryValue(u"ticketNumber").value_or(QString())));
         if (!t) return DemoStore::refuse(kBillNoSuchTicket, u"票号不存在"_s);
-        return DemoStore::ok(*t);
+        Json answer = *t;
+        answer.remove(u"storeId");  // the store's own bookkeeping, no key of the answer
+        return DemoStore::ok(answer);
     }
 
     fixture::FixtureReply confirm(const fixture::RecordedRequest& r) {
@@ -208,11 +233,14 @@ public:
         if (!t) return DemoStore::refuse(kBillNoSuchTicket, u"门票不存在"_s);
         const qint64 uses = intOf(body, u"varifyNum");
         const qint64 left = intOf(*t, u"surplusVerifyNum");
-        if (uses < 1 || uses > left) return DemoStore::refuse(kBillBadUses, u"核销次数不正确"_s);
+        if (uses < 1) return DemoStore::refuse(kBillBadUses, u"核销次数不正确"_s);
+        if (left < 1) return DemoStore::refuse(kBillBadUses, u"该门票已无剩余核销次数"_s);
+        if (uses > left) return DemoStore::refuse(kBillBadUses, u"剩余核销次数不足"_s);
         t->set(u"surplusVerifyNum"_s, left - uses);
         const Json who = store_.signedIn ? store_.signedIn() : Json::object();
         Json record = Json::object({{u"id"_s, store_.nextId(u"ticketRecordId", 7001)},
                                     {u"ticketId"_s, intOf(*t, u"id")},
+                                    {u"storeId"_s, storeOf(*t)},
                                     {u"verifyNum"_s, uses},
                                     {u"verifyTime"_s, storeTime(store_)},
                                     {u"userName"_s, textOf(who, u"userName")},
@@ -265,16 +293,18 @@ public:
         return out;
     }
 
+    // The signed-in store's record `id`.
     Json* recordBy(qint64 id) {
         for (Json& rec : records().toArray())
-            if (intOf(rec, u"id") == id) return &rec;
+            if (intOf(rec, u"id") == id && storeOf(rec) == storeNow()) return &rec;
         return nullptr;
     }
 
     fixture::FixtureReply recordList(const fixture::RecordedRequest& r) {
         tickets();
         Json rows = Json::array();
-        for (const Json& rec : records().toArray()) rows.append(recordOf(rec, false));
+        for (const Json& rec : records().toArray())
+            if (storeOf(rec) == storeNow()) rows.append(recordOf(rec, false));
         return DemoStore::ok(pageOf(rows, queryInt(r, u"page", 1), queryInt(r, u"pageSize", 20)));
     }
 

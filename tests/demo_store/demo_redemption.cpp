@@ -3,7 +3,9 @@
 // any other code is refused), member coupons and points-mall orders looked
 // up by their code and redeemed once (a second redemption, or the detail of
 // a redeemed code, is refused). The codes are the seed folder's
-// redemption.json; what was redeemed is kept in the area "redemption".
+// redemption.json, all of the seeded store (its platform shops, its brand's
+// members and mall): an account of another store finds none of them. What
+// was redeemed is kept in the area "redemption".
 #include "demo_order_steps.h"
 #include "demo_store.h"
 
@@ -66,62 +68,90 @@ bool choiceFits(const Json& order, const Json& body) {
     return true;
 }
 
+// The seed's codes, as the store the signed-in account works in sees them:
+// another store's account has none.
+Json codesSeenBy(DemoStore& store, const Json& seed) {
+    const Json who = store.signedIn ? store.signedIn() : Json::object();
+    const qint64 seeded = intOf(store.seedData(u"store.json"_s, u"store/v1/store/get")[u"store"], u"id");
+    if (intOf(who, u"storeId") == seeded) return seed;
+    return Json::object({{u"douyin"_s, Json::array()},
+                         {u"meituan"_s, Json::array()},
+                         {u"memberCoupons"_s, Json::array()},
+                         {u"mallOrders"_s, Json::array()}});
+}
+
+// The detail of a member coupon or a points-mall order (`kind`) by its
+// code: refused when the store has no such code or it was redeemed.
+fixture::FixtureReply codeDetail(DemoStore& store, const Json& codes, const QString& kind, const QString& code,
+                                 const QString& redeemedText) {
+    const Json* entry = findBy(codes[kind], u"verifyCode", code);
+    if (!entry) return DemoStore::refuse(kUnknownCodeCode, u"核销码不存在"_s);
+    if (redeemed(store, kind, intOf(*entry, u"id"))) return DemoStore::refuse(kRedeemedCode, redeemedText);
+    return DemoStore::ok(*entry);
+}
+
 }  // namespace
 
 void installRedemptionRules(DemoStore& store) {
-    const Json seed = store.seedData(u"redemption.json"_s, u"demo/seed/redemption");
+    const Json everyCode = store.seedData(u"redemption.json"_s, u"demo/seed/redemption");
 
-    store.on("GET", u"api/sale/v1/douyinVerify/saleCertificatePrepare"_s, [seed](const fixture::RecordedRequest& request) {
-        const QString link = queryText(request, u"shortUrl");
-        const QString code = queryText(request, u"code");
-        const Json* entry = link.isEmpty() ? findBy(seed[u"douyin"], u"code", code) : findBy(seed[u"douyin"], u"shortUrl", link);
-        if (!entry || (link.isEmpty() && code.isEmpty()))
-            return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
-        return DemoStore::ok((*entry)[u"coupon"]);
-    });
-
-    store.on("POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare"_s, [seed](const fixture::RecordedRequest& request) {
-        const Json* entry = findBy(seed[u"meituan"], u"code", DemoStore::body(request)[u"code"].toString());
-        if (!entry) return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
-        return DemoStore::ok((*entry)[u"coupon"]);
-    });
-
-    store.on("GET", u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail"_s,
-             [&store, seed](const fixture::RecordedRequest& request) {
-                 const Json* coupon = findBy(seed[u"memberCoupons"], u"verifyCode", queryText(request, u"verifyCode"));
-                 if (!coupon) return DemoStore::refuse(kUnknownCodeCode, u"核销码不存在"_s);
-                 if (redeemed(store, u"memberCoupons", intOf(*coupon, u"id")))
-                     return DemoStore::refuse(kRedeemedCode, u"该优惠券已核销"_s);
-                 return DemoStore::ok(*coupon);
+    store.on("GET", u"api/sale/v1/douyinVerify/saleCertificatePrepare"_s,
+             [&store, everyCode](const fixture::RecordedRequest& request) {
+                 const Json seed = codesSeenBy(store, everyCode);
+                 const QString link = queryText(request, u"shortUrl");
+                 const QString code = queryText(request, u"code");
+                 const Json* entry = link.isEmpty() ? findBy(seed[u"douyin"], u"code", code)
+                                                    : findBy(seed[u"douyin"], u"shortUrl", link);
+                 if (!entry || (link.isEmpty() && code.isEmpty()))
+                     return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
+                 return DemoStore::ok((*entry)[u"coupon"]);
              });
 
+    store.on("POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare"_s,
+             [&store, everyCode](const fixture::RecordedRequest& request) {
+                 const Json seed = codesSeenBy(store, everyCode);
+                 const Json* entry = findBy(seed[u"meituan"], u"code", DemoStore::body(request)[u"code"].toString());
+                 if (!entry) return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
+                 return DemoStore::ok((*entry)[u"coupon"]);
+             });
+
+    // The details of a member coupon and of a points-mall order by their code.
+    const std::pair<QString, std::pair<QString, QString>> details[] = {
+        {u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail"_s,
+         {u"memberCoupons"_s, u"该优惠券已核销"_s}},
+        {u"api/application/v1/creditShop/verify-detail"_s, {u"mallOrders"_s, u"该订单已核销"_s}}};
+    for (const auto& [path, kindAndText] : details)
+        store.on("GET", path, [&store, everyCode, kindAndText](const fixture::RecordedRequest& request) {
+            return codeDetail(store, codesSeenBy(store, everyCode), kindAndText.first,
+                              queryText(request, u"verifyCode"), kindAndText.second);
+        });
+
     store.on("POST", u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify"_s,
-             [&store, seed](const fixture::RecordedRequest& request) {
+             [&store, everyCode](const fixture::RecordedRequest& request) {
+                 const Json seed = codesSeenBy(store, everyCode);
                  const qint64 id = intOf(DemoStore::body(request), u"id");
-                 if (!findById(seed[u"memberCoupons"], id)) return DemoStore::refuse(kUnknownCodeCode, u"优惠券不存在"_s);
-                 if (redeemed(store, u"memberCoupons", id)) return DemoStore::refuse(kRedeemedCode, u"该优惠券已核销"_s);
+                 if (!findById(seed[u"memberCoupons"], id))
+                     return DemoStore::refuse(kUnknownCodeCode, u"优惠券不存在"_s);
+                 if (redeemed(store, u"memberCoupons", id))
+                     return DemoStore::refuse(kRedeemedCode, u"该优惠券已核销"_s);
                  markRedeemed(store, u"memberCoupons"_s, id);
                  return DemoStore::ok();
              });
 
-    store.on("GET", u"api/application/v1/creditShop/verify-detail"_s, [&store, seed](const fixture::RecordedRequest& request) {
-        const Json* order = findBy(seed[u"mallOrders"], u"verifyCode", queryText(request, u"verifyCode"));
-        if (!order) return DemoStore::refuse(kUnknownCodeCode, u"核销码不存在"_s);
-        if (redeemed(store, u"mallOrders", intOf(*order, u"id"))) return DemoStore::refuse(kRedeemedCode, u"该订单已核销"_s);
-        return DemoStore::ok(*order);
-    });
-
-    store.on("POST", u"api/application/v1/creditShop/confirm-verify"_s, [&store, seed](const fixture::RecordedRequest& request) {
-        const Json body = DemoStore::body(request);
-        const qint64 id = intOf(body, u"creditShopOrderId");
-        const Json* order = findById(seed[u"mallOrders"], id);
-        if (!order) return DemoStore::refuse(kUnknownCodeCode, u"订单不存在"_s);
-        if (redeemed(store, u"mallOrders", id)) return DemoStore::refuse(kRedeemedCode, u"该订单已核销"_s);
-        if (intOf((*order)[u"goods"], u"stock") <= 0) return DemoStore::refuse(kBadChoiceCode, u"商品已售罄"_s);
-        if (!choiceFits(*order, body)) return DemoStore::refuse(kBadChoiceCode, u"请选择商品规格"_s);
-        markRedeemed(store, u"mallOrders"_s, id);
-        return DemoStore::ok();
-    });
+    store.on("POST", u"api/application/v1/creditShop/confirm-verify"_s,
+             [&store, everyCode](const fixture::RecordedRequest& request) {
+                 const Json seed = codesSeenBy(store, everyCode);
+                 const Json body = DemoStore::body(request);
+                 const qint64 id = intOf(body, u"creditShopOrderId");
+                 const Json* order = findById(seed[u"mallOrders"], id);
+                 if (!order) return DemoStore::refuse(kUnknownCodeCode, u"订单不存在"_s);
+                 if (redeemed(store, u"mallOrders", id)) return DemoStore::refuse(kRedeemedCode, u"该订单已核销"_s);
+                 if (intOf((*order)[u"goods"], u"stock") <= 0)
+                     return DemoStore::refuse(kBadChoiceCode, u"商品已售罄"_s);
+                 if (!choiceFits(*order, body)) return DemoStore::refuse(kBadChoiceCode, u"请选择商品规格"_s);
+                 markRedeemed(store, u"mallOrders"_s, id);
+                 return DemoStore::ok();
+             });
 }
 
 }  // namespace kelo::demo

@@ -99,6 +99,28 @@ protected:
         EXPECT_EQ(refundedOnScreen(), u"￥22"_s);
     }
 
+    // The toasts that come up from `act` on until `done` holds of them (one
+    // already up is not among them), each as it comes up.
+    QStringList toastsOf(const std::function<void()>& act, const std::function<bool(const QStringList&)>& done,
+                         const QString& what) {
+        QStringList toasts;
+        QString last = terminal().toast();
+        const auto seen = [&] {
+            const QString now = terminal().toast();
+            if (now != last && !now.isEmpty()) toasts << now;
+            last = now;
+        };
+        act();
+        const bool came = terminal().waitUntil(
+            [&] {
+                seen();
+                return done(toasts);
+            },
+            what);
+        EXPECT_TRUE(came) << what.toStdString() << ": " << shown().toStdString();
+        return toasts;
+    }
+
     // What the order's refund details show as refunded in all, once loaded.
     QString refundedOnScreen() {
         if (!terminal().waitText(u"退款详情"_s)) return u"no refund details"_s;
@@ -115,6 +137,46 @@ protected:
         return amount;
     }
 };
+
+// A refund's answer lost, the records read after it: the outcome is told
+// once, as they show it. The coffee's, which the store took, reads done with
+// no failure over it; the tea's, lost before the store acted, tells the lost
+// answer's failure once, with no unknown result, and goes at the next Confirm.
+TEST_F(RefundLostAnswers, a_lost_answer_is_told_once_as_the_records_show_it) {
+    QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
+    ASSERT_NE(page, nullptr);
+    injectFault(store(), "POST", kLostItemSubmit, StoreFault::dropped, {.storeActs = true});
+    QStringList told = toastsOf([&] { terminal().tap(page->confirmButton(), u"Confirm"_s); },
+                                [&](const QStringList&) { return terminal().findShown<OrderRefundPage>() == nullptr; },
+                                u"the refund page closes as refunded"_s);
+    EXPECT_EQ(told, QStringList{kLostSubmitted}) << told.join(u" | ").toStdString();
+    EXPECT_EQ(terminal().findText(kLostUnknownTitle), nullptr);
+    ASSERT_EQ(refundRecordsAtStore(store(), kPaidOrder).size(), 1u);
+
+    page = openItemRefund(terminal());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, kTeaLine, 1));
+    injectFault(store(), "POST", kLostItemSubmit, StoreFault::dropped);
+    const qsizetype reads = store().sent(kLostRecordsRead).size();
+    // Read before and after it, and told as the outcome is known.
+    told = toastsOf([&] { terminal().tap(page->confirmButton(), u"Confirm"_s); },
+                    [&](const QStringList& toasts) {
+                        return store().sent(kLostRecordsRead).size() >= reads + 2 && !page->flow()->submitting() &&
+                               !toasts.isEmpty();
+                    },
+                    u"the lost refund read after it and told"_s);
+    ASSERT_EQ(told.size(), 1) << told.join(u" | ").toStdString();
+    EXPECT_TRUE(told[0].contains(u"网络连接异常"_s)) << told[0].toStdString();
+    EXPECT_EQ(terminal().findText(kLostUnknownTitle), nullptr) << "known not made: no unknown result";
+    ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
+    ASSERT_EQ(refundRecordsAtStore(store(), kPaidOrder).size(), 1u) << "the tea not given back";
+
+    ASSERT_NO_FATAL_FAILURE(confirmUntilClosed(page->confirmButton()));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == kLostSubmitted; }, u"the refund told"_s));
+    EXPECT_EQ(sentFromHere(store(), kLostItemSubmit), 3) << "the coffee once, the tea lost and sent again";
+    ASSERT_NO_FATAL_FAILURE(expectCoffeeThenTeaRefundedOnce());
+    terminal().expectSettled(u"after the refunds"_s);
+}
 
 // The coffee's refund is taken with its answer lost and its result not
 // known; the cashier chooses the tea instead. Confirm finds the coffee's

@@ -1,8 +1,13 @@
 // The activity tickets and the deposit bills through the real start-up on
 // the demo store: from the title bar's "Redeem", a ticket is scanned with the
 // scan gun, two of its uses are redeemed and the redemption is cancelled from
-// its record; from "Deposit Management", a collected deposit is refunded
-// without a receipt, the store receiving needPrint 0 and the bills reloading.
+// its record; a ticket without uses left offers no count and its Confirm
+// tells the store's refusal; from "Deposit Management", a collected deposit
+// is refunded without a receipt, the store receiving needPrint 0 and the
+// bills reloading; another brand's account sees only its own store's
+// deposits and redemptions.
+#include "account_steps.h"
+#include "another_terminal.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
 
@@ -10,18 +15,20 @@
 #include "pages/deposit/deposit_page.h"
 #include "pages/verify/verify_ls.h"
 #include "pages/verify/verify_views.h"
+#include "request/kelo_http_manager.h"
 #include "support/test_support.h"
 #include "widgets/business/windows_title_bar.h"
-#include "widgets/common/kelo_scaffold.h"
-#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_code_scanner.h"
 #include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_scaffold.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 
-#include <QTest>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace kelo::scenario {
 namespace {
@@ -72,6 +79,31 @@ protected:
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
         terminal().expectNotLoading(u"on the menu"_s);
+    }
+    // The title bar's Redeem, its records column loaded.
+    VerifyLs* openTickets() {
+        const auto lists = store().sent(ticketPath(u"ticketRecordList")).size();
+        terminal().tapText(u"活动核销"_s);
+        VerifyLs* page = nullptr;
+        EXPECT_TRUE(terminal().waitUntil([&] { return (page = terminal().findShown<VerifyLs>()) != nullptr; },
+                                         u"the ticket page"_s));
+        EXPECT_TRUE(answered(ticketPath(u"ticketRecordList"), lists));
+        terminal().expectNotLoading(u"on the ticket page"_s);
+        return page;
+    }
+    // A ticket's code typed into the scan view's field (which holds the
+    // focus, as the scan gun finds it) and sent with Enter.
+    void typeTicket(VerifyLs* page, const QString& code) {
+        ASSERT_TRUE(terminal().waitUntil([&] { return page->scan() != nullptr; }, u"the scan view"_s));
+        terminal().type(page->scan()->input(), code);
+        terminal().press(Qt::Key_Return);
+    }
+    // More than `before` requests to `path` went to the store, and every
+    // request is answered: what they brought is on screen.
+    bool answered(const QString& path, qsizetype before) {
+        return terminal().waitUntil(
+            [&] { return store().sent(path).size() > before && KeloHttpManager::instance().requestsInFlight() == 0; },
+            u"the answer of "_s + path);
     }
 };
 
@@ -130,6 +162,90 @@ TEST_F(VerifyAndDeposit, two_uses_of_a_ticket_are_redeemed_and_the_redemption_is
     terminal().press(Qt::Key_Return);
     ASSERT_TRUE(terminal().waitText(u"剩余核销次数：5/5次"_s)) << shown().toStdString();
     terminal().expectSettled(u"after the tickets"_s);
+}
+
+// The one-use ticket redeemed, then looked up again: none of its one use is
+// left. The panel offers no count, and Confirm Redeem is not silent: the
+// store is asked and tells that none is left; nothing more is redeemed.
+TEST_F(VerifyAndDeposit, a_used_ticket_offers_no_count_and_its_confirm_tells_the_stores_refusal) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    VerifyLs* page = openTickets();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeTicket(page, u"YY20261219002?1"_s));
+    ASSERT_TRUE(terminal().waitText(u"剩余核销次数：1/1次"_s)) << shown().toStdString();
+    auto* detail = terminal().findShown<VerifyDetail>();
+    ASSERT_NE(detail, nullptr);
+    terminal().tap(detail->confirmButton(), u"Confirm Redeem"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->scan() != nullptr; }, u"back to the scan view"_s))
+        << shown().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(typeTicket(page, u"YY20261219002"_s));
+    ASSERT_TRUE(terminal().waitText(u"剩余核销次数：0/1次"_s)) << shown().toStdString();
+    detail = terminal().findShown<VerifyDetail>();
+    ASSERT_NE(detail, nullptr);
+    VerifyAddMinus* stepper = detail->stepper();
+    EXPECT_EQ(stepper->controller()->text(), u""_s) << "no count offered";
+    EXPECT_FALSE(stepper->canAdd());
+    EXPECT_FALSE(stepper->canMinus());
+    auto* field = stepper->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isReadOnly()) << "no count to type";
+    terminal().screenshot(u"ticket_used"_s);
+
+    terminal().tap(detail->confirmButton(), u"Confirm Redeem"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"该门票已无剩余核销次数"_s); },
+                                     u"the store's refusal told"_s))
+        << terminal().toast().toStdString();
+    const auto confirmed = store().sent(ticketPath(u"ticketConfirmVerify"));
+    ASSERT_EQ(confirmed.size(), 2);
+    EXPECT_EQ(confirmed[1].body.toStdString(), R"({"id":502,"varifyNum":1})");
+    EXPECT_EQ(terminal().findShown<VerifyDetail>(), detail) << "the ticket stays";
+    const Json& tickets = store().demo().area(u"depositBills")[u"tickets"];
+    ASSERT_EQ(tickets.toArray().size(), 2u);
+    EXPECT_EQ(tickets.toArray()[1][u"surplusVerifyNum"].toInt(), 0);
+    EXPECT_EQ(store().demo().area(u"depositBills")[u"ticketRecords"].toArray().size(), 1u) << "one use redeemed, once";
+    terminal().expectSettled(u"after the used ticket"_s);
+}
+
+// A use of the demo brand's ticket redeemed at its other terminal; then
+// another brand's account signs in here. Its store's deposit bills and
+// ticket records are its own, none of the demo store's, and the demo
+// brand's ticket is no ticket of its store.
+TEST_F(VerifyAndDeposit, another_brands_account_sees_only_its_own_stores_deposits_and_redemptions) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    const Json redeemed =
+        fromAnotherTerminal(store(), "POST", ticketPath(u"ticketConfirmVerify"),
+                            Json::object({{u"id"_s, 501}, {u"varifyNum"_s, 1}}), kAnotherTerminalDevice);
+    ASSERT_EQ(redeemed[u"code"].toInt(), 0) << Json::write(redeemed).toStdString();
+    ASSERT_NO_FATAL_FAILURE(signInWith(terminal(), u"13811110001"_s));
+
+    const auto summaries = store().sent(u"/api/brand/v1/finance/deposit-bill-summary"_s).size();
+    const auto lists = store().sent(u"/api/brand/v1/finance/deposit-bill-list"_s).size();
+    ASSERT_NO_FATAL_FAILURE(openDepositBills());
+    ASSERT_TRUE(answered(u"/api/brand/v1/finance/deposit-bill-summary"_s, summaries));
+    ASSERT_TRUE(answered(u"/api/brand/v1/finance/deposit-bill-list"_s, lists));
+    auto* bills = terminal().findShown<DepositDetailView>();
+    ASSERT_NE(bills, nullptr);
+    EXPECT_TRUE(bills->rows().isEmpty()) << bills->rows().size() << " bills of another store";
+    EXPECT_FALSE(terminal().findText(u"DJ26121901"_s));
+    terminal().tapText(u"订金汇总"_s);
+    auto* page = terminal().findShown<DepositPage>();
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->summary() != nullptr; }, u"the summary"_s));
+    EXPECT_TRUE(page->summary()->rows().isEmpty()) << page->summary()->rows().size() << " days of another store";
+    EXPECT_EQ(page->summary()->totals().depositCount, 0);
+    terminal().screenshot(u"other_brand_deposits"_s);
+
+    VerifyLs* tickets = openTickets();
+    ASSERT_NE(tickets, nullptr);
+    EXPECT_TRUE(tickets->holders().records.state().isEmpty()) << "a record of another store";
+    EXPECT_TRUE(terminal().waitText(u"暂无核销记录     "_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeTicket(tickets, u"YY20261219001"_s));
+    ASSERT_TRUE(
+        terminal().waitUntil([&] { return terminal().toast().contains(u"票号不存在"_s); }, u"no such ticket here"_s))
+        << terminal().toast().toStdString() << ": " << shown().toStdString();
+    EXPECT_NE(tickets->scan(), nullptr) << "the scan view stays";
+    terminal().screenshot(u"other_brand_tickets"_s);
+    terminal().expectSettled(u"at the other brand's store"_s);
 }
 
 TEST_F(VerifyAndDeposit, a_collected_deposit_is_refunded_without_a_receipt) {

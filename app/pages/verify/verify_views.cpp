@@ -325,7 +325,7 @@ VerifyAddMinus::VerifyAddMinus(int value, int max, QWidget* parent)
     plus_ = new RefundStepButton(true, this);
     plus_->setObjectName(u"verifyPlus"_s);
     row->addWidget(plus_);
-    controller_->setText(QString::number(current_));
+    controller_->setText(max_ >= 1 ? QString::number(current_) : QString());
     controller_->selectAll();
     connect(minus_, &KeloTapArea::tapped, this, &VerifyAddMinus::minus);
     connect(plus_, &KeloTapArea::tapped, this, &VerifyAddMinus::add);
@@ -360,11 +360,15 @@ void VerifyAddMinus::setValue(int value) {
 
 void VerifyAddMinus::setMax(int max) {
     if (max == max_) return;
+    const bool hadNone = max_ < 1;
     max_ = max;
-    if (max_ >= 1 && current_ > max_) {
-        current_ = max_;
+    // A count above the new bound comes down to it; none left shows no
+    // count, and uses back (a redemption cancelled elsewhere) show the
+    // smallest one again.
+    if (max_ < 1 || hadNone || current_ > max_) {
+        current_ = max_ < 1 || hadNone ? 1 : max_;
         rewriting_ = true;
-        controller_->setText(QString::number(current_));
+        controller_->setText(max_ >= 1 ? QString::number(current_) : QString());
         controller_->setSelection(KeloTextSelection::collapsed(int(controller_->text().size())));
         rewriting_ = false;
         emit changed(u"change"_s, current_);
@@ -400,6 +404,8 @@ void VerifyAddMinus::onText() {
 void VerifyAddMinus::refreshButtons() {
     minus_->setEnabledLook(canMinus());
     plus_->setEnabledLook(canAdd());
+    // Without uses left there is no count to type either.
+    field_->setReadOnly(max_ < 1);
 }
 
 // ---- VerifyScan
@@ -577,8 +583,10 @@ void VerifyDetail::refresh() {
 
 void VerifyDetail::confirm() {
     const std::optional<TicketVerifyDetailModel>& detail = holders_->ticket.detail();
-    // One redemption at a time, and none of a ticket without uses left.
-    if (busy_ || !detail || detail->surplusVerifyNum < 1 || chosen_ < 1 || chosen_ > detail->surplusVerifyNum) return;
+    // One redemption at a time. A ticket shown without uses left is still
+    // asked for: the store judges it as it stands now (a redemption
+    // cancelled elsewhere gave uses back) and tells its refusal.
+    if (busy_ || !detail) return;
     busy_ = true;
     QPointer<VerifyDetail> self(this);
     TicketHolders* holders = holders_;

@@ -56,7 +56,8 @@ private:
 
 // Minus, count, plus: 1 to `max`. A typed count above max becomes max, below
 // 1 becomes 1; an empty or non-numeric text counts 1 and stays. With max
-// below 1 nothing can be chosen: both buttons are off and the text is left.
+// below 1 nothing can be chosen: both buttons are off and the field shows
+// no count and takes none (the count stays the smallest, 1).
 class VerifyAddMinus : public QWidget {
     Q_OBJECT
 public:

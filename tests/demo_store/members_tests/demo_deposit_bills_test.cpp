@@ -141,3 +141,45 @@ TEST_F(DemoDepositBillsTest, a_tickets_uses_are_redeemed_and_a_cancellation_give
     EXPECT_EQ(await(api.ticketRecordDetailGet(recordId))->data->state, -1);
     EXPECT_NE(codeOf(api.ticketVerifyDetailGet(u"YY0000"_s)), 0);
 }
+
+// An account of another store (another brand's) sees none of this store's
+// bills and tickets, and cannot refund, redeem or cancel them; this store's
+// account still finds them as they were.
+TEST_F(DemoDepositBillsTest, the_bills_and_tickets_are_the_signed_in_stores_own) {
+    const VerifyApi api;
+    auto ticket = await(api.ticketVerifyDetailGet(u"YY20261219001"_s));
+    ASSERT_TRUE(ticket && ticket->code == 0 && ticket->data);
+    EXPECT_EQ(codeOf(api.ticketConfirmVerify(ticket->data->id, 1)), 0);
+    auto records = await(api.ticketRecordListGet(1));
+    ASSERT_TRUE(records && records->data && records->data->list.size() == 1);
+    const qint64 recordId = records->data->list[0].id;
+    auto open = await(DepositApi().detailsGet(bills(1)));
+    ASSERT_TRUE(open && open->data && !open->data->list.isEmpty());
+    const qint64 billOrder = open->data->list[0].depositOrderId;
+
+    const auto own = store->signedIn;
+    store->signedIn = [] {
+        return Json::object({{u"userId"_s, 0}, {u"storeId"_s, 2002}, {u"storeName"_s, u"自营门店"_s}});
+    };
+    auto summary = await(DepositApi().summaryGet({.time = {u"2025-03-08"_s, u"2025-03-14"_s}, .timeSpan = {now, now}}));
+    ASSERT_TRUE(summary && summary->code == 0 && summary->data);
+    EXPECT_EQ(summary->data->count, 0);
+    EXPECT_EQ(summary->data->totalData.depositCount, 0);
+    auto listed = await(DepositApi().detailsGet(bills()));
+    ASSERT_TRUE(listed && listed->code == 0 && listed->data);
+    EXPECT_TRUE(listed->data->list.isEmpty());
+    EXPECT_NE(codeOf(DepositApi().refund({.orderId = billOrder, .needPrint = 0})), 0);
+    EXPECT_NE(codeOf(api.ticketVerifyDetailGet(u"YY20261219001"_s)), 0);
+    EXPECT_NE(codeOf(api.ticketConfirmVerify(ticket->data->id, 1)), 0);
+    auto theirs = await(api.ticketRecordListGet(1));
+    ASSERT_TRUE(theirs && theirs->code == 0 && theirs->data);
+    EXPECT_TRUE(theirs->data->list.isEmpty());
+    EXPECT_NE(codeOf(api.ticketRecordDetailGet(recordId)), 0);
+    EXPECT_NE(codeOf(api.ticketCancelVerify(recordId)), 0);
+
+    store->signedIn = own;
+    EXPECT_EQ(await(api.ticketVerifyDetailGet(u"YY20261219001"_s))->data->surplusVerifyNum, 4)
+        << "one use, redeemed here";
+    EXPECT_EQ(await(api.ticketRecordDetailGet(recordId))->data->state, 1) << "not cancelled";
+    EXPECT_EQ(codeOf(DepositApi().refund({.orderId = billOrder, .needPrint = 0})), 0) << "still collected";
+}

@@ -21,6 +21,13 @@ Future<Result<BaseApiModel>> postId(const char* path, const char* key, qint64 id
     return post(path, Json(idQuery(key, id)));
 }
 
+// A refund submission: as post(), or, for a caller that tells a lost
+// answer itself, told apart from the back-end's refusal.
+Future<Result<BaseApiModel>> refundPost(const char* path, const Json& body, LostAnswerTold lostTold) {
+    if (lostTold == LostAnswerTold::byClient) return post(path, body);
+    return answeredCall<BaseApiModel>(QString::fromLatin1(path), KeloHttpMethod::post, body, {}, true, lostTold);
+}
+
 // "not 0" with a null counting as not 0.
 bool notZero(const std::optional<qint64>& v) { return !v || *v != 0; }
 
@@ -239,14 +246,15 @@ Future<Result<BaseApiModelEx<ThirdTakeoutGetRefundDataResp>>> OrderApi::thirdTak
         Json(idQuery("orderId", orderId)));
 }
 
-Future<Result<BaseApiModel>> OrderApi::orderRefundSubmit(const Json& body) const {
-    return post(isShopBody(body) ? "api/application/v1/shop/submit-refund-data"
-                                 : "api/order/v1/refund/submit-refund-data",
-                body);
+Future<Result<BaseApiModel>> OrderApi::orderRefundSubmit(const Json& body, LostAnswerTold lostTold) const {
+    return refundPost(
+        isShopBody(body) ? "api/application/v1/shop/submit-refund-data" : "api/order/v1/refund/submit-refund-data",
+        body, lostTold);
 }
 
-Future<Result<BaseApiModel>> OrderApi::orderPartialRefundSubmit(const RefundPartialSubmitReq& req) const {
-    return post("api/order/v1/refund/submit-part-refund-data", req.toJson());
+Future<Result<BaseApiModel>> OrderApi::orderPartialRefundSubmit(const RefundPartialSubmitReq& req,
+                                                                LostAnswerTold lostTold) const {
+    return refundPost("api/order/v1/refund/submit-part-refund-data", req.toJson(), lostTold);
 }
 
 Future<Result<BaseApiModel>> OrderApi::retryRefund(qint64 orderId, qint64 logId) const {

@@ -14,6 +14,7 @@
 #include "pages/order/models/order_refund_record_models.h"
 #include "pages/order/models/order_refund_calc_models.h"
 #include "pages/order/models/order_side_models.h"
+#include "request/lost_answer_told.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -93,8 +94,14 @@ public:
     // Refunds.
     Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> orderRefundInfoGet(qint64 orderId) const;
     Future<Result<BaseApiModelEx<ThirdTakeoutGetRefundDataResp>>> thirdTakeoutGetRefundDataGet(qint64 orderId) const;
-    Future<Result<BaseApiModel>> orderRefundSubmit(const Json& body) const;
-    Future<Result<BaseApiModel>> orderPartialRefundSubmit(const RefundPartialSubmitReq& req) const;
+    // With LostAnswerTold::byCaller (the refund pages, which settle a lost
+    // answer from the order's refund records) an answer lost or unreadable
+    // is an error the client did not show: its message is to be told once
+    // the refund is known not made.
+    Future<Result<BaseApiModel>> orderRefundSubmit(const Json& body,
+                                                   LostAnswerTold lostTold = LostAnswerTold::byClient) const;
+    Future<Result<BaseApiModel>> orderPartialRefundSubmit(const RefundPartialSubmitReq& req,
+                                                          LostAnswerTold lostTold = LostAnswerTold::byClient) const;
     // {orderId, logId}: try the failed refund again.
     Future<Result<BaseApiModel>> retryRefund(qint64 orderId, qint64 logId) const;
     // {orderId, logId, confirmed: true}: the failed refund was settled otherwise.

@@ -3,7 +3,6 @@
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
 #include "widgets/common/kelo_button.h"
-#include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
@@ -15,6 +14,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -62,14 +62,14 @@ OrderRemarkInput::OrderRemarkInput(const OrderRemarkInputSpec& spec, QWidget* pa
     tagLayout_->setContentsMargins(0, 0, 0, 0);
     tagLayout_->setSpacing(kTagGap);
     tagRow_->setWidget(tagStrip_);
-    tagChildren_ = new KeloKeyedChildren(tagLayout_, this);
     tagRow_->hide();
     column->addWidget(tagRow_);
     column->addStretch(1);
 
     connect(controller_, &KeloTextController::textChanged, this, [this] { counter_->setText(counterText()); });
     bindTexts(this, [this](const Translations&) { applyHint(); });
-    setPresetReasons(spec_.presetReasons);
+    // The presets the owner passed by then; those that come later are not shown.
+    QTimer::singleShot(kTagDelayMs, this, &OrderRemarkInput::makeTags);
     if (spec_.onControllerCreated) spec_.onControllerCreated(controller_);
 }
 
@@ -89,10 +89,13 @@ void OrderRemarkInput::applyHint() {
 }
 
 void OrderRemarkInput::setPresetReasons(const QStringList& reasons) {
-    // Keyed by the reason: a tag that stays keeps its widget, so a press on it
-    // and the row's scroll outlive an answer that brings the presets again.
-    tagChildren_->update(reasons, [this, &reasons](int i) {
-        const QString reason = reasons[i];
+    if (!tagsMade_) spec_.presetReasons = reasons;
+}
+
+void OrderRemarkInput::makeTags() {
+    tagsMade_ = true;
+    int stripWidth = 0;
+    for (const QString& reason : spec_.presetReasons) {
         auto* tag = new KeloButton({.type = KeloButtonType::outline,
                                     .text = reason,
                                     .size = QSize(tagWidth(reason), kTagHeight),
@@ -101,12 +104,10 @@ void OrderRemarkInput::setPresetReasons(const QStringList& reasons) {
                                    tagStrip_);
         tag->setObjectName(QStringLiteral("orderRemarkTag"));
         connect(tag, &KeloButton::tapped, this, [this, reason] { appendReason(reason); });
-        return tag;
-    });
-    tags_.clear();
-    int stripWidth = 0;
-    for (QWidget* w : tagChildren_->children()) tags_ << static_cast<KeloButton*>(w);
-    for (const QString& reason : reasons) stripWidth += tagWidth(reason) + (stripWidth > 0 ? kTagGap : 0);
+        tagLayout_->addWidget(tag);
+        tags_ << tag;
+        stripWidth += tagWidth(reason) + (stripWidth > 0 ? kTagGap : 0);
+    }
     tagStrip_->setFixedSize(std::max(stripWidth, 1), kTagHeight);
     tagRow_->setVisible(!tags_.isEmpty());
 }

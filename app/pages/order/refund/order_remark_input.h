@@ -6,11 +6,13 @@
 // controller() when it needs it (the refund pages: when Confirm is pressed).
 //
 //   auto* reason = new OrderRemarkInput({.hintText = info.refundRemarkDefault}, this);
-//   reason->setPresetReasons(info.refundRemark);   // whenever the presets arrive
+//   reason->setPresetReasons(info.refundRemark);   // within its first second
 //   QString text = reason->controller()->text();
 //
-// The tags are built when the presets reach the box, however late the
-// brand's answer comes; the placeholder is a hint only and never the text.
+// The tags are built once, one second after the box is made, from the
+// presets passed last by then, and never change afterwards: presets that
+// come later are not shown. The placeholder follows every change and is a
+// hint only, never the text.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,7 +28,6 @@ class QHBoxLayout;
 namespace kelo {
 
 class KeloButton;
-class KeloKeyedChildren;
 class KeloTextController;
 class KeloTextField;
 
@@ -53,9 +54,12 @@ public:
     static int tagWidth(const QString& reason);
 
     void setHintText(const QString& hint);
-    // Shows a tag for each of these reasons (none for an empty list); the tag
-    // of a reason that stays is kept, so the same list again changes nothing.
+    static constexpr int kTagDelayMs = 1000;
+    // The reasons the tags are made of, one second after the box was made;
+    // once they are made this changes nothing.
     void setPresetReasons(const QStringList& reasons);
+    // The tags are made (of the presets passed by then, maybe none).
+    bool tagsMade() const { return tagsMade_; }
     // The text, cut at 200 (an owner's saved note).
     void setText(const QString& text);
     // Appends the reason as a tap on its tag does.
@@ -75,6 +79,7 @@ protected:
 
 private:
     void applyHint();
+    void makeTags();
 
     OrderRemarkInputSpec spec_;
     KeloTextController* controller_;
@@ -83,8 +88,8 @@ private:
     QScrollArea* tagRow_;
     QWidget* tagStrip_;
     QHBoxLayout* tagLayout_;
-    KeloKeyedChildren* tagChildren_;
     QList<KeloButton*> tags_;
+    bool tagsMade_ = false;
 };
 
 }  // namespace kelo

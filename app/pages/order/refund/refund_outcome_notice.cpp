@@ -6,6 +6,7 @@
 #include "utils/format/currency_format.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
 
 #include <QStringList>
 
@@ -78,7 +79,10 @@ void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome) {
     // Nothing sent: it is a refund sent earlier whose result is still not known.
     if (outcome.fate == RefundFate::unknown && outcome.open && !outcome.sent) tellOpenRefunds(context, {*outcome.open});
     else if (outcome.fate == RefundFate::unknown && outcome.open) tellRefundUnknown(context, *outcome.open);
-    else if (outcome.fate == RefundFate::notTaken && outcome.earlierTaken) tellEarlierRefundTaken(context, *outcome.earlierTaken);
+    if (outcome.fate != RefundFate::notTaken) return;
+    // Known not made: the failure of its lost answer, held back till now.
+    if (outcome.untold) KeloNavigator::showToast(context, *outcome.untold);
+    if (outcome.earlierTaken) tellEarlierRefundTaken(context, *outcome.earlierTaken);
 }
 
 void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open) {

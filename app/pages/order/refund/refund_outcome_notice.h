@@ -23,8 +23,9 @@ QString refundRecordsText(const QWidget* context, const OpenRefundAttempt& open)
 
 // A result not known (of this refund, or of one sent earlier when nothing
 // was sent now), or a refund sent earlier found made while this one was
-// not; nothing for a refund taken or plainly refused (the client has shown
-// the store's reason).
+// not, and the failure of a lost answer once the refund is known not made;
+// nothing for a refund taken or plainly refused (the client has shown the
+// store's reason).
 void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome);
 void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open);
 void tellOpenRefunds(const QWidget* context, const QList<OpenRefundAttempt>& open);

@@ -234,7 +234,9 @@ void RefundSubmission::send(const RefundAsked& asked, const Send& send, const st
         }
         // Refused, or taken with its answer lost: the order's records, read
         // again, tell which.
-        readRecords().then(this, [this, attempt, earlierTaken, out](const std::optional<RefundRecordList>& records) {
+        const std::optional<QString> untold = r ? std::nullopt : std::optional<QString>(r.error().message);
+        readRecords().then(this, [this, attempt, earlierTaken, untold,
+                                  out](const std::optional<RefundRecordList>& records) {
             OpenRefundAttempt a = attempt;
             if (!records) {
                 qCWarning(lcRefundSubmission) << "what became of the refund of order" << orderId_ << "is not known yet";
@@ -255,9 +257,11 @@ void RefundSubmission::send(const RefundAsked& asked, const Send& send, const st
             }
             if (s == Settled::taken)
                 qCInfo(lcRefundSubmission) << "the refund of order" << orderId_ << "was taken; its answer was lost";
-            out.resolve({.fate = s == Settled::taken ? RefundFate::taken : RefundFate::notTaken,
+            const bool taken = s == Settled::taken;
+            out.resolve({.fate = taken ? RefundFate::taken : RefundFate::notTaken,
                          .sent = true,
-                         .earlierTaken = earlierTaken});
+                         .earlierTaken = earlierTaken,
+                         .untold = taken ? std::nullopt : untold});
         });
     });
 }

@@ -17,8 +17,12 @@
 // it would be given back twice) and one that differs is sent; not made, the
 // new one is sent; still without proof, the same refund is not sent again.
 //
+// The submission asks the client to leave a lost answer's failure to it
+// (LostAnswerTold::byCaller): the outcome is told once, as unknown while it
+// is, and that failure only once the refund is known not made.
+//
 //   auto* submission = new RefundSubmission(orderId, this);
-//   submission->submit(asked, [body] { return OrderApi().orderRefundSubmit(body); })
+//   submission->submit(asked, [body] { return OrderApi().orderRefundSubmit(body, LostAnswerTold::byCaller); })
 //       .then(this, [this](const RefundOutcome& outcome) { ... });
 #include "pages/order/api/order_api.h"
 #include "provider/provider_scope.h"
@@ -105,6 +109,9 @@ struct RefundOutcome {
     std::optional<RefundAsked> earlierTaken;
     // Unknown: what the records showed, as kept for the open attempt.
     std::optional<OpenRefundAttempt> open;
+    // Not taken, its answer lost: the failure the client held back, to tell
+    // now that the refund is known not made.
+    std::optional<QString> untold;
 };
 
 // The open attempts of every order, for the life of the process: a page
@@ -126,6 +133,8 @@ inline const Provider<RefundAttempts> refundAttemptsProvider{
 class RefundSubmission : public QObject {
     Q_OBJECT
 public:
+    // Sends the refund; an error is an answer that never came (or did not
+    // read), its message the failure the client held back.
     using Send = std::function<Future<Result<BaseApiModel>>()>;
 
     // The open attempts are those of the scope that `parent` is shown in.

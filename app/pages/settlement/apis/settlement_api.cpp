@@ -1,9 +1,7 @@
 #include "pages/settlement/apis/settlement_api.h"
 
-#include "i18n/translations.h"
 #include "request/api_call.h"
 #include "request/kelo_http_manager.h"
-#include "router/navigator.h"
 
 namespace kelo {
 
@@ -28,41 +26,6 @@ const QString kPersonList = u"api/store/v1/assistant/onAccount/person-list"_s;
 
 Json::Object objectOf(Json json) {
     return json.isObject() ? std::move(json).toObject() : Json::Object{};
-}
-
-// A call whose lost answer must not read as the back-end's refusal. With
-// `lostTold` byCaller nothing of a lost or unreadable answer is shown: the
-// error's message is what the cashier is to be told, by the caller, once it
-// knows the request did not go through.
-template <typename T>
-Future<Result<T>> answeredCall(const QString& path, KeloHttpMethod method, const Json& data,
-                               const Json::Object& query, bool showMsg = false,
-                               LostAnswerTold lostTold = LostAnswerTold::byClient) {
-    return KeloHttpManager::instance()
-        .requestOutcome(path, method, data, query, showMsg, lostTold)
-        .map([path, showMsg, lostTold](const HttpOutcome& outcome) -> Result<T> {
-            const bool byCaller = lostTold == LostAnswerTold::byCaller;
-            // The client tells every failure of a call that asks to be told
-            // but an answer that came empty or does not read: told here.
-            auto tell = [showMsg, byCaller] {
-                if (Navigator* nav = Global::navigator(); showMsg && !byCaller && nav) nav->showToast(t().feedback.networkError);
-            };
-            if (!outcome.answered || !outcome.body) {
-                if (outcome.answered) tell();
-                if (byCaller)
-                    return Error::io(outcome.answered ? t().feedback.networkError
-                                                      : outcome.untold.value_or(t().feedback.networkError));
-                const char* why = outcome.failure ? HttpFailure::kindName(*outcome.failure) : "no answer";
-                return Error::io(u"no answer from "_s + path + u": "_s + QString::fromLatin1(why));
-            }
-            Result<T> r = T::fromJson(*outcome.body);
-            if (!r) {
-                logUnreadableAnswer(path, r.error());
-                tell();
-                if (byCaller) return Error::type(t().feedback.networkError);
-            }
-            return r;
-        });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/cashier.h"
 #include "support/layout_check.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -157,12 +158,25 @@ TEST_F(VerifyPageTest, the_stepper_keeps_to_one_through_the_uses_left) {
     EXPECT_FALSE(s.canAdd());
     s.add();
     EXPECT_EQ(s.current(), 3) << "plus at the bound does nothing";
-    // No uses left: nothing to choose, and the text rule does not loop.
+    // No uses left: no count shown or taken, and the text rule does not loop.
     VerifyAddMinus none(1, 0);
     EXPECT_FALSE(none.canAdd());
     EXPECT_FALSE(none.canMinus());
-    none.controller()->setText(u"5"_s);
-    EXPECT_EQ(none.controller()->text(), u"5"_s);
+    EXPECT_EQ(none.controller()->text(), u""_s);
+    auto* field = none.findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isReadOnly());
+    // Uses given back (a redemption cancelled elsewhere) offer the smallest count again; none left, none.
+    none.setMax(3);
+    EXPECT_EQ(none.controller()->text(), u"1"_s);
+    EXPECT_FALSE(field->isReadOnly());
+    EXPECT_TRUE(none.canAdd());
+    none.add();
+    EXPECT_EQ(none.current(), 2);
+    none.setMax(0);
+    EXPECT_EQ(none.controller()->text(), u""_s);
+    EXPECT_EQ(none.current(), 1);
+    EXPECT_TRUE(field->isReadOnly());
 }
 
 TEST_F(VerifyPageTest, a_redemption_goes_out_once_and_reloads_the_records_from_page_one) {
@@ -179,12 +193,17 @@ TEST_F(VerifyPageTest, a_redemption_goes_out_once_and_reloads_the_records_from_p
     ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kList).size() == lists + 1; }));
     EXPECT_EQ(backend.requestsTo(kList).last().queryValue(u"page"), u"1"_s);
 
-    // A ticket without uses left cannot be redeemed.
+    // A ticket shown without uses left is still asked for, with the
+    // smallest count: the store judges it and its refusal is told.
     backend.addRule({.path = kDetail, .body = envelope(ticket(0))});
+    backend.addRule({.path = kConfirm, .body = Json::object({{"code", 40002}, {"msg", "该门票已无剩余核销次数"}})});
     detail = lookUp(page, u"YY20261219001"_s);
+    EXPECT_EQ(detail->stepper()->controller()->text(), u""_s);
     detail->confirm();
-    test::spin(std::chrono::milliseconds(100));
-    EXPECT_EQ(backend.requestsTo(kConfirm).size(), 1);
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kConfirm).size() == 2; }));
+    EXPECT_EQ(backend.requestsTo(kConfirm).last().body.toStdString(), R"({"id":7,"varifyNum":1})");
+    ASSERT_TRUE(test::waitFor([&] { return toast().contains(u"该门票已无剩余核销次数"_s); })) << toast().toStdString();
+    EXPECT_EQ(page->ticket(), detail) << "the ticket stays";
 }
 
 TEST_F(VerifyPageTest, a_record_opens_in_place_of_the_ticket_and_its_cancellation_gives_the_uses_back) {
@@ -235,6 +254,9 @@ TEST_F(VerifyPageTest, camera_mode_shows_its_notice_and_typing_still_works) {
 TEST_F(VerifyPageTest, screenshots_of_the_scan_the_ticket_the_record_the_cancellation_and_the_camera_notice) {
     inBothLanguages(u"verify_scan"_s, [&] { open(); });
     inBothLanguages(u"verify_ticket_detail"_s, [&] { lookUp(open(), u"YY20261219001"_s); });
+    backend.addRule({.path = kDetail, .body = envelope(ticket(0))});
+    inBothLanguages(u"verify_ticket_used"_s, [&] { lookUp(open(), u"YY20261219001"_s); });
+    backend.addRule({.path = kDetail, .body = envelope(ticket(4))});
     inBothLanguages(u"verify_record_detail"_s, [&] {
         VerifyLs* page = open();
         page->records()->tapRecord(0);

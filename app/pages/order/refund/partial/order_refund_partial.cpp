@@ -533,7 +533,8 @@ Future<bool> OrderRefundPartial::refundSubmit() {
     submitting_ = true;
     Promise<bool> done;
     const RefundPartialSubmitReq req = submitRequest();
-    submission_->submit(askedOf(req), [this, req] { return api_.orderPartialRefundSubmit(req); })
+    submission_
+        ->submit(askedOf(req), [this, req] { return api_.orderPartialRefundSubmit(req, LostAnswerTold::byCaller); })
         .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;
             if (outcome.fate == RefundFate::unknown || outcome.earlierTaken) mayHaveRefunded_ = true;

@@ -778,9 +778,11 @@ TEST_F(OrderRefundPageTest, screenshots_of_the_full_refund_page) {
             openFullRefundPage(&stack, {.orderId = o.orderId, .orderType = o.orderType, .shownOrderType = o.orderType});
         },
         [&] {
-            // Shown once the refund is split and the line's stepper is on the page.
+            // Shown once the refund is split, the line's stepper is on the
+            // page and the reason's tags are made (a second after the page).
             auto* page = top<OrderRefundPage>();
-            return page && page->flow()->splitCurrent() && page->stepperOf(11) && page->stepperOf(11)->isVisible();
+            return page && page->flow()->splitCurrent() && page->stepperOf(11) && page->stepperOf(11)->isVisible() &&
+                   page->reasonInput()->tagsMade();
         });
 }
 

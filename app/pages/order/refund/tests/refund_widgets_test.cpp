@@ -1,6 +1,6 @@
 // The refund pages' shared pieces: the stepper's reports and bounds, the
-// reason box's tags (their widths, the 200-character cut, presets however
-// late they come), and the order summary's paid text, refunded link,
+// reason box's tags (their widths, the 200-character cut, made once a
+// second after the box of the presets passed by then), and the order summary's paid text, refunded link,
 // tender rows and copy, with zh/en screenshots of the reason box.
 #include "pages/order/refund/order_remark_input.h"
 #include "pages/order/refund/refund_add_minus.h"
@@ -13,7 +13,9 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -128,6 +130,7 @@ TEST_F(RefundWidgetsTest, reason_tags_are_as_wide_as_their_characters_and_append
 
     auto* input = new OrderRemarkInput({.presetReasons = {u"错单"_s, u"0123456789"_s}});
     host(input);
+    ASSERT_TRUE(waitFor([&] { return input->tagsMade(); }));
     ASSERT_EQ(input->tags().size(), 2);
     EXPECT_EQ(input->tags()[0]->size(), QSize(52, 30));
     EXPECT_EQ(input->tags()[1]->width(), 24 + 10 * 8);
@@ -147,29 +150,48 @@ TEST_F(RefundWidgetsTest, reason_tags_are_as_wide_as_their_characters_and_append
     EXPECT_FALSE(input->text().contains(u'z'));
 }
 
-TEST_F(RefundWidgetsTest, the_reason_box_shows_presets_whenever_they_arrive_and_its_own_hint_when_given_none) {
+// The tags are made once, a second after the box: of the presets passed
+// last by then (an owner's empty list first, its presets just after), never
+// of presets that come later; a box without presets has none for good. The
+// hint follows every change and is never the text.
+TEST_F(RefundWidgetsTest, the_reason_tags_are_made_a_second_after_the_box_of_the_presets_passed_by_then) {
     KeloTextController* handed = nullptr;
+    QElapsedTimer made;
+    made.start();
     auto* input = new OrderRemarkInput({.onControllerCreated = [&](KeloTextController* c) { handed = c; }});
     host(input);
     EXPECT_EQ(handed, input->controller());
     EXPECT_EQ(input->placeholder(), t().order.fullRefund.enterRefundRemark);
-    EXPECT_TRUE(input->tags().isEmpty());
-    EXPECT_FALSE(input->tagRow()->isVisible());
-    // The brand's answer comes late, well after any start-up delay.
-    spin(1200ms);
+    input->setPresetReasons({});
     input->setPresetReasons({u"菜品质量问题"_s, u"顾客取消"_s});
     input->setHintText(u"顾客取消"_s);
-    EXPECT_EQ(input->tags().size(), 2);
-    EXPECT_TRUE(input->tagRow()->isVisible());
     EXPECT_EQ(input->placeholder(), u"顾客取消"_s);
-    EXPECT_EQ(input->text(), u""_s);  // a hint, never the text
-    // The same presets again keep the tags; new ones replace them.
-    KeloButton* first = input->tags()[0];
-    input->setPresetReasons({u"菜品质量问题"_s, u"顾客取消"_s});
-    EXPECT_EQ(input->tags()[0], first);
-    input->setPresetReasons({});
-    EXPECT_TRUE(input->tags().isEmpty());
+    EXPECT_TRUE(input->tags().isEmpty()) << "none in the first second";
     EXPECT_FALSE(input->tagRow()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return input->tagsMade(); }));
+    EXPECT_GE(made.elapsed(), 900) << "a second after the box";
+    ASSERT_EQ(input->tags().size(), 2);
+    EXPECT_EQ(input->tags()[0]->text(), u"菜品质量问题"_s);
+    EXPECT_TRUE(input->tagRow()->isVisible());
+    EXPECT_EQ(input->text(), u""_s);  // a hint, never the text
+    // Presets that come later change nothing; the hint still follows.
+    KeloButton* first = input->tags()[0];
+    input->setPresetReasons({u"上错菜了"_s});
+    input->setPresetReasons({});
+    ASSERT_EQ(input->tags().size(), 2);
+    EXPECT_EQ(input->tags()[0], first);
+    EXPECT_TRUE(input->tagRow()->isVisible());
+    input->setHintText({});
+    EXPECT_EQ(input->placeholder(), t().order.fullRefund.enterRefundRemark);
+
+    // Presets only after the second: none, for good.
+    auto* late = new OrderRemarkInput;
+    host(late);
+    ASSERT_TRUE(waitFor([&] { return late->tagsMade(); }));
+    late->setPresetReasons({u"菜品质量问题"_s});
+    spin(100ms);
+    EXPECT_TRUE(late->tags().isEmpty());
+    EXPECT_FALSE(late->tagRow()->isVisible());
     // The reverse checkout's narrower box.
     OrderRemarkInput narrow({.width = 296});
     EXPECT_EQ(narrow.width(), 296);
@@ -177,37 +199,31 @@ TEST_F(RefundWidgetsTest, the_reason_box_shows_presets_whenever_they_arrive_and_
 }
 
 // Presets arriving again while the cashier holds a tag or has scrolled the
-// row keep the tags of the reasons that stay: the press ends as one tap and
-// appends its reason, the row stays where it was scrolled.
-TEST_F(RefundWidgetsTest, the_reason_tags_stay_under_a_finger_when_new_presets_arrive) {
-    auto* input = new OrderRemarkInput({.presetReasons = {u"菜品质量问题"_s, u"顾客取消"_s, u"上错菜了"_s, u"等待时间太长"_s}});
+// row change nothing: the press ends as one tap and appends its reason, the
+// row stays where it was scrolled.
+TEST_F(RefundWidgetsTest, the_reason_tags_stay_under_a_finger_when_the_presets_come_again) {
+    const QStringList presets{u"菜品质量问题"_s, u"顾客取消"_s, u"上错菜了"_s, u"等待时间太长"_s};
+    auto* input = new OrderRemarkInput({.presetReasons = presets});
     host(input);
+    ASSERT_TRUE(waitFor([&] { return input->tagsMade(); }));
     test::settleInput();
     auto* bar = input->tagRow()->horizontalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    const auto scrolled = test::scrollThenReload(bar, bar->maximum(), [&] {
-        input->setPresetReasons({u"菜品质量问题"_s, u"顾客取消"_s, u"上错菜了"_s, u"等待时间太长"_s, u"其他原因"_s});
-    });
+    const QList<KeloButton*> tags = input->tags();
+    const auto scrolled = test::scrollThenReload(
+        bar, bar->maximum(), [&] { input->setPresetReasons(presets + QStringList{u"其他原因"_s}); });
     EXPECT_EQ(scrolled.after, scrolled.before);
-    ASSERT_EQ(input->tags().size(), 5);
+    EXPECT_EQ(input->tags(), tags);
     bar->setValue(0);
     test::settleInput();
     QPointer<KeloButton> cancel = input->tags()[1];
     const auto pressed = test::pressAcross(cancel.data(), [&] {
-        input->setPresetReasons({u"菜品质量问题"_s, u"顾客取消"_s, u"其他原因"_s});
+        input->setPresetReasons({u"其他原因"_s, u"顾客取消"_s});
     });
     EXPECT_TRUE(pressed.kept);
     EXPECT_EQ(pressed.taps, 1);
     EXPECT_EQ(input->text(), u"顾客取消"_s);
-    ASSERT_EQ(input->tags().size(), 3);
-    EXPECT_EQ(input->tags()[1], cancel.data());
-    EXPECT_EQ(input->tags()[2]->text(), u"其他原因"_s);
-    // Another order moves the kept tags; only a new reason makes a tag.
-    QPointer<KeloButton> other = input->tags()[2];
-    input->setPresetReasons({u"其他原因"_s, u"顾客取消"_s});
-    ASSERT_EQ(input->tags().size(), 2);
-    EXPECT_EQ(input->tags()[0], other.data());
-    EXPECT_EQ(input->tags()[1], cancel.data());
+    EXPECT_EQ(input->tags(), tags);
 }
 
 OrderRefundDataCalcModel calcWith(double pay, double delivery, QList<CalcRefundDataRespRefundDetailsItem> details = {},
@@ -296,6 +312,8 @@ TEST_F(RefundWidgetsTest, screenshots_of_the_reason_box) {
         v->addStretch(1);
         stack.pushPage(page, u"/refund-piece"_s);
         // The full box: its five tags, its text and its count; the bare one only its own hint.
+        ASSERT_TRUE(waitFor([&] { return full->tagsMade() && bare->tagsMade(); }));
+        test::settleInput();
         ASSERT_EQ(full->tags().size(), 5);
         for (KeloButton* tag : full->tags()) EXPECT_TRUE(tag->isVisible()) << tag->text().toStdString();
         EXPECT_TRUE(test::showsText(full, u"Wrong order"_s));

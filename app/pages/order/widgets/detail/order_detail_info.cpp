@@ -63,6 +63,15 @@ QLabel* greyLabel(const QString& text, QWidget* parent) {
     return keloLabel(text, 14, 400, KeloColor::secondaryText, parent);
 }
 
+// A mall order's recipient: the name, then the mobile in brackets, each
+// only when the back-end gave it ("-" is its word for none): "" for none.
+QString mallRecipientText(const OrderDetailAddressInfo& a) {
+    const auto given = [](const QString& v) { return !v.isEmpty() && v != u"-"; };
+    const QString name = given(a.name) ? a.name : QString();
+    if (!given(a.mobile)) return name;
+    return name.isEmpty() ? a.mobile : name + u'(' + a.mobile + u')';
+}
+
 }  // namespace
 
 void OrderDetailRight::openDrawer(QStringView key) {
@@ -309,12 +318,14 @@ void OrderDetailRight::showOrder(const std::optional<OrderDetailModel>& detail,
             return box;
         });
     }
-    if (detail && o.orderType == 4) {
+    const QString who = mallRecipientText(o.addressInfo);
+    const QString where = o.addressInfo.provinceCityArea + o.addressInfo.address + o.addressInfo.addressNumber;
+    const bool canEdit = o.canEditAddress == 1 && context.canEditAddress;
+    const bool sent = o.state > 30;
+    // A mall order without an address (one picked up at the store) has no
+    // address row, unless a link of it is offered.
+    if (detail && o.orderType == 4 && (!who.isEmpty() || !where.isEmpty() || canEdit || sent)) {
         // The two links follow the state and the cashier's rights in the row.
-        const QString who = o.addressInfo.name + u'(' + o.addressInfo.mobile + u')';
-        const QString where = o.addressInfo.provinceCityArea + o.addressInfo.address + o.addressInfo.addressNumber;
-        const bool canEdit = o.canEditAddress == 1 && context.canEditAddress;
-        const bool sent = o.state > 30;
         const auto update = [shown, canEdit, sent](QWidget* w) {
             shown(w, QStringLiteral("addressEditLink"), canEdit);
             shown(w, QStringLiteral("expressLink"), sent);
@@ -326,8 +337,12 @@ void OrderDetailRight::showOrder(const std::optional<OrderDetailModel>& detail,
                 row->addWidget(greyLabel(tr.deliveryAddress, box), 0, Qt::AlignTop);
                 auto* address = new QVBoxLayout;
                 address->setSpacing(4);
-                address->addWidget(new OrderClampedText(who, KeloTheme::font(14), KeloColor::text, 2, box));
-                address->addWidget(new OrderClampedText(where, KeloTheme::font(14), KeloColor::text, 3, box));
+                for (auto [text, lines] : {std::pair{who, 2}, std::pair{where, 3}}) {
+                    auto* part = new OrderClampedText(text, KeloTheme::font(14), KeloColor::text, lines, box);
+                    part->setObjectName(lines == 2 ? QStringLiteral("mallRecipient") : QStringLiteral("mallAddress"));
+                    part->setVisible(!text.isEmpty());
+                    address->addWidget(part);
+                }
                 row->addLayout(address, 1);
                 // The two links stand one above the other at the right, so the
                 // address keeps the width of the pane.

@@ -4,9 +4,10 @@
 // refunds the store's own order the same way: the whole order is cancelled,
 // or the listed goods are refunded. Rejecting only answers the platform.
 //
-// Approve waits until the request has loaded (an empty request would refund
-// nothing, or the wrong way), and once the platform has the approval a
-// second Approve after a failed store step sends only the store's step.
+// Approve waits until the request has loaded: an empty request would tell
+// the platform the refund is approved and refund nothing of the store's
+// order, or refund a whole order as no lines. A second Approve after a
+// failed store step sends both requests again.
 #include "pages/order/models/order_refund_record_models.h"
 
 #include <QPointer>

@@ -615,24 +615,36 @@ TEST_F(OrderRefundPartialTest, copying_the_order_number) {
 
 TEST_F(OrderRefundPartialTest, screens_in_both_modes) {
     OrderRefundPartial* page = nullptr;
-    shootBothLanguages(u"partial_refund_custom_amount"_s, [&] { page = open(); });
-    shootBothLanguages(u"partial_refund_specific_items"_s, [&] {
-        page = open();
-        if (!page) return;
-        chooseSpecific(page);
-        tapTick(page->goodsTable(), 0);
-        ASSERT_TRUE(settle(page));
-        tapTick(page->deliveryFeeTable(), 0);
-        ASSERT_TRUE(settle(page));
-        typeTender(page, u"refundWechat"_s, u"20"_s, true);
-    });
+    // Pictured with the reason box's tags, made a second after the page.
+    const auto tagsMade = [&] { return page && page->reasonInput()->tagsMade(); };
+    shootBothLanguages(
+        u"partial_refund_custom_amount"_s, [&] { page = open(); }, tagsMade);
+    shootBothLanguages(
+        u"partial_refund_specific_items"_s,
+        [&] {
+            page = open();
+            if (!page) return;
+            chooseSpecific(page);
+            tapTick(page->goodsTable(), 0);
+            ASSERT_TRUE(settle(page));
+            tapTick(page->deliveryFeeTable(), 0);
+            ASSERT_TRUE(settle(page));
+            typeTender(page, u"refundWechat"_s, u"20"_s, true);
+        },
+        tagsMade);
     // The lower part of the page: reason, summary and tenders.
-    shootBothLanguages(u"partial_refund_tenders"_s, [&] {
-        page = open();
-        if (!page) return;
-        typeTender(page, u"refundWechat"_s, u"20"_s, true);
-        page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
-    });
+    shootBothLanguages(
+        u"partial_refund_tenders"_s,
+        [&] {
+            page = open();
+            if (!page) return;
+            typeTender(page, u"refundWechat"_s, u"20"_s, true);
+        },
+        [&] {
+            if (!tagsMade()) return false;
+            page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+            return true;
+        });
 }
 
 }  // namespace

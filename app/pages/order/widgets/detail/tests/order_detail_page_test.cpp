@@ -301,6 +301,69 @@ TEST_F(OrderDetailPageTest, mall_order_shows_state_pickup_code_address_links_and
     shoot(QStringLiteral("order_detail_mall"));
 }
 
+// A mall order without a recipient or an address (picked up at the store)
+// has no empty brackets: the parts the back-end gave show, and with none
+// the row shows only for a link it offers.
+TEST_F(OrderDetailPageTest, a_mall_order_without_an_address_shows_only_what_it_has) {
+    const auto addressOf = [](const char* name, const char* mobile, const char* street) {
+        return jsonOf(QStringLiteral(R"({"address":"%1","addressNumber":"","mobile":"%2","name":"%3","sex":1,"tag":0,)"
+                                     R"("provinceCityArea":"","addressArea":0})")
+                          .arg(QString::fromUtf8(street), QString::fromUtf8(mobile), QString::fromUtf8(name))
+                          .toUtf8()
+                          .constData());
+    };
+    struct Case {
+        const char* name;
+        Json address;
+        qint64 state;
+        qint64 canEdit;
+        bool row;  // the address row shows
+        QString recipient;
+        QString street;
+    } cases[] = {
+        {"empty texts, nothing to offer", addressOf("", "", ""), 30, 0, false, {}, {}},
+        {"no recipient sent, no address, sent: the delivery link",
+         jsonOf(R"({"address":"","addressNumber":"","sex":0,"tag":0,"provinceCityArea":""})"),
+         40,
+         0,
+         true,
+         {},
+         {}},
+        {"none, editable: the edit link", addressOf("-", "-", ""), 30, 1, true, {}, {}},
+        {"a name only", addressOf("王先生", "", ""), 30, 0, true, QStringLiteral("王先生"), {}},
+        {"a mobile only", addressOf("-", "13900001111", ""), 30, 0, true, QStringLiteral("13900001111"), {}},
+        {"a street only", addressOf("", "", "文三路 100 号"), 30, 0, true, {}, QStringLiteral("文三路 100 号")},
+        {"both", addressOf("王先生", "13900001111", "文三路 100 号"), 30, 0, true,
+         QStringLiteral("王先生(13900001111)"), QStringLiteral("文三路 100 号")},
+    };
+    const auto shownText = [this](const char* name) {
+        auto* w = find<OrderClampedText>(QString::fromLatin1(name));
+        return w && w->isVisibleTo(page) ? w->text() : QString();
+    };
+    qint64 id = 70001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JsonEdits mall = kMall;
+        mall.append({"addressInfo", c.address});
+        mall.append({"state", Json(c.state)});
+        mall.append({"canEditAddress", Json(c.canEdit)});
+        load(mall, id++);
+        const QList<QString> all = texts();
+        EXPECT_EQ(all.contains(t().order.detail.deliveryAddress), c.row);
+        for (const QString& text : all) {
+            EXPECT_FALSE(text.contains(QStringLiteral("()"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("-("))) << text.toStdString();
+        }
+        EXPECT_EQ(shownText("mallRecipient"), c.recipient);
+        EXPECT_EQ(shownText("mallAddress"), c.street);
+    }
+    JsonEdits pickedUp = kMall;
+    pickedUp.append({"addressInfo", addressOf("", "", "")});
+    pickedUp.append({"state", Json(40)});
+    load(pickedUp, id++);
+    shoot(QStringLiteral("order_detail_mall_no_address"));
+}
+
 TEST_F(OrderDetailPageTest, info_row_labels_end_in_the_colon_of_the_language) {
     load(kRefunded);
     struct Case {
