@@ -1100,7 +1100,11 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
                            {.sales = {{u"现金"_s, 22}, {u"代金券"_s, 0}}, .topUps = {{u"现金"_s, 100}}, .cards = {{cardMethod, 199}}});
     EXPECT_DOUBLE_EQ(Decimal::subt(dailyAfter.summary.turnoverIncome, dailyBefore.summary.turnoverIncome, 2), 22);
     EXPECT_DOUBLE_EQ(dailyAfter.summary.turnoverIncome, after.overall.income);
-    EXPECT_DOUBLE_EQ(dailyAfter.total.orderPrice, after.reconciledTotal);
+    // Its sales collected are the revenue less what spent money collected
+    // before (the reconciliation counts that spending in, as the store's
+    // setting asks).
+    EXPECT_DOUBLE_EQ(dailyAfter.total.orderPrice, dailyAfter.summary.turnoverCollectionPrice);
+    EXPECT_DOUBLE_EQ(dailyAfter.total.orderPrice, Decimal::subt(after.reconciledTotal, dailyAfter.summary.nonCollectionPrice, 2));
     EXPECT_DOUBLE_EQ(dailyAfter.total.balancePrice, after.collected.balancePrice);
     EXPECT_DOUBLE_EQ(dailyAfter.total.cardPrice, after.collected.cardPrice);
 
