@@ -14,8 +14,10 @@
 // and business data pages; the hand-over in Chinese and in English, the
 // finance pages in English and in Chinese.
 #include "account_steps.h"
+#include "booking_steps.h"
 #include "demo_seed.h"
 #include "desk_steps.h"
+#include "finance_steps.h"
 #include "member_steps.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
@@ -240,19 +242,6 @@ protected:
     void signInAs(const QString& mobile, const QString& landing = kMenu) {
         ASSERT_NO_FATAL_FAILURE(signInWith(terminal(), mobile, landing));
     }
-    // A report's tab, brought into the tab row's view as a finger scrolls it, tapped.
-    void tapFinanceTab(Finance* finance, FinancePageType type, const QString& name) {
-        KeloButton* tab = finance->tabButton(type);
-        ASSERT_NE(tab, nullptr) << name.toStdString() << " is not offered";
-        for (QWidget* w = tab->parentWidget(); w; w = w->parentWidget())
-            if (auto* row = qobject_cast<QScrollArea*>(w)) {
-                row->ensureWidgetVisible(tab, 0, 0);
-                break;
-            }
-        ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(tab); }, name + u" in view"_s));
-        terminal().tap(tab, name);
-    }
-
     // Signs out through the title bar's close button, as the cashier does.
     void signOut() {
         ASSERT_NO_FATAL_FAILURE(closePrintNotice());
@@ -470,7 +459,8 @@ protected:
         day.overall = overall->reply()->state().total;
         terminal().screenshot(u"cashiers_day_overall_"_s + step);
 
-        ASSERT_NO_FATAL_FAILURE(tapFinanceTab(finance, FinancePageType::paymentReconciliation, u"the Payment Reconciliation tab"_s));
+        ASSERT_NO_FATAL_FAILURE(
+            tapFinanceTab(terminal(), finance, FinancePageType::paymentReconciliation, u"the Payment Reconciliation tab"_s));
         PaymentReconciliation* recon = nullptr;
         ASSERT_TRUE(terminal().waitUntil(
             [&] {
@@ -482,7 +472,7 @@ protected:
         day.reconciliation = recon->resp()->state();
         terminal().screenshot(u"cashiers_day_reconciliation_"_s + step);
 
-        ASSERT_NO_FATAL_FAILURE(tapFinanceTab(finance, FinancePageType::businessData, u"the Business Data tab"_s));
+        ASSERT_NO_FATAL_FAILURE(tapFinanceTab(terminal(), finance, FinancePageType::businessData, u"the Business Data tab"_s));
         BusinessData* data = nullptr;
         ASSERT_TRUE(terminal().waitUntil(
             [&] {
@@ -494,35 +484,20 @@ protected:
         day.businessData = data->report()->reply()->state();
         terminal().screenshot(u"cashiers_day_business_data_"_s + step);
 
-        ASSERT_NO_FATAL_FAILURE(tapFinanceTab(finance, FinancePageType::dailySummary, u"the Daily Close tab"_s));
-        DailySummary* daily = nullptr;
+        ASSERT_NO_FATAL_FAILURE(tapFinanceTab(terminal(), finance, FinancePageType::dailySummary, u"the Daily Close tab"_s));
+        DailySummary* daily = dailyCloseShown(terminal(), finance);
+        ASSERT_NE(daily, nullptr);
+        // The turnover tab's cards: the sales mix is the second row's left one.
         ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                daily = terminal().findShown<DailySummary>();
-                return finance->bodySettled() && daily && !daily->report()->loading() && !daily->report()->busy() &&
-                       !daily->report()->updateTime().isEmpty() && daily->cards().size() >= 4 &&
-                       !daily->cards().at(2)->breakdown().rows.isEmpty();
-            },
-            u"the daily close of today"_s))
-            << shown().toStdString();
+            [&] { return daily->cards().size() >= 4 && !daily->cards().at(2)->breakdown().rows.isEmpty(); }, u"the sales mix"_s));
         day.summary = daily->report()->summary()->state();
-        // The turnover tab: the sales mix, the second row's left card.
         day.salesMix = daily->cards().at(2)->breakdown().rows;
         day.salesMixTotal = daily->cards().at(2)->totalText();
         terminal().screenshot(u"cashiers_day_daily_close_"_s + step);
         scrollTo(daily->cards().at(2));
         terminal().screenshot(u"cashiers_day_daily_close_sales_mix_"_s + step);
-        ASSERT_EQ(daily->tabs()->items().size(), 3);
         scrollTo(daily->tabs());
-        terminal().tap(daily->tabs()->items().at(1), u"the Payments tab"_s);
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                DailySummaryReport* report = daily->report();
-                return daily->collectionTable() && report->type()->state() == u"collection" && !report->loading() &&
-                       !report->busy() && !report->collection()->state().payList.isEmpty();
-            },
-            u"the daily close's payments"_s))
-            << shown().toStdString();
+        ASSERT_NO_FATAL_FAILURE(showDailyPayments(terminal(), daily));
         day.collection = daily->report()->collection()->state();
         scrollTo(daily->collectionTable());
         terminal().screenshot(u"cashiers_day_daily_close_payments_"_s + step);
@@ -751,23 +726,7 @@ TEST_F(CashiersDay, two_cashiers_by_shift_blind_every_figure_is_the_sum_of_the_d
     terminal().tapText(u"新增预订"_s);
     ReserveBookingForm* form = waitShownOf<ReserveBookingForm>(terminal(), u"the booking form"_s);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(terminal().waitUntil([&] { return form->deskTile(kFreeRoom) != nullptr; }, u"the tables to choose"_s));
-    terminal().type(waitNamedIn(terminal(), form, u"reserveSeatsInput"_s), u"4"_s);
-    terminal().tap(waitNamedIn(terminal(), form, u"reserveDayPicker"_s), u"the day"_s);
-    terminal().tapText(u"确定"_s);
-    auto* slot = qobject_cast<KeloFormSelect*>(waitNamedIn(terminal(), form, u"reserveSlotSelect"_s));
-    ASSERT_NE(slot, nullptr);
-    terminal().tap(slot, u"the time slot"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return slot->menu() != nullptr; }, u"the slots' menu"_s));
-    const qsizetype at = slot->menuTexts().indexOf(u"18:30"_s);
-    ASSERT_GE(at, 0) << slot->menuTexts().join(u", ").toStdString();
-    const QList<KeloTapArea*> entries = slot->menu()->findChildren<KeloTapArea*>();
-    ASSERT_GT(entries.size(), at);
-    terminal().tap(entries.at(at), u"the slot 18:30"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return form->booking()->state().time.value_or(QString()) == u"18:30"; },
-                                     u"the slot chosen"_s));
-    terminal().tap(form->deskTile(kFreeRoom), u"the table V03"_s);
-    terminal().type(waitNamedIn(terminal(), form, u"reserveContactInput"_s), u"Lin"_s);
+    ASSERT_NO_FATAL_FAILURE(fillBookingForm(terminal(), form, u"4"_s, u"18:30"_s, kFreeRoom, u"Lin"_s));
     terminal().type(waitNamedIn(terminal(), form, u"reservePhoneInput"_s), u"13812345678"_s);
     terminal().type(waitNamedIn(terminal(), form, u"reserveDepositInput"_s), u"50"_s);
     ASSERT_TRUE(terminal().waitText(u"确定（￥50）"_s)) << shown().toStdString();

@@ -820,25 +820,9 @@ protected:
     void readDailyClose(TradeDayDailyClose& d) {
         Finance* finance = nullptr;
         ASSERT_NO_FATAL_FAILURE(openFinanceTab(FinancePageType::dailySummary, finance, u"the Daily Close tab"_s));
-        DailySummary* daily = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                daily = terminal().findShown<DailySummary>();
-                return finance->bodySettled() && daily && !daily->report()->loading() && !daily->report()->busy() &&
-                       !daily->report()->updateTime().isEmpty();
-            },
-            u"the daily close of today"_s))
-            << shown().toStdString();
-        ASSERT_EQ(daily->tabs()->items().size(), 3);
-        terminal().tap(daily->tabs()->items().at(1), u"the Payments tab"_s);
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                DailySummaryReport* report = daily->report();
-                return daily->collectionTable() && report->type()->state() == u"collection" && !report->loading() &&
-                       !report->busy() && !report->collection()->state().payList.isEmpty();
-            },
-            u"the daily close's payments"_s))
-            << shown().toStdString();
+        DailySummary* daily = dailyCloseShown(terminal(), finance);
+        ASSERT_NE(daily, nullptr);
+        ASSERT_NO_FATAL_FAILURE(showDailyPayments(terminal(), daily));
         d.summary = daily->report()->summary()->state();
         for (const AssistantDailySettlementDataCollectionItem& row : daily->report()->collection()->state().payList)
             d.pays[row.name] = row;

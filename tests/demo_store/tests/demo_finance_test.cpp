@@ -568,6 +568,18 @@ protected:
                     Json::object({{"startTime", from}, {"endTime", to}, {"orderChannel", -1}, {"orderType", -1},
                                   {"thirdparty", platform}, {"storeId", Json::array({1})}}));
     }
+    // The open shift's figures, as the hand-over page reads them (null when none answers).
+    Json openShift() {
+        fixture::RecordedRequest get;
+        get.method = "GET";
+        get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreview"_s;
+        const auto preview = store->respond(get);
+        if (!preview) return Json();
+        get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail"_s;
+        get.query = u"handoverRecordsId=%1"_s.arg(preview->body[u"data"][u"handoverRecordsId"].toInt());
+        const auto detail = store->respond(get);
+        return detail ? detail->body[u"data"] : Json();
+    }
     static const Json* row(const Json& list, const QString& name) {
         for (const Json& r : list.toArray())
             if (r[u"name"].toString() == name || r[u"couponName"].toString() == name) return &r;
@@ -693,16 +705,8 @@ TEST_F(DemoCollectionsTest, the_daily_close_collects_the_top_ups_card_sales_and_
     // The open shift (since the day began) counts the same other business,
     // the pay code a collection of no cashier; its cash is the cashiers' and
     // the mini-program's sale's.
-    fixture::RecordedRequest get;
-    get.method = "GET";
-    get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreview"_s;
-    const auto preview = store->respond(get);
-    ASSERT_TRUE(preview);
-    get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail"_s;
-    get.query = u"handoverRecordsId=%1"_s.arg(preview->body[u"data"][u"handoverRecordsId"].toInt());
-    const auto detail = store->respond(get);
-    ASSERT_TRUE(detail);
-    const Json& shift = detail->body[u"data"];
+    const Json shift = openShift();
+    ASSERT_TRUE(shift.isObject());
     EXPECT_DOUBLE_EQ(shift[u"outOrderTotal"][u"realPayPrice"].toReal(), other);
     double appCash = 0, appCode = 0;
     for (const Json& r : shift[u"nonCashierPayList"].toArray()) {
@@ -1045,16 +1049,8 @@ TEST_F(DemoCollectionsTest, the_shift_the_daily_close_and_the_finance_pages_agre
     EXPECT_DOUBLE_EQ((*cash)[u"onAccountPrice"].toReal(), 32.5);
 
     // The open shift says the same of the day.
-    fixture::RecordedRequest get;
-    get.method = "GET";
-    get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreview"_s;
-    const auto preview = store->respond(get);
-    ASSERT_TRUE(preview);
-    get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail"_s;
-    get.query = u"handoverRecordsId=%1"_s.arg(preview->body[u"data"][u"handoverRecordsId"].toInt());
-    const auto detail = store->respond(get);
-    ASSERT_TRUE(detail);
-    const Json& shift = detail->body[u"data"];
+    const Json shift = openShift();
+    ASSERT_TRUE(shift.isObject());
     const auto shiftMethod = [&shift](qint64 payType) {
         double v = 0;
         for (const char16_t* list : {u"payList", u"nonCashierPayList"})
