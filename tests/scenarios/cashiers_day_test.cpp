@@ -447,28 +447,15 @@ protected:
         Finance* finance = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
                                          u"the finance page"_s));
-        OverallBusiness* overall = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                overall = terminal().findShown<OverallBusiness>();
-                return finance->bodySettled() && overall && !overall->reply()->isFetching() &&
-                       !overall->reply()->refreshTime().isEmpty();
-            },
-            u"the overall business of today"_s))
-            << shown().toStdString();
+        OverallBusiness* overall = overallBusinessShown(terminal(), finance);
+        ASSERT_NE(overall, nullptr);
         day.overall = overall->reply()->state().total;
         terminal().screenshot(u"cashiers_day_overall_"_s + step);
 
         ASSERT_NO_FATAL_FAILURE(
             tapFinanceTab(terminal(), finance, FinancePageType::paymentReconciliation, u"the Payment Reconciliation tab"_s));
-        PaymentReconciliation* recon = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                recon = terminal().findShown<PaymentReconciliation>();
-                return finance->bodySettled() && recon && !recon->resp()->updateTimeText.isEmpty() && !recon->resp()->busy();
-            },
-            u"the reconciliation of today"_s))
-            << shown().toStdString();
+        PaymentReconciliation* recon = reconciliationShown(terminal(), finance);
+        ASSERT_NE(recon, nullptr);
         day.reconciliation = recon->resp()->state();
         terminal().screenshot(u"cashiers_day_reconciliation_"_s + step);
 

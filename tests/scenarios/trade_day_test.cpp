@@ -162,26 +162,14 @@ protected:
         Finance* finance = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
                                          u"the finance page"_s));
-        OverallBusiness* overall = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                overall = terminal().findShown<OverallBusiness>();
-                return overall && !overall->reply()->isFetching() && !overall->reply()->refreshTime().isEmpty();
-            },
-            u"the overall business of today"_s))
-            << shown().toStdString();
+        OverallBusiness* overall = overallBusinessShown(terminal(), finance);
+        ASSERT_NE(overall, nullptr);
         r.overall = overall->reply()->state().total;
         for (const OverallBusinessBillPayTypeItem& type : overall->reply()->state().payTypeList)
             r.custom[type.name] = r.overall.customPriceOf(type.key);
         terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
-        PaymentReconciliation* recon = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                recon = terminal().findShown<PaymentReconciliation>();
-                return recon && !recon->resp()->updateTimeText.isEmpty() && !recon->resp()->busy();
-            },
-            u"the reconciliation of today"_s))
-            << shown().toStdString();
+        PaymentReconciliation* recon = reconciliationShown(terminal(), finance);
+        ASSERT_NE(recon, nullptr);
         for (const BusinessOverviewPayBillPayListItem& row : recon->resp()->state().payList) {
             r.reconciled[row.name] = row.orderPrice;
             r.methods[row.name] = row;

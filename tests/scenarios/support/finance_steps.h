@@ -6,6 +6,8 @@
 #include "pages/finance/business_data/business_data_page.h"
 #include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/finance.h"
+#include "pages/finance/overall_business/overall_business_page.h"
+#include "pages/finance/payment/payment_reconciliation.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_tabs.h"
 
@@ -59,20 +61,38 @@ inline void tapFinanceTab(CashierTerminal& terminal, Finance* finance, FinancePa
     terminal.tap(tab, name);
 }
 
-// On the finance page with the Daily Close tab tapped: the daily close once
-// its summary of today is in (nullptr, with a failure, when it never is).
+// On the finance page: the report `Page` shown, once `ready` says today's
+// figures are in (nullptr, with a failure, when they never are).
+template <typename Page, typename Ready>
+Page* reportShown(CashierTerminal& terminal, Finance* finance, Ready ready, const QString& what) {
+    using namespace Qt::StringLiterals;
+    Page* page = nullptr;
+    const bool shown = terminal.waitUntil(
+        [&] { return finance->bodySettled() && (page = terminal.findShown<Page>()) != nullptr && ready(page); }, what);
+    EXPECT_TRUE(shown) << terminal.shownTexts().join(u" | "_s).toStdString();
+    return shown ? page : nullptr;
+}
+// The overall business, the finance page's first report.
+inline OverallBusiness* overallBusinessShown(CashierTerminal& terminal, Finance* finance) {
+    using namespace Qt::StringLiterals;
+    return reportShown<OverallBusiness>(
+        terminal, finance, [](OverallBusiness* p) { return !p->reply()->isFetching() && !p->reply()->refreshTime().isEmpty(); },
+        u"the overall business of today"_s);
+}
+// The payment reconciliation, its tab tapped.
+inline PaymentReconciliation* reconciliationShown(CashierTerminal& terminal, Finance* finance) {
+    using namespace Qt::StringLiterals;
+    return reportShown<PaymentReconciliation>(
+        terminal, finance, [](PaymentReconciliation* p) { return !p->resp()->updateTimeText.isEmpty() && !p->resp()->busy(); },
+        u"the reconciliation of today"_s);
+}
+// The daily close, its tab tapped.
 inline DailySummary* dailyCloseShown(CashierTerminal& terminal, Finance* finance) {
     using namespace Qt::StringLiterals;
-    DailySummary* daily = nullptr;
-    const bool shown = terminal.waitUntil(
-        [&] {
-            daily = terminal.findShown<DailySummary>();
-            return finance->bodySettled() && daily && !daily->report()->loading() && !daily->report()->busy() &&
-                   !daily->report()->updateTime().isEmpty();
-        },
+    return reportShown<DailySummary>(
+        terminal, finance,
+        [](DailySummary* p) { return !p->report()->loading() && !p->report()->busy() && !p->report()->updateTime().isEmpty(); },
         u"the daily close of today"_s);
-    EXPECT_TRUE(shown) << terminal.shownTexts().join(u" | "_s).toStdString();
-    return shown ? daily : nullptr;
 }
 
 // On the daily close: its Payments tab tapped, once its collections are in.
