@@ -737,6 +737,8 @@ public:
             return DemoStore::refuse(400, u"订金不可退"_s);
         record->set(u"refunded"_s, true);
         record->set(u"refundTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
+        // Given back out of the drawer of the cashier at the till.
+        record->set(u"givenBackBy"_s, cashierNow(store_));
         if (printAsked(DemoStore::body(r)[u"needPrint"]))
             pushTicket(store_, StoreTicket::depositRefund,
                        {u"退订金: "_s + QString::number((*record)[u"price"].toReal(), 'f', 2),
@@ -1083,6 +1085,7 @@ private:
         // When and by what: the shift counts the deposit among its collections.
         record->set(u"payType"_s, payType);
         record->set(u"payTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
+        record->set(u"takenBy"_s, cashierNow(store_));
         Json* desk = deskOfOrder((*record)[u"deskOrderId"].toInt());
         if (!desk) return;
         DeskOrderDetail order = *orderOf(*desk);

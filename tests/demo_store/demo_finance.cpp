@@ -156,11 +156,13 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         {u"dyVoucherGroupPrice", Json(finNet(l, kDouyinVoucherPayType))},
         {u"dyVoucherGroupDiscount", groupOff(kDouyinVoucherPayType)},
         {u"goodsTurnover", Json(l.goods)}, {u"goodsDiscount", Json(goodsDiscount)}, {u"goodsIncome", Json(l.goodsIncome())},
-        // Refunds not given back on lines come off the fees, as packaging.
-        {u"packTurnover", Json(l.pack)}, {u"packDiscount", Json(l.feeRefund())},
-        {u"packIncome", Json(Decimal::subt(l.pack, l.feeRefund(), 2))},
-        {u"deliveryTurnover", Json(l.delivery)}, {u"deliveryDiscount", Json(0.0)}, {u"deliveryIncome", Json(l.delivery)},
-        {u"serviceTurnover", Json(l.service)}, {u"serviceDiscount", Json(0.0)}, {u"serviceIncome", Json(l.service)},
+        // Refunds given back on a fee come off that fee.
+        {u"packTurnover", Json(l.pack)}, {u"packDiscount", Json(l.packRefund)},
+        {u"packIncome", Json(Decimal::subt(l.pack, l.packRefund, 2))},
+        {u"deliveryTurnover", Json(l.delivery)}, {u"deliveryDiscount", Json(l.deliveryRefund)},
+        {u"deliveryIncome", Json(Decimal::subt(l.delivery, l.deliveryRefund, 2))},
+        {u"serviceTurnover", Json(l.service)}, {u"serviceDiscount", Json(l.serviceRefund)},
+        {u"serviceIncome", Json(Decimal::subt(l.service, l.serviceRefund, 2))},
         {u"partRefundGoodsPrice", Json(l.refundOnly)}, {u"partRefundPackPrice", Json(0.0)},
         {u"partNewRefundGoodsPrice", Json(l.refundPart)}, {u"partNewRefundPackPrice", Json(0.0)},
         {u"validOrderCount", Json(valid)}, {u"payOrderCount", Json(l.payOrders)},
@@ -446,10 +448,17 @@ Json finBusinessData(double w) {
 // ---- the daily close and business data of the order days
 
 // What the day took in besides its sales: the top-ups, card sales, pay-code
-// orders and table and booking deposits, by pay type (none when the close
-// is asked for one channel: they belong to none).
+// orders, table and booking deposits and on-account repayments, by pay
+// type (none when the close is asked for one channel: they belong to none).
 using FinTakes = std::map<qint64, FinTakeRow>;
-double finTakeAll(const FinTakeRow& t) { return Decimal::add(Decimal::add(t.topUp, t.card, 2), Decimal::add(t.deposit, t.code, 2), 2); }
+double finTakeAll(const FinTakeRow& t) {
+    return Decimal::add(Decimal::add(Decimal::add(t.topUp, t.card, 2), Decimal::add(t.deposit, t.code, 2), 2), t.onAccount, 2);
+}
+// A tender that spends what was collected before (the balance, a prepaid
+// card, credit, a deposit): revenue, but no collection of the day.
+bool finSpendingPay(qint64 payType) {
+    return payType == kPayBalance || payType == kPayIcCard || payType == kPayOnAccount || payType == kDepositPayType;
+}
 
 Json finLedgerSummary(const FinLedger& l, const FinTakes& takes) {
     Json out = finDailySummary(0);
@@ -502,10 +511,11 @@ Json finLedgerTurnover(const FinLedger& l) {
     out.set(u"turnoverIncomeCompose"_s, Json(std::move(income)));
     const double goodsDiscount = l.goodsDiscount();
     out.set(u"salesItemCompose"_s,
-            Json::object({{"deliveryDiscount", 0.0}, {"deliveryIncome", l.delivery}, {"deliveryTurnover", l.delivery},
-                          {"goodsDiscount", goodsDiscount}, {"goodsIncome", l.goodsIncome()}, {"goodsTurnover", l.goods},
-                          {"packDiscount", l.feeRefund()}, {"packIncome", Decimal::subt(l.pack, l.feeRefund(), 2)},
-                          {"packTurnover", l.pack}, {"serviceDiscount", 0.0}, {"serviceIncome", l.service},
+            Json::object({{"deliveryDiscount", l.deliveryRefund}, {"deliveryIncome", Decimal::subt(l.delivery, l.deliveryRefund, 2)},
+                          {"deliveryTurnover", l.delivery}, {"goodsDiscount", goodsDiscount},
+                          {"goodsIncome", l.goodsIncome()}, {"goodsTurnover", l.goods}, {"packDiscount", l.packRefund},
+                          {"packIncome", Decimal::subt(l.pack, l.packRefund, 2)}, {"packTurnover", l.pack},
+                          {"serviceDiscount", l.serviceRefund}, {"serviceIncome", Decimal::subt(l.service, l.serviceRefund, 2)},
                           {"serviceTurnover", l.service}}));
     Json& types = *out.find(u"orderTypeCompose");
     for (const auto& [code, s] : l.types) {
@@ -544,6 +554,7 @@ struct FinCollected {
         item.set(u"cardPrice"_s, Json(take.card));
         item.set(u"codePrice"_s, Json(take.code));
         item.set(u"reserveDeskPrice"_s, Json(take.deposit));
+        item.set(u"onAccountPrice"_s, Json(take.onAccount));
         return item;
     }
 };
@@ -552,10 +563,13 @@ Json finLedgerCollection(const FinLedger& l, const FinTakes& takes) {
     std::map<qint64, FinCollected> rows;
     FinCollected total{.name = u"合计"_s};
     const auto addTake = [](FinTakeRow& into, const FinTakeRow& t) {
-        for (double FinTakeRow::*kind : {&FinTakeRow::topUp, &FinTakeRow::card, &FinTakeRow::deposit, &FinTakeRow::code})
+        for (double FinTakeRow::*kind :
+             {&FinTakeRow::topUp, &FinTakeRow::card, &FinTakeRow::deposit, &FinTakeRow::code, &FinTakeRow::onAccount})
             into.*kind = Decimal::add(into.*kind, t.*kind, 2);
     };
+    // The sales' collections: what their spending paid was collected before.
     for (const auto& [payType, t] : l.tenders) {
+        if (finSpendingPay(payType)) continue;
         FinCollected& row = rows[payType];
         row.name = t.name;
         row.order = finNet(l, payType);

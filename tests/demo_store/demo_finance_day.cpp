@@ -81,9 +81,8 @@ double FinLedger::paid() const {
     for (const auto& [type, t] : tenders) v = add(v, t.pay);
     return v;
 }
-double FinLedger::goodsDiscount() const { return add(add(orderDiscount, payDiscount), goodsRefund); }
+double FinLedger::goodsDiscount() const { return add(add(orderDiscount, payDiscount), add(goodsRefund, goodsRefundBeyondLines)); }
 double FinLedger::goodsIncome() const { return sub(goods, goodsDiscount()); }
-double FinLedger::feeRefund() const { return sub(refund, goodsRefund); }
 
 bool finFromOrders(DemoStore& store, QDate day) {
     if (!day.isValid() || day >= store.now().date()) return true;
@@ -150,6 +149,14 @@ std::map<qint64, FinTakeRow> finTakes(DemoStore& store, QDate from, QDate to, bo
             if (b[u"isRefund"].toBool() && within(b[u"refundTime"]))
                 take(payType, &FinTakeRow::deposit, -realOf(b, u"refundPrice"), false);
         }
+    // An on-account repayment: collected on its day, given back on the day it was refunded.
+    for (const Json& r : store.area(u"onAccount")[u"repayments"].toArray()) {
+        if (textOf(r, u"payTime").isEmpty()) continue;
+        const qint64 payType = intOf(r, u"payType");
+        if (within(r[u"payTime"])) take(payType, &FinTakeRow::onAccount, realOf(r, u"payPrice"), true);
+        if (intOf(r, u"state") == 2 && within(r[u"refundTime"]))
+            take(payType, &FinTakeRow::onAccount, -realOf(r, u"payPrice"), false);
+    }
     return rows;
 }
 
@@ -290,7 +297,9 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         const bool whole = paidMoney > 0 && refund >= paidMoney;
         if (!whole) ++l.validOrders;
         if (refund > 0) ++l.refundOrders;
-        l.guests += std::max<qint64>(1, intOf(order, u"diningNum"));
+        // The guests of the valid orders: one given back whole seated none.
+        const qint64 guests = whole ? 0 : std::max<qint64>(1, intOf(order, u"diningNum"));
+        l.guests += guests;
         l.goods = add(l.goods, goods), l.pack = add(l.pack, pack), l.service = add(l.service, service);
         l.delivery = add(l.delivery, delivery);
         l.orderDiscount = add(l.orderDiscount, sub(sub(discount, groupOff), points));
@@ -342,7 +351,7 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             if (desk.area.isEmpty()) desk.area = textOf(order, u"storeAreaName");
             if (!desk.floor) desk.floor = intOf(order, u"storeFloorName");
             ++desk.orders;
-            desk.guests += std::max<qint64>(1, intOf(order, u"diningNum"));
+            desk.guests += guests;
             desk.turnover = add(desk.turnover, sales);
             desk.income = add(desk.income, sub(sales, add(discount, refund)));
             desk.service = add(desk.service, service);
@@ -363,7 +372,9 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
                     }
         // The goods: each line its share of the order's discount (the last
         // one the rest, so the shares add up), and what was given back on it.
-        double shared = 0;
+        double shared = 0, linesBack = 0;
+        // Each of its lines (by its place among the goods) with what is left of its revenue.
+        QList<std::pair<qsizetype, double>> kept;
         for (size_t i = 0; i < lines.size(); ++i) {
             const Json& g = lines[i];
             const double sale = lineSale(g);
@@ -398,6 +409,8 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             it->refund = add(it->refund, lineBack);
             ++it->orders;
             l.goodsRefund = add(l.goodsRefund, lineBack);
+            linesBack = add(linesBack, lineBack);
+            kept.append({it - l.lines.begin(), std::max(0.0, sub(sub(sale, share), lineBack))});
             l.itemsSold += units - backUnits;
             l.unitsOrdered += units;
             l.typeUnits[intOf(order, u"orderType")] += units - backUnits;
@@ -425,6 +438,35 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
                 l.refundLines << FinRefundLine{.goodsId = id, .name = name, .option = spec, .refundType = 2,
                                                .sold = units, .back = backUnits, .price = sub(lineBack, onlyPrice)};
         }
+        // What went back beyond the lines: the service and delivery fees its
+        // records gave back, then its packaging, and any more an amount given
+        // back on the goods; none of them below nothing.
+        double beyond = sub(refund, linesBack);
+        double feesBack = 0;
+        for (double v : tally.serviceFees) feesBack = add(feesBack, v);
+        const auto off = [&beyond](double asked, double most) {
+            const double v = std::clamp(asked, 0.0, std::max(0.0, std::min(beyond, most)));
+            beyond = sub(beyond, v);
+            return v;
+        };
+        l.serviceRefund = add(l.serviceRefund, off(wholeSeeded ? service : feesBack, service));
+        l.deliveryRefund = add(l.deliveryRefund, off(wholeSeeded ? delivery : tally.delivery, delivery));
+        // An amount given back on no line (a refund of a free amount) is
+        // the goods', shared over the lines by what is left of them.
+        double left = 0;
+        for (const auto& [at, rest] : kept) left = add(left, rest);
+        const double onGoods = off(beyond, left);
+        double spread = 0;
+        for (qsizetype i = 0; i < kept.size() && onGoods > 0; ++i) {
+            const double part = i + 1 == kept.size() ? sub(onGoods, spread)
+                                                     : Decimal::div(Decimal::multi(onGoods, kept[i].second), left, 2);
+            spread = add(spread, part);
+            FinGoodsLine& g = l.lines[kept[i].first];
+            g.refund = add(g.refund, part);
+            l.goodsRefund = add(l.goodsRefund, part);
+        }
+        l.packRefund = add(l.packRefund, off(beyond, pack));
+        l.goodsRefundBeyondLines = add(l.goodsRefundBeyondLines, beyond);
     }
     // Each slice's revenue from its own sums.
     for (auto* slices : {&l.types, &l.channels})

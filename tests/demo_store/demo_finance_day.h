@@ -96,8 +96,11 @@ struct FinLedger {
     qint64 payOrders = 0;      // paid sales
     qint64 validOrders = 0;    // less those refunded whole
     qint64 refundOrders = 0;   // with any refund
-    qint64 guests = 0;         // an order without a guest count is one guest
+    qint64 guests = 0;         // of the valid orders; an order without a guest count is one guest
     double goods = 0, pack = 0, service = 0, delivery = 0;
+    // The refunds given back on each fee, and on the goods beyond their
+    // lines (an amount refunded, no line named): each off its own revenue.
+    double packRefund = 0, serviceRefund = 0, deliveryRefund = 0, goodsRefundBeyondLines = 0;
     double orderDiscount = 0;  // sales less what the tenders brought in, less the pay discount
     double payDiscount = 0;    // the points and the group-buy coupons' discount
     double points = 0;         // what the points took off
@@ -128,9 +131,10 @@ struct FinLedger {
     double discount() const;   // order discount + pay discount + order expense
     double income() const;     // sales − discount
     double paid() const;       // what the tenders brought in
-    double goodsDiscount() const;  // the discounts (shared out onto the lines) and what was given back on lines
+    // The discounts (shared out onto the lines) and what was given back on
+    // the goods, on their lines or beyond them.
+    double goodsDiscount() const;
     double goodsIncome() const;
-    double feeRefund() const;  // refunds not given back on lines (fees)
 };
 
 // Whether the reports of `day` answer from the orders: today and after (by
@@ -142,12 +146,12 @@ bool finFromOrders(DemoStore& store, QDate day);
 FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel = -1, qint64 type = -1);
 
 // What one pay type took in besides the sales on a range of days: member
-// top-ups, member card sales, table and booking deposits (less what was
-// given back of them on those days), and the pay-code orders paid on those
-// days (less what was refunded of them).
+// top-ups, member card sales, table and booking deposits and on-account
+// repayments (less what was given back of them on those days), and the
+// pay-code orders paid on those days (less what was refunded of them).
 struct FinTakeRow {
     QString name;
-    double topUp = 0, card = 0, deposit = 0, code = 0;
+    double topUp = 0, card = 0, deposit = 0, code = 0, onAccount = 0;
     qint64 count = 0;  // the collections counted
     double back = 0;   // what was given back of them (already taken off the kinds above)
 };

@@ -231,8 +231,8 @@ public:
         plus(u"payPrice"_s, ledger.goodsIncome());
         plus(u"goodsPayPrice"_s, ledger.goodsIncome());
         plus(u"refundPrice"_s, ledger.goodsRefund);
-        // Packaging's revenue: what it brought in less the refunds not given back on lines.
-        plus(u"packagePayPrice"_s, Decimal::subt(ledger.pack, ledger.feeRefund(), 2));
+        // Packaging's revenue: what it brought in less what was given back of it.
+        plus(u"packagePayPrice"_s, Decimal::subt(ledger.pack, ledger.packRefund, 2));
         // The units given back, by kind: a refund only keeps its goods sold.
         qint64 returned = 0, onlyBack = 0;
         double onlyPrice = 0, onlyListPrice = 0;
@@ -925,7 +925,8 @@ public:
     // payment type's row holds what it took in by business type: the sales
     // net of their refunds (营业收款), the member top-ups (储值收款) and card
     // sales (权益卡收款), the deposits less what was given back of them
-    // (订金收款) and the pay-code orders paid net of their refunds (收款码收款,
+    // (订金收款), the on-account repayments less those refunded (挂账收款)
+    // and the pay-code orders paid net of their refunds (收款码收款,
     // made up on the made-up days). The stored-value, prepaid-card,
     // on-account and deposit spending of the sales, and the pay-code orders
     // paid from the balance, count in only while the setting says so. A
@@ -936,7 +937,7 @@ public:
         const bool included = body[u"balanceAndIccard"].toBool();
         struct Row {
             QString name;
-            double order = 0, topUp = 0, card = 0, code = 0, deposit = 0;
+            double order = 0, topUp = 0, card = 0, code = 0, deposit = 0, onAccount = 0;
             QList<Row> children;
         };
         QList<Row> rows;
@@ -974,6 +975,7 @@ public:
             plus(row.topUp, take.topUp);
             plus(row.card, take.card);
             plus(row.deposit, take.deposit);
+            plus(row.onAccount, take.onAccount);
             if (payType != 1 || included) plus(row.code, take.code);
         }
         // A business type chosen: its own amounts only.
@@ -983,17 +985,18 @@ public:
             if (type != -1 && type != kBusinessCard) row.card = 0;
             if (type != -1 && type != kBusinessPayCode) row.code = 0;
             if (type != -1 && type != kBusinessDeposit) row.deposit = 0;
+            if (type != -1) row.onAccount = 0;  // no business type of its own to choose
             for (Row& c : row.children) self(c, self);
         };
         Row total{.name = QString()};
         for (Row& row : rows) {
             keep(row, keep);
             plus(total.order, row.order), plus(total.topUp, row.topUp), plus(total.card, row.card);
-            plus(total.code, row.code), plus(total.deposit, row.deposit);
+            plus(total.code, row.code), plus(total.deposit, row.deposit), plus(total.onAccount, row.onAccount);
         }
         const auto all = [](const Row& row) {
             return Decimal::add(Decimal::add(Decimal::add(row.order, row.topUp, 2), Decimal::add(row.card, row.code, 2), 2),
-                                row.deposit, 2);
+                                Decimal::add(row.deposit, row.onAccount, 2), 2);
         };
         const auto item = [&all](const Row& row, auto& self) -> Json {
             Json::Array children;
@@ -1002,12 +1005,12 @@ public:
                                  {u"allPrice"_s, Json(all(row))}, {u"balancePrice"_s, Json(row.topUp)},
                                  {u"cardPrice"_s, Json(row.card)}, {u"children"_s, Json(std::move(children))},
                                  {u"codePrice"_s, Json(row.code)}, {u"karoShopPrice"_s, Json(0.0)},
-                                 {u"onAccountPrice"_s, Json(0.0)}, {u"giftPrice"_s, Json(0.0)}, {u"name"_s, Json(row.name)},
+                                 {u"onAccountPrice"_s, Json(row.onAccount)}, {u"giftPrice"_s, Json(0.0)}, {u"name"_s, Json(row.name)},
                                  {u"orderPrice"_s, Json(row.order)}, {u"shopPrice"_s, Json(0.0)}});
         };
         Json::Array list;
         for (const Row& row : rows)
-            if (row.order != 0 || row.topUp != 0 || row.card != 0 || row.code != 0 || row.deposit != 0)
+            if (row.order != 0 || row.topUp != 0 || row.card != 0 || row.code != 0 || row.deposit != 0 || row.onAccount != 0)
                 list.push_back(item(row, item));
         const Json totalItem = item(total, item);
         const auto compare = [] {

@@ -18,6 +18,7 @@
 // "refused", "payCalls", "checks", "qrPayType" (the channel of the code
 // shown), "body", and once paid "payType" and "payTime"}]}.
 #include "demo_order_steps.h"
+#include "demo_refunds.h"
 
 #include "pages/customer/apis/customer_list_models.h"
 
@@ -157,7 +158,7 @@ public:
             d.payTime = (*o)[u"payTime"].toString();
             d.memberInfo.mobile = who;
             d.storeData.name = u"演示门店"_s;
-            d.userName = u"演示收银员"_s;
+            d.userName = textOf((*o)[u"takenBy"], u"userName");
             // What the top-up gave besides its principal.
             d.reward.balanceReward = {.join = (*o)[u"bonus"].toReal() > 0, .value = (*o)[u"bonus"].toReal()};
             d.reward.creditReward = {.join = (*o)[u"points"].toInt() > 0, .value = (*o)[u"points"].toInt()};
@@ -177,8 +178,8 @@ public:
         d.payTypeText = payTypeName((*o)[u"payType"].toInt());
         d.payTime = (*o)[u"payTime"].toString();
         d.storeName = u"演示门店"_s;
-        d.createUserName = u"演示收银员"_s;
-        d.createUserMobile = u"13700000000"_s;
+        d.createUserName = textOf((*o)[u"takenBy"], u"userName");
+        d.createUserMobile = textOf((*o)[u"takenBy"], u"userMobile");
         d.stateText = u"已完成"_s;
         Json out = d.toJson();
         out.set(u"id"_s, id);
@@ -298,7 +299,9 @@ private:
                                    {u"paid"_s, false},
                                    {u"payCalls"_s, 0},
                                    {u"checks"_s, 0},
-                                   {u"body"_s, body}});
+                                   {u"body"_s, body},
+                                   // The cashier at the till takes its money, now or when its code is paid.
+                                   {u"takenBy"_s, cashierNow(store_)}});
         // Cash and the store's own methods are paid with the order.
         if (counter) settle(order);
         orders().push_back(std::move(order));

@@ -137,6 +137,7 @@ public:
                      double due, qint64 payType, const QString& time) {
         const qint64 id = store_.nextId(u"onAccountRecord", 7001);
         static const char16_t* const types[] = {u"挂账消费", u"撤销挂账", u"销账还款", u"撤销还款"};
+        const Json by = cashierNow(store_);
         Json record = Json::object({{u"personId"_s, personId},
                                     {u"channel"_s, qint64(1)},
                                     {u"channelText"_s, u"收银台"_s},
@@ -152,9 +153,9 @@ public:
                                     {u"price"_s, price},
                                     {u"remark"_s, QString()},
                                     {u"storeWaitPayPrice"_s, due},
-                                    {u"uid"_s, qint64(3001)},
-                                    {u"userMobile"_s, u"13800000000"_s},
-                                    {u"userName"_s, u"演示收银员"_s}});
+                                    {u"uid"_s, intOf(by, u"userId")},
+                                    {u"userMobile"_s, by[u"userMobile"]},
+                                    {u"userName"_s, by[u"userName"]}});
         list(u"records"_s).append(std::move(record));
         return id;
     }
@@ -218,6 +219,7 @@ public:
                         const QString& time, bool waiting, qint64 repaymentType = 1) {
         const qint64 id = store_.nextId(u"onAccountRepayment", 5001);
         const Json* p = person(personId);
+        const Json by = cashierNow(store_);
         Json ids = Json::array();
         for (qint64 o : orderIds) ids.append(Json(o));
         list(u"repayments"_s).append(Json::object({
@@ -229,8 +231,10 @@ public:
             {u"refundChannel"_s, qint64(0)}, {u"refundChannelText"_s, QString()}, {u"refundRemark"_s, QString()},
             {u"refundUid"_s, qint64(0)}, {u"refundUserMobile"_s, QString()}, {u"refundUserName"_s, QString()},
             {u"refundTime"_s, u"0000-00-00 00:00:00"_s}, {u"remark"_s, QString()}, {u"state"_s, qint64(waiting ? 0 : 1)},
-            {u"stateText"_s, u"收款"_s}, {u"storeId"_s, qint64(2001)}, {u"storeName"_s, u"演示门店"_s}, {u"uid"_s, qint64(3001)},
-            {u"userMobile"_s, u"13800000000"_s}, {u"userName"_s, u"演示收银员"_s}, {u"orderIds"_s, ids},
+            {u"stateText"_s, u"收款"_s}, {u"storeId"_s, qint64(2001)}, {u"storeName"_s, u"演示门店"_s},
+            // Collected by the cashier at the till.
+            {u"uid"_s, intOf(by, u"userId")}, {u"userMobile"_s, by[u"userMobile"]}, {u"userName"_s, by[u"userName"]},
+            {u"orderIds"_s, ids},
             {u"repaymentType"_s, repaymentType}, {u"writeOffs"_s, Json::array()}, {u"checks"_s, qint64(0)}}));
         if (!waiting) settle(*repayment(id), time);
         return id;
@@ -274,9 +278,11 @@ public:
         order->set(u"refundRemark"_s, remark);
         order->set(u"refundChannel"_s, qint64(1));
         order->set(u"refundChannelText"_s, u"收银台"_s);
-        order->set(u"refundUserName"_s, u"演示收银员"_s);
-        order->set(u"refundUserMobile"_s, u"13800000000"_s);
-        order->set(u"refundUid"_s, qint64(3001));
+        // Given back out of the drawer of the cashier at the till.
+        const Json by = cashierNow(store_);
+        order->set(u"refundUserName"_s, by[u"userName"]);
+        order->set(u"refundUserMobile"_s, by[u"userMobile"]);
+        order->set(u"refundUid"_s, intOf(by, u"userId"));
         addRecord((*order)[u"personId"].toInt(), 3, id, (*order)[u"orderNo"].toString(), (*order)[u"price"].toReal(), 0, 0,
                   (*order)[u"payType"].toInt(), time);
         return true;

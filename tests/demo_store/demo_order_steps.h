@@ -63,6 +63,13 @@ void logOrder(DemoStore& store, Json& order, const QString& logText, const QStri
 // shift's staff list answers it ({userId, userMobile, userName}); nullptr
 // for an account the store does not have.
 const Json* findStaff(QStringView account);
+// The staff member with this user id; nullptr for none.
+const Json* findStaffById(qint64 userId);
+// Who works the till now: the signed-in account ({userId, userMobile,
+// userName}), else (before anyone signed in) the store's cashier. Every
+// collection and every refund records the one who took or gave back its
+// money, so the hand-over counts it in that cashier's row.
+Json cashierNow(const DemoStore& store);
 
 // The store's pay type of UnionPay QuickPass (the QR pay type of its code).
 inline constexpr qint64 kUnionPayType = 8589934592;

@@ -510,7 +510,8 @@ Json recordOf(DemoStore& store, const Json& order, const Split& s, const Json& b
                          {u"status"_s, 2},
                          {u"storeId"_s, intOf(storeInfo, u"id")},
                          {u"storeName"_s, textOf(storeInfo, u"name")},
-                         {u"userId"_s, 1},
+                         // The operator: the cashier at the till, who gives the money back.
+                         {u"userId"_s, intOf(cashierNow(store), u"userId")},
                          // What the demo reads back of it: the points given back.
                          {u"refundCreditPrice"_s, s.creditPrice},
                          {u"refundCredit"_s, s.credit}});
@@ -649,7 +650,7 @@ void installRefundRules(DemoStore& store) {
             Json* order = refundableOrder(store, intOf(body, u"orderId"), refusal);
             if (!order) return *refusal;
             // An authorising account must be one of the store's staff.
-            QString manager = u"演示收银员"_s;
+            QString manager = textOf(cashierNow(store), u"userName");
             if (const QString account = textOf(body, u"authAccount"); !account.isEmpty()) {
                 const Json* staff = findStaff(account);
                 if (!staff || textOf(body, u"authPassword").isEmpty())

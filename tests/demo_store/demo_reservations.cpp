@@ -12,6 +12,7 @@
 // state. A deposit order of a booking refunded as a deposit bill is
 // refunded here; any other goes on to the rule before.
 #include "demo_order_steps.h"
+#include "demo_refunds.h"
 #include "demo_store.h"
 
 #include <QDateTime>
@@ -229,9 +230,8 @@ public:
         const Json* b = byId(queryInt(r, u"id", 0));
         if (!b) return DemoStore::refuse(kReserveUnknown, u"预订单不存在"_s);
         Json out = shown(*b);
-        out.remove(u"goods");
-        out.remove(u"depositPaid");
-        out.remove(u"clientTypeText");
+        for (const char16_t* own : {u"goods", u"depositPaid", u"clientTypeText", u"takenBy", u"givenBackBy"})
+            out.remove(QString::fromUtf16(own));
         return DemoStore::ok(std::move(out));
     }
 
@@ -315,6 +315,10 @@ public:
             Json fresh = booking(id, QString(), 10, 0, QString(), -1, QString(), QString(), QString(), 0, 1, deposit, {},
                                  u"pre-%1"_s.arg(id), QString(), {});
             fresh.set(u"createTime"_s, store_.now().toString(kSecond));
+            // Made by the cashier at the till: the detail shows its operator.
+            const Json by = cashierNow(store_);
+            fresh.set(u"memberNickname"_s, textOf(by, u"userName"));
+            fresh.set(u"memberMobile"_s, textOf(by, u"userMobile"));
             // The deposit is owed until it is paid on the reservation settlement page.
             fresh.set(u"depositPaid"_s, false);
             fresh.set(u"payType"_s, 0);
@@ -386,6 +390,8 @@ public:
         b.set(u"refundPrice"_s, b[u"surplusDeposit"].toReal());
         b.set(u"refundTime"_s, store_.now().toString(kSecond));
         b.set(u"surplusDeposit"_s, 0.0);
+        // Given back out of the drawer of the cashier at the till.
+        b.set(u"givenBackBy"_s, cashierNow(store_));
         return true;
     }
 
@@ -402,6 +408,7 @@ public:
             b->set(u"isRefund"_s, true);
             b->set(u"refundPrice"_s, givenBack);
             b->set(u"refundTime"_s, store_.now().toString(kSecond));
+            b->set(u"givenBackBy"_s, cashierNow(store_));
         }
         store_.changed();
     }
@@ -443,6 +450,8 @@ public:
             const bool refunded = b[u"isRefund"].toBool();
             const double used = b[u"depositDeductPrice"].toReal();
             const qint64 state = used > 0 ? 3 : refunded ? 2 : 1;
+            const Json& taken = b[u"takenBy"];
+            const Json& back = b[u"givenBackBy"];
             out << Json::object({
                 {u"availablePrice"_s, state == 1 ? b[u"surplusDeposit"].toReal() : 0.0},
                 {u"consumePrice"_s, used}, {u"consumeTime"_s, used > 0 ? b[u"finishTime"] : Json(QString())},
@@ -455,11 +464,16 @@ public:
                 {u"payTypeText"_s, b[u"payTypeText"]}, {u"refundOrderChannel"_s, refunded ? 5 : 0},
                 {u"refundOrderChannelText"_s, refunded ? u"收银台"_s : QString()},
                 {u"refundPrice"_s, refunded ? b[u"refundPrice"].toReal() : 0.0}, {u"refundTime"_s, b[u"refundTime"]},
-                {u"refundUserId"_s, 0}, {u"refundUserMobile"_s, refunded ? b[u"closeUserMobile"] : Json(u"-"_s)},
-                {u"refundUserName"_s, refunded ? b[u"closeUserName"] : Json(u"-"_s)}, {u"remark"_s, b[u"remark"]},
+                {u"refundUserId"_s, intOf(back, u"userId")},
+                {u"refundUserMobile"_s, !refunded ? Json(u"-"_s) : back.isObject() ? back[u"userMobile"] : b[u"closeUserMobile"]},
+                {u"refundUserName"_s, !refunded ? Json(u"-"_s) : back.isObject() ? back[u"userName"] : b[u"closeUserName"]},
+                {u"remark"_s, b[u"remark"]},
                 {u"settlementPrice"_s, used}, {u"state"_s, state},
                 {u"stateText"_s, state == 3 ? u"已使用"_s : state == 2 ? u"已退款"_s : u"已收款"_s}, {u"tradeNo"_s, u""_s},
-                {u"userId"_s, 1}, {u"userMobile"_s, b[u"memberMobile"]}, {u"userName"_s, b[u"memberNickname"]}});
+                // Collected by the cashier who took it, else (a seeded one) by the booking's operator.
+                {u"userId"_s, taken.isObject() ? taken[u"userId"] : Json(1)},
+                {u"userMobile"_s, taken.isObject() ? taken[u"userMobile"] : b[u"memberMobile"]},
+                {u"userName"_s, taken.isObject() ? taken[u"userName"] : b[u"memberNickname"]}});
         }
         return out;
     }
@@ -478,6 +492,7 @@ public:
         b->set(u"surplusDeposit"_s, (*b)[u"deposit"].toReal());
         // When it was taken: the shift counts it among the deposits collected.
         b->set(u"payTime"_s, store_.now().toString(kSecond));
+        b->set(u"takenBy"_s, cashierNow(store_));
         b->set(u"orderNo"_s, u"YD%1"_s.arg(kReserveDepositBase + (*b)[u"id"].toInt()));
         // The deposit's receipt, as the store's printers take it.
         pushTicket(store_, StoreTicket::deposit,

@@ -1321,6 +1321,8 @@ private:
         record->set(u"deductOrderId"_s, orderId);
         record->set(u"surplusPrice"_s, p.depositSurplus);
         record->set(u"deductTime"_s, QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s));
+        // Its surplus is handed back by the cashier of the checkout.
+        if (p.depositSurplus > 0) record->set(u"givenBackBy"_s, cashierNow(store_));
         store_.changed();
     }
 

@@ -33,12 +33,13 @@ inline constexpr qint64 kHandoverPrintType = 5;  // the print engine prints it o
 const QString kBrandName = u"演示品牌"_s;
 const QString kStoreName = u"演示门店"_s;
 
-// The store's cashiers: the account the demo signs in with, and the one
-// who works the shifts of the store that hands over by shift
-// (demo_store_variants.cpp).
+// The store's cashiers: the account the demo signs in with, and the two
+// who work the shifts of the store that hands over by shift
+// (demo_store_variants.cpp), side by side in one shift.
 Json staffList() {
     return Json::array({Json::object({{u"userId"_s, 3001}, {u"userMobile"_s, u"13800000000"_s}, {u"userName"_s, u"演示收银员"_s}}),
-                        Json::object({{u"userId"_s, 3002}, {u"userMobile"_s, u"13833330004"_s}, {u"userName"_s, u"晚班收银员"_s}})});
+                        Json::object({{u"userId"_s, 3002}, {u"userMobile"_s, u"13833330004"_s}, {u"userName"_s, u"晚班收银员"_s}}),
+                        Json::object({{u"userId"_s, 3003}, {u"userMobile"_s, u"13833330006"_s}, {u"userName"_s, u"前台收银员"_s}})});
 }
 
 // How the signed-in store hands over, as its store record says: the
@@ -93,7 +94,7 @@ Json& records(DemoStore& store) {
 
 // Who works the shift: the account signed in at the terminal, else (the
 // demo's first shift, open before anyone signed in) the store's cashier.
-Json cashierOf(DemoStore& store) {
+Json cashierOf(const DemoStore& store) {
     const Json who = store.signedIn ? store.signedIn() : Json();
     if (!who.isObject() || !who[u"mobile"].isString() || who[u"mobile"].toString().isEmpty()) return staffList().at(0);
     const QString name = who[u"userName"].isString() && !who[u"userName"].toString().isEmpty() ? who[u"userName"].toString()
@@ -140,6 +141,7 @@ struct PayRow {
     double depositPrice = 0;
     double cardPrice = 0;
     double onAccountPrice = 0;
+    double payCodePrice = 0;
 
     Json toJson(qint64 payType) const {
         return Json::object({{u"allPrice"_s, Decimal::subt(payPrice, refundPrice, 2)},
@@ -150,7 +152,7 @@ struct PayRow {
                              {u"name"_s, name},
                              {u"onAccountPrice"_s, onAccountPrice},
                              {u"orderPrice"_s, salesPrice},
-                             {u"payCodePrice"_s, 0},
+                             {u"payCodePrice"_s, payCodePrice},
                              {u"payNum"_s, payNum},
                              {u"payPrice"_s, payPrice},
                              {u"payType"_s, payType},
@@ -195,8 +197,27 @@ inline constexpr qint64 kOutCard = 2;
 inline constexpr qint64 kOutDeposit = 3;
 inline constexpr qint64 kOutBookingDeposit = 4;
 inline constexpr qint64 kOutOnAccount = 5;
+inline constexpr qint64 kOutPayCode = 6;
 
-// A collection that is not a sale: a member top-up or card sale, a table deposit.
+// Who took in or gave back a collection's money, as its record names them;
+// none for a record from before the store kept them (a seeded one).
+struct Teller {
+    bool known = false;
+    qint64 userId = 0;
+    QString userName;
+};
+Teller tellerOf(const Json& by) {
+    if (!by.isObject()) return {};
+    return {true, intOf(by, u"userId"), textOf(by, u"userName")};
+}
+Teller tellerOf(const Json& record, QStringView idKey, QStringView nameKey) {
+    const Json& id = record[idKey];
+    if (!id.isNumber()) return {};
+    return {true, id.toInt(), textOf(record, nameKey)};
+}
+
+// A collection that is not a sale: a member top-up or card sale, a table
+// or booking deposit, an on-account repayment.
 struct OtherTake {
     qint64 kind;
     QString kindText;
@@ -205,6 +226,8 @@ struct OtherTake {
     QString payTime;
     QString refundTime;  // empty: nothing given back
     double refundAmount = 0;
+    Teller takenBy;      // who took it in
+    Teller givenBackBy;  // who gave it back
 };
 
 QList<OtherTake> otherTakes(DemoStore& store) {
@@ -213,7 +236,7 @@ QList<OtherTake> otherTakes(DemoStore& store) {
         if (!o[u"paid"].toBool()) continue;
         const bool card = o[u"kind"].toString() == u"card";
         out << OtherTake{card ? kOutCard : kOutTopUp, card ? u"权益卡"_s : u"储值"_s, intOf(o, u"payType"),
-                         o[u"amount"].toReal(), o[u"payTime"].toString(), QString(), 0};
+                         o[u"amount"].toReal(), o[u"payTime"].toString(), QString(), 0, tellerOf(o[u"takenBy"]), {}};
     }
     const Json& deposits = store.area(u"deskDeposits")[u"orders"];
     if (deposits.isObject())
@@ -225,7 +248,7 @@ QList<OtherTake> otherTakes(DemoStore& store) {
                 out << OtherTake{kOutDeposit, u"桌台订金"_s, intOf(d, u"payType"), d[u"price"].toReal(),
                                  d[u"payTime"].toString(),
                                  refunded ? d[u"refundTime"].toString() : surplus > 0 ? d[u"deductTime"].toString() : QString(),
-                                 refunded ? d[u"price"].toReal() : surplus};
+                                 refunded ? d[u"price"].toReal() : surplus, tellerOf(d[u"takenBy"]), tellerOf(d[u"givenBackBy"])};
             }
     // A booking's deposit paid at the counter, and given back when refunded
     // (what was left of it: at its checkout, what it held beyond the bill).
@@ -238,7 +261,7 @@ QList<OtherTake> otherTakes(DemoStore& store) {
                 const bool refunded = b[u"isRefund"].toBool();
                 out << OtherTake{kOutBookingDeposit, u"预订订金"_s, intOf(b, u"payType"), realOf(b, u"deposit"),
                                  textOf(b, u"payTime"), refunded ? textOf(b, u"refundTime") : QString(),
-                                 refunded ? realOf(b, u"refundPrice") : 0.0};
+                                 refunded ? realOf(b, u"refundPrice") : 0.0, tellerOf(b[u"takenBy"]), tellerOf(b[u"givenBackBy"])};
             }
     // A deposit bill: collected, and what went back of it (refunded, or its
     // rest once it paid its order).
@@ -248,14 +271,16 @@ QList<OtherTake> otherTakes(DemoStore& store) {
         const bool booking = intOf(b, u"depositType") == 0;
         out << OtherTake{booking ? kOutBookingDeposit : kOutDeposit, booking ? u"预订订金"_s : u"桌台订金"_s, intOf(b, u"payType"),
                          realOf(b, u"payPrice"), textOf(b, u"payTime"), back ? backAt : QString(),
-                         back ? realOf(b, u"refundPrice") : 0.0};
+                         back ? realOf(b, u"refundPrice") : 0.0, tellerOf(b, u"userId", u"userName"),
+                         tellerOf(b, u"refundUserId", u"refundUserName")};
     }
     // An on-account repayment collected, and given back when refunded.
     for (const Json& r : store.area(u"onAccount")[u"repayments"].toArray())
         if (!textOf(r, u"payTime").isEmpty()) {
             const bool refunded = intOf(r, u"state") == 2;
             out << OtherTake{kOutOnAccount, u"挂账还款"_s, intOf(r, u"payType"), realOf(r, u"payPrice"), textOf(r, u"payTime"),
-                             refunded ? textOf(r, u"refundTime") : QString(), refunded ? realOf(r, u"payPrice") : 0.0};
+                             refunded ? textOf(r, u"refundTime") : QString(), refunded ? realOf(r, u"payPrice") : 0.0,
+                             tellerOf(r, u"uid", u"userName"), tellerOf(r, u"refundUid", u"refundUserName")};
         }
     return out;
 }
@@ -291,14 +316,30 @@ struct Spending {
     }
 };
 
+// Who took an order's money: the cashier it records, else (a seeded order)
+// the shift's.
+qint64 cashierIdOf(const Json& order, const Json& shift) {
+    return order[u"storeUid"].isNumber() ? intOf(order, u"storeUid") : intOf(shift, u"userId");
+}
+
+// Who gave back a refund record's money: the staff member it names, else
+// (a record from before the store kept its operator) the order's cashier.
+qint64 refunderOf(const Json& record, const Json& order, const Json& shift) {
+    const qint64 id = intOf(record, u"userId");
+    return findStaffById(id) ? id : cashierIdOf(order, shift);
+}
+
 // What an order gave back from `start` to `end`, by pay type: each refund
-// record of the period (a partial refund gives back only its own amounts);
-// a refunded order without records (a seeded one) gave back every tender.
-QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& tenders, const QString& start, const QString& end) {
+// record of the period (a partial refund gives back only its own amounts),
+// with `onlyBy` those its cashier gave back; a refunded order without
+// records (a seeded one) gave back every tender, by its own cashier.
+QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& tenders, const QString& start, const QString& end,
+                                     const Json& shift = Json(), std::optional<qint64> onlyBy = std::nullopt) {
     auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
     const Json::Array& records = order[u"refundInfo"][u"refundDetail"].toArray();
     QHash<qint64, double> back;
     if (records.empty()) {
+        if (onlyBy && cashierIdOf(order, shift) != *onlyBy) return back;
         if (intOf(order, u"refundState") == 2 && within(order[u"refundTime"].toString()))
             for (const Tender& t : tenders)
                 if (!finGroupBuyPay(t.payType)) back[t.payType] = Decimal::add(back.value(t.payType, 0.0), t.amount, 2);
@@ -306,6 +347,7 @@ QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& ten
     }
     RefundTally tally;
     for (const Json& record : records) {
+        if (onlyBy && refunderOf(record, order, shift) != *onlyBy) continue;
         const QString time = textOf(record, u"refundTime");
         if (within(time.isEmpty() ? textOf(record, u"createTime") : time)) addRefundRecord(tally, order, record);
     }
@@ -314,15 +356,10 @@ QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& ten
     return back;
 }
 
-// Who took an order's money: the cashier it records, else (a seeded order)
-// the shift's.
-qint64 cashierIdOf(const Json& order, const Json& shift) {
-    return order[u"storeUid"].isNumber() ? intOf(order, u"storeUid") : intOf(shift, u"userId");
-}
-
 // The figures of the sales paid (and refunded) from `start` to `end`, as the
-// preview detail and a record's day read them; with `onlyCashier`, of that
-// cashier's sales alone (the other business goes to the shift's cashier).
+// preview detail and a record's day read them; with `onlyCashier`, of what
+// that cashier took in and gave back alone: the sales sold and refunds
+// given, the other business taken and given back.
 Json figures(DemoStore& store, const Json& shift, const QString& end, std::optional<qint64> onlyCashier = std::nullopt) {
     const QString start = shift[u"startTime"].toString();
     auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
@@ -337,8 +374,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
         for (const Json* order : store.allOrders()) {
             // The mall's orders are paid to the brand online, not taken at the counter.
             if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"isShop") == 1) continue;
-            if (onlyCashier && cashierIdOf(*order, shift) != *onlyCashier) continue;
-            const bool paidHere = within((*order)[u"payTime"].toString());
+            const bool sold = !onlyCashier || cashierIdOf(*order, shift) == *onlyCashier;
+            const bool paidHere = sold && within((*order)[u"payTime"].toString());
             QList<Tender> tenders = tendersOf(*order);
             if (const double deposit = realOf(*order, u"reserveDeskDepositDeductPrice"); deposit > 0)
                 tenders << Tender{kDepositPayType, u"订金"_s, deposit};
@@ -347,7 +384,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
             // refund gives it back.
             for (const auto& [kind, coupon] : finCouponTenders(store, *order))
                 if (coupon.revenue > 0) tenders << Tender{kind, coupon.name, coupon.revenue};
-            const QHash<qint64, double> back = refundedWithin(*order, tenders, start, end);
+            const QHash<qint64, double> back = refundedWithin(*order, tenders, start, end, shift, onlyCashier);
             if (!paidHere && back.isEmpty()) continue;
             const bool cashier = takenByCashier(*order);
             std::map<qint64, PayRow>& rows = cashier ? pays : nonCashierPays;
@@ -403,13 +440,16 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
             typeTotal.turnover = Decimal::add(typeTotal.turnover, turnover, 2);
         }
     }
-    // The other business of the shift: top-ups, card sales and table
-    // deposits, collected (and deposits given back) in the period.
+    // The other business of the shift: top-ups, card sales, table and
+    // booking deposits and repayments, collected (and given back) in the
+    // period, each in the row of the cashier who took or gave back its money.
     std::map<qint64, OutRow> outs;
+    const auto tellerMatches = [&](const Teller& t) {
+        return !onlyCashier || (t.known ? t.userId : intOf(shift, u"userId")) == *onlyCashier;
+    };
     for (const OtherTake& take : otherTakes(store)) {
-        if (onlyCashier && *onlyCashier != intOf(shift, u"userId")) break;
-        const bool paidHere = within(take.payTime);
-        const bool refundedHere = within(take.refundTime);
+        const bool paidHere = within(take.payTime) && tellerMatches(take.takenBy);
+        const bool refundedHere = within(take.refundTime) && tellerMatches(take.givenBackBy.known ? take.givenBackBy : take.takenBy);
         if (!paidHere && !refundedHere) continue;
         PayRow& row = pays[take.payType];
         if (row.name.isEmpty()) row.name = payMethodName(store, take.payType);
@@ -437,6 +477,36 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
         row.*field = Decimal::add(row.*field, net, 2);
         total.*field = Decimal::add(total.*field, net, 2);
     }
+    // The pay-code orders: paid by the customer scanning the store's code,
+    // without a cashier, so the store's collections apart from the
+    // cashiers' (a balance spent through one is spending, not collected).
+    double payCodeBalance = 0;
+    if (!onlyCashier)
+        for (const Json& o : demoPayCodeOrders(store)) {
+            if (!o[u"isPaid"].toBool()) continue;
+            const bool paidHere = within(textOf(o, u"payTime"));
+            const QList<Tender> tenders = tendersOf(o);
+            const QHash<qint64, double> back = refundedWithin(o, tenders, start, end);
+            if (!paidHere && back.isEmpty()) continue;
+            OutRow& out = outs[kOutPayCode];
+            out.name = u"收款码"_s;
+            for (const Tender& t : tenders) {
+                const double in = paidHere ? t.amount : 0.0, given = back.value(t.payType, 0.0);
+                if (paidHere) ++out.payNum, out.payPrice = Decimal::add(out.payPrice, in, 2);
+                if (given > 0) ++out.refundNum, out.refundPrice = Decimal::add(out.refundPrice, given, 2);
+                if (t.payType == 1) {
+                    payCodeBalance = Decimal::add(payCodeBalance, Decimal::subt(in, given, 2), 2);
+                    continue;
+                }
+                PayRow& row = nonCashierPays[t.payType];
+                if (row.name.isEmpty()) row.name = t.name;
+                for (PayRow* r : {&row, &nonCashierTotal}) {
+                    if (paidHere) ++r->payNum, r->payPrice = Decimal::add(r->payPrice, in, 2);
+                    if (given > 0) ++r->refundNum, r->refundPrice = Decimal::add(r->refundPrice, given, 2);
+                    r->payCodePrice = Decimal::add(r->payCodePrice, Decimal::subt(in, given, 2), 2);
+                }
+            }
+        }
     Json outList = Json::array();
     OutRow outSum{.name = u"合计"_s};
     for (const auto& [kind, row] : outs) {
@@ -477,6 +547,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
         {u"pettyCash"_s, shift[u"pettyCash"].toReal()},
         {u"startTime"_s, start},
         {u"totalIncomePrice"_s, Decimal::add(income, nonCashierIncome, 2)},
+        {u"payCodeBalancePrice"_s, payCodeBalance},
+        {u"payCodeBalanceRewardPrice"_s, 0},
         {u"cashierIncomePrice"_s, income},
         {u"nonCashierIncomePrice"_s, nonCashierIncome},
         {u"cashierList"_s, Json::array({Json::object({{u"payList"_s, payList},
@@ -490,22 +562,37 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
 }
 
 // A shift handed over by shift has the collections of each cashier who
-// took money in it (the shift's own first): the by-cashier table.
+// took in or gave back money in it (the shift's own first, then in the
+// order they first did): the by-cashier table.
 Json cashierList(DemoStore& store, const Json& shift, const QString& end) {
     QList<qint64> ids{intOf(shift, u"userId")};
     QHash<qint64, QString> names{{ids.first(), shift[u"userName"].toString()}};
     const QString start = shift[u"startTime"].toString();
-    if (store.allOrders) {
-        QList<const Json*> orders;
-        for (const Json* order : store.allOrders()) orders.prepend(order);  // oldest first
-        for (const Json* order : orders) {
-            const QString paid = (*order)[u"payTime"].toString();
-            if (!(*order)[u"isPaid"].toBool() || !takenByCashier(*order) || paid < start || paid > end) continue;
-            const qint64 id = cashierIdOf(*order, shift);
-            if (ids.contains(id)) continue;
-            ids << id;
-            names.insert(id, (*order)[u"storeName"].toString());
+    auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
+    // Each time a cashier took in or gave back money in the shift.
+    QList<std::pair<QString, std::pair<qint64, QString>>> acts;
+    if (store.allOrders)
+        for (const Json* order : store.allOrders()) {
+            if (!(*order)[u"isPaid"].toBool() || !takenByCashier(*order)) continue;
+            if (const QString paid = (*order)[u"payTime"].toString(); within(paid))
+                acts.append({paid, {cashierIdOf(*order, shift), (*order)[u"storeName"].toString()}});
+            for (const Json& record : (*order)[u"refundInfo"][u"refundDetail"].toArray()) {
+                const QString at = textOf(record, u"refundTime").isEmpty() ? textOf(record, u"createTime") : textOf(record, u"refundTime");
+                const qint64 by = refunderOf(record, *order, shift);
+                const Json* staff = findStaffById(by);
+                if (within(at)) acts.append({at, {by, staff ? textOf(*staff, u"userName") : (*order)[u"storeName"].toString()}});
+            }
         }
+    for (const OtherTake& take : otherTakes(store)) {
+        if (take.takenBy.known && within(take.payTime)) acts.append({take.payTime, {take.takenBy.userId, take.takenBy.userName}});
+        if (take.givenBackBy.known && within(take.refundTime))
+            acts.append({take.refundTime, {take.givenBackBy.userId, take.givenBackBy.userName}});
+    }
+    std::stable_sort(acts.begin(), acts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [at, who] : acts) {
+        if (ids.contains(who.first)) continue;
+        ids << who.first;
+        names.insert(who.first, who.second);
     }
     Json list = Json::array();
     for (qint64 id : ids) {
@@ -573,7 +660,8 @@ void installOpening(DemoStore& store) {
     store.on("GET", u"api/store/v1/assistant/handover/padCashStoreHandoverOpenCheck"_s,
              [&store](const fixture::RecordedRequest&) {
                  const Json* open = openShift(store);
-                 const Json cashier = staffList().at(0);
+                 // The cashier is the one signed in at the terminal.
+                 const Json cashier = cashierOf(store);
                  const QString since = open ? (*open)[u"startTime"].toString() : QString();
                  // The sign-in is the terminal's, not the shift's.
                  const QString signedIn = store.signedIn ? store.signedIn()[u"signInTime"].toString() : QString();
@@ -806,6 +894,15 @@ const Json* findStaff(QStringView account) {
         if (member[u"userMobile"].toString() == account) return &member;
     return nullptr;
 }
+
+const Json* findStaffById(qint64 userId) {
+    static const Json staff = shift_area::staffList();
+    for (const Json& member : staff.toArray())
+        if (intOf(member, u"userId") == userId) return &member;
+    return nullptr;
+}
+
+Json cashierNow(const DemoStore& store) { return shift_area::cashierOf(store); }
 
 void installShiftRules(DemoStore& store) {
     // The first run of the demo: a shift open since the start of the day.

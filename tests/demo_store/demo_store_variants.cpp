@@ -10,10 +10,11 @@
 //                sale (the store refuses any other add-on line, see
 //                demo_sale.cpp);
 //   13833330004  a store that works in shifts and hands them over by shift
-//                (handoverType 1), blind (handoverMode 0): its cashier
-//                晚班收银员 shares the shift
-//                with 演示收银员, and yesterday's late shift is still not
-//                handed over (demo_shift.cpp answers by the store's setting);
+//   13833330006  (handoverType 1), blind (handoverMode 0): its cashiers
+//                晚班收银员 and 前台收银员 share the shift (with
+//                演示收银员, who opened the demo's first one), and
+//                yesterday's late shift is still not handed over
+//                (demo_shift.cpp answers by the store's setting);
 //   13833330005  a cashier who may put a sale on a holder's account (the
 //                permission CheckstandPay.onAccount): the settlement
 //                offers 挂账消费 (holders in demo_on_account.cpp).
@@ -33,6 +34,7 @@ const QString kMustPlanAccount = u"13833330001"_s;
 const QString kItemDiscountAccount = u"13833330002"_s;
 const QString kExchangeAccount = u"13833330003"_s;
 const QString kByShiftAccount = u"13833330004"_s;
+const QString kSecondByShiftAccount = u"13833330006"_s;
 const QString kOnAccountSaleAccount = u"13833330005"_s;
 
 bool signedInAs(const DemoStore& store, const QString& mobile) {
@@ -141,7 +143,8 @@ void installStoreVariantRules(DemoStore& store) {
             fixture::FixtureReply reply = info(r);
             Json* data = reply.body.find(u"data");
             Json* shop = data && data->isObject() ? data->find(u"store") : nullptr;
-            if (!signedInAs(store, kByShiftAccount) || !shop || !shop->isObject()) return reply;
+            if (!(signedInAs(store, kByShiftAccount) || signedInAs(store, kSecondByShiftAccount)) || !shop || !shop->isObject())
+                return reply;
             shop->set(u"handoverState"_s, 1);
             shop->set(u"handoverType"_s, 1);
             shop->set(u"handoverMode"_s, 0);

@@ -270,23 +270,28 @@ TEST_F(Handover, a_day_of_counter_sales_adds_up_in_the_receipts_and_the_hand_ove
 }
 
 // The seeded mini-program order of the day (25 paid by WeChat in the
-// customer's app) and the seeded Meituan delivery order (paid to the
-// platform) are no cashier collections: the hand-over's income card counts
-// them among the other collections, and the shift's total is both.
+// customer's app), the seeded Meituan delivery order (paid to the platform)
+// and the seeded pay-code order (the store's code scanned by its customer)
+// are no cashier collections: the hand-over's income card counts them among
+// the other collections, and the shift's total is both.
 TEST_F(Handover, an_order_paid_in_the_mini_program_is_counted_apart_from_the_cashiers_collections) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     ASSERT_FALSE(HasFailure());
-    double miniProgram = 0, platform = 0;
+    double miniProgram = 0, platform = 0, payCode = 0;
     for (const Json* o : store().demo().allOrders()) {
         if (!(*o)[u"isPaid"].toBool() || (*o)[u"isShop"].toInt() == 1) continue;
         if ((*o)[u"orderChannel"].toInt() == 1) miniProgram += (*o)[u"wechatPrice"].toReal();
         if ((*o)[u"vazovevSource"].toInt() > 0) platform += (*o)[u"payPrice"].toReal();
     }
+    // The pay-code orders: the customer scanned the store's code, no cashier took it.
+    for (const Json& o : demo::demoPayCodeOrders(store().demo()))
+        if (o[u"isPaid"].toBool()) payCode += o[u"payPrice"].toReal();
     ASSERT_GT(miniProgram, 0) << "the seed has a paid mini-program order";
     ASSERT_GT(platform, 0) << "the seed has a paid delivery platform's order";
+    ASSERT_GT(payCode, 0) << "the seed has a paid pay-code order";
 
     terminal().tapText(u"员工账号"_s);
     terminal().tapText(u"交接班"_s);
@@ -312,7 +317,7 @@ TEST_F(Handover, an_order_paid_in_the_mini_program_is_counted_apart_from_the_cas
     };
     const double total = amountAfter(u"本班次收款总额"_s), cashier = amountAfter(u"收银员收款"_s),
                  others = amountAfter(u"非收银员收款"_s);
-    EXPECT_DOUBLE_EQ(others, miniProgram + platform) << shown().toStdString();
+    EXPECT_DOUBLE_EQ(others, miniProgram + platform + payCode) << shown().toStdString();
     EXPECT_GE(cashier, 12.0) << shown().toStdString();
     EXPECT_NEAR(total, cashier + others, 0.001) << shown().toStdString();
     terminal().screenshot(u"handover_non_cashier"_s);

@@ -7,6 +7,7 @@
 // finish type 1, the menu serves the table with the pre-order in the bag,
 // and the panel shows the table in use.
 #include "demo_seed.h"
+#include "booking_steps.h"
 #include "desk_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -84,23 +85,7 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
     terminal().tapText(u"新增预订"_s);
     ReserveBookingForm* form = waitShown<ReserveBookingForm>(u"the booking form"_s);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(terminal().waitUntil([&] { return form->deskTile(kFreeRoom) != nullptr; }, u"the tables to choose"_s));
-    terminal().type(named(form, u"reserveSeatsInput"_s), u"6"_s);
-    terminal().tap(named(form, u"reserveDayPicker"_s), u"the day"_s);
-    terminal().tapText(u"确定"_s);  // the first bookable day, today, as proposed
-    auto* slot = qobject_cast<KeloFormSelect*>(named(form, u"reserveSlotSelect"_s));
-    ASSERT_NE(slot, nullptr);
-    terminal().tap(slot, u"the time slot"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return slot->menu() != nullptr; }, u"the slots' menu"_s));
-    const qsizetype at = slot->menuTexts().indexOf(u"18:30"_s);
-    ASSERT_GE(at, 0) << slot->menuTexts().join(u", ").toStdString();
-    const QList<KeloTapArea*> entries = slot->menu()->findChildren<KeloTapArea*>();
-    ASSERT_GT(entries.size(), at);
-    terminal().tap(entries.at(at), u"the slot 18:30"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return form->booking()->state().time.value_or(QString()) == u"18:30"; },
-                                     u"the slot chosen"_s));
-    terminal().tap(form->deskTile(kFreeRoom), u"the table V03"_s);
-    terminal().type(named(form, u"reserveContactInput"_s), u"Lin"_s);
+    ASSERT_NO_FATAL_FAILURE(fillBookingForm(terminal(), form, u"6"_s, u"18:30"_s, kFreeRoom, u"Lin"_s));
     terminal().tap(named(form, u"reserveSexMs"_s), u"Ms."_s);
     // A phone number cut short: the form says why before anything is
     // sent, and stays with all that was typed.

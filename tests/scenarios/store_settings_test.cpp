@@ -10,6 +10,7 @@
 #include "goods_steps.h"
 #include "order_list_steps.h"
 #include "scenario_test.h"
+#include "settings_steps.h"
 #include "widgets/common/kelo_dialog.h"
 #include "printer_steps.h"
 #include "member_steps.h"
@@ -261,35 +262,13 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
         [&] { return store().sent(u"api/store/v1/assistant/handover/padCashStoreLogin").size() > storeSignIns; },
         u"the goods page's re-read"_s));
 
-    WindowsTitleBarContainer* bar = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
-                                     u"the title bar"_s));
-    WindowsTitleBarMenuItem* general = bar->item(u"/settings"_s);
-    ASSERT_NE(general, nullptr);
-    bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
-    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(general); }, u"General in view"_s));
-    terminal().tap(general, u"the title bar's General"_s);
-    terminal().tapText(u"显示设置"_s);
-    SettingsPicker* picker = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            SettingsDisplay* page = visible<SettingsDisplay>();
-            picker = page ? page->findChild<SettingsPicker*>() : nullptr;
-            return picker && CashierTerminal::shownAndReachable(picker);
-        },
-        u"the language choice"_s));
-    terminal().tap(picker, u"the language choice"_s);
-    // The menu's entries are painted rows; the finger goes to the row of English.
-    QWidget* choices = picker->menu();
-    ASSERT_NE(choices, nullptr);
-    const QStringList entries = keloMenuTexts(choices);
-    const int english = int(entries.indexOf(u"English"_s));
-    ASSERT_GE(english, 0) << entries.join(u" | "_s).toStdString();
-    const QPoint row(choices->width() / 2, choices->height() * (2 * english + 1) / (2 * int(entries.size())));
-    QTest::mouseClick(choices->window()->windowHandle(), Qt::LeftButton, {}, choices->mapTo(choices->window(), row));
-    ASSERT_TRUE(terminal().waitText(u"Display Settings"_s)) << shown().toStdString();
-    ASSERT_EQ(t().locale(), AppLocale::en);
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
+    SettingsDisplay* display = visible<SettingsDisplay>();
+    ASSERT_NE(display, nullptr);
+    SettingsPicker* picker = display->findChild<SettingsPicker*>();
+    ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->label(), u"English"_s) << "the choice reads as the texts do";
+    WindowsTitleBarContainer* bar = nullptr;
 
     // The settings page stayed through the switch, and so did its side menu.
     {

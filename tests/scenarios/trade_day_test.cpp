@@ -163,26 +163,14 @@ protected:
         Finance* finance = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) && finance->body(); },
                                          u"the finance page"_s));
-        OverallBusiness* overall = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                overall = terminal().findShown<OverallBusiness>();
-                return overall && !overall->reply()->isFetching() && !overall->reply()->refreshTime().isEmpty();
-            },
-            u"the overall business of today"_s))
-            << shown().toStdString();
+        OverallBusiness* overall = overallBusinessShown(terminal(), finance);
+        ASSERT_NE(overall, nullptr);
         r.overall = overall->reply()->state().total;
         for (const OverallBusinessBillPayTypeItem& type : overall->reply()->state().payTypeList)
             r.custom[type.name] = r.overall.customPriceOf(type.key);
         terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
-        PaymentReconciliation* recon = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                recon = terminal().findShown<PaymentReconciliation>();
-                return recon && !recon->resp()->updateTimeText.isEmpty() && !recon->resp()->busy();
-            },
-            u"the reconciliation of today"_s))
-            << shown().toStdString();
+        PaymentReconciliation* recon = reconciliationShown(terminal(), finance);
+        ASSERT_NE(recon, nullptr);
         for (const BusinessOverviewPayBillPayListItem& row : recon->resp()->state().payList) {
             r.reconciled[row.name] = row.orderPrice;
             r.methods[row.name] = row;
@@ -821,25 +809,9 @@ protected:
     void readDailyClose(TradeDayDailyClose& d) {
         Finance* finance = nullptr;
         ASSERT_NO_FATAL_FAILURE(openFinanceTab(FinancePageType::dailySummary, finance, u"the Daily Close tab"_s));
-        DailySummary* daily = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                daily = terminal().findShown<DailySummary>();
-                return finance->bodySettled() && daily && !daily->report()->loading() && !daily->report()->busy() &&
-                       !daily->report()->updateTime().isEmpty();
-            },
-            u"the daily close of today"_s))
-            << shown().toStdString();
-        ASSERT_EQ(daily->tabs()->items().size(), 3);
-        terminal().tap(daily->tabs()->items().at(1), u"the Payments tab"_s);
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                DailySummaryReport* report = daily->report();
-                return daily->collectionTable() && report->type()->state() == u"collection" && !report->loading() &&
-                       !report->busy() && !report->collection()->state().payList.isEmpty();
-            },
-            u"the daily close's payments"_s))
-            << shown().toStdString();
+        DailySummary* daily = dailyCloseShown(terminal(), finance);
+        ASSERT_NE(daily, nullptr);
+        ASSERT_NO_FATAL_FAILURE(showDailyPayments(terminal(), daily));
         d.summary = daily->report()->summary()->state();
         for (const AssistantDailySettlementDataCollectionItem& row : daily->report()->collection()->state().payList)
             d.pays[row.name] = row;
@@ -1101,7 +1073,11 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
                            {.sales = {{u"现金"_s, 22}, {u"代金券"_s, 0}}, .topUps = {{u"现金"_s, 100}}, .cards = {{cardMethod, 199}}});
     EXPECT_DOUBLE_EQ(Decimal::subt(dailyAfter.summary.turnoverIncome, dailyBefore.summary.turnoverIncome, 2), 22);
     EXPECT_DOUBLE_EQ(dailyAfter.summary.turnoverIncome, after.overall.income);
-    EXPECT_DOUBLE_EQ(dailyAfter.total.orderPrice, after.reconciledTotal);
+    // Its sales collected are the revenue less what spent money collected
+    // before (the reconciliation counts that spending in, as the store's
+    // setting asks).
+    EXPECT_DOUBLE_EQ(dailyAfter.total.orderPrice, dailyAfter.summary.turnoverCollectionPrice);
+    EXPECT_DOUBLE_EQ(dailyAfter.total.orderPrice, Decimal::subt(after.reconciledTotal, dailyAfter.summary.nonCollectionPrice, 2));
     EXPECT_DOUBLE_EQ(dailyAfter.total.balancePrice, after.collected.balancePrice);
     EXPECT_DOUBLE_EQ(dailyAfter.total.cardPrice, after.collected.cardPrice);
 

@@ -147,10 +147,11 @@ const PadCashStoreHandoverPreviewDetailPayListItem* payRow(const PadCashStoreHan
 // cashier hands over: the shift counts them by method and as other business;
 // a deposit given back leaves it again.
 TEST_F(DemoMemberSalesTest, the_shift_counts_the_cash_of_top_ups_card_sales_and_table_deposits) {
-    // The day of these sales alone: the seed's deposit bills and bookings are
-    // the shift's too, and would move the figures read whole below.
+    // The day of these sales alone: the seed's deposit bills, bookings and
+    // pay-code orders are the shift's too, and would move the figures read whole below.
     store->area(u"depositBills").set(u"bills"_s, Json::array());
     store->area(u"reservations").set(u"bookings"_s, Json::array());
+    store->area(u"memberOrders").set(u"payCodeOrders"_s, Json::array());
     // The open shift's figures as the hand-over page reads them.
     auto shiftFigures = [this] {
         auto p = await(HandoverApi().padCashStoreHandoverPreview());
@@ -200,10 +201,11 @@ TEST_F(DemoMemberSalesTest, the_shift_counts_the_cash_of_top_ups_card_sales_and_
 // A booking's deposit paid at the counter is a deposit the shift took in,
 // by its method and as other business; refunded, it leaves the shift again.
 TEST_F(DemoMemberSalesTest, the_shift_counts_a_bookings_deposit_paid_and_given_back) {
-    // The day of these sales alone: the seed's deposit bills and bookings are
-    // the shift's too, and would move the figures read whole below.
+    // The day of these sales alone: the seed's deposit bills, bookings and
+    // pay-code orders are the shift's too, and would move the figures read whole below.
     store->area(u"depositBills").set(u"bills"_s, Json::array());
     store->area(u"reservations").set(u"bookings"_s, Json::array());
+    store->area(u"memberOrders").set(u"payCodeOrders"_s, Json::array());
     auto shiftFigures = [this] {
         auto p = await(HandoverApi().padCashStoreHandoverPreview());
         EXPECT_TRUE(p && p->code == 0 && p->data);

@@ -143,11 +143,12 @@ TEST_F(DemoBoardTest, the_board_steps_an_order_finishes_at_once_and_calls_again_
 
 class DemoShiftTest : public DemoOpsTest {
 protected:
-    // The day of the sales alone: the seed's deposits and bookings left out.
+    // The day of the sales alone: the seed's deposits, bookings and pay-code orders left out.
     void SetUp() override {
         DemoOpsTest::SetUp();
         store->area(u"depositBills").set(u"bills"_s, Json::array());
         store->area(u"reservations").set(u"bookings"_s, Json::array());
+        store->area(u"memberOrders").set(u"payCodeOrders"_s, Json::array());
     }
     PadCashStoreHandoverOpenCheckResp openCheck() {
         auto r = await(HandoverApi().padCashStoreHandoverOpenCheck());

@@ -84,6 +84,7 @@ protected:
                              {{u"wechatPrice"_s, Json(20.0)}});
         refunded.set(u"refundState"_s, 2);
         refunded.set(u"state"_s, -10);
+        refunded.set(u"refundTime"_s, QString(kToday + u" 11:05:00"_s));
         store->addOrder(refunded);
         // An order of yesterday and an unpaid one count in no report of today.
         store->addOrder(sale(u"2026-12-17 18:00:00"_s, Json::array({line(11, "招牌奶茶", 1, 14)}), 14, 0,
@@ -567,6 +568,18 @@ protected:
                     Json::object({{"startTime", from}, {"endTime", to}, {"orderChannel", -1}, {"orderType", -1},
                                   {"thirdparty", platform}, {"storeId", Json::array({1})}}));
     }
+    // The open shift's figures, as the hand-over page reads them (null when none answers).
+    Json openShift() {
+        fixture::RecordedRequest get;
+        get.method = "GET";
+        get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreview"_s;
+        const auto preview = store->respond(get);
+        if (!preview) return Json();
+        get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail"_s;
+        get.query = u"handoverRecordsId=%1"_s.arg(preview->body[u"data"][u"handoverRecordsId"].toInt());
+        const auto detail = store->respond(get);
+        return detail ? detail->body[u"data"] : Json();
+    }
     static const Json* row(const Json& list, const QString& name) {
         for (const Json& r : list.toArray())
             if (r[u"name"].toString() == name || r[u"couponName"].toString() == name) return &r;
@@ -647,8 +660,8 @@ TEST_F(DemoCollectionsTest, the_reconciliation_counts_top_ups_card_sales_and_dep
 // the open shift do: beside the sales' the top-ups, card sales, pay codes
 // and table and booking deposits (less what went back of them) are its
 // other collected, in its total and in its cash, and in its collections by
-// pay type; the shift's other business is the same but for the pay codes,
-// which no cashier took.
+// pay type; the shift's other business is the same, the pay codes among it
+// as collections no cashier took.
 TEST_F(DemoCollectionsTest, the_daily_close_collects_the_top_ups_card_sales_and_deposits_the_shift_and_the_reconciliation_count) {
     memberSale("deposit", 4, 100, kToday + u" 12:00:00"_s);  // a top-up in cash
     memberSale("card", 2, 99, kToday + u" 12:30:00"_s);      // a card by WeChat
@@ -667,7 +680,7 @@ TEST_F(DemoCollectionsTest, the_daily_close_collects_the_top_ups_card_sales_and_
                                                {"refundTime", QString(kToday + u" 14:30:00"_s)}, {"consumeTime", ""}})}));
     // The ledger: the sales collected 27 in cash (the WeChat sale refunded whole);
     // besides them 100 + 50 + 50 in cash, 99 + 20 + 36 (the seed's pay code) by WeChat.
-    const double sales = 27, other = 355, cash = 227, otherByCashiers = 319;
+    const double sales = 27, other = 355, cash = 227, payCode = 36;
     const Json close = Json::object({{"date", kToday}, {"orderChannel", -1}});
     const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, close);
     EXPECT_DOUBLE_EQ(summary[u"turnoverCollectionPrice"].toReal(), sales);
@@ -690,22 +703,18 @@ TEST_F(DemoCollectionsTest, the_daily_close_collects_the_top_ups_card_sales_and_
                                  Json::object({{"date", kToday}, {"orderChannel", 1}}));
     EXPECT_DOUBLE_EQ(oneChannel[u"turnoverOtherCollectionPrice"].toReal(), 0);
     // The open shift (since the day began) counts the same other business,
-    // less the pay code; its cash is the cashiers' and the mini-program's sale's.
-    fixture::RecordedRequest get;
-    get.method = "GET";
-    get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreview"_s;
-    const auto preview = store->respond(get);
-    ASSERT_TRUE(preview);
-    get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail"_s;
-    get.query = u"handoverRecordsId=%1"_s.arg(preview->body[u"data"][u"handoverRecordsId"].toInt());
-    const auto detail = store->respond(get);
-    ASSERT_TRUE(detail);
-    const Json& shift = detail->body[u"data"];
-    EXPECT_DOUBLE_EQ(shift[u"outOrderTotal"][u"realPayPrice"].toReal(), otherByCashiers);
-    double appCash = 0;
-    for (const Json& r : shift[u"nonCashierPayList"].toArray())
+    // the pay code a collection of no cashier; its cash is the cashiers' and
+    // the mini-program's sale's.
+    const Json shift = openShift();
+    ASSERT_TRUE(shift.isObject());
+    EXPECT_DOUBLE_EQ(shift[u"outOrderTotal"][u"realPayPrice"].toReal(), other);
+    double appCash = 0, appCode = 0;
+    for (const Json& r : shift[u"nonCashierPayList"].toArray()) {
         if (r[u"payType"].toInt() == 4) appCash = r[u"allPrice"].toReal();
+        appCode = Decimal::add(appCode, r[u"payCodePrice"].toReal(), 2);
+    }
     EXPECT_DOUBLE_EQ(appCash, sales);
+    EXPECT_DOUBLE_EQ(appCode, payCode);
     EXPECT_DOUBLE_EQ(shift[u"cashPrice"].toReal(), cash - sales);
 }
 
@@ -734,8 +743,9 @@ TEST_F(DemoCollectionsTest, comparison_rates_are_the_change_against_the_earlier_
         {"card sales, none before", pay[u"cardPriceCompare"], 0, 0},
         // Everything collected, the seed's pay-code order of 36 today among
         // it and the seed's booking deposit of 50 given back today off it:
-        // 113 against 64 (0.765625, kept as 0.7656) and 54 (1.0926).
-        {"total collected", pay[u"allPriceCompare"], 76.56, 109.26},
+        // 113 against 64 (0.765625, kept as 0.7656) and, a week before, the
+        // sale and the seed's repayment of 20 in cash, 74 (0.527).
+        {"total collected", pay[u"allPriceCompare"], 76.56, 52.7},
         // Business data: revenue 27 against 14 and 54; two paid orders against one and one.
         {"revenue", data[u"turnoverCompare"], 92.86, -50},
         {"paid orders", data[u"payCountCompare"], 100, 100},
@@ -974,6 +984,106 @@ TEST_F(DemoCollectionsTest, the_pay_code_collections_are_the_pay_code_orders_pai
     // Yesterday's answers from its records: its pay-code order.
     const Json day = bill(Json::array({u"2026-12-17"_s, u"2026-12-17"_s}), true);
     EXPECT_DOUBLE_EQ(day[u"payListTotal"][u"codePrice"].toReal(), 20);
+}
+
+// The day as the open shift (since the day began), the daily close and the
+// finance pages read it agree: cash, total collected, WeChat and the party
+// size; an on-account repayment in cash is collected cash of the day; the
+// close's collection rows add up to its total, which is the summary's (a
+// balance sale spends what was collected at its top-up); the guests are
+// those of the valid orders; an amount refunded on no line comes off the
+// goods, so the sales mix's shares add up to 100 % with no fee below 0.
+TEST_F(DemoCollectionsTest, the_shift_the_daily_close_and_the_finance_pages_agree_on_the_day) {
+    const Json close = Json::object({{"date", kToday}, {"orderChannel", -1}});
+    const auto summary = [&] { return post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, close); };
+    const Json before = summary();
+    // A dine-in tea of 15 for two paid from the balance.
+    Json balance = sale(kToday + u" 12:10:00"_s, Json::array({line(12, "柠檬茶", 1, 15)}), 15, 0, {{u"balancePrice"_s, Json(15.0)}});
+    balance.set(u"orderType"_s, 2);
+    balance.set(u"diningNum"_s, 2);
+    store->addOrder(balance);
+    // A dine-in table of three paid 18 by WeChat and refunded whole: no guests of the day.
+    Json gone = sale(kToday + u" 12:20:00"_s, Json::array({line(12, "柠檬茶", 1, 18)}), 18, 0, {{u"wechatPrice"_s, Json(18.0)}});
+    for (const auto& [key, value] : {std::pair{u"orderType", Json(2)}, std::pair{u"diningNum", Json(3)},
+                                     std::pair{u"refundState", Json(2)}, std::pair{u"state", Json(-10)},
+                                     std::pair{u"refundTime", Json(QString(kToday + u" 12:40:00"_s))}})
+        gone.set(QString::fromUtf16(key), value);
+    store->addOrder(gone);
+    // Two teas of 28 in cash, 4 of it given back as an amount, on no line.
+    Json part = sale(kToday + u" 13:30:00"_s, Json::array({line(11, "招牌奶茶", 2, 28)}), 28, 0, {{u"cashPrice"_s, Json(28.0)}});
+    part.set(u"refundState"_s, 2);
+    part.set(u"refundInfo"_s,
+             Json::object({{"refundDetail", Json::array({Json::object(
+                                                {{"createTime", QString(kToday + u" 13:40:00"_s)},
+                                                 {"refundTime", QString(kToday + u" 13:40:00"_s)}, {"refundType", 3},
+                                                 {"refundPartType", 0}, {"refundGoods", Json::array()},
+                                                 {"refundPrice", Json::object({{"refundCashPrice", 4.0}, {"refundPayPrice", 4.0}})},
+                                                 {"userId", 3001}})})}}));
+    part.set(u"refundPriceInfo"_s, Json::object({{"refundPrice", 4.0}, {"refundPartPrice", 4.0}}));
+    store->addOrder(part);
+    // A repayment of 32.50 in cash.
+    Json& onAccount = store->area(u"onAccount");
+    Json repayments = onAccount[u"repayments"].isArray() ? onAccount[u"repayments"] : Json::array();
+    repayments.append(Json::object({{"id", 9901}, {"payPrice", 32.5}, {"payTime", QString(kToday + u" 14:00:00"_s)},
+                                    {"payType", 4}, {"state", 1}, {"refundTime", "0000-00-00 00:00:00"}}));
+    onAccount.set(u"repayments"_s, repayments);
+
+    const Json after = summary();
+    // The cash of the day: 28 - 4 of the teas and the repayment.
+    EXPECT_DOUBLE_EQ(Decimal::subt(after[u"cashRealPrice"].toReal(), before[u"cashRealPrice"].toReal(), 2), 56.5);
+    EXPECT_DOUBLE_EQ(Decimal::subt(after[u"turnoverOtherCollectionPrice"].toReal(), before[u"turnoverOtherCollectionPrice"].toReal(), 2),
+                     32.5);
+    EXPECT_DOUBLE_EQ(Decimal::subt(after[u"totalCollectionPrice"].toReal(), before[u"totalCollectionPrice"].toReal(), 2), 56.5);
+    EXPECT_DOUBLE_EQ(Decimal::subt(after[u"nonCollectionPrice"].toReal(), before[u"nonCollectionPrice"].toReal(), 2), 15);
+
+    // The close's collections: its rows add up to its total, which is the summary's.
+    const Json collection = post(u"api/store/v1/assistant/data/dailySettlementDataCollection"_s, close);
+    double rows = 0;
+    for (const Json& r : collection[u"payList"].toArray()) rows = Decimal::add(rows, r[u"allPrice"].toReal(), 2);
+    EXPECT_DOUBLE_EQ(rows, collection[u"payListTotal"][u"allPrice"].toReal());
+    EXPECT_DOUBLE_EQ(collection[u"payListTotal"][u"allPrice"].toReal(), after[u"totalCollectionPrice"].toReal());
+    EXPECT_EQ(row(collection[u"payList"], u"余额"_s), nullptr) << "a balance spent is no collection of the day";
+    const Json* cash = row(collection[u"payList"], u"现金"_s);
+    ASSERT_TRUE(cash);
+    EXPECT_DOUBLE_EQ((*cash)[u"allPrice"].toReal(), after[u"cashRealPrice"].toReal());
+    EXPECT_DOUBLE_EQ((*cash)[u"onAccountPrice"].toReal(), 32.5);
+
+    // The open shift says the same of the day.
+    const Json shift = openShift();
+    ASSERT_TRUE(shift.isObject());
+    const auto shiftMethod = [&shift](qint64 payType) {
+        double v = 0;
+        for (const char16_t* list : {u"payList", u"nonCashierPayList"})
+            for (const Json& r : shift[QStringView(list)].toArray())
+                if (r[u"payType"].toInt() == payType) v = Decimal::add(v, r[u"allPrice"].toReal(), 2);
+        return v;
+    };
+    const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s, overallBody(Json::array({kToday, kToday})))[u"total"];
+    const Json* wechat = row(collection[u"payList"], u"微信"_s);
+    ASSERT_TRUE(wechat);
+    const struct {
+        const char* what;
+        double shift, day;
+    } agree[] = {
+        {"total collected", shift[u"totalIncomePrice"].toReal(), after[u"totalCollectionPrice"].toReal()},
+        {"cash", shiftMethod(4), after[u"cashRealPrice"].toReal()},
+        {"WeChat", shiftMethod(2), (*wechat)[u"allPrice"].toReal()},
+        {"party size", shift[u"orderTypeTotal"][u"dineNum"].toReal(), overall[u"diningNum"].toReal()},
+        {"valid orders", shift[u"orderTypeTotal"][u"validOrderNum"].toReal(), overall[u"validOrderCount"].toReal()},
+    };
+    for (const auto& a : agree) EXPECT_DOUBLE_EQ(a.shift, a.day) << a.what;
+    // The guests: one at the counter's cash sale, two at the balance's table,
+    // one at the teas refunded in part; none of the tables given back whole.
+    EXPECT_EQ(overall[u"diningNum"].toInt(), 4);
+
+    // The sales mix: what was given back on no line came off the goods.
+    const Json mix = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, close)[u"salesItemCompose"];
+    const double goods = mix[u"goodsIncome"].toReal(), pack = mix[u"packIncome"].toReal();
+    const double total = Decimal::add(Decimal::add(goods, pack, 2), Decimal::add(mix[u"deliveryIncome"].toReal(), mix[u"serviceIncome"].toReal(), 2), 2);
+    EXPECT_DOUBLE_EQ(pack, 2) << "the packaging of the day, none of it given back";
+    EXPECT_GE(goods, 0);
+    EXPECT_LE(goods, total);
+    EXPECT_DOUBLE_EQ(total, overall[u"income"].toReal());
 }
 
 }  // namespace demo_finance

@@ -538,11 +538,12 @@ PadCashStoreHandoverPreviewDetailPayListItem rowOf(const QList<PadCashStoreHando
 }
 
 // An order the customer placed and paid in the mini-program was taken by no
-// cashier, nor was a delivery platform's order (paid to the platform): the
-// shift counts them among the other collections, by their methods, and the
-// cashiers' WeChat row holds only what the cashiers took.
+// cashier, nor was a delivery platform's order (paid to the platform), nor a
+// pay-code order (the customer scanned the store's code): the shift counts
+// them among the other collections, by their methods, and the cashiers'
+// WeChat row holds only what the cashiers took.
 TEST_F(DemoRefundShiftTest, an_order_paid_online_or_to_a_platform_is_no_cashier_collection) {
-    double miniProgram = 0, cashierWechat = 0, platform = 0;
+    double miniProgram = 0, cashierWechat = 0, platform = 0, payCode = 0;
     qint64 platformOrders = 0;
     const PadCashStoreHandoverPreviewDetailResp d = shiftFigures();
     for (const Json* o : store->allOrders()) {
@@ -561,12 +562,16 @@ TEST_F(DemoRefundShiftTest, an_order_paid_online_or_to_a_platform_is_no_cashier_
     for (const Json& b : store->area(u"depositBills")[u"bills"].toArray())
         if (b[u"payType"].toInt() == 2 && b[u"payTime"].toString() >= d.startTime && b[u"payTime"].toString() <= d.endTime)
             cashierWechat = Decimal::add(cashierWechat, b[u"payPrice"].toReal(), 2);
+    for (const Json& o : demo::demoPayCodeOrders(*store))
+        if (o[u"isPaid"].toBool() && o[u"payTime"].toString() >= d.startTime) payCode = Decimal::add(payCode, o[u"wechatPrice"].toReal(), 2);
     ASSERT_GT(miniProgram, 0) << "the seed has a paid mini-program order";
     ASSERT_GT(platform, 0) << "the seed has a paid delivery platform's order";
+    ASSERT_GT(payCode, 0) << "the seed has a pay-code order paid by WeChat";
     expectRowsAddUp(d);
-    EXPECT_DOUBLE_EQ(d.nonCashierIncomePrice, Decimal::add(miniProgram, platform, 2));
-    EXPECT_DOUBLE_EQ(rowOf(d.nonCashierPayList, 2).allPrice, miniProgram);
-    EXPECT_EQ(d.nonCashierPayTotal.payNum, rowOf(d.nonCashierPayList, 2).payNum + platformOrders);
+    EXPECT_DOUBLE_EQ(d.nonCashierIncomePrice, Decimal::add(Decimal::add(miniProgram, platform, 2), payCode, 2));
+    EXPECT_DOUBLE_EQ(rowOf(d.nonCashierPayList, 2).allPrice, Decimal::add(miniProgram, payCode, 2));
+    EXPECT_DOUBLE_EQ(rowOf(d.nonCashierPayList, 2).payCodePrice, payCode);
+    EXPECT_EQ(d.nonCashierPayTotal.payNum, rowOf(d.nonCashierPayList, 2).payNum + platformOrders);  // the pay code by WeChat
     EXPECT_DOUBLE_EQ(rowOf(d.payList, 2).payPrice.value_or(0), cashierWechat);
     // The preview's income card reads the same split.
     auto p = await(HandoverApi().padCashStoreHandoverPreview());
@@ -616,6 +621,42 @@ TEST_F(DemoRefundShiftTest, the_shift_counts_each_refund_as_recorded_and_the_dep
     // Paid in this shift, it is no valid order once given back whole.
     const bool paidThisShift = (*store->findOrder(table))[u"payTime"].toString() >= before.startTime;
     EXPECT_EQ(partial.orderTypeTotal.validOrderNum - full.orderTypeTotal.validOrderNum, paidThisShift ? 1 : 0);
+}
+
+}  // namespace demo_refund
+
+namespace demo_refund {
+
+// A cashier of the store that hands over by shift, signed in after the
+// one who sold a table's bill, gives it back: the cash goes out of that
+// cashier's row of the hand-over, not the seller's, and the refund record
+// names that cashier as its operator.
+TEST_F(DemoRefundShiftTest, a_refund_given_by_another_cashier_goes_out_of_that_cashiers_row) {
+    const auto rowOf = [](const PadCashStoreHandoverPreviewDetailResp& d, qint64 userId) {
+        for (const auto& c : d.cashierList)
+            if (c.userId == userId) return c.payTotal;
+        return PadCashStoreHandoverPreviewDetailPayListItem::empty();
+    };
+    store->signedIn = [] {
+        return Json::object({{u"userId"_s, 3003}, {u"userName"_s, u"前台收银员"_s}, {u"mobile"_s, u"13833330006"_s},
+                             {u"signInTime"_s, u"2026-12-18 11:00:00"_s}, {u"storeId"_s, 2001}, {u"storeName"_s, u"演示门店"_s}});
+    };
+    const PadCashStoreHandoverPreviewDetailResp before = shiftFigures();
+    ASSERT_FALSE(before.cashierList.isEmpty());
+    const qint64 seller = before.cashierList.front().userId;  // the seed's orders are the shift's own
+    const qint64 table = idOf(kDeposit);                        // 28 in cash and 30 off its deposit
+    ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(table, {1, 4, 2})))->code, 0);
+    const PadCashStoreHandoverPreviewDetailResp after = shiftFigures();
+    const PadCashStoreHandoverPreviewDetailPayListItem front = rowOf(after, 3003);
+    EXPECT_DOUBLE_EQ(front.refundPrice.value_or(0), 28);
+    EXPECT_DOUBLE_EQ(front.allPrice, -28);
+    EXPECT_EQ(front.refundNum, 1);
+    EXPECT_DOUBLE_EQ(rowOf(after, seller).allPrice, rowOf(before, seller).allPrice);
+    EXPECT_EQ(rowOf(after, seller).refundNum, rowOf(before, seller).refundNum);
+    const OrderRefundInfoModel given = records(table);
+    ASSERT_FALSE(given.refundDetail.isEmpty());
+    EXPECT_EQ(given.refundDetail.back().userId, 3003);
+    EXPECT_EQ(given.refundDetail.back().manager, u"前台收银员"_s);
 }
 
 }  // namespace demo_refund

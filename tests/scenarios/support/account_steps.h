@@ -14,7 +14,9 @@
 
 namespace kelo::scenario {
 
-inline void signInWith(CashierTerminal& terminal, const QString& mobile) {
+// `landing` is the page the sign-in ends on (the tables' panel in desk mode).
+inline void signInWith(CashierTerminal& terminal, const QString& mobile,
+                       const QString& landing = QStringLiteral("/checkstand/menu")) {
     using namespace Qt::StringLiterals;
     ASSERT_TRUE(terminal.waitRoute(u"/account/login"_s)) << terminal.route().toStdString();
     LoginCard* card = nullptr;
@@ -26,7 +28,7 @@ inline void signInWith(CashierTerminal& terminal, const QString& mobile) {
     terminal.tap(card->secondInput()->field(), u"the password field"_s);
     terminal.type(QString::fromUtf16(kCashierPassword));
     terminal.tap(card->submitButton(), u"the sign-in button"_s);
-    ASSERT_TRUE(terminal.waitRoute(u"/checkstand/menu"_s)) << terminal.route().toStdString();
+    ASSERT_TRUE(terminal.waitRoute(landing)) << terminal.route().toStdString();
     terminal.expectNotLoading(u"after the sign-in of "_s + mobile);
 }
 

@@ -4,7 +4,14 @@
 #include "side_menu_steps.h"
 
 #include "pages/finance/business_data/business_data_page.h"
+#include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/finance.h"
+#include "pages/finance/overall_business/overall_business_page.h"
+#include "pages/finance/payment/payment_reconciliation.h"
+#include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_tabs.h"
+
+#include <QScrollArea>
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +44,70 @@ inline BusinessData* openBusinessDataTab(CashierTerminal& terminal, Finance* fin
     if (!loaded) return nullptr;
     terminal.expectNotLoading(u"on the business data"_s);
     return page;
+}
+
+// On the finance page: a report's tab, brought into the tab row's view as a
+// finger scrolls the row, tapped (the report is not waited for).
+inline void tapFinanceTab(CashierTerminal& terminal, Finance* finance, FinancePageType type, const QString& name) {
+    using namespace Qt::StringLiterals;
+    KeloButton* tab = finance->tabButton(type);
+    ASSERT_NE(tab, nullptr) << name.toStdString() << " is not offered";
+    for (QWidget* w = tab->parentWidget(); w; w = w->parentWidget())
+        if (auto* row = qobject_cast<QScrollArea*>(w)) {
+            row->ensureWidgetVisible(tab, 0, 0);
+            break;
+        }
+    ASSERT_TRUE(terminal.waitUntil([&] { return CashierTerminal::shownAndReachable(tab); }, name + u" in view"_s));
+    terminal.tap(tab, name);
+}
+
+// On the finance page: the report `Page` shown, once `ready` says today's
+// figures are in (nullptr, with a failure, when they never are).
+template <typename Page, typename Ready>
+Page* reportShown(CashierTerminal& terminal, Finance* finance, Ready ready, const QString& what) {
+    using namespace Qt::StringLiterals;
+    Page* page = nullptr;
+    const bool shown = terminal.waitUntil(
+        [&] { return finance->bodySettled() && (page = terminal.findShown<Page>()) != nullptr && ready(page); }, what);
+    EXPECT_TRUE(shown) << terminal.shownTexts().join(u" | "_s).toStdString();
+    return shown ? page : nullptr;
+}
+// The overall business, the finance page's first report.
+inline OverallBusiness* overallBusinessShown(CashierTerminal& terminal, Finance* finance) {
+    using namespace Qt::StringLiterals;
+    return reportShown<OverallBusiness>(
+        terminal, finance, [](OverallBusiness* p) { return !p->reply()->isFetching() && !p->reply()->refreshTime().isEmpty(); },
+        u"the overall business of today"_s);
+}
+// The payment reconciliation, its tab tapped.
+inline PaymentReconciliation* reconciliationShown(CashierTerminal& terminal, Finance* finance) {
+    using namespace Qt::StringLiterals;
+    return reportShown<PaymentReconciliation>(
+        terminal, finance, [](PaymentReconciliation* p) { return !p->resp()->updateTimeText.isEmpty() && !p->resp()->busy(); },
+        u"the reconciliation of today"_s);
+}
+// The daily close, its tab tapped.
+inline DailySummary* dailyCloseShown(CashierTerminal& terminal, Finance* finance) {
+    using namespace Qt::StringLiterals;
+    return reportShown<DailySummary>(
+        terminal, finance,
+        [](DailySummary* p) { return !p->report()->loading() && !p->report()->busy() && !p->report()->updateTime().isEmpty(); },
+        u"the daily close of today"_s);
+}
+
+// On the daily close: its Payments tab tapped, once its collections are in.
+inline void showDailyPayments(CashierTerminal& terminal, DailySummary* daily) {
+    using namespace Qt::StringLiterals;
+    ASSERT_EQ(daily->tabs()->items().size(), 3);
+    terminal.tap(daily->tabs()->items().at(1), u"the Payments tab"_s);
+    ASSERT_TRUE(terminal.waitUntil(
+        [&] {
+            DailySummaryReport* report = daily->report();
+            return daily->collectionTable() && report->type()->state() == u"collection" && !report->loading() &&
+                   !report->busy() && !report->collection()->state().payList.isEmpty();
+        },
+        u"the daily close's payments"_s))
+        << terminal.shownTexts().join(u" | "_s).toStdString();
 }
 
 }  // namespace kelo::scenario
