@@ -286,15 +286,13 @@ void DeskServiceFeeSelector::confirm() {
         KeloNavigator::pop(this, 1);
         return;
     }
-    if (saving_) return;
-    saving_ = true;
-    // Confirm shows the save running: a refusal's notice comes a moment
-    // before the save has ended, and a tap then would be lost.
-    footer_->confirmButton()->setButtonDisabled(true);
+    // Every Confirm saves the choice as it stands: a save is the whole
+    // choice, so one still out is only overtaken by a later one.
     selected_->saveToDesk().then(this, [this](bool ok) {
-        saving_ = false;
-        if (ok) KeloNavigator::pop(this, 1);
-        else footer_->confirmButton()->setButtonDisabled(false);
+        // Closed once, by the first save taken; a later answer finds it closed.
+        if (!ok || closed_) return;
+        closed_ = true;
+        KeloNavigator::pop(this, 1);
     });
 }
 

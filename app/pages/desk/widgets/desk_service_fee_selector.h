@@ -91,13 +91,13 @@ private:
     QPointer<ProviderScope> scope_;
     QPointer<SelectedDeskServiceFeeRp> selected_;
     qint64 deskState_ = 0;
-    bool saving_ = false;
     QWidget* body_ = nullptr;
     KeloDialogHeader* header_ = nullptr;
     QVBoxLayout* list_ = nullptr;
     QList<DeskServiceFeeItem*> items_;
     QPointer<KeloKeyedChildren> rows_;  // a row per fee, keyed by its id
     KeloDialogFooter* footer_ = nullptr;
+    bool closed_ = false;  // a save was taken and the selector closed with 1
 };
 
 }  // namespace kelo

@@ -43,15 +43,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The booker as the back-end keeps it, with the Chinese salutation that
-// `sex` also holds ("王先生"): so in Chinese; in English the salutation of
-// `sex` goes before the name ("Mr. 王"), not the Chinese one glued to it.
-QString reserveBookerShown(const ReserveDeskOrderDetailRp& b) {
-    if (LocaleSettings::instance().currentLocale() == AppLocale::zh || (b.sex != 1 && b.sex != 2)) return b.contact;
-    const auto& tr = t().reserve.add;
-    return (b.sex == 1 ? tr.mr : tr.ms) + u' ' + reserveContactWithoutSalutation(b.contact);
-}
-
 constexpr int kColumnWidth = 300;
 const QColor kGoodsPartFill{0xF7, 0xF8, 0xFA};
 const QColor kOrange{0xED, 0x7B, 0x2F};
@@ -263,7 +254,7 @@ QWidget* ReserveDeskDetail::bookingPart() {
         bool shown;
     };
     const QList<Row> rows = {
-        {tr.reservePersonLabel, reserveBookerShown(b) + u' ' + b.mobile, true},
+        {tr.reservePersonLabel, b.contact + u' ' + b.mobile, true},
         {tr.reserveTimeLabel, b.reserveTime, true},
         {area ? tr.reserveCountLabel : tr.diningCountLabel, seats, true},
         {tr.deskLabel, area ? b.area : b.deskName, true},

@@ -58,4 +58,7 @@ private:
     QWidget* panel_ = nullptr;
 };
 
+// The route table's name of the page ("/desk/detail").
+using DeskDetail = DeskDetailPage;
+
 }  // namespace kelo

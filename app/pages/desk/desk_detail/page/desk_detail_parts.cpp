@@ -691,19 +691,23 @@ QColor deskStatusColor(qint64 state) {
 
 QString deskDishSpecText(const AssistantAddGoodsItem& dish) { return specText(dish); }
 
-KeloButton* deskOperationMenuButton(QWidget* page, QWidget* parent, bool isPanel) {
-    auto* b = new KeloButton({.type = KeloButtonType::outline, .text = t().desk.detail.header.operationMenu.title,
-                              .size = {LocaleSettings::instance().currentLocale() == AppLocale::zh ? 140 : 150, 40}, .fontSize = 14},
-                             parent);
-    b->setObjectName(u"deskOperationMenu"_s);
-    b->setPrefix(iconLabel(KeloIcon::deskOperations, 16, KeloColor::text));
-    b->setSuffix(iconLabel(KeloIcon::arrowDown, 14, KeloColor::text));
+DeskOperationMenu::DeskOperationMenu(QWidget* page, QWidget* parent, bool isPanel)
+    : KeloButton({.type = KeloButtonType::outline, .text = t().desk.detail.header.operationMenu.title,
+                  .size = {LocaleSettings::instance().currentLocale() == AppLocale::zh ? 140 : 150, 40}, .fontSize = 14},
+                 parent),
+      isPanel_(isPanel) {
+    setObjectName(u"deskOperationMenu"_s);
+    setPrefix(iconLabel(KeloIcon::deskOperations, 16, KeloColor::text));
+    setSuffix(iconLabel(KeloIcon::arrowDown, 14, KeloColor::text));
     QPointer<QWidget> pageRef(page);
-    QPointer<KeloButton> self(b);
-    QObject::connect(b, &KeloTapArea::tapped, page, [pageRef, self, isPanel] {
+    QPointer<KeloButton> self(this);
+    QObject::connect(this, &KeloTapArea::tapped, page, [pageRef, self, isPanel] {
         if (pageRef && self) openOperationMenu(pageRef, self, isPanel);
     });
-    return b;
+}
+
+KeloButton* deskOperationMenuButton(QWidget* page, QWidget* parent, bool isPanel) {
+    return new DeskOperationMenu(page, parent, isPanel);
 }
 
 namespace {

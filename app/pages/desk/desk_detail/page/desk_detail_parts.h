@@ -5,6 +5,8 @@
 // (its rows keyed, so the list keeps its place), the operator panel with its
 // totals, prints and the actions of the table's state (each keyed by what
 // it is), and the table actions entry.
+#include "widgets/common/kelo_button.h"
+
 #include <QColor>
 #include <QString>
 
@@ -13,7 +15,6 @@ class QWidget;
 namespace kelo {
 
 struct AssistantAddGoodsItem;
-class KeloButton;
 
 // The colour of a table state (0 to 4), the text colour for any other.
 QColor deskStatusColor(qint64 state);
@@ -39,7 +40,16 @@ void deskOperatorPanelRefresh(QWidget* panel);
 // The same panel in the texts of the language now chosen, on the widgets there are.
 void deskOperatorPanelRetext(QWidget* panel);
 // The table actions: Move, Clear Table and Merge on the table's screen;
-// Move and Merge, without a source table, on the panel (`isPanel`).
+// Move and Merge, without a source table, on the panel (`isPanel`). A tap
+// opens its drop-down over `page`.
+class DeskOperationMenu : public KeloButton {
+public:
+    DeskOperationMenu(QWidget* page, QWidget* parent, bool isPanel = false);
+    bool isPanel() const { return isPanel_; }
+
+private:
+    bool isPanel_;
+};
 KeloButton* deskOperationMenuButton(QWidget* page, QWidget* parent, bool isPanel = false);
 
 }  // namespace kelo

@@ -85,6 +85,10 @@ double deskDiscountTileWidth(int screenWidth) {
     return (a + 8) / n - 8;
 }
 
+DeskOrderDiscountSelector::DeskOrderDiscountSelector(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"deskDiscountSelector"_s);
+}
+
 DeskOrderDiscountPage::DeskOrderDiscountPage(QWidget* parent) : QWidget(parent) {
     setObjectName(u"deskOrderDiscountPage"_s);
     auto* column = new QVBoxLayout(this);
@@ -141,8 +145,7 @@ void DeskOrderDiscountPage::build() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(leftColumn());
-    auto* selector = new QWidget(content);
-    selector->setObjectName(u"deskDiscountSelector"_s);
+    auto* selector = new DeskOrderDiscountSelector(content);
     selector_ = selector;
     row->addWidget(selector, 1);
     // The member drawer opens from the left, over the order's column.

@@ -35,6 +35,15 @@ class ProviderScope;
 // right of the 360-wide column parted into tiles about 151 wide, 8 apart.
 double deskDiscountTileWidth(int screenWidth);
 
+// The page's right column: the store's cashier discounts under the
+// selector's title, with the item tab (for the row being edited) and the
+// order tab. The page fills it once and brings it up to date in place.
+class DeskOrderDiscountSelector : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeskOrderDiscountSelector(QWidget* parent = nullptr);
+};
+
 class DeskOrderDiscountPage : public QWidget {
     Q_OBJECT
 public:
@@ -102,5 +111,8 @@ private:
 // Invalidates the discount cart, opens the page over `detailPage` and points
 // the push updater back at the detail once it closes.
 void deskOpenOrderDiscount(QWidget* detailPage);
+
+// The operator panel's name of the page.
+using DeskOrderDiscount = DeskOrderDiscountPage;
 
 }  // namespace kelo

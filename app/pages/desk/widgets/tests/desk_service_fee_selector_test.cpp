@@ -423,7 +423,7 @@ TEST_F(FeeSelectorTest, a_changed_fee_and_a_language_switch_keep_every_row_a_hel
     }
 }
 
-TEST_F(FeeSelectorTest, confirm_saves_to_the_desk_stays_open_on_a_refusal_and_closes_with_1_on_success) {
+TEST_F(FeeSelectorTest, each_confirm_saves_to_the_desk_a_refusal_keeps_it_open_and_the_first_success_closes_it_with_1) {
     serveFees();
     loadFees();
     int changed = 0;
@@ -434,24 +434,32 @@ TEST_F(FeeSelectorTest, confirm_saves_to_the_desk_stays_open_on_a_refusal_and_cl
     auto* selector = qobject_cast<DeskServiceFeeSelector*>(stack.topRoute());
     ASSERT_TRUE(selector);
     test::tap(rowOf(selector, 3)->toggleArea());  // the minimum charge on
-    serveSave(1);
+    // Refused slowly: a second Confirm while the first save is out saves again.
+    backend.addRule({.path = u"api/store/v1/assistant/desk/saveServiceFee"_s,
+                     .body = answer("null", 1),
+                     .delay = std::chrono::milliseconds(400)});
     test::tap(selector->footer()->confirmButton());
-    EXPECT_TRUE(selector->footer()->confirmButton()->isButtonDisabled()) << "Confirm shows the save running";
-    ASSERT_TRUE(test::waitFor([&] { return requestsTo(u"api/store/v1/assistant/desk/saveServiceFee"_s) == 1; }));
-    EXPECT_TRUE(test::waitFor([&] { return !selector->footer()->confirmButton()->isButtonDisabled(); }))
-        << "refused: Confirm is ready for another try";
-    test::spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(selector->footer()->confirmButton()->isButtonDisabled()) << "Confirm stays as it is while saving";
+    test::tap(selector->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return requestsTo(u"api/store/v1/assistant/desk/saveServiceFee"_s) == 2; }));
+    test::spin(std::chrono::milliseconds(600));
     EXPECT_EQ(stack.dialogCount(), 1);
     EXPECT_TRUE(rowOf(selector, 3)->radio()->isChecked());
     EXPECT_EQ(changed, 0);
 
     backend.clearRules();
     serveFees();
-    serveSave(0);
+    backend.addRule({.path = u"api/store/v1/assistant/desk/saveServiceFee"_s,
+                     .body = answer("null", 0),
+                     .delay = std::chrono::milliseconds(300)});
+    const int routesUnder = stack.routeCount() - 1;
     test::tap(selector->footer()->confirmButton());
+    test::tap(selector->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return requestsTo(u"api/store/v1/assistant/desk/saveServiceFee"_s) == 4; }));
     ASSERT_TRUE(test::waitFor([&] { return stack.dialogCount() == 0 && changed > 0; }));
-    test::spin(std::chrono::milliseconds(50));
-    EXPECT_EQ(changed, 1);
+    test::spin(std::chrono::milliseconds(500));  // the second answer comes too
+    EXPECT_EQ(changed, 1) << "two saves taken close the selector once";
+    EXPECT_EQ(stack.routeCount(), routesUnder) << "the second save's answer closed nothing under it";
     EXPECT_EQ(bodyTo(u"api/store/v1/assistant/desk/saveServiceFee"_s),
               R"({"deskId":7,"serviceType0":{"join":true},"serviceType1":{"join":true},"serviceType2":{"join":true},)"
               R"("serviceType3":{"join":true},"serviceType4":{"join":true}})");

@@ -1279,23 +1279,22 @@ TEST_F(ReservePagesTest, preorder_serves_the_booked_table_as_a_pre_order_and_loa
         [&] { return !backend.requestsTo(u"/api/application/v1/reserveDesk/reserve-desk-order-detail"_s).isEmpty(); }));
 }
 
-// The back-end keeps the booker with the Chinese salutation ("王先生"): in
-// English the detail puts the English one before the name instead of
-// gluing "先生" to it.
-TEST_F(ReservePagesTest, the_detail_names_the_booker_with_the_salutation_of_its_language) {
+// The booker row is the contact as the back-end keeps it ("王先生"), a
+// blank and the mobile, in either language: `sex` adds nothing to it.
+TEST_F(ReservePagesTest, the_detail_names_the_booker_by_contact_and_mobile_in_either_language) {
     const auto shownLine = [](QWidget* root, const QString& line) {
         for (OrderInfoItem* row : root->findChildren<OrderInfoItem*>())
             if (row->isVisible() && row->valueText() == line) return true;
         return false;
     };
-    for (auto [locale, line] : {std::pair{AppLocale::zh, u"王先生 13800138000"_s}, std::pair{AppLocale::en, u"Mr. 王 13800138000"_s}}) {
+    for (auto [locale, line] : {std::pair{AppLocale::zh, u"王先生 13800138000"_s}, std::pair{AppLocale::en, u"王先生 13800138000"_s}}) {
         SCOPED_TRACE(locale == AppLocale::zh ? "zh" : "en");
         LocaleSettings::instance().setLocale(locale);
         ReserveDeskLs* page = openPage();
         ASSERT_NE(page, nullptr);
         show(page, 1);
         EXPECT_TRUE(test::waitFor([&] { return shownLine(page, line); })) << line.toStdString();
-        EXPECT_FALSE(locale == AppLocale::en && shownLine(page, u"王先生 13800138000"_s));
+        EXPECT_FALSE(shownLine(page, u"Mr. 王 13800138000"_s));
         while (navigator_->canPop()) navigator_->pop();
         test::flushDeletes();
     }
