@@ -877,6 +877,15 @@ public:
         return changed(*desk);
     }
 
+    // The table's payment was given up at the checkout: the order made for
+    // it stays unpaid no more (the checkout sends no cancel of a table's order).
+    fixture::FixtureReply payGivenUp(const fixture::RecordedRequest& r) {
+        Json* desk = byId(DemoStore::body(r)[u"deskId"].toInt());
+        if (!desk) return DemoStore::refuse(kDeskUnknown, u"桌台不存在"_s);
+        if (const auto order = orderOf(*desk); order && store_.closeTableOrders) store_.closeTableOrders(order->deskOrderId);
+        return DemoStore::ok();
+    }
+
     // A paid sale of a desk's order: the desk waits to be cleared, or is
     // cleared at once when the submit asked for it.
     void paid(const Json& paidOrder, const Json& submit) {
@@ -1303,7 +1312,8 @@ private:
         }
         desk.set(u"serviceGoods"_s, std::move(chosen));
         order->goodsPrice = goods;
-        order->sellPrice = goods;
+        // The table's sales: its dishes and its fees, before any discount.
+        order->sellPrice = Decimal::add(goods, service, 2);
         order->servicePrice = service;
         order->payPrice = Decimal::subt(Decimal::add(goods, service, 2), order->discountPrice, 2);
         order->orderGoodsNum = count;
@@ -1392,7 +1402,7 @@ void installDeskRules(DemoStore& store) {
     // The checkout tells the back-end that a desk is being paid and that its
     // payment ended without success; the desk's state does not change.
     store.on("POST", base + u"orderPaying", [](const auto&) { return DemoStore::ok(); });
-    store.on("POST", base + u"order-pay-fail", [](const auto&) { return DemoStore::ok(); });
+    store.on("POST", base + u"order-pay-fail", [desks](const auto& r) { return desks->payGivenUp(r); });
 }
 
 }  // namespace kelo::demo

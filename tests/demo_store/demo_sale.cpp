@@ -62,6 +62,9 @@ constexpr qint64 kSaleOrderTypeDineIn = 2;
 constexpr qint64 kSaleChannelCheckstand = 3;
 // The cancel of a reverse checkout's return step.
 constexpr qint64 kReverseReturnCloseType = 10;
+// How a table's unpaid order is closed when its payment is given up: as the
+// checkout's own cancel closes one.
+constexpr qint64 kDeskGivenUpCloseType = 8;
 
 qint64 saleNumber(const Json& object, QStringView key) {
     const Json& v = object[key];
@@ -191,6 +194,7 @@ public:
                 for (Json& line : area->pricedLines(u"desk:"_s + QString::number(deskId), memberId)) lines.append(std::move(line));
             return lines;
         };
+        store.closeTableOrders = [area](qint64 deskOrderId) { area->closeTableOrders(deskOrderId, false); };
         store.takeDeskCart = [area](qint64 deskId) {
             if (deskId < 1) return;
             area->cart(u"desk:"_s + QString::number(deskId)) = Json::array();
@@ -941,6 +945,8 @@ private:
         // leave the member's unused ones and come back only if it is cancelled unpaid.
         const Json usedCoupons = takeMemberCoupons(memberId, p.bill.couponsUsed);
 
+        // A table's new checkout replaces the unpaid order of its last one.
+        if (p.atDesk) closeTableOrders(saleNumber(p.desk[u"order"], u"deskOrderId"), true);
         Json order = orderOf(p, body);
         if (store_.addOrder) order = store_.addOrder(order);
         const qint64 orderId = saleNumber(order, u"id");
@@ -1448,6 +1454,14 @@ private:
             return DemoStore::ok();
         }
         if ((*order)[u"isPaid"].toBool()) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订单已支付，不能取消"_s);
+        closeUnpaid(*order, saleNumber(body, u"closeType"));
+        return DemoStore::ok();
+    }
+
+    // An unpaid order given up: what it took (balance, points, the card, the
+    // credit, the coupons) goes back and it is closed with `closeType`.
+    void closeUnpaid(Json& order, qint64 closeType) {
+        const qint64 orderId = saleNumber(order, u"id");
         if (const Json* waiting = pendingOf(orderId); waiting && store_.chargeMember) {
             const double balance = saleAmount(*waiting, u"balance");
             const qint64 points = saleNumber(*waiting, u"points");
@@ -1463,12 +1477,26 @@ private:
         if (const Json* waiting = pendingOf(orderId))
             giveMemberCouponsBack(saleNumber((*waiting)[u"submit"], u"memberId"), (*waiting)[u"coupons"]);
         pending().remove(QString::number(orderId));
-        order->set(u"state"_s, -10);
-        order->set(u"closeType"_s, saleNumber(body, u"closeType"));
+        order.set(u"state"_s, -10);
+        order.set(u"closeType"_s, closeType);
         store_.changed();
-        const Json copy = *order;
+        const Json copy = order;
         emit store_.orderChanged(copy);
-        return DemoStore::ok();
+    }
+
+    // A table's order is paid by one order at a time: the unpaid ones made
+    // for it before are closed as the checkout's cancel closes an order (a
+    // payment under way, `keepPaying`, is left to be paid or given up).
+    void closeTableOrders(qint64 deskOrderId, bool keepPaying) {
+        if (deskOrderId < 1 || !store_.allOrders) return;
+        for (Json* order : store_.allOrders()) {
+            if (saleNumber(*order, u"deskOrderId") != deskOrderId || saleNumber(*order, u"state") != 0 ||
+                (*order)[u"isPaid"].toBool())
+                continue;
+            const Json* waiting = pendingOf(saleNumber(*order, u"id"));
+            if (keepPaying && waiting && (*waiting)[u"paying"].toBool()) continue;
+            closeUnpaid(*order, kDeskGivenUpCloseType);
+        }
     }
 
     DemoStore& store_;

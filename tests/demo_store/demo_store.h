@@ -225,6 +225,9 @@ public:
     // The sale area: the desk's cart emptied, its lines gone into the batch
     // the desk order add made of them (whichever terminal put them there).
     std::function<void(qint64 deskId)> takeDeskCart;
+    // The sale area: the unpaid orders made for a table's order (its
+    // deskOrderId) closed, their payment given up at the table.
+    std::function<void(qint64 deskOrderId)> closeTableOrders;
     // The prepaid cards area: the card of an id as the card lookup answers
     // it, its "availableDenom" what it may pay today (null for an unknown
     // card); and the charge of a sale it pays, which fails, changing

@@ -29,6 +29,9 @@
 #include "pages/desk/desk_detail/widgets/desk_note_input.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
+#include "pages/settlement/widgets/scan_pay_dialog.h"
+#include "widgets/common/kelo_alert.h"
 #include "loopback_printer/loopback_printer.h"
 #include "widgets/business/keypad_dialog_layout.h"
 #include "widgets/common/kelo_dialog.h"
@@ -36,6 +39,8 @@
 #include "pages/desk/widgets/desk_open_time.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
 #include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
 #include "widgets/common/kelo_button.h"
@@ -554,6 +559,129 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
     EXPECT_EQ(lists.last().queryValue(u"orderChannel").value_or(QString()), u"3"_s);
     EXPECT_EQ(lists.last().queryValue(u"orderType").value_or(QString()), u"2"_s);
     ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
+    terminal().expectSettled(u"at the end"_s);
+}
+
+// A table served in two rounds, moved, its payment started by a scan and
+// given up, then paid in cash: the table's order is paid by one order at
+// the store, the abandoned one closed (the checkout sends no cancel for a
+// table, only that its payment was given up), and the paid table's summary
+// adds its dishes and its fees up to its total sales.
+TEST_F(TableService, a_table_served_twice_moved_and_paid_after_a_given_up_scan_leaves_one_order_and_a_summary_that_adds_up) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    OpenDeskDialog* dialog = openDialogOfTable(terminal(), u"A01"_s);
+    ASSERT_NE(dialog, nullptr);
+    terminal().tap(dialog->confirmButton(), u"Open"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    const qint64 tableOrder = storeDesk(kHallTable)[u"deskOrderId"].toInt();
+    ASSERT_GT(tableOrder, 0);
+    const auto sendRound = [&](const QString& goods, int rounds) {
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                DeskOpenTime* line = terminal().findShown<DeskOpenTime>();
+                return line && !line->openTimeText().isEmpty();
+            },
+            u"the menu serving the table"_s));
+        terminal().tapGoods(goods);
+        ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(goods + u" |  | x 1"_s); }))
+            << terminal().bagLines().join(u'\n').toStdString();
+        terminal().tapText(u"下单"_s);
+        ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return storeDesk(kHallTable)[u"order"][u"addGoodsOrder"].size() == rounds || rounds == 0; },
+            u"the round at the store"_s));
+        ASSERT_TRUE(waitScreenWith(u"deskBill"_s));
+    };
+    ASSERT_NO_FATAL_FAILURE(sendRound(u"珍珠奶茶"_s, 1));
+    // The second round, from the table's Add.
+    tapOnScreen(u"deskAddDish"_s, u"Add"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(sendRound(u"茉莉奶绿"_s, 2));
+
+    // Moved to a free table of the hall.
+    tapOnScreen(u"deskOperationMenu"_s, u"the table's operations"_s);
+    QWidget* moveEntry = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (moveEntry = shownNamed(u"deskOperation:changeDesk"_s)) != nullptr; },
+                                     u"the operations' Move"_s));
+    terminal().tap(moveEntry, u"Move"_s);
+    DeskDoubleSelectorDialog* move = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (move = terminal().findShown<DeskDoubleSelectorDialog>()) != nullptr; },
+                                     u"the move dialog"_s));
+    DeskPickTile* to = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        for (DeskPickTile* tile : move->picker()->tiles())
+            if (tile->deskId() != kHallTable && storeState(tile->deskId()) == 0 && storeDesk(tile->deskId())[u"order"].isNull() &&
+                CashierTerminal::shownAndReachable(tile) && !to)
+                to = tile;
+        return to != nullptr && move->source().id == kHallTable;
+    }, u"a free table to move to"_s))
+        << shown().toStdString();
+    const qint64 movedTo = to->deskId();
+    terminal().tap(to, u"the free table"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return move->target().id == movedTo; }, u"the free table chosen"_s));
+    const QPointer<DeskDoubleSelectorDialog> moving(move);
+    terminal().tap(move->footer()->confirmButton(), u"the move's Confirm"_s);
+    KeloAlertCustom* sure = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        sure = terminal().findShown<KeloAlertCustom>();
+        return sure && sure->findChild<QWidget*>(u"deskMoveConfirmText"_s);
+    }, u"the move's confirmation"_s))
+        << shown().toStdString();
+    terminal().tap(sure->footer()->confirmButton(), u"the move confirmed"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !moving || !moving->isVisible(); }, u"the move dialog closed"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return storeDesk(movedTo)[u"deskOrderId"].toInt() == tableOrder; },
+                                     u"the order at the new table"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().scope()->read(deskDetailRepositoryProvider)->isLoading(); },
+                                     u"the table's order reloaded"_s));
+    const auto ordersOfTheTable = [&] {
+        QList<Json> found;
+        for (const Json* o : store().demo().allOrders())
+            if ((*o)[u"deskOrderId"].toInt() == tableOrder) found << *o;
+        return found;
+    };
+
+    // Bill, Checkout: a scan payment started (its order made) and given up.
+    ASSERT_NO_FATAL_FAILURE(billAndCheckoutTheTable(terminal()));
+    terminal().tapText(u"扫码支付"_s);
+    ScanPayDialog* scan = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (scan = terminal().findShown<ScanPayDialog>()) != nullptr; },
+                                     u"the scan dialog"_s));
+    ASSERT_EQ(ordersOfTheTable().size(), 1);
+    terminal().tap(scan->bottomButton(), u"the scan's Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString(kDesk + u"order-pay-fail"_s)).isEmpty(); },
+                                     u"the table's payment given up"_s));
+    EXPECT_TRUE(store().sent(u"api/store/v1/assistant/order/cancel"_s).isEmpty()) << "no cancel for a table's order";
+    ASSERT_TRUE(terminal().waitUntil([&] { return ordersOfTheTable().value(0)[u"state"].toInt() == -10; },
+                                     u"the abandoned order closed at the store"_s))
+        << Json::write(Json(ordersOfTheTable().value(0))).toStdString();
+
+    // Paid in cash on the same page.
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(waitScreenWith(u"deskClear"_s));
+    const QList<Json> orders = ordersOfTheTable();
+    ASSERT_EQ(orders.size(), 2);
+    int paid = 0;
+    for (const Json& o : orders) {
+        paid += o[u"isPaid"].toBool() ? 1 : 0;
+        EXPECT_TRUE(o[u"isPaid"].toBool() || o[u"state"].toInt() == -10)
+            << "an order of the table left unpaid: " << Json::write(o).toStdString();
+    }
+    EXPECT_EQ(paid, 1);
+
+    // The paid table's summary: total sales are its dishes and its fees.
+    const Json order = storeDesk(movedTo)[u"order"];
+    const double goods = order[u"goodsPrice"].toReal();
+    const double fees = order[u"servicePrice"].toReal();
+    EXPECT_GT(goods, 0);
+    EXPECT_DOUBLE_EQ(order[u"sellPrice"].toReal(), Decimal::add(goods, fees, 2)) << Json::write(order).toStdString();
+    EXPECT_DOUBLE_EQ(order[u"payPrice"].toReal(), Decimal::subt(Decimal::add(goods, fees, 2), order[u"discountPrice"].toReal(), 2));
+    QLabel* sales = onScreen<QLabel>(u"deskSellPriceValue"_s);
+    ASSERT_NE(sales, nullptr) << shown().toStdString();
+    EXPECT_EQ(sales->text(), CurrencyFormat::formatByRef(terminal().scope(), Number(order[u"sellPrice"].toReal())));
+    terminal().screenshot(u"table_paid_after_a_move"_s);
     terminal().expectSettled(u"at the end"_s);
 }
 
