@@ -1473,7 +1473,7 @@ private:
                 (void)store_.chargeIcCard(saleNumber(*waiting, u"icCardId"), -card);
         if (const Json* waiting = pendingOf(orderId); waiting && store_.chargeOnAccount)
             if (const double credit = saleAmount(*waiting, u"onAccount"); credit > 0)
-                (void)store_.chargeOnAccount(saleNumber(*waiting, u"onAccountPersonId"), -credit, *order);
+                (void)store_.chargeOnAccount(saleNumber(*waiting, u"onAccountPersonId"), -credit, order);
         if (const Json* waiting = pendingOf(orderId))
             giveMemberCouponsBack(saleNumber((*waiting)[u"submit"], u"memberId"), (*waiting)[u"coupons"]);
         pending().remove(QString::number(orderId));

@@ -31,7 +31,6 @@
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/desk/desk_detail/widgets/desk_selector_dialogs.h"
 #include "pages/settlement/widgets/scan_pay_dialog.h"
-#include "widgets/common/kelo_alert.h"
 #include "loopback_printer/loopback_printer.h"
 #include "widgets/business/keypad_dialog_layout.h"
 #include "widgets/common/kelo_dialog.h"
@@ -653,6 +652,8 @@ TEST_F(TableService, a_table_served_twice_moved_and_paid_after_a_given_up_scan_l
                                      u"the scan dialog"_s));
     ASSERT_EQ(ordersOfTheTable().size(), 1);
     terminal().tap(scan->bottomButton(), u"the scan's Cancel"_s);
+    ASSERT_TRUE(terminal().waitText(u"取消收款"_s)) << shown().toStdString();
+    terminal().tapText(u"取消收款"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString(kDesk + u"order-pay-fail"_s)).isEmpty(); },
                                      u"the table's payment given up"_s));
     EXPECT_TRUE(store().sent(u"api/store/v1/assistant/order/cancel"_s).isEmpty()) << "no cancel for a table's order";
