@@ -6,7 +6,9 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -79,6 +81,19 @@ void KeloCodeScanner::showEvent(QShowEvent* event) {
     if (focusedOnce_) return;
     focusedOnce_ = true;
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+void KeloCodeScanner::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (!spec_.keepFocus || event->reason() != Qt::MouseFocusReason) return;
+    // The tap gave the focus to one of the scanner's own surroundings (only
+    // they hold it by a tap on them): nothing there is typed in.
+    QPointer<KeloCodeScanner> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->isVisible()) return;
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now->isAncestorOf(self)) self->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void KeloCodeScanner::resetCounters() {

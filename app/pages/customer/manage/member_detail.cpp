@@ -210,7 +210,11 @@ void CustomerRecordArea::rebuild() {
     });
 
     const MemberSearchModel member = info_ ? info_->member() : pureMemberInfo();
-    if (builtOnce_ && shown == shown_ && member.id == panelMember_) return;
+    if (builtOnce_ && shown == shown_ && member.id == panelMember_) {
+        // The same member read again or edited: the 360 panel shows its new name in place.
+        if (auto* panel360 = qobject_cast<Customer360Panel*>(panel_.data())) panel360->setMember(member);
+        return;
+    }
     builtOnce_ = true;
     shown_ = shown;
     panelMember_ = member.id;
