@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -34,6 +33,7 @@ KeloCodeScanner::KeloCodeScanner(const KeloCodeScannerSpec& spec, QWidget* paren
     // A scanner types like a keyboard, but no on-screen keyboard may open for it.
     KeloTextInputFocusNode::mark(this);
     setController(spec.controller);
+    if (spec.keepFocus) qApp->installEventFilter(this);
 
     idle_->setSingleShot(true);
     idle_->setInterval(spec_.timings.idleResetMs);
@@ -83,17 +83,22 @@ void KeloCodeScanner::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
-void KeloCodeScanner::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    if (!spec_.keepFocus || event->reason() != Qt::MouseFocusReason) return;
-    // The tap gave the focus to one of the scanner's own surroundings (only
-    // they hold it by a tap on them): nothing there is typed in.
-    QPointer<KeloCodeScanner> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self || !self->isVisible()) return;
-        QWidget* now = QApplication::focusWidget();
-        if (!now || now->isAncestorOf(self)) self->setFocus(Qt::OtherFocusReason);
-    });
+bool KeloCodeScanner::eventFilter(QObject* watched, QEvent* event) {
+    // A tap in the scanner's window on what takes no typing (a dialog's
+    // dimmed surround, its frame) gave the focus to one of the scanner's
+    // own surroundings: it comes back, so the next code is read.
+    if (event->type() == QEvent::MouseButtonRelease && isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == window()) {
+            QPointer<KeloCodeScanner> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (!self || !self->isVisible()) return;
+                QWidget* now = self->window()->focusWidget();
+                if (!now || (now != self && now->isAncestorOf(self))) self->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void KeloCodeScanner::resetCounters() {
