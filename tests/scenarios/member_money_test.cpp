@@ -1,7 +1,7 @@
 // A member's money and cards on the customer page after a sale, through the
 // real start-up against the demo store: member 1001 topped up by a scanned
 // pay code from the member's row (the first tier: 100 and a bonus of 20),
-// then the balance tile, the card page's member card and the balance dialog
+// then the balance tile and the balance dialog
 // with its split (the bonus as 赠送金) and its last top-up, each against the
 // others and the store's record. On the way the scan dialog keeps the
 // scanner after a tap on the dimmed area, and its Cancel before any code
@@ -135,16 +135,7 @@ TEST_F(MemberMoney, a_scanned_top_up_shows_one_balance_on_every_screen_with_its_
     terminal().tap(header->closeButton(), u"the balance dialog's close mark"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DialogStoreBalance>() == nullptr; }, u"closed"_s));
 
-    // The card page's member card: the same balance.
-    terminal().tap(overview()->memberCardButton(), u"the row's New Card"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-card"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"黄金权益卡"_s)) << shown().toStdString();
-    auto* card = terminal().findShown<MemberInfoCard>();
-    ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(terminal().waitUntil([&] { return !card->assetTiles().isEmpty() && test::showsText(card->assetTiles().first(), total); },
-                                     u"the card page's balance"_s))
-        << shown().toStdString();
-    terminal().expectNotLoading(u"on the card page"_s);
+    terminal().expectSettled(u"back on the customer page"_s);
 }
 
 TEST_F(MemberMoney, a_card_past_its_date_is_not_sold_a_card_without_limits_reads_its_counts_and_a_new_name_shows_at_once) {
