@@ -7,8 +7,10 @@
 //
 // The member's stored value is one general account ("会员储值卡"): its
 // principal is the member's balance less the bonus kept as "rewardBalance" in
-// the member's record; an adjustment changes both and refuses a deduction
-// beyond either, as points adjustments refuse going below zero.
+// the member's record (a top-up's bonus and a card's balance gift add to it,
+// a balance payment spends the principal first), its last top-up the
+// record's "rechargeTime"; an adjustment changes both and refuses a
+// deduction beyond either, as points adjustments refuse going below zero.
 //
 // State ("memberEdits"): {"mobileLog": [entry ...]}, entries as the change
 // log answers them, newest first. The assets (bound cards, coupons, gift
@@ -131,7 +133,9 @@ public:
         answer.memberBalanceData.rewardBalance = bonus;
         answer.memberBalanceData.frozenBalance = frozen;
         answer.memberBalanceData.totalFrozenBalance = frozen;
-        answer.memberBalanceData.rechargeTime = (*m)[u"createTime"].toString();
+        // The last top-up's time; a member with none since the seed, the seed's.
+        answer.memberBalanceData.rechargeTime =
+            m->find(u"rechargeTime") ? (*m)[u"rechargeTime"].toString() : (*m)[u"createTime"].toString();
         return DemoStore::ok(answer.toJson());
     }
 

@@ -4,9 +4,13 @@
 // A cash or custom-method order is paid as it is made; an online order waits
 // for its pay call and turns paid at its third status check; one paid with the
 // refused payment code (kRefusedPayCode) is refused at its first check. A paid top-up
-// raises the member's balance by its amount and bonus; a paid card counts
-// one more card and credits the bonus balance, points and coupons of its own
+// raises the member's balance by its amount and bonus, the bonus also kept
+// as the member's "rewardBalance" (赠送金) and its pay time as the member's
+// "rechargeTime" (the last top-up); a paid card counts one more card and
+// credits the bonus balance (赠送金 too), points and coupons of its own
 // detail.
+//
+// A card valid to a date is listed and sold up to that day only.
 //
 // A paid sale is one of the member's orders from then on: the top-up order
 // list (by memberKeyword) and the card order list (by memberInfo) show it
@@ -21,6 +25,8 @@
 #include "demo_refunds.h"
 
 #include "pages/customer/apis/customer_list_models.h"
+
+#include "utils/decimal.h"
 
 #include <QUrlQuery>
 
@@ -81,9 +87,24 @@ public:
         if (!member(memberId)) return DemoStore::refuse(kSaleRefused, u"会员不存在"_s);
         const qint64 cardId = b[u"memberCardId"].toInt();
         const Json cards = seed(u"assistantMemberCardList");
-        for (const Json& card : cards[u"list"].toArray())
-            if (card[u"id"].toInt() == cardId) return submit(u"card"_s, memberId, card[u"price"].toReal(), 0, b);
+        for (const Json& card : cards[u"list"].toArray()) {
+            if (card[u"id"].toInt() != cardId) continue;
+            if (expired(card)) return DemoStore::refuse(kSaleRefused, u"权益卡已过期"_s);
+            return submit(u"card"_s, memberId, card[u"price"].toReal(), 0, b);
+        }
         return DemoStore::refuse(kSaleRefused, u"权益卡不存在"_s);
+    }
+
+    // The cards a member can buy today: a card valid to a date is sold up to that day.
+    fixture::FixtureReply cardList(const fixture::RecordedRequest& r) {
+        if (!member(r.queryValue(u"memberId").value_or(QString()).toLongLong()))
+            return DemoStore::refuse(kSaleRefused, u"会员不存在"_s);
+        Json data = seed(u"assistantMemberCardList");
+        Json::Array onSale;
+        for (const Json& card : data[u"list"].toArray())
+            if (!expired(card)) onSale.push_back(card);
+        data.set(u"list"_s, Json(std::move(onSale)));
+        return DemoStore::ok(std::move(data));
     }
 
     // Each card answers its own price and perks.
@@ -221,6 +242,13 @@ private:
         return m ? (*m)[u"mobile"].toString() : QString();
     }
 
+    // A card valid to a date (effectiveType 1) whose day has passed by the store's clock.
+    bool expired(const Json& card) const {
+        if (card[u"effectiveType"].toInt() != 1) return false;
+        const QDate until = QDate::fromString(card[u"effectiveDate"].toString(), u"yyyy-MM-dd"_s);
+        return until.isValid() && until < store_.now().date();
+    }
+    static double rewardOf(const Json& m) { return m.find(u"rewardBalance") ? m[u"rewardBalance"].toReal() : 0.0; }
     static QString orderNo(const Json& o) { return u"HY"_s + QString::number(o[u"orderId"].toInt()); }
     static bool renewal(const Json& o) {
         const Json& r = o[u"body"][u"isRenew"];
@@ -334,8 +362,11 @@ private:
         Json* m = member(order[u"memberId"].toInt());
         if (!m) return;
         if (order[u"kind"].toString() == u"deposit") {
-            const double balance = (*m)[u"balance"].toReal() + order[u"amount"].toReal() + order[u"bonus"].toReal();
-            m->set(u"balance"_s, balance);
+            // The amount is principal, the bonus the member's 赠送金 (kept apart in "rewardBalance").
+            const double bonus = order[u"bonus"].toReal();
+            m->set(u"balance"_s, Decimal::add((*m)[u"balance"].toReal(), Decimal::add(order[u"amount"].toReal(), bonus, 2), 2));
+            if (bonus > 0) m->set(u"rewardBalance"_s, Decimal::add(rewardOf(*m), bonus, 2));
+            m->set(u"rechargeTime"_s, order[u"payTime"]);
             // The points and coupons the tier (or the cashier's own rewards) gave.
             if (const qint64 points = order[u"points"].toInt(); points > 0) m->set(u"credit"_s, (*m)[u"credit"].toInt() + points);
             if (store_.giveCouponSheets)
@@ -356,8 +387,12 @@ private:
             m = member(order[u"memberId"].toInt());
             if (!m) return;
             const Json perks = cardDetailOf(body[u"memberCardId"].toInt());
-            if (perks[u"giveBalanceState"].toInt() == 1)
-                m->set(u"balance"_s, (*m)[u"balance"].toReal() + perks[u"giveBalanceValue"].toReal());
+            // The card's balance gift is bonus, not principal.
+            if (perks[u"giveBalanceState"].toInt() == 1) {
+                const double gift = perks[u"giveBalanceValue"].toReal();
+                m->set(u"balance"_s, Decimal::add((*m)[u"balance"].toReal(), gift, 2));
+                m->set(u"rewardBalance"_s, Decimal::add(rewardOf(*m), gift, 2));
+            }
             if (perks[u"giveCreditState"].toInt() == 1)
                 m->set(u"credit"_s, (*m)[u"credit"].toInt() + perks[u"giveCreditValue"].toInt());
             // The purchase's coupon gift: each listed coupon, its number of sheets.
@@ -434,6 +469,7 @@ void installMemberSaleRules(DemoStore& store) {
     store.on("POST", base + u"assistantBalanceOrderPay", [sales](const auto& r) { return sales->pay(r, u"deposit"); });
     store.on("GET", base + u"assistantCheckBalanceOrder", [sales](const auto& r) { return sales->check(r, u"deposit"); });
     store.on("GET", base + u"assistantMemberCardDetail", [sales](const auto& r) { return sales->cardDetail(r); });
+    store.on("GET", base + u"assistantMemberCardList", [sales](const auto& r) { return sales->cardList(r); });
     store.on("POST", base + u"assistantMemberCardSubmitOrder", [sales](const auto& r) { return sales->submitCard(r); });
     store.on("POST", base + u"assistantMemberCardOrderPay", [sales](const auto& r) { return sales->pay(r, u"card"); });
     store.on("GET", base + u"assistantMemberCardCheckOrderPay", [sales](const auto& r) { return sales->check(r, u"card"); });

@@ -321,7 +321,10 @@ public:
         const qint64 hasPoints = (*m)[u"credit"].toInt();
         if (Decimal::subt(hasBalance, balance, 2) < 0) return Error::range(u"会员余额不足"_s);
         if (hasPoints - points < 0) return Error::range(u"会员积分不足"_s);
-        m->set(u"balance"_s, Decimal::subt(hasBalance, balance, 2));
+        const double left = Decimal::subt(hasBalance, balance, 2);
+        m->set(u"balance"_s, left);
+        // The principal goes first: the bonus is spent only once it is gone.
+        if (m->find(u"rewardBalance") && (*m)[u"rewardBalance"].toReal() > left) m->set(u"rewardBalance"_s, left);
         m->set(u"credit"_s, hasPoints - points);
         store_.changed();
         return {};

@@ -10,7 +10,7 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
-#include "pages/customer/customer_360/smart_coupon_dialog.h"
+#include "pages/customer/customer_360/dialog_smart_coupon.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_coupon_manage.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
@@ -38,8 +38,8 @@ TEST_F(SmartCoupon, a_refused_send_is_said_and_the_next_sends_the_recommended_co
     terminal().expectNotLoading(u"on the member's detail"_s);
 
     terminal().tapText(u"一键发送"_s);
-    SmartCouponDialog* dialog = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<SmartCouponDialog>()) != nullptr; },
+    DialogSmartCoupon* dialog = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<DialogSmartCoupon>()) != nullptr; },
                                      u"the smart coupon dialog"_s))
         << shown().toStdString();
     ASSERT_TRUE(dialog->preview() && dialog->preview()->coupon);
@@ -59,11 +59,11 @@ TEST_F(SmartCoupon, a_refused_send_is_said_and_the_next_sends_the_recommended_co
         << shown().toStdString();
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); }, u"the refusal's toast"_s));
     EXPECT_FALSE(dialog->resultUnknown()) << "a refusal is a definite answer";
-    ASSERT_EQ(terminal().findShown<SmartCouponDialog>(), dialog);
+    ASSERT_EQ(terminal().findShown<DialogSmartCoupon>(), dialog);
     terminal().expectNotLoading(u"after the refused send"_s);
 
     // Sent: once, for the member and the recommendation's action.
-    const QPointer<SmartCouponDialog> open(dialog);
+    const QPointer<DialogSmartCoupon> open(dialog);
     const qsizetype lookups = store().sent(u"api/store/v1/assistant/member/assistantMember"_s).size();
     terminal().tap(dialog->footer()->confirmButton(), u"One-click Send again"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the dialog closed"_s)) << shown().toStdString();
@@ -83,7 +83,7 @@ TEST_F(SmartCoupon, a_refused_send_is_said_and_the_next_sends_the_recommended_co
     ASSERT_TRUE(terminal().waitUntil([&] { return (manage = terminal().findShown<DialogCouponManage>()) != nullptr; },
                                      u"the coupon management"_s))
         << shown().toStdString();
-    EXPECT_EQ(terminal().findShown<SmartCouponDialog>(), nullptr);
+    EXPECT_EQ(terminal().findShown<DialogSmartCoupon>(), nullptr);
     terminal().expectNotLoading(u"on the coupon management"_s);
     auto* header = manage->findChild<KeloDialogHeader*>();
     ASSERT_NE(header, nullptr);

@@ -6,6 +6,7 @@
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,7 @@ KeloCodeScanner::KeloCodeScanner(const KeloCodeScannerSpec& spec, QWidget* paren
     // A scanner types like a keyboard, but no on-screen keyboard may open for it.
     KeloTextInputFocusNode::mark(this);
     setController(spec.controller);
+    if (spec.keepFocus) qApp->installEventFilter(this);
 
     idle_->setSingleShot(true);
     idle_->setInterval(spec_.timings.idleResetMs);
@@ -79,6 +81,24 @@ void KeloCodeScanner::showEvent(QShowEvent* event) {
     if (focusedOnce_) return;
     focusedOnce_ = true;
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+bool KeloCodeScanner::eventFilter(QObject* watched, QEvent* event) {
+    // A tap in the scanner's window on what takes no typing (a dialog's
+    // dimmed surround, its frame) gave the focus to one of the scanner's
+    // own surroundings: it comes back, so the next code is read.
+    if (event->type() == QEvent::MouseButtonRelease && isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == window()) {
+            QPointer<KeloCodeScanner> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (!self || !self->isVisible()) return;
+                QWidget* now = self->window()->focusWidget();
+                if (!now || (now != self && now->isAncestorOf(self))) self->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void KeloCodeScanner::resetCounters() {

@@ -59,6 +59,9 @@ struct KeloCodeScannerSpec {
     std::optional<int> minFastKeys;       // none: 10
     KeloCodeScannerController* controller = nullptr;
     KeloCodeScannerTimings timings;
+    // A tap on what takes no typing (a dialog's dimmed surround, its frame)
+    // leaves the focus here: the next code still reaches the scanner.
+    bool keepFocus = false;
 };
 
 class KeloCodeScanner : public QWidget {
@@ -84,6 +87,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void resetCounters();

@@ -233,15 +233,27 @@ Customer360Panel::Customer360Panel(const Customer360PanelSpec& spec, QWidget* pa
         rules_ = store->ruleConfig();
         for (Notifier* n : std::initializer_list<Notifier*>{operation_.get(), tags_.get(), rules_.get()})
             connect(n, &Notifier::changed, this, &Customer360Panel::rebuild);
-        if (customerDisplayName(spec_.member.name, spec_.member.nickname).isEmpty()) {
-            nickname_ = store->defaultNickname();
-            connect(nickname_.get(), &Notifier::changed, this, &Customer360Panel::rebuild);
-        }
     }
+    watchNickname();
     bindTexts(this, [this](const Translations&) {
         ++language_;
         rebuild();
     });
+}
+
+void Customer360Panel::watchNickname() {
+    if (nickname_ || !customerDisplayName(spec_.member.name, spec_.member.nickname).isEmpty()) return;
+    ProviderScope* scope = ProviderScope::of(parentWidget()) ? ProviderScope::of(parentWidget()) : ProviderScope::root();
+    if (!scope) return;
+    nickname_ = scope->read(customerAnalysisProvider)->defaultNickname();
+    connect(nickname_.get(), &Notifier::changed, this, &Customer360Panel::rebuild);
+}
+
+void Customer360Panel::setMember(const MemberSearchModel& member) {
+    if (member.id != spec_.member.id) return;
+    spec_.member = member;
+    watchNickname();
+    rebuild();
 }
 
 void Customer360Panel::retryOperation() {

@@ -99,9 +99,13 @@ public:
 
     void retryOperation();
     void retryTags();
+    // The same member read again (a name, a level edited): the panel stays
+    // and shows it; the analysis is not asked again.
+    void setMember(const MemberSearchModel& member);
 
 private:
     void rebuild();
+    void watchNickname();
 
     Customer360PanelSpec spec_;
     std::shared_ptr<OperationDetailValue> operation_;

@@ -7,7 +7,7 @@
 #include "pages/customer/customer_360/customer_360_format.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
 #include "pages/customer/customer_360/customer_strategy_texts.h"
-#include "pages/customer/customer_360/smart_coupon_dialog.h"
+#include "pages/customer/customer_360/dialog_smart_coupon.h"
 #include "pages/customer/customer_360/state/customer_analysis_store.h"
 #include "pages/customer/member_info/customer_remark_dialog.h"
 #include "pages/customer/member_info/member_sale_pages.h"

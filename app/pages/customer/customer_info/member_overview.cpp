@@ -5,11 +5,11 @@
 #include "pages/customer/apis/customer_api.h"
 #include "pages/customer/customer_360/customer_360_format.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
+#include "pages/customer/member_info/member_info_card.h"
 #include "pages/customer/state/customer_info_rp.h"
 #include "pages/customer/state/member_holder.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/app_wide/app_state_providers.h"
-#include "utils/clock_timer.h"
 #include "utils/decimal.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -242,33 +242,7 @@ void MemberOverviewCard::openSalePage(bool topUp) {
         KeloNavigator::showToast(this, t().customer.memberInfoCard.noPermission);
         return;
     }
-    ProviderScope* scope = ProviderScope::of(this);
-    if (!scope) return;
-    const MemberSalePages& pages = scope->read(memberSalePagesProvider)->state();
-    const MemberSalePages::Open open = topUp ? pages.deposit.function() : pages.memberCard.function();
-    if (!open) return;
-    // The customer display leaves its busy screen for the sale page.
-    scope->read(secondScreenUtils)->sendDataToSecondScreen(u"closeBusy"_s);
-    const qint64 memberId = spec_.member.id;
-    const auto start = savedBrandAndStore(scope);
-    const MemberHolder holder = MemberHolder::of(scope, spec_.fromPath);
-    QPointer<MemberOverviewCard> self(this);
-    QPointer<ProviderScope> scopeRef(scope);
-    // This card's member, store and brand are still the current ones.
-    auto isCurrent = [self, scopeRef, holder, memberId, start] {
-        return self && scopeRef && holder.memberId() == memberId && savedBrandAndStore(scopeRef) == start;
-    };
-    open(this, memberId, spec_.fromPath).then(scope, [isCurrent, holder, memberId, topUp](const QVariant& result) {
-        const bool paid = topUp ? isMemberDepositSuccess(result)
-                                : result.typeId() == QMetaType::QString && result.toString() == u"success";
-        if (!paid || !isCurrent()) return;
-        (void)holder.memberSearch(std::nullopt, std::nullopt, memberId);
-        // The sale's member once more when the top-up has settled at the back-end.
-        if (!topUp || holder.kind() != MemberHolderKind::sale) return;
-        clockSingleShot(MemberOverviewCard::kTopUpRecheckMs, holder.context(), [holder, memberId, isCurrent] {
-            if (isCurrent()) (void)holder.memberSearch(std::nullopt, std::nullopt, memberId);
-        });
-    });
+    openMemberSalePage(this, {.topUp = topUp, .memberId = spec_.member.id, .fromPath = spec_.fromPath});
 }
 
 void MemberOverviewCard::paintEvent(QPaintEvent*) {

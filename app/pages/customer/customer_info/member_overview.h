@@ -77,9 +77,6 @@ class MemberOverviewCard : public QWidget {
 public:
     static constexpr int kWidth = 336;
     static constexpr int kHeight = 60;
-    // A top-up for the sale's member reads the member once more this much
-    // later (on the settable clock), when the back-end has counted it.
-    static constexpr int kTopUpRecheckMs = 5000;
     explicit MemberOverviewCard(const MemberOverviewSpec& spec, QWidget* parent = nullptr);
     // Another member, or the member read again: the card stays and shows it
     // (a press on its buttons survives); another member's lifecycle is read.

@@ -4,7 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/customer/customer_info/member_record_panels.h"
 #include "pages/customer/customer_info/member_select.h"
-#include "pages/customer/manage/member_detail_page.h"
+#include "pages/customer/manage/member_detail.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/customer/member_lookup/member_drawer.h"
 #include "pages/customer/gift_card_order/gift_card_order_page.h"
@@ -107,7 +107,7 @@ KeloButton* CustomerManage::button(CustomerManagerPage page) const {
 }
 
 MemberSelect* CustomerManage::search() const { return qobject_cast<MemberSelect*>(body_.data()); }
-CustomerMemberDetail* CustomerManage::detail() const { return qobject_cast<CustomerMemberDetail*>(body_.data()); }
+MemberDetail* CustomerManage::detail() const { return qobject_cast<MemberDetail*>(body_.data()); }
 
 void CustomerManage::tapButton(CustomerManagerPage page) {
     if (!tabKey_) return;
@@ -166,7 +166,7 @@ void CustomerManage::rebuild() {
     shown_ = shown;
     QWidget* next = nullptr;
     if (shown == CustomerManagerPage::select) next = new MemberSelect(stack_);
-    else if (shown == CustomerManagerPage::detail) next = new CustomerMemberDetail(stack_);
+    else if (shown == CustomerManagerPage::detail) next = new MemberDetail(stack_);
     else if (shown == CustomerManagerPage::storedOrder) next = new StoredOrder(stack_);
     else if (shown == CustomerManagerPage::memberCardOrder) next = new MemberCardOrder(stack_);
     else if (shown == CustomerManagerPage::giftCardOrder) next = new GiftCardOrder(stack_);

@@ -26,7 +26,7 @@ class QStackedWidget;
 namespace kelo {
 
 class CustomerInfoRp;
-class CustomerMemberDetail;
+class MemberDetail;
 class KeloButton;
 class KeloKeyedChildren;
 class KeloScaffold;
@@ -48,7 +48,7 @@ public:
     QWidget* body() const { return body_; }
     CustomerManagerPage shown() const { return shown_; }
     MemberSelect* search() const;
-    CustomerMemberDetail* detail() const;
+    MemberDetail* detail() const;
     void tapButton(CustomerManagerPage page);
 
 private:

@@ -8,6 +8,7 @@
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
+#include "utils/clock_timer.h"
 #include "utils/decimal.h"
 #include "utils/json/model.h"
 #include "utils/format/date_format.h"
@@ -43,7 +44,6 @@ constexpr int kAvatar = 40;
 constexpr int kButtonWidth = 64;
 constexpr int kTopUpReserve = 72;  // the Top Up button and its gap
 constexpr int kHandle = 32;
-int topUpRecheckMs = 5000;
 
 QString colourCss(const QColor& c) { return c.name(QColor::HexArgb); }
 
@@ -90,7 +90,6 @@ KeloTapArea* assetItem(const QString& figure, const QString& name, QLabel** valu
 
 }  // namespace
 
-void MemberInfoCard::setTopUpRecheckMs(int ms) { topUpRecheckMs = ms; }
 
 MemberInfoCard::MemberInfoCard(const MemberInfoCardSpec& spec, QWidget* parent)
     : KeloTapArea(parent), spec_(spec), member_(spec.member) {
@@ -560,7 +559,44 @@ bool MemberInfoCard::salePermitted(bool topUp) const {
 void readSaleMemberAgain(ProviderScope* scope, const MemberHolder& holder, qint64 memberId) {
     if (!holder.valid() || holder.memberId() != memberId) return;
     holder.memberSearch(std::nullopt, std::nullopt, memberId);
-    if (scope) scope->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, 1);
+    if (!scope) return;
+    // The drawer's and the sale screens' views (1) and the customer page's (0).
+    CustomerAnalysisStore* analysis = scope->read(customerAnalysisProvider);
+    for (const qint64 scene : {qint64(1), qint64(0)}) analysis->invalidateOperationDetail(memberId, scene);
+}
+
+void openMemberSalePage(QWidget* from, const MemberSaleOpening& opening) {
+    ProviderScope* scope = ProviderScope::of(from);
+    if (!scope) return;
+    const MemberSalePages pages = scope->read(memberSalePagesProvider)->state();
+    const MemberSalePages::Open& open = opening.topUp ? pages.deposit.function() : pages.memberCard.function();
+    if (!open) return;
+    // The customer display leaves its busy screen for the sale page.
+    scope->read(secondScreenUtils)->sendDataToSecondScreen(u"closeBusy"_s);
+    QPointer<QWidget> host = from;
+    QPointer<ProviderScope> scopeRef(scope);
+    const qint64 memberId = opening.memberId;
+    const bool topUp = opening.topUp;
+    const MemberHolder holder = MemberHolder::of(scope, opening.fromPath);
+    const std::function<void()> afterPaid = opening.afterPaid;
+    const auto store = savedBrandAndStore(scope);
+    // The opener's member, store and brand are still the current ones.
+    auto isCurrent = [host, scopeRef, holder, memberId, store] {
+        return host && scopeRef && holder.memberId() == memberId && savedBrandAndStore(scopeRef) == store;
+    };
+    open(from, memberId, opening.fromPath)
+        .then(scope, [isCurrent, holder, memberId, topUp, afterPaid, scopeRef](const QVariant& result) {
+            const bool paid = topUp ? isMemberDepositSuccess(result)
+                                    : result.typeId() == QMetaType::QString && result.toString() == u"success";
+            if (!paid || !isCurrent()) return;
+            if (afterPaid) afterPaid();
+            if (!isCurrent()) return;
+            readSaleMemberAgain(scopeRef, holder, memberId);
+            if (!topUp || holder.kind() != MemberHolderKind::sale) return;
+            clockSingleShot(MemberSaleOpening::kTopUpRecheckMs, holder.context(), [holder, memberId, isCurrent, scopeRef] {
+                if (isCurrent()) readSaleMemberAgain(scopeRef, holder, memberId);
+            });
+        });
 }
 
 void MemberInfoCard::openMemberCard() { openSalePage(false); }
@@ -569,42 +605,14 @@ void MemberInfoCard::openTopUp() { openSalePage(true); }
 
 // Opens the page of the button, then reads the member again when it was paid.
 void MemberInfoCard::openSalePage(bool topUp) {
-    ProviderScope* scope = ProviderScope::of(this);
-    if (!scope) return;
     if (!salePermitted(topUp)) {
         KeloNavigator::showToast(this, t().customer.memberInfoCard.noPermission);
         return;
     }
-    const MemberSalePages pages = scope->read(memberSalePagesProvider)->state();
-    const MemberSalePages::Open& open = topUp ? pages.deposit.function() : pages.memberCard.function();
-    if (!open) return;
-    // The customer display leaves its busy screen for the sale page.
-    scope->read(secondScreenUtils)->sendDataToSecondScreen(u"closeBusy"_s);
-    QPointer<QWidget> host = this;
-    QPointer<ProviderScope> scopeRef(scope);
-    const qint64 memberId = member_.id;
-    const MemberHolder holder = MemberHolder::of(scope, spec_.fromPath);
-    const std::function<void()> bought = spec_.onMemberCardBought;
-    const std::function<void()> toppedUp = spec_.onToppedUp;
-    const auto store = savedBrandAndStore(scope);
-    auto isCurrent = [host, scopeRef, holder, memberId, store] {
-        return host && scopeRef && holder.memberId() == memberId && savedBrandAndStore(scopeRef) == store;
-    };
-    open(this, memberId, spec_.fromPath)
-        .then(scope, [isCurrent, holder, memberId, topUp, bought, toppedUp, scopeRef](const QVariant& result) {
-        const bool paid = topUp ? isMemberDepositSuccess(result)
-                                : result.typeId() == QMetaType::QString && result.toString() == u"success";
-        if (!paid || !isCurrent()) return;
-        if (!topUp && bought) bought();
-        if (topUp && toppedUp) toppedUp();
-        if (!isCurrent()) return;
-        readSaleMemberAgain(scopeRef, holder, memberId);
-        // The sale's member once more, when the payment has settled.
-        if (!topUp || holder.kind() != MemberHolderKind::sale) return;
-        QTimer::singleShot(topUpRecheckMs, holder.context(), [holder, memberId, isCurrent, scopeRef] {
-            if (isCurrent()) readSaleMemberAgain(scopeRef, holder, memberId);
-        });
-    });
+    openMemberSalePage(this, {.topUp = topUp,
+                              .memberId = member_.id,
+                              .fromPath = spec_.fromPath,
+                              .afterPaid = topUp ? spec_.onToppedUp : spec_.onMemberCardBought});
 }
 
 void MemberInfoCard::onTap() {

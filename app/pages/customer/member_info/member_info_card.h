@@ -52,9 +52,25 @@ class KeloIconView;
 class KeloKeyedChildren;
 
 // The member of a sale page read again into its holder, with the analysis
-// whose balance the member cards show: after a top-up or a sale whose
-// outcome is unknown the screens show the store's figures.
+// (of the member drawer's and of the customer page's views) whose balance
+// the member cards and tiles show: after a top-up or a sale whose outcome is
+// unknown every screen shows the store's figures.
 void readSaleMemberAgain(ProviderScope* scope, const MemberHolder& holder, qint64 memberId);
+
+// The top-up or member-card page opened from a member's card or row:
+// "closeBusy" to the customer display, the page, and once it closes paid
+// while the member, store and brand are still the current ones the
+// screen's own action, then the member read again (readSaleMemberAgain); a
+// top-up for the sale's member once more kTopUpRecheckMs later by the
+// settable clock, when the back-end has counted it.
+struct MemberSaleOpening {
+    static constexpr int kTopUpRecheckMs = 5000;
+    bool topUp = true;
+    qint64 memberId = 0;
+    QString fromPath;
+    std::function<void()> afterPaid;  // the screen's own action; none: nothing
+};
+void openMemberSalePage(QWidget* from, const MemberSaleOpening& opening);
 
 struct MemberInfoCardSpec {
     MemberSearchModel member;  // the member shown, unless the card follows its holder
@@ -129,7 +145,6 @@ public:
     // The remark action for the card's member (nothing without a member or an action).
     void openRemark();
     // How long after a top-up the member is read the second time (tests shorten it).
-    static void setTopUpRecheckMs(int ms);
 
 protected:
     bool acceptsTap() const override { return spec_.canChange && bool(spec_.openDrawer); }

@@ -76,6 +76,7 @@ ScanPayDialog::ScanPayDialog(PayDialogEnv env, ScanPayRequest request, QWidget* 
         step_ = ScanPayStep::paying;
         payStatus_ = PayStatus::loading;
         isPaying_ = true;
+        payCallOut_ = true;
     }
     rebuild();
     bindTexts(this, [this](const Translations&) { retranslate(); });
@@ -181,7 +182,8 @@ void ScanPayDialog::showScanStep() {
     if (reads && !scanner_) {
         auto* scanner = new KeloCodeScanner({.onScan = [this](const QString& code) { scanResGet(code); },
                                              .onInput = [this](const QString& text) { scanResChange(text); },
-                                             .onScanTimeout = [this] { scanTimeout(); }});
+                                             .onScanTimeout = [this] { scanTimeout(); },
+                                             .keepFocus = true});
         scanner->setFixedSize(0, 0);
         scanner->setProperty(kKeloStepProperty, true);
         scannerSlot_->addWidget(scanner);
@@ -367,6 +369,7 @@ void ScanPayDialog::scanResGet(const QString& text) {
         return;
     }
     isPaying_ = true;
+    payCallOut_ = true;
     trail(u"pay_request_start"_s, {{"channel", channel_},
                                    {"pay_price", request_.payPrice},
                                    {"situation", enumName(request_.situation)},
@@ -541,6 +544,14 @@ void ScanPayDialog::orderCancelSteps() {
                 });
             });
         });
+        return;
+    }
+    // No code was paid here: no customer can be paying, there is nothing to wait for.
+    if (!payCallOut_) {
+        isCanceling_ = false;
+        trail(u"order_cancel_confirmed"_s, {{"source", request_.source ? enumName(*request_.source) : QString()}});
+        env_.display(u"settlementPayError"_s);
+        closeWith(PayStatus::cancel);
         return;
     }
     auto* alert = new KeloAlertCustom({.height = 220,

@@ -7,7 +7,7 @@
 #include "pages/customer/customer_info/widgets/member_assets/member_collect_dialogs.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_coupon_manage.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_gift_manage.h"
-#include "pages/customer/customer_360/smart_coupon_dialog.h"
+#include "pages/customer/customer_360/dialog_smart_coupon.h"
 #include "pages/customer/state/customer_info_rp.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "widgets/common/kelo_navigator.h"

@@ -11,7 +11,7 @@
 #include "pages/customer/customer_info/member_record_panels.h"
 #include "pages/customer/customer_info/member_select.h"
 #include "pages/customer/manage/customer_manage_page.h"
-#include "pages/customer/manage/member_detail_page.h"
+#include "pages/customer/manage/member_detail.h"
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/detail/order_detail_rp.h"

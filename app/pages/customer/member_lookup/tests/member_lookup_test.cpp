@@ -935,20 +935,18 @@ TEST_F(MemberAddFormTest, screenshots) {
 
 // --- The member card's sale buttons ------------------------------------------------
 
+// The clock the sale buttons' tests start at: the second read comes 5 s on by it.
+const QDateTime kOverviewClock(QDate(2026, 12, 28), QTime(10, 0));
+
 class MemberCardSaleTest : public MemberDrawerTest {
 protected:
     void SetUp() override {
         MemberDrawerTest::SetUp();
-        MemberInfoCard::setTopUpRecheckMs(120);
         sale->selectedMemberInfo = member();
         auto pages = std::make_shared<StateNotifier<MemberSalePages>>();
         pages->setState({.deposit = [this](const QWidget*, qint64 id, const QString& from) { return opened(u"deposit"_s, id, from); },
                          .memberCard = [this](const QWidget*, qint64 id, const QString& from) { return opened(u"card"_s, id, from); }});
         scope.overrideWith(memberSalePagesProvider, pages);
-    }
-    void TearDown() override {
-        MemberInfoCard::setTopUpRecheckMs(5000);
-        MemberDrawerTest::TearDown();
     }
     static MemberSearchModel member() {
         MemberSearchModel m = wang();
@@ -986,6 +984,7 @@ TEST_F(MemberCardSaleTest, a_paid_top_up_reads_the_member_now_and_once_more_late
         {"closed without a result", QVariant(), 0},
     };
     for (const Case& c : cases) {
+        const test::ClockGuard clock(kOverviewClock);
         closing = Promise<QVariant>();
         backend.clearRequests();
         int toppedUp = 0;
@@ -996,7 +995,11 @@ TEST_F(MemberCardSaleTest, a_paid_top_up_reads_the_member_now_and_once_more_late
         test::tap(shown->topUpButton());
         EXPECT_EQ(keys(), QStringList{u"closeBusy"_s}) << c.name;
         closing.resolve(c.result);
-        test::spin(std::chrono::milliseconds(400));
+        ASSERT_TRUE(test::waitFor([&] { return lookups() == std::min(c.reads, 1); })) << c.name;
+        // The second read comes by the settable clock, 5 s on.
+        Clock::set(kOverviewClock.addMSecs(MemberSaleOpening::kTopUpRecheckMs));
+        ASSERT_TRUE(test::waitFor([&] { return clockTimersWaiting() == 0 && lookups() == c.reads; })) << c.name;
+        (void)await(CustomerApi().memberCollectInfoGet(1));
         EXPECT_EQ(lookups(), c.reads) << c.name;
         EXPECT_EQ(toppedUp, c.reads > 0 ? 1 : 0) << c.name << ": the screen's own action after a paid top-up only";
         if (c.reads > 0) {
@@ -1853,7 +1856,6 @@ TEST_F(RemarkDialogTest, screenshots) {
 
 namespace {
 
-const QDateTime kOverviewClock(QDate(2026, 12, 28), QTime(10, 0));
 
 // A paid top-up from the overview card reads the sale's member at once and,
 // when the settable clock is 5 s on, once more, but only while that member,
@@ -1894,10 +1896,10 @@ TEST_F(MemberCardSaleTest, the_overview_card_reads_the_member_after_a_paid_sale_
         EXPECT_EQ(clockTimersWaiting(), c.readsLater > c.readsAtOnce || c.otherStoreMeanwhile ? 1 : 0);
         const std::optional<qint64> store = prefs->getInt(u"KELO_STORE_ID"_s);
         if (c.otherStoreMeanwhile) (void)prefs->setInt(u"KELO_STORE_ID"_s, 108);
-        Clock::set(kOverviewClock.addMSecs(MemberOverviewCard::kTopUpRecheckMs - 1));
+        Clock::set(kOverviewClock.addMSecs(MemberSaleOpening::kTopUpRecheckMs - 1));
         QCoreApplication::processEvents();
         EXPECT_EQ(clockTimersWaiting(), c.readsLater > c.readsAtOnce || c.otherStoreMeanwhile ? 1 : 0) << "not yet";
-        Clock::set(kOverviewClock.addMSecs(MemberOverviewCard::kTopUpRecheckMs));
+        Clock::set(kOverviewClock.addMSecs(MemberSaleOpening::kTopUpRecheckMs));
         ASSERT_TRUE(test::waitFor([&] { return clockTimersWaiting() == 0 && lookups() == c.readsLater; }));
         // Anything sent by now has reached the back-end before this answer.
         (void)await(CustomerApi().memberCollectInfoGet(1));

@@ -792,7 +792,22 @@ TEST_F(OnlinePayDialogTest, the_camera_setting_shows_the_placeholder_and_reads_n
 
 TEST_F(OnlinePayDialogTest, cancel_asks_first_and_gives_up_meituan_coupons_only_when_confirmed) {
     std::optional<PayStatus> closed;
+    // No code paid yet: no one can be paying, Cancel closes without a question.
     ScanPayDialog* dialog = openScan(scanRequest(), &closed);
+    test::tap(dialog->bottomButton());
+    ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
+    EXPECT_EQ(closed, PayStatus::cancel);
+    EXPECT_EQ(alertTitle(), "") << "no question asked";
+    EXPECT_EQ(displayed, QStringList{QStringLiteral("settlementPayError")});
+    EXPECT_TRUE(payCalls.isEmpty());
+    test::flushDeletes();
+
+    // A code paid and its result awaited: Cancel asks whether to wait.
+    closed.reset();
+    displayed.clear();
+    dialog = openScan(scanRequest(), &closed);
+    typeCode(dialog, QStringLiteral("134567890123456789"));
+    ASSERT_TRUE(test::waitFor([&] { return dialog->step() == ScanPayStep::paying; }));
     test::tap(dialog->bottomButton());
     EXPECT_EQ(alertTitle(), "取消收款");
     answerAlert(true);  // "等待完成支付"

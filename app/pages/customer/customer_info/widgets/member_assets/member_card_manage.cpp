@@ -139,6 +139,14 @@ QList<KeloTableColumn> DialogCardManage::columns(qint64 canUse, bool mayEdit) {
     return out;
 }
 
+namespace {
+// A count against its limit ("3/10"); a card without a limit (the empty
+// text) shows the count alone, never "0/".
+QString usedAgainstLimit(qint64 used, const QString& limit) {
+    return limit.trimmed().isEmpty() ? QString::number(used) : u"%1/%2"_s.arg(used).arg(limit);
+}
+}  // namespace
+
 void DialogCardManage::rebuild() {
     const auto& tabs = t().customer.cardManage.tabs;
     const MemberCardManageListRp* list = lists_.list;
@@ -154,8 +162,8 @@ void DialogCardManage::rebuild() {
                             {u"cardNo"_s, card.cardNo},
                             {u"openTime"_s, card.openTime},
                             {u"expireTime"_s, card.expireTime},
-                            {u"orderCount"_s, u"%1/%2"_s.arg(card.orderCount).arg(card.limitOrder)},
-                            {u"goodsCount"_s, u"%1/%2"_s.arg(card.goodsCount).arg(card.limitGoods)},
+                            {u"orderCount"_s, usedAgainstLimit(card.orderCount, card.limitOrder)},
+                            {u"goodsCount"_s, usedAgainstLimit(card.goodsCount, card.limitGoods)},
                             {u"deleteTime"_s, card.deleteTime},
                             {u"deleteUserName"_s, card.deleteUserName},
                             {u"canRenew"_s, card.canRenew}};

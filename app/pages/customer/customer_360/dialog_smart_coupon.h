@@ -52,12 +52,12 @@ inline const Provider<StateNotifier<CustomerCouponHooks>> customerCouponHooksPro
     "customerCouponHooks", [](ProviderScope&) { return std::make_shared<StateNotifier<CustomerCouponHooks>>(); },
     ProviderLife::process};
 
-class SmartCouponDialog : public KeloDialogLayout {
+class DialogSmartCoupon : public KeloDialogLayout {
     Q_OBJECT
 public:
-    SmartCouponDialog(qint64 memberId, QList<CustomerRecommendedAction> actions, CustomerOperationCouponPreview preview,
+    DialogSmartCoupon(qint64 memberId, QList<CustomerRecommendedAction> actions, CustomerOperationCouponPreview preview,
                       QWidget* parent = nullptr);
-    ~SmartCouponDialog() override;
+    ~DialogSmartCoupon() override;
 
     static int widthFor(int screenWidth) { return std::min(screenWidth - 80, 376); }
     static int heightFor(const std::optional<CustomerOperationCouponPreview>& preview, int screenHeight);

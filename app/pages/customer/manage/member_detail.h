@@ -68,11 +68,11 @@ private:
     bool builtOnce_ = false;
 };
 
-class CustomerMemberDetail : public QWidget {
+class MemberDetail : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kColumnWidth = 360;
-    explicit CustomerMemberDetail(QWidget* parent = nullptr);
+    explicit MemberDetail(QWidget* parent = nullptr);
 
     MemberOverviewCard* overview() const { return overview_; }
     MemberAssetsPanel* assets() const { return assets_; }

@@ -1,4 +1,4 @@
-#include "pages/customer/customer_360/smart_coupon_dialog.h"
+#include "pages/customer/customer_360/dialog_smart_coupon.h"
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
@@ -83,14 +83,14 @@ bool smartCouponIsValid(const std::optional<CustomerOperationCoupon>& c) {
            price(c->thresholdPrice) && c->validDays > 0;
 }
 
-int SmartCouponDialog::heightFor(const std::optional<CustomerOperationCouponPreview>& preview, int screenHeight) {
+int DialogSmartCoupon::heightFor(const std::optional<CustomerOperationCouponPreview>& preview, int screenHeight) {
     int h = 369;
     if (preview && !preview->subscribeNoticeOpen) h += 40;
     if (preview && !preview->smsNoticeOpen) h += 40;
     return std::min(h, screenHeight - 80);
 }
 
-SmartCouponDialog::SmartCouponDialog(qint64 memberId, QList<CustomerRecommendedAction> actions,
+DialogSmartCoupon::DialogSmartCoupon(qint64 memberId, QList<CustomerRecommendedAction> actions,
                                      CustomerOperationCouponPreview preview, QWidget* parent)
     : KeloDialogLayout(376, 369, nullptr, parent), memberId_(memberId), actions_(std::move(actions)),
       preview_(std::move(preview)) {
@@ -152,23 +152,23 @@ SmartCouponDialog::SmartCouponDialog(qint64 memberId, QList<CustomerRecommendedA
     });
 }
 
-SmartCouponDialog::~SmartCouponDialog() { ++serial_; }
+DialogSmartCoupon::~DialogSmartCoupon() { ++serial_; }
 
-bool SmartCouponDialog::identityMatches() const {
+bool DialogSmartCoupon::identityMatches() const {
     ProviderScope* scope = ProviderScope::of(this) ? ProviderScope::of(this) : ProviderScope::root();
     if (!scope) return false;
     return prefInt(scope, "KELO_BRAND_ID") == brandId_ && scope->read(storeIdProvider)->state() == storeId_ &&
            prefInt(scope, "KELO_STORE_ID") == storeId_;
 }
 
-const CustomerRecommendedAction* SmartCouponDialog::couponAction() const {
+const CustomerRecommendedAction* DialogSmartCoupon::couponAction() const {
     if (!preview_ || !preview_->coupon) return nullptr;
     for (const CustomerRecommendedAction& a : actions_)
         if (a.actionCode == preview_->coupon->actionCode) return &a;
     return nullptr;
 }
 
-QString SmartCouponDialog::headline() const {
+QString DialogSmartCoupon::headline() const {
     const std::optional<CustomerOperationCoupon> coupon = preview_ ? preview_->coupon : std::nullopt;
     const CustomerRecommendedAction* action = couponAction();
     const RecommendationContent split = action ? splitRecommendationContent(action->content) : RecommendationContent{};
@@ -176,7 +176,7 @@ QString SmartCouponDialog::headline() const {
     return txCoupon().recommendationTitle(coupon ? coupon->title : QString());
 }
 
-QString SmartCouponDialog::detail() const {
+QString DialogSmartCoupon::detail() const {
     const std::optional<CustomerOperationCoupon> coupon = preview_ ? preview_->coupon : std::nullopt;
     const CustomerRecommendedAction* action = couponAction();
     const RecommendationContent split = action ? splitRecommendationContent(action->content) : RecommendationContent{};
@@ -186,7 +186,7 @@ QString SmartCouponDialog::detail() const {
     return purpose.isEmpty() ? QString() : txCoupon().intent(purpose);
 }
 
-void SmartCouponDialog::buildBody() {
+void DialogSmartCoupon::buildBody() {
     auto line = [this](QWidget* parent) {
         auto* w = new QWidget(parent);
         auto* l = new QHBoxLayout(w);
@@ -225,7 +225,7 @@ void SmartCouponDialog::buildBody() {
     manualIcon_ = new KeloIconView(KeloIcon::chevronRight, 16, KeloColor::accent, manual_);
     mr->addWidget(manualIcon_);
     for (QWidget* w : manual_->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(manual_, &KeloTapArea::tapped, this, &SmartCouponDialog::selectManually);
+    connect(manual_, &KeloTapArea::tapped, this, &DialogSmartCoupon::selectManually);
     r->addWidget(manual_);
     refresh_ = new KeloTapArea(row);
     refresh_->setObjectName(QStringLiteral("smart-coupon-refresh"));
@@ -235,7 +235,7 @@ void SmartCouponDialog::buildBody() {
     refreshIcon_ = new KeloIconView(KeloIcon::refresh, 20, KeloColor::secondaryText, refresh_);
     refreshIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
     rr->addWidget(refreshIcon_, 0, Qt::AlignCenter);
-    connect(refresh_, &KeloTapArea::tapped, this, &SmartCouponDialog::refresh);
+    connect(refresh_, &KeloTapArea::tapped, this, &DialogSmartCoupon::refresh);
     r->addWidget(refresh_);
     bodyLayout_->addWidget(row);
 
@@ -279,7 +279,7 @@ void SmartCouponDialog::buildBody() {
     bodyLayout_->addStretch(1);
 }
 
-void SmartCouponDialog::redraw() {
+void DialogSmartCoupon::redraw() {
     // What the state says, on the widgets made once: a press on a link or
     // the scroll place outlives an answer.
     const QSize screen = screenOf(this);
@@ -329,7 +329,7 @@ void SmartCouponDialog::redraw() {
     footer_->setCancelDisabled(sending_);
 }
 
-Future<bool> SmartCouponDialog::loadPreview() {
+Future<bool> DialogSmartCoupon::loadPreview() {
     if (!mounted() || sending_ || resultUnknown_ || !identityMatches()) return Future<bool>::ready(false);
     const quint64 serial = ++serial_;
     loading_ = true;
@@ -337,7 +337,7 @@ Future<bool> SmartCouponDialog::loadPreview() {
     message_.clear();
     redraw();
     Promise<bool> done;
-    QPointer<SmartCouponDialog> self(this);
+    QPointer<DialogSmartCoupon> self(this);
     CustomerApi().customerOperationCouponPreviewGet(memberId_).then(
         this, [self, serial, done](const Result<BaseApiModelEx<CustomerOperationCouponPreview>>& r) {
             if (!self || serial != self->serial_) return done.resolve(false);
@@ -366,28 +366,28 @@ Future<bool> SmartCouponDialog::loadPreview() {
     return done.future();
 }
 
-void SmartCouponDialog::refresh() {
+void DialogSmartCoupon::refresh() {
     if (loading_ || sending_ || resultUnknown_) return;
     rotation_->stop();
     rotation_->start();
-    QPointer<SmartCouponDialog> self(this);
+    QPointer<DialogSmartCoupon> self(this);
     loadPreview().then(this, [self](bool ok) {
         if (ok && self && self->mounted() && self->identityMatches())
             KeloNavigator::showToast(self, txCoupon().refreshSuccess);
     });
 }
 
-void SmartCouponDialog::selectManually() {
+void DialogSmartCoupon::selectManually() {
     if (sending_) return;
     finish(SmartCouponResult::manual);
 }
 
-void SmartCouponDialog::markUnknownResult() {
+void DialogSmartCoupon::markUnknownResult() {
     resultUnknown_ = true;
     message_ = txCoupon().unknownResult;
 }
 
-void SmartCouponDialog::send() {
+void DialogSmartCoupon::send() {
     const bool hasCoupon = preview_ && preview_->coupon;
     if (loading_ || sending_ || !hasCoupon || !identityMatches()) return;
     if (resultUnknown_) return finish(SmartCouponResult::manual);
@@ -396,7 +396,7 @@ void SmartCouponDialog::send() {
     sending_ = true;
     message_.clear();
     redraw();
-    QPointer<SmartCouponDialog> self(this);
+    QPointer<DialogSmartCoupon> self(this);
     CustomerApi().customerOperationCouponSend(memberId_, preview_->coupon->actionCode)
         .then(this, [self, serial](const Result<BaseApiModelEx<CustomerOperationCouponSendResult>>& r) {
             if (!self || serial != self->serial_) return;
@@ -421,7 +421,7 @@ void SmartCouponDialog::send() {
         });
 }
 
-void SmartCouponDialog::finish(std::optional<SmartCouponResult> result) {
+void DialogSmartCoupon::finish(std::optional<SmartCouponResult> result) {
     if (sending_ || closed_) return;
     ++serial_;
     closed_ = true;
@@ -472,7 +472,7 @@ Future<bool> showCustomerSmartCouponDialog(const QWidget* context, const QList<C
                 KeloNavigator::showToast(ctx, txCoupon().invalidCoupon);
                 return done.resolve(false);
             }
-            auto* dialog = new SmartCouponDialog(memberId, actions, *r->data);
+            auto* dialog = new DialogSmartCoupon(memberId, actions, *r->data);
             KeloNavigator::showDialog(ctx, dialog).then(scopeRef, [ctx, scopeRef, current, refresh, done, openManual](const QVariant& v) {
                 if (!current() || !v.isValid()) return done.resolve(false);
                 const auto result = SmartCouponResult(v.toInt());
@@ -491,4 +491,4 @@ Future<bool> showCustomerSmartCouponDialog(const QWidget* context, const QList<C
 
 }  // namespace kelo
 
-#include "moc_smart_coupon_dialog.cpp"
+#include "moc_dialog_smart_coupon.cpp"

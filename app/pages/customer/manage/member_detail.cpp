@@ -1,4 +1,4 @@
-#include "pages/customer/manage/member_detail_page.h"
+#include "pages/customer/manage/member_detail.h"
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
@@ -210,7 +210,11 @@ void CustomerRecordArea::rebuild() {
     });
 
     const MemberSearchModel member = info_ ? info_->member() : pureMemberInfo();
-    if (builtOnce_ && shown == shown_ && member.id == panelMember_) return;
+    if (builtOnce_ && shown == shown_ && member.id == panelMember_) {
+        // The same member read again or edited: the 360 panel shows its new name in place.
+        if (auto* panel360 = qobject_cast<Customer360Panel*>(panel_.data())) panel360->setMember(member);
+        return;
+    }
     builtOnce_ = true;
     shown_ = shown;
     panelMember_ = member.id;
@@ -234,7 +238,7 @@ void CustomerRecordArea::rebuild() {
 
 // --- Member detail -------------------------------------------------------------
 
-CustomerMemberDetail::CustomerMemberDetail(QWidget* parent) : QWidget(parent) {
+MemberDetail::MemberDetail(QWidget* parent) : QWidget(parent) {
     setObjectName(u"customerMemberDetail"_s);
     ProviderScope* scope = ProviderScope::of(parent);
     if (scope) info_ = scope->read(customerInfoRpProvider);
@@ -294,7 +298,7 @@ CustomerMemberDetail::CustomerMemberDetail(QWidget* parent) : QWidget(parent) {
                                   .sexText = customerPageSexText},
                                  content);
     basic_->setObjectName(u"customerDetailInfo"_s);
-    connect(basic_, &MemberBasicRows::tapped, this, &CustomerMemberDetail::openEdit);
+    connect(basic_, &MemberBasicRows::tapped, this, &MemberDetail::openEdit);
     column->addWidget(basic_);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -305,7 +309,7 @@ CustomerMemberDetail::CustomerMemberDetail(QWidget* parent) : QWidget(parent) {
     leftColumn->addWidget(footLine);
     switch_ = new KeloButton({.size = {kInfoWidth, 44}, .fontSize = 16, .isOutlineLight = true}, left);
     switch_->setObjectName(u"customerSwitchMember"_s);
-    connect(switch_, &KeloTapArea::tapped, this, &CustomerMemberDetail::switchCustomer);
+    connect(switch_, &KeloTapArea::tapped, this, &MemberDetail::switchCustomer);
     leftColumn->addWidget(switch_);
     leftColumn->addSpacing(12);
     row->addWidget(left);
@@ -313,8 +317,8 @@ CustomerMemberDetail::CustomerMemberDetail(QWidget* parent) : QWidget(parent) {
     records_ = new CustomerRecordArea(this);
     row->addWidget(records_, 1);
 
-    if (info_) connect(info_, &Notifier::changed, this, &CustomerMemberDetail::rebuild);
-    if (scope) connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &CustomerMemberDetail::rebuild);
+    if (info_) connect(info_, &Notifier::changed, this, &MemberDetail::rebuild);
+    if (scope) connect(scope->read(accountPermRpProvider), &Notifier::changed, this, &MemberDetail::rebuild);
     bindTexts(this, [this, assetsTitle, infoTitle](const Translations& tr) {
         assetsTitle->setText(tr.customer.memberDrawer.detail.assets);
         infoTitle->setText(tr.customer.memberDrawer.detail.basicInfo);
@@ -322,18 +326,18 @@ CustomerMemberDetail::CustomerMemberDetail(QWidget* parent) : QWidget(parent) {
     });
 }
 
-bool CustomerMemberDetail::canEdit() const {
+bool MemberDetail::canEdit() const {
     ProviderScope* scope = ProviderScope::of(this);
     return scope && scope->read(accountPermRpProvider)->has(u"CheckstandCustomer.edit"_s);
 }
 
-KeloTapArea* CustomerMemberDetail::row(MemberEditField field) const { return basic_->row(field); }
+KeloTapArea* MemberDetail::row(MemberEditField field) const { return basic_->row(field); }
 
-QString CustomerMemberDetail::rowValue(MemberEditField field) const { return basic_->rowValue(field); }
+QString MemberDetail::rowValue(MemberEditField field) const { return basic_->rowValue(field); }
 
-bool CustomerMemberDetail::rowHasArrow(MemberEditField field) const { return basic_->rowHasArrow(field); }
+bool MemberDetail::rowHasArrow(MemberEditField field) const { return basic_->rowHasArrow(field); }
 
-void CustomerMemberDetail::rebuild() {
+void MemberDetail::rebuild() {
     const MemberSearchModel m = info_ ? info_->member() : pureMemberInfo();
     // The overview stays; another member, or the member read again, is shown
     // in it (it then watches that member's analysis).
@@ -355,7 +359,7 @@ void CustomerMemberDetail::rebuild() {
     switch_->setText(t().customer.customerDetail.switchMember);
 }
 
-void CustomerMemberDetail::switchCustomer() {
+void MemberDetail::switchCustomer() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
     CustomerTabKey* tab = scope->read(customerTabKeyProvider);
@@ -363,13 +367,13 @@ void CustomerMemberDetail::switchCustomer() {
     tab->set(CustomerManagerPage::select);
 }
 
-void CustomerMemberDetail::openEdit(MemberEditField field) {
+void MemberDetail::openEdit(MemberEditField field) {
     if (!memberFieldEditable(field) || !canEdit() || !info_) return;
     ProviderScope* scope = ProviderScope::of(this);
     const auto& open = scope->read(memberEditDialogsProvider)->state().open;
     if (!open) return;
     const MemberSearchModel member = info_->member();
-    QPointer<CustomerMemberDetail> self(this);
+    QPointer<MemberDetail> self(this);
     // Only a mobile or blacklist change reads the member again here; the
     // other dialogs patch the page's member themselves.
     auto reload = [self, id = member.id]() -> Future<bool> {
@@ -380,10 +384,10 @@ void CustomerMemberDetail::openEdit(MemberEditField field) {
     (void)open(this, field, member, reloads ? std::function<Future<bool>()>(reload) : std::function<Future<bool>()>());
 }
 
-void CustomerMemberDetail::openLevels() {
+void MemberDetail::openLevels() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope || !info_) return;
-    QPointer<CustomerMemberDetail> self(this);
+    QPointer<MemberDetail> self(this);
     CustomerApi().memberLevelListGet().then(this, [self](const auto& r) {
         if (!self) return;
         if (!r || r->code != 0) {
@@ -398,4 +402,4 @@ void CustomerMemberDetail::openLevels() {
 
 }  // namespace kelo
 
-#include "moc_member_detail_page.cpp"
+#include "moc_member_detail.cpp"

@@ -4,7 +4,7 @@
 // unknown, after which only manual sending is offered), the heights by the
 // notices, and the dialog's screens in both languages.
 #include "pages/checkstand/components/tests/bag_test_support.h"
-#include "pages/customer/customer_360/smart_coupon_dialog.h"
+#include "pages/customer/customer_360/dialog_smart_coupon.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "support/cashier.h"
 #include "widgets/common/kelo_button.h"
@@ -71,15 +71,15 @@ protected:
             return Future<bool>::ready(true);
         });
     }
-    SmartCouponDialog* dialog() const {
-        for (SmartCouponDialog* d : navigator->findChildren<SmartCouponDialog*>())
+    DialogSmartCoupon* dialog() const {
+        for (DialogSmartCoupon* d : navigator->findChildren<DialogSmartCoupon*>())
             if (d->isOpen()) return d;
         return nullptr;
     }
-    SmartCouponDialog* openDialog() {
+    DialogSmartCoupon* openDialog() {
         road = open();
         road.then(&receiver, [this](bool) { roadDone = true; });
-        SmartCouponDialog* d = nullptr;
+        DialogSmartCoupon* d = nullptr;
         EXPECT_TRUE(test::waitFor([&] { return (d = dialog()) != nullptr && d->isVisible(); }));
         return d;
     }
@@ -138,16 +138,16 @@ TEST_F(SmartCouponTest, a_recommendation_that_needs_manual_sending_opens_coupon_
 }
 
 TEST_F(SmartCouponTest, heights_follow_the_notices_and_the_content_the_action) {
-    EXPECT_EQ(SmartCouponDialog::heightFor(std::nullopt, 768), 369);
+    EXPECT_EQ(DialogSmartCoupon::heightFor(std::nullopt, 768), 369);
     CustomerOperationCouponPreview p;
     p.subscribeNoticeOpen = p.smsNoticeOpen = true;
-    EXPECT_EQ(SmartCouponDialog::heightFor(p, 768), 369);
+    EXPECT_EQ(DialogSmartCoupon::heightFor(p, 768), 369);
     p.subscribeNoticeOpen = p.smsNoticeOpen = false;
-    EXPECT_EQ(SmartCouponDialog::heightFor(p, 768), 449);
-    EXPECT_EQ(SmartCouponDialog::heightFor(p, 400), 320) << "at most the screen height less 80";
-    EXPECT_EQ(SmartCouponDialog::widthFor(1024), 376);
+    EXPECT_EQ(DialogSmartCoupon::heightFor(p, 768), 449);
+    EXPECT_EQ(DialogSmartCoupon::heightFor(p, 400), 320) << "at most the screen height less 80";
+    EXPECT_EQ(DialogSmartCoupon::widthFor(1024), 376);
     backend.addRule({.path = kPreviewPath, .body = ok(preview())});
-    SmartCouponDialog* d = openDialog();
+    DialogSmartCoupon* d = openDialog();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->headline(), u"发一张满30减5的券"_s);
     EXPECT_EQ(d->detail(), u"她上次来已过两周"_s);
@@ -186,7 +186,7 @@ TEST_F(SmartCouponTest, answers_to_a_send) {
         backend.addRule({.path = kPreviewPath, .body = ok(preview())});
         if (c.answer) backend.addRule({.path = kSendPath, .body = *c.answer});
         else backend.addRule({.path = kSendPath, .action = fixture::FixtureAction::Drop});
-        SmartCouponDialog* d = openDialog();
+        DialogSmartCoupon* d = openDialog();
         ASSERT_TRUE(d);
         test::tap(d->footer()->confirmButton());
         ASSERT_TRUE(test::waitFor([&] { return requestsTo(kSendPath) == 1 && (!dialog() || !dialog()->sending()); }));
@@ -221,7 +221,7 @@ TEST_F(SmartCouponTest, answers_to_a_send) {
 
 TEST_F(SmartCouponTest, the_permission_is_checked_again_at_the_send) {
     backend.addRule({.path = kPreviewPath, .body = ok(preview())});
-    SmartCouponDialog* d = openDialog();
+    DialogSmartCoupon* d = openDialog();
     ASSERT_TRUE(d);
     scope.read(accountPermRpProvider)->setState({});
     test::tap(d->footer()->confirmButton());
@@ -236,7 +236,7 @@ TEST_F(SmartCouponTest, the_permission_is_checked_again_at_the_send) {
 TEST_F(SmartCouponTest, another_store_closes_the_dialog_even_while_sending) {
     backend.addRule({.path = kPreviewPath, .body = ok(preview())});
     backend.addRule({.path = kSendPath, .body = ok(Json::object({{"ok", true}})), .delay = std::chrono::milliseconds(300)});
-    SmartCouponDialog* d = openDialog();
+    DialogSmartCoupon* d = openDialog();
     ASSERT_TRUE(d);
     test::tap(d->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return d->sending(); }));
@@ -253,7 +253,7 @@ TEST_F(SmartCouponTest, another_store_closes_the_dialog_even_while_sending) {
 // the coupon show what the answer says.
 TEST_F(SmartCouponTest, a_press_across_a_fresh_preview_lands) {
     backend.addRule({.path = kPreviewPath, .body = ok(preview())});
-    SmartCouponDialog* d = openDialog();
+    DialogSmartCoupon* d = openDialog();
     ASSERT_TRUE(d);
     backend.addRule({.path = kPreviewPath, .body = ok(preview(with(coupon(), "title", Json(u"满50减8"_s)))),
                      .delay = std::chrono::milliseconds(50)});
@@ -271,7 +271,7 @@ TEST_F(SmartCouponTest, a_press_across_a_fresh_preview_lands) {
 // the coupon, a refusal's message; the texts follow the preview.
 TEST_F(SmartCouponTest, the_shown_texts_follow_the_preview_and_the_message) {
     backend.addRule({.path = kPreviewPath, .body = ok(preview())});
-    SmartCouponDialog* d = openDialog();
+    DialogSmartCoupon* d = openDialog();
     ASSERT_TRUE(d);
     auto shown = [&] {
         QStringList texts;
