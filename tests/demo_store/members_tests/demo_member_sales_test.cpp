@@ -49,7 +49,8 @@ TEST_F(DemoMemberSalesTest, the_seed_reads_with_the_apps_own_readers) {
     EXPECT_EQ(types, (QSet<qint64>{1, 2, 3, 5, 7, 13}));
     auto cards = await(MemberCardApi().memberCardListGet(1001));
     ASSERT_TRUE(cards && cards->data);
-    EXPECT_EQ(cards->data->list.size(), 2);
+    // On the fixture's day (2025-03-14) no card has reached its end date: all three are on sale.
+    EXPECT_EQ(cards->data->list.size(), 3);
     auto detail = await(MemberCardApi().memberCardDetailGet(401, 1001));
     EXPECT_TRUE(detail && detail->data);
 }
