@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_drawer_header.h"
+#include "widgets/common/kelo_tabs.h"
 
 namespace kelo::scenario {
 namespace {
@@ -73,8 +74,9 @@ TEST_F(NoticeTaps, a_printer_tab_shows_on_the_first_tap_under_the_notice) {
 
     ASSERT_NO_FATAL_FAILURE(noticeOpens());
     terminal().screenshot(u"the_notice_over_the_printer_page"_s);
-    QWidget* tab = terminal().findText(u"打印任务"_s);
-    ASSERT_NE(tab, nullptr) << "the tab is not to be tapped under the notice: " << shown().toStdString();
+    ASSERT_GE(page->tabs()->items().size(), 2);
+    QWidget* tab = page->tabs()->items()[1];
+    ASSERT_TRUE(CashierTerminal::shownAndReachable(tab)) << "the notice covers the tab";
     terminal().tap(tab, u"the 打印任务 tab"_s);
     EXPECT_TRUE(terminal().waitUntil([&] { return page->tab() == u"printTask"; }, u"the print tasks shown"_s))
         << page->tab().toStdString();

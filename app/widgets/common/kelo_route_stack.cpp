@@ -63,6 +63,7 @@ protected:
         setMask(r.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(r));
     }
     void paintEvent(QPaintEvent*) override {
+        if (options_.letsTapsBeside) return;  // the page shows as it is around the notice
         QPainter p(this);
         p.fillRect(rect(), options_.barrierColor.isValid() ? options_.barrierColor : KeloColor::barrier);
     }

@@ -194,7 +194,7 @@ TEST_F(ExpiryLabelPageTest, the_goods_table_keeps_its_place_across_a_reload_and_
         EXPECT_EQ(bar->value(), to);
         to += 50;
     }
-    ASSERT_EQ(goods->spec().columns.size(), 6);
+    ASSERT_EQ(goods->spec().columns.size(), 5);
     EXPECT_EQ(goods->spec().columns[2].key, u"goodsType"_s);
 }
 

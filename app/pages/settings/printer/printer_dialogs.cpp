@@ -179,7 +179,8 @@ class PrinterTypeCard : public KeloTapArea {
 public:
     PrinterTypeCard(KeloGlyph icon, const QString& title, const QString& description, QWidget* parent)
         : KeloTapArea(parent) {
-        setFixedSize(179, 168);
+        // Four cards of a row fill the dialog's 740 with 12 between them.
+        setFixedSize(176, 168);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(8, 20, 8, 12);
         column->setSpacing(0);
@@ -239,7 +240,7 @@ PrinterTypeSelector::PrinterTypeSelector(QWidget* parent) : KeloDialogLayout(780
         column->addWidget(label);
         column->addSpacing(12);
         auto* row = new QHBoxLayout;
-        row->setSpacing(16);
+        row->setSpacing(12);
         for (int i = 0; i < cards.size(); ++i) {
             const auto& [name, icon, cardTitle, desc] = cards[i];
             auto* card = new PrinterTypeCard(icon, cardTitle, desc, body);
