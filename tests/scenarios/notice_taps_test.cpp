@@ -82,6 +82,12 @@ TEST_F(NoticeTaps, a_printer_tab_shows_on_the_first_tap_under_the_notice) {
         << page->tab().toStdString();
     EXPECT_NE(notice(), nullptr) << "the notice stays until it is closed";
     ASSERT_NO_FATAL_FAILURE(closeNotice());
+    // The failed prints the notice told of.
+    terminal().tap(page->tabs()->items()[2], u"the 打印失败记录 tab"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->tab() == u"printLog"; }, u"the failed prints shown"_s));
+    terminal().expectNotLoading(u"on the failed prints"_s);
+    test::spin(std::chrono::milliseconds(500));
+    terminal().screenshot(u"failed_prints"_s);
 }
 
 }  // namespace
