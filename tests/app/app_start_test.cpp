@@ -114,12 +114,16 @@ TEST_F(AppStart, the_first_route_opens_only_after_the_preference_store_and_the_s
     EXPECT_GT(firstRoute, language) << log_.toStdString();
 }
 
-TEST_F(AppStart, customer_display_engine_starts_only_the_display_in_chinese) {
+class AppStartDisplay : public AppStart, public ::testing::WithParamInterface<const char*> {};
+
+// Started by the plugin ("--dualview") or by a host with the initial route
+// "subMain", the process is the customer display alone.
+TEST_P(AppStartDisplay, customer_display_engine_starts_only_the_display_in_chinese) {
     // An English system does not make the display English.
     extraEnv_ = {{QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8")},
                  {QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")},
                  {QStringLiteral("LANGUAGE"), QStringLiteral("en_US")}};
-    start({QStringLiteral("--dualview")});
+    start({QString::fromLatin1(GetParam())});
     EXPECT_TRUE(sawOutput(QStringLiteral("customer display started"))) << log_.toStdString();
     EXPECT_TRUE(log_.contains(QStringLiteral("language zh"))) << log_.toStdString();
     EXPECT_FALSE(log_.contains(QStringLiteral("language en"))) << log_.toStdString();
@@ -129,6 +133,8 @@ TEST_F(AppStart, customer_display_engine_starts_only_the_display_in_chinese) {
     // No preference store and no crash reporter in this engine.
     EXPECT_FALSE(QDir(dataDir()).exists()) << "the customer display wrote " << dataDir().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Marks, AppStartDisplay, ::testing::Values("--dualview", "--route=subMain"));
 
 TEST_F(AppStart, a_damaged_preference_file_is_deleted_and_start_up_goes_on) {
     QDir().mkpath(dataDir());

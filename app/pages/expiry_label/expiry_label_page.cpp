@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelo {
 
@@ -48,8 +49,10 @@ namespace {
 
 const QString kRoute = u"/expiry-label"_s;
 // What the category (160) and print (320) panels leave of the 1024 design
-// width; the columns scroll sideways under the tick and the name.
+// width. The columns' widths (642 in all) are shares of it: every column,
+// the shelf life last, shows whole.
 constexpr qreal kTableWidth = 1024 - 160 - 320 - 2;
+constexpr qreal kTickColumn = 52;
 
 bool chinese() { return LocaleSettings::instance().currentLocale() == AppLocale::zh; }
 
@@ -432,7 +435,7 @@ QWidget* ExpiryLabelPage::buildTablePanel() {
 void ExpiryLabelPage::makeTable(TypeTable& into, bool forGoods) {
     const auto& tr = t().goods.expiryLabel.table;
     const bool zh = chinese();
-    QList<KeloTableColumn> columns{{.key = KeloTableColumn::selectKey, .width = 52},
+    QList<KeloTableColumn> columns{{.key = KeloTableColumn::selectKey, .width = kTickColumn},
                                    {.key = u"name"_s, .width = 200, .title = tr.goodsName,
                                     .cellBuilder = [](const KeloTableRow& r, int) {
                                         return cellText(r[u"name"_s].toString(), false);
@@ -448,11 +451,17 @@ void ExpiryLabelPage::makeTable(TypeTable& into, bool forGoods) {
                     .cellBuilder = [](const KeloTableRow& r, int) {
                         return cellText(r[u"shelfLife"_s].toString(), r[u"shelfLifeMuted"_s].toBool());
                     }});
-    // How long before expiry the store is reminded, after the shelf life.
-    columns.append({.key = u"reminder"_s, .width = zh ? 120.0 : 110.0, .title = tr.reminder,
-                    .cellBuilder = [](const KeloTableRow& r, int) {
-                        return cellText(r[u"reminder"_s].toString(), r[u"reminderMuted"_s].toBool());
-                    }});
+    // The tick keeps its width; the others share what is left, the last
+    // taking what rounding leaves.
+    qreal given = 0;
+    for (qsizetype i = 1; i < columns.size(); ++i) given += columns[i].width;
+    qreal left = kTableWidth - kTickColumn;
+    const qreal scale = left / given;
+    for (qsizetype i = 1; i < columns.size(); ++i) {
+        const bool last = i + 1 == columns.size();
+        columns[i].width = last ? left : std::floor(columns[i].width * scale);
+        left -= columns[i].width;
+    }
     into.rows = new KeloTableModel(this);
     auto* table = new KeloTable({.columns = columns, .data = into.rows, .rowKey = u"id"_s, .headerHeight = 38,
                                  .headerColor = KeloColor::softFill, .headerTextColor = KeloColor::text,

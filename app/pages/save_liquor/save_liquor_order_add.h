@@ -36,6 +36,7 @@ public:
     ProviderScope* scope() const { return scope_; }
     KeloScaffold* scaffold() const { return scaffold_; }
     KeloButton* confirmButton() const { return confirm_; }
+    KeloTable* goodsTable() const { return goodsTable_; }
     KeloTextController* remark() const { return remark_; }
 
     void openMemberDrawer();

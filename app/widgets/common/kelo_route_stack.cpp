@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,20 +29,41 @@ constexpr const char* kToastAreaProperty = "keloToastArea";
 // Room kept between a toast and the focused field above or below it.
 constexpr int kToastFieldGap = 24;
 
-// The dimmed layer behind a dialog. It takes every tap, so nothing below reacts.
+// The dimmed layer behind a dialog. It takes every tap, so nothing below
+// reacts; a notice's layer is the notice alone (its mask), so a tap beside
+// the notice lands on what is under it.
 class DialogBarrier : public QWidget {
 public:
     DialogBarrier(QWidget* dialog, const KeloDialogOptions& options, QWidget* parent)
         : QWidget(parent), dialog_(dialog), options_(options) {
         markKeloSurface(this);
-        setFocusPolicy(Qt::ClickFocus);  // holds the focus when the dialog has no field
+        setFocusPolicy(options.letsTapsBeside ? Qt::NoFocus : Qt::ClickFocus);  // holds the focus when the dialog has no field
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(dialog, 0, options.alignment);
+        if (options.letsTapsBeside) {
+            dialog->installEventFilter(this);
+            fitMask();
+        }
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                   event->type() == QEvent::Show))
+            fitMask();
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (options_.letsTapsBeside) fitMask();
+    }
+    void fitMask() {
+        // An empty mask would be none at all: the whole layer would take taps.
+        const QRect r = dialog_ ? dialog_->geometry() : QRect();
+        setMask(r.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(r));
+    }
     void paintEvent(QPaintEvent*) override {
+        if (options_.letsTapsBeside) return;  // the page shows as it is around the notice
         QPainter p(this);
         p.fillRect(rect(), options_.barrierColor.isValid() ? options_.barrierColor : KeloColor::barrier);
     }
@@ -288,7 +310,8 @@ Future<QVariant> KeloRouteStack::add(Route route) {
     route.surface->setGeometry(rect());
     route.focusBefore = QApplication::focusWidget();
     Future<QVariant> f = route.done.future();
-    const bool dialog = route.dialog;
+    // A notice that lets taps beside it leaves the keyboard where it was.
+    const bool dialog = route.dialog && !route.tapsBeside;
     QWidget* surface = route.surface;
     routes_.push_back(std::move(route));
     restack();
@@ -314,7 +337,7 @@ Future<QVariant> KeloRouteStack::pushPageAndRemoveAll(QWidget* page, const QStri
 
 Future<QVariant> KeloRouteStack::pushDialog(QWidget* dialog, const KeloDialogOptions& options) {
     auto* barrier = new DialogBarrier(dialog, options, this);
-    return add(Route{barrier, dialog, {}, {}, true, {}});
+    return add(Route{barrier, dialog, {}, {}, true, options.letsTapsBeside, {}});
 }
 
 bool KeloRouteStack::canPop() const { return routes_.size() > 1; }
@@ -409,7 +432,11 @@ void KeloRouteStack::restack() {
 
 QWidget* KeloRouteStack::focusOwner() const {
     if (overlay_->blocksInput()) return overlay_;
-    if (!routes_.empty() && routes_.back().dialog) return routes_.back().surface;
+    // The top dialog below any notices that let the page go on taking input.
+    for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
+        if (!it->dialog) return nullptr;
+        if (!it->tapsBeside) return it->surface;
+    }
     return nullptr;
 }
 

@@ -30,6 +30,10 @@ struct KeloDialogOptions {
     // Where the dialog sits; Qt::AlignBottom alone makes a bottom sheet as
     // wide as the screen.
     Qt::Alignment alignment = Qt::AlignCenter;
+    // A notice that comes up by itself, not from the cashier's tap: a tap
+    // beside it reaches the page or drawer under it (the notice stays), and
+    // it neither dims the page nor takes the keyboard from it.
+    bool letsTapsBeside = false;
 };
 
 // Set to true on a page where the cashier enters what he works on (a goods
@@ -160,6 +164,7 @@ private:
         QString name;
         QVariant arguments;
         bool dialog = false;
+        bool tapsBeside = false;  // a dialog that lets taps beside it through
         Promise<QVariant> done;
         QPointer<QWidget> focusBefore;  // given back when the route closes
     };

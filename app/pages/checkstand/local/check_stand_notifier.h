@@ -66,7 +66,6 @@ class KeloMenuDatabase;
 struct CheckStandTimings {
     std::chrono::milliseconds notify{100};              // debounced change notification
     std::chrono::milliseconds refresh{1500};            // the menu cache's category and bag refresh
-    std::chrono::milliseconds payNowWait{200};          // a Pay Now add while a bag refresh runs
     std::chrono::milliseconds orderDiscountReset{500};  // resetting an order discount
 };
 

@@ -194,7 +194,7 @@ TEST_F(ExpiryLabelPageTest, the_goods_table_keeps_its_place_across_a_reload_and_
         EXPECT_EQ(bar->value(), to);
         to += 50;
     }
-    ASSERT_EQ(goods->spec().columns.size(), 6);
+    ASSERT_EQ(goods->spec().columns.size(), 5);
     EXPECT_EQ(goods->spec().columns[2].key, u"goodsType"_s);
 }
 
@@ -224,10 +224,8 @@ TEST_F(ExpiryLabelPageTest, typing_sends_one_trimmed_request_and_the_addon_tab_d
     ASSERT_EQ(addOns.size(), 1);
     EXPECT_FALSE(addOns.first().query.contains(u"categoryId"_s));
     EXPECT_EQ(list().activeCategoryId, -1);
-    ASSERT_EQ(page_->table()->spec().columns.size(), 5);  // no goods type column
+    ASSERT_EQ(page_->table()->spec().columns.size(), 4);  // no goods type column
     EXPECT_EQ(page_->table()->spec().columns[3].key, u"shelfLife"_s);
-    EXPECT_EQ(page_->table()->spec().columns[4].key, u"reminder"_s);
-    EXPECT_EQ(page_->table()->spec().columns[4].title, u"到期提醒时间"_s);
 }
 
 TEST_F(ExpiryLabelPageTest, print_checks_come_in_order_and_the_request_names_rows_printer_size_and_copies) {
@@ -597,6 +595,15 @@ TEST_F(ExpiryLabelPageTest, screenshots_of_the_page_and_the_printer_selector) {
         const QFontMetrics metrics(label->font());
         for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), test->width()) << line.toStdString();
         EXPECT_LE(2 * metrics.height(), test->height());
+        // Every column shows whole in the table's width, the shelf life last:
+        // none waits beyond its edge.
+        const QList<KeloTableColumn>& columns = page_->table()->spec().columns;
+        ASSERT_FALSE(columns.isEmpty());
+        EXPECT_EQ(columns.last().key, u"shelfLife"_s);
+        qreal sum = 0;
+        for (const KeloTableColumn& c : columns) sum += c.width;
+        EXPECT_LE(sum, page_->table()->width());
+        EXPECT_GE(sum, page_->table()->width() - 1);
     });
     // A further page on its way: the rows with the small spinner row under them.
     inBothLanguages(u"expiry_label_loading_more"_s, [&] {

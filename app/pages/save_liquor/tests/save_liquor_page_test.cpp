@@ -929,6 +929,13 @@ TEST_F(SaveLiquorPageTest, screenshots_of_every_page_and_dialog) {
         add->scope()->read(saveLiquorCustomerInfoRpProvider)->memberSearch(u"13800000001"_s);
         add->handleGoodsListGet({u"8001_8101"_s, u"8003_0"_s});
         test::waitFor([&] { return add->scope()->read(saveLiquorOrderSaveReqProvider)->state().goodsData.size() == 2; });
+        // The goods table's columns, Delete last, show whole in its width.
+        ASSERT_NE(add->goodsTable(), nullptr);
+        const QList<KeloTableColumn>& columns = add->goodsTable()->spec().columns;
+        EXPECT_EQ(columns.last().key, u"colOperate"_s);
+        qreal sum = 0;
+        for (const KeloTableColumn& c : columns) sum += c.width;
+        EXPECT_LE(sum, add->goodsTable()->width());
     });
     inBothLanguages(u"save_liquor_cabinet_selector"_s, [&] {
         open();

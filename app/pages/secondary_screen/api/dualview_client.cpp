@@ -56,7 +56,17 @@ DualviewClient::~DualviewClient() {
     if (viceChannel_) messenger_->setHandler(dualview::Side::app, QString::fromLatin1(dualview::kSubChannel), {});
 }
 
-bool DualviewClient::isSecondaryScreen(const QStringList& args) { return args.contains(QStringLiteral("--dualview")); }
+bool DualviewClient::isSecondaryScreen(const QStringList& args) {
+    if (args.contains(QStringLiteral("--dualview"))) return true;
+    return defaultRouteName(args) == u"subMain";
+}
+
+QString DualviewClient::defaultRouteName(const QStringList& args) {
+    static const QString option = QStringLiteral("--route=");
+    for (const QString& arg : args)
+        if (arg.startsWith(option)) return arg.mid(option.size());
+    return QStringLiteral("/");
+}
 
 Future<Result<QVariant>> DualviewClient::invokeMain(const QString& method, const QVariant& arguments) {
     return invokeOn(messenger_, dualview::Side::platform, QString::fromLatin1(dualview::kMainChannel), method, arguments);

@@ -39,9 +39,13 @@ public:
     explicit DualviewClient(dualview::Messenger* messenger, QObject* parent = nullptr);
     ~DualviewClient() override;
 
-    // True when one start argument is exactly "--dualview". (A default route
-    // that marks the display engine has no counterpart in this process.)
+    // True when one start argument is exactly "--dualview" (how the plugin
+    // starts the display), else when the engine's default route is "subMain"
+    // (a host that starts the display with that initial route).
     static bool isSecondaryScreen(const QStringList& args);
+    // The initial route a host gives with a start argument "--route=<name>";
+    // "/" without one.
+    static QString defaultRouteName(const QStringList& args);
 
     // Invokes "text" with {"key", "value"} on the main channel.
     Future<Result<void>> sendMsgToViceScreen(const QVariantMap& message);

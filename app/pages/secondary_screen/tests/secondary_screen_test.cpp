@@ -27,6 +27,7 @@ namespace kelo {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using View = SecondaryScreenState::View;
 
 QVariantMap msg(const char* key, const QVariant& value = {}) {
@@ -87,6 +88,31 @@ SecondaryScreenState stateAt(View view) {
     if (view == View::payment) return s;
     apply(msg("userAuthorization", QVariantMap{{QStringLiteral("authQrCodeUrl"), QStringLiteral("AAAA")}}));
     return s;
+}
+
+// The display engine is told by the plugin's argument or by a host's initial
+// route "subMain"; anything that only looks like either is the cashier's.
+TEST(DisplayStart, the_plugins_argument_or_the_route_submain_marks_the_display_engine) {
+    const struct {
+        QStringList args;
+        bool display;
+    } cases[] = {
+        {{u"kelo-pos"_s, u"--dualview"_s}, true},
+        {{u"kelo-pos"_s, u"--route=subMain"_s}, true},
+        {{u"kelo-pos"_s, u"--route=/checkstand/menu"_s, u"--dualview"_s}, true},
+        {{u"kelo-pos"_s}, false},
+        {{}, false},
+        {{u"kelo-pos"_s, u"--dualview=1"_s}, false},
+        {{u"kelo-pos"_s, u"--dualviews"_s}, false},
+        {{u"kelo-pos"_s, u"--route=subMainX"_s}, false},
+        {{u"kelo-pos"_s, u"--route=submain"_s}, false},
+        {{u"kelo-pos"_s, u"--route=/checkstand/menu"_s}, false},
+        {{u"kelo-pos"_s, u"subMain"_s}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DualviewClient::isSecondaryScreen(c.args), c.display) << c.args.join(u' ').toStdString();
+    EXPECT_EQ(DualviewClient::defaultRouteName({u"kelo-pos"_s}), u"/"_s);
+    EXPECT_EQ(DualviewClient::defaultRouteName({u"kelo-pos"_s, u"--route=subMain"_s}), u"subMain"_s);
 }
 
 TEST(DisplayMessages, each_key_moves_each_view_as_the_table_says) {

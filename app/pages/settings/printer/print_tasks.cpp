@@ -673,7 +673,8 @@ void openFailedNoticeWhenFree(QPointer<KeloRouteStack> stack, QSet<qint64> taskI
         });
         return;
     }
-    toDialogResult(KeloNavigator::showDialog(nullptr, new PrinterFailedLogNotice(taskIds)))
+    // It comes by itself: a tap beside it was meant for the page or drawer under it.
+    toDialogResult(KeloNavigator::showDialog(nullptr, new PrinterFailedLogNotice(taskIds), {.letsTapsBeside = true}))
         .map([done](const DialogResult& r) { return done.resolve(r), 0; });
 }
 

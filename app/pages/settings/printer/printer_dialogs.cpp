@@ -179,7 +179,8 @@ class PrinterTypeCard : public KeloTapArea {
 public:
     PrinterTypeCard(KeloGlyph icon, const QString& title, const QString& description, QWidget* parent)
         : KeloTapArea(parent) {
-        setFixedSize(179, 168);
+        // Four cards of a row fill the dialog's 740 with 12 between them.
+        setFixedSize(176, 168);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(8, 20, 8, 12);
         column->setSpacing(0);
@@ -239,7 +240,7 @@ PrinterTypeSelector::PrinterTypeSelector(QWidget* parent) : KeloDialogLayout(780
         column->addWidget(label);
         column->addSpacing(12);
         auto* row = new QHBoxLayout;
-        row->setSpacing(16);
+        row->setSpacing(12);
         for (int i = 0; i < cards.size(); ++i) {
             const auto& [name, icon, cardTitle, desc] = cards[i];
             auto* card = new PrinterTypeCard(icon, cardTitle, desc, body);
@@ -259,12 +260,14 @@ PrinterTypeSelector::PrinterTypeSelector(QWidget* parent) : KeloDialogLayout(780
             [this](int i) { choosePrinterType(i == 0 ? KeloPrinterType::esc : KeloPrinterType::tsc); });
     section(tr.connectionType,
             {{u"locationOnline"_s, KeloIcon::online, tr.cloudPrinter, tr.cloudPrinterDesc},
+             {u"locationBt"_s, KeloIcon::blt, tr.bluetoothPrinter, tr.bluetoothPrinterDesc},
              {u"locationNet"_s, KeloIcon::net, tr.lanPrinter, tr.lanPrinterDesc},
              {u"locationUsb"_s, KeloIcon::usb, tr.usbPrinter, tr.usbPrinterDesc}},
             [this](int i) {
-                chooseDeviceLocation(i == 0   ? KeloPrinterDeviceLocation::online
-                                     : i == 1 ? KeloPrinterDeviceLocation::net
-                                              : KeloPrinterDeviceLocation::usb);
+                static constexpr KeloPrinterDeviceLocation kinds[] = {
+                    KeloPrinterDeviceLocation::online, KeloPrinterDeviceLocation::bt, KeloPrinterDeviceLocation::net,
+                    KeloPrinterDeviceLocation::usb};
+                chooseDeviceLocation(kinds[i]);
             });
     column->addStretch(1);
     footer_ = new KeloDialogFooter(
@@ -304,6 +307,7 @@ void PrinterTypeSelector::refresh() {
     set(u"typeReceipt"_s, printerType_ == KeloPrinterType::esc);
     set(u"typeLabel"_s, printerType_ == KeloPrinterType::tsc);
     set(u"locationOnline"_s, deviceLocation_ == KeloPrinterDeviceLocation::online);
+    set(u"locationBt"_s, deviceLocation_ == KeloPrinterDeviceLocation::bt);
     set(u"locationNet"_s, deviceLocation_ == KeloPrinterDeviceLocation::net);
     set(u"locationUsb"_s, deviceLocation_ == KeloPrinterDeviceLocation::usb);
 }

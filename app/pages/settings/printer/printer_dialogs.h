@@ -171,8 +171,8 @@ public:
     explicit UsbPrinterSelector(PrinterLsRp* printers, QWidget* parent = nullptr)
         : PrinterPicker(KeloPrinterDeviceLocation::usb, printers, parent) {}
 };
-// No type card leads here yet: Bluetooth printers reach the engine only
-// through the host printer channel.
+// The type selector's Bluetooth card leads here; Bluetooth printers reach
+// the list only through the host printer channel.
 class BluetoothPrinterSelector : public PrinterPicker {
     Q_OBJECT
 public:

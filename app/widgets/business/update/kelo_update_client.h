@@ -9,8 +9,8 @@
 // as "no newer version"; a reply whose "version" is not a text, or a version
 // part that is no number, fails the check.
 //
-// A download streams to a private folder of the temporary directory (owner
-// only), under the URL's last segment when that is a plain file name, else a
+// A download (http or https: the signature below guards the file) streams
+// to a private folder of the temporary directory (owner only), under the URL's last segment when that is a plain file name, else a
 // fixed name. The installer must carry an Authenticode signature that chains
 // to a trusted root and whose signer is the publisher (authenticode.h),
 // checked off the UI thread.

@@ -363,3 +363,45 @@ TEST_F(RouteStackTest, typing_reaches_the_top_dialog_and_never_the_page_below) {
     stack_->pop();
     EXPECT_TRUE(field->hasFocus());
 }
+
+// A notice that comes by itself: a tap beside it reaches the page under it,
+// one on it reaches the notice; the page keeps its field's focus and keys;
+// the notice stays until it is closed.
+TEST_F(RouteStackTest, a_notice_that_lets_taps_beside_it_through_stays_and_leaves_the_keyboard_to_the_page) {
+    auto* pageButton = new KeloButton({.type = KeloButtonType::primary, .text = "Tab"}, home_);
+    pageButton->move(20, 20);
+    pageButton->show();
+    auto* field = new QLineEdit(home_);
+    field->move(20, 80);
+    field->show();
+    stack_->activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(test::waitFor([&] { return field->hasFocus(); }));
+    QSignalSpy pageTaps(pageButton, &KeloButton::tapped);
+
+    auto* notice = new KeloDialogLayout(200, 100);
+    auto* noticeButton = new KeloButton({.type = KeloButtonType::primary, .text = "Print"}, notice);
+    noticeButton->move(10, 10);
+    QSignalSpy noticeTaps(noticeButton, &KeloButton::tapped);
+    auto r = watch(stack_->pushDialog(notice, {.letsTapsBeside = true}));
+    ASSERT_TRUE(test::waitFor([&] { return notice->isVisible() && notice->geometry().width() == 200; }));
+    test::spin(std::chrono::milliseconds(20));
+
+    EXPECT_TRUE(field->hasFocus()) << "the notice took the keyboard";
+    QTest::keyClicks(field, "12");
+    EXPECT_EQ(field->text(), "12");
+    test::tap(pageButton);
+    EXPECT_EQ(pageTaps.count(), 1) << "the tap beside the notice did not reach the page";
+    test::tap(noticeButton);
+    EXPECT_EQ(noticeTaps.count(), 1);
+    EXPECT_EQ(pageTaps.count(), 1);
+    EXPECT_FALSE(r->has_value()) << "the notice closed";
+    EXPECT_EQ(stack_->dialogCount(), 1);
+
+    // An ordinary dialog still takes every tap beside it.
+    stack_->pop();
+    stack_->pushDialog(new KeloDialogLayout(200, 100));
+    test::spin(std::chrono::milliseconds(20));
+    test::tap(pageButton);
+    EXPECT_EQ(pageTaps.count(), 1);
+}

@@ -264,26 +264,19 @@ void GoodsBookingDialog::showSlots() {
         [this](QWidget* w, int i) { static_cast<BookingSlotBox*>(w)->setChosen(slots_[i] == chosenSlot_); });
 }
 
-void GoodsBookingDialog::refresh() {
-    footer()->setConfirmDisabled(sending_);
-    grid_->update();
-}
+void GoodsBookingDialog::refresh() { grid_->update(); }
 
+// Each tap sends the choice as it stands: the change sets the order's day and
+// slot, so a second one while the first goes only sets them again. The first
+// success closes the dialog; a later answer finds it gone.
 void GoodsBookingDialog::confirm() {
-    if (sending_) return;
-    sending_ = true;
-    refresh();
     const OrderUpdateGoodsBookingDateReq req{
         .goodsBookingDate = chosenDate(), .goodsBookingTimeInterval = chosenSlot_, .orderId = order_.id};
     QPointer<GoodsBookingDialog> self(this);
     OrderApi().updateGoodsBookingDate(req).then(this, [self](const Result<BaseApiModel>& r) {
         if (!self) return;
-        self->sending_ = false;
-        if (r && r->code == 0) {
-            KeloNavigator::pop(self, 1);
-            return;
-        }
-        self->refresh();  // the HTTP client has shown the message
+        // Otherwise the dialog stays as it is: the HTTP client has shown the message.
+        if (r && r->code == 0) KeloNavigator::pop(self, 1);
     });
 }
 

@@ -90,7 +90,6 @@ private:
     QString chosenSlot_;
     QStringList slots_;
     QList<OrderDetailGoodsBookingTime> cells_;
-    bool sending_ = false;
     KeloFormSelect* monthSelect_;
     KeloFormSelect* yearSelect_;
     GoodsBookingDayGrid* grid_;

@@ -9,6 +9,7 @@
 #include "support/clock_guard.h"
 #include "pages/settings/about/about_page.h"
 #include "pages/settings/dev_logs/dev_logs_page.h"
+#include "support/layout_check.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "services/db/apis/api_print_log.h"
 #include "services/db/kelo_db.h"
@@ -57,6 +58,8 @@ protected:
                 log.orderNo = i == 0 ? u"SO%100"_s : u"SO"_s + QString::number(1000 + i);
                 log.isFailed = i % 3 == 0;
                 log.printRes = i % 3 == 0 ? u"打印失败"_s : u"打印成功"_s;
+                // The engine's own code of a failure, one word of 22 letters.
+                if (i % 3 == 0) log.code = u"PRINTER_CONNECT_FAILED"_s;
                 log.storeId = store;
                 log.brandId = 35;
                 log.createTime = now.addSecs(-60 * (i + 1));
@@ -269,6 +272,7 @@ TEST_F(DevLogsTest, screenshots_of_the_about_page_and_the_logs_in_both_languages
         ASSERT_TRUE(test::waitFor([&] { return logs->printLogs()->shown().total == 3; }));
         test::spin(200ms);
         saveShot(u"dev_logs_"_s + l);
+        test::expectLayoutClean(logs, u"dev logs "_s + l);
         delete logs;
         test::flushDeletes();
     }

@@ -621,6 +621,18 @@ TEST_F(PrinterSettingsTest, the_flows_fetch_once_put_the_picked_address_in_and_k
     ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 0; }));
     EXPECT_EQ(sent(u"api/brand/v1/printer/store/brandPrinterSave"_s).last().bodyJson().value()[u"data"][u"ipAddress"].toString(),
               u"10.9.9.8"_s);
+
+    // Bluetooth: its card leads to the Bluetooth picker, and its Next asks for a printer first.
+    handlePrinterAdd(host, rp);
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterTypeSelector*>(navigator->topRoute()) != nullptr; }));
+    type = qobject_cast<PrinterTypeSelector*>(navigator->topRoute());
+    ASSERT_NE(type->card(u"locationBt"_s), nullptr);
+    test::tap(type->card(u"locationBt"_s));
+    EXPECT_EQ(type->deviceLocation(), KeloPrinterDeviceLocation::bt);
+    test::tap(type->footer()->confirmButton());
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<BluetoothPrinterSelector*>(navigator->topRoute()) != nullptr; }));
+    navigator->pop();
+    ASSERT_TRUE(test::waitFor([&] { return navigator->dialogCount() == 0; }));
 }
 
 TEST_F(PrinterSettingsTest, the_tester_sends_once_shows_connected_only_for_a_printed_result_and_waits_for_it) {

@@ -1,9 +1,11 @@
 #include "pages/settlement/page/goods/exchange_goods_dialogs.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/menu/components/goods_add/goods_keypad_input.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
+#include "widgets/business/keypad_dialog_layout.h"
 #include "widgets/common/kelo_add_minus.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
@@ -12,6 +14,8 @@
 #include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_text_field.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
@@ -20,6 +24,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -63,23 +68,6 @@ QString exchangeTileSpecText(const SaleExchangeGoodsListItem& o) {
     if (o.num.value_or(0) > 0)
         for (const GoodsExtraStruct& v : o.selectedAttrs.value_or(QList<GoodsExtraStruct>{})) out += u'/' + v.name;
     if (out.startsWith(u'/')) out.remove(0, 1);
-    return out;
-}
-
-QString exchangeCountKey(const QString& text, const QString& key, qint64 max, bool replace) {
-    QString out = text;
-    if (key == u"del") {
-        if (replace) out.clear();
-        else if (!out.isEmpty()) out.chop(1);
-    } else if (key.size() == 1 && key.at(0).isDigit()) {
-        out = replace ? key : out + key;
-    } else {
-        return text;  // "." does nothing while the keypad feeds the count
-    }
-    if (out.isEmpty() || out == u"0") out = QStringLiteral("1");
-    bool ok = false;
-    const qint64 n = out.toLongLong(&ok);
-    if (!ok || n > max) out = QString::number(std::max<qint64>(1, max));
     return out;
 }
 
@@ -381,14 +369,26 @@ void ExchangeGoodsAddDialog::build() {
     qty->addWidget(plain(tr.quantity, 14, 400, KeloColor::secondaryText, countBox));
     qty->addStretch(1);
     const int limit = int(exchangeLimit(offer_));
-    stepper_ = new KeloAddAndMinus({.value = int(count_), .max = std::max(1, limit), .min = 1, .showValue = true}, countBox);
+    stepper_ = new KeloAddAndMinus(
+        {.value = int(count_), .max = std::max(1, limit), .min = 1, .editable = true, .showValue = true}, countBox);
     connect(stepper_, &KeloAddAndMinus::changed, this, [this, limit](const QString& kind, int value) {
         if (kind == u"change") count_ = value;
         else if (kind == u"add") count_ = std::min<qint64>(count_ + 1, std::max(1, limit));
         else count_ = std::max<qint64>(1, count_ - 1);
-        replaceOnKey_ = false;
         refresh();
     });
+    // The keypad feeds the count while its box has the focus (the box takes
+    // it at the opening, its whole text selected), and a moment longer for
+    // the key that took it; a key then goes in at the caret.
+    keyWindow_ = new QTimer(this);
+    keyWindow_->setSingleShot(true);
+    keyWindow_->setInterval(kKeyWindow);
+    connect(stepper_, &KeloAddAndMinus::focusChanged, this, [this](bool has) {
+        if (has) countKeypad_ = true;
+        else if (!keyWindow_->isActive()) countKeypad_ = false;
+        refresh();
+    });
+    countSelection_ = new KeypadFocusSelection(stepper_->field(), stepper_->controller());
     qty->addWidget(stepper_);
     cb->addLayout(qty);
     auto* sub = new QHBoxLayout;
@@ -399,15 +399,19 @@ void ExchangeGoodsAddDialog::build() {
     cb->addLayout(sub);
     right->addWidget(countBox);
     QWidget* keys = priceBox(214, body_);
+    // A press on the keypad leaves the focus, and so the caret, in the count.
+    keys->setFocusPolicy(Qt::ClickFocus);
+    keys->setFocusProxy(stepper_->field()->editor());
     auto* grid = new QGridLayout(keys);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setSpacing(6);
     const QStringList labels{"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "del"};
     for (int i = 0; i < labels.size(); ++i) {
         const QString k = labels[i];
-        auto* b = new KeloButton({.type = KeloButtonType::outline, .text = k == u"del" ? QStringLiteral("⌫") : k,
+        auto* b = new KeloButton({.type = KeloButtonType::outline, .text = k == keypadDeleteKey ? QStringLiteral("⌫") : k,
                                   .size = QSize(84, 44), .disabled = k == u"."},
                                  keys);
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &KeloButton::tapped, this, [this, k] { key(k); });
         grid->addWidget(b, i / 3, i % 3);
     }
@@ -451,11 +455,17 @@ void ExchangeGoodsAddDialog::refresh() {
 QList<KeloButton*> ExchangeGoodsAddDialog::chips() const { return options_ ? options_->chips() : QList<KeloButton*>{}; }
 
 void ExchangeGoodsAddDialog::key(const QString& k) {
-    if (k == u".") return;
-    const QString text = exchangeCountKey(QString::number(count_), k, exchangeLimit(offer_), replaceOnKey_);
-    replaceOnKey_ = false;
-    count_ = text.toLongLong();
-    refresh();
+    // "." is no key of a count; without the count's focus no key is.
+    if (!countKeypad_ || k == u".") return;
+    keyWindow_->start();
+    KeloTextController* ctrl = stepper_->controller();
+    countSelection_->beforeKey();
+    const KeypadEdit edit{ctrl->text(), ctrl->selection().base, ctrl->selection().extent};
+    const std::optional<KeypadResult> next = quantityKeyInsert(edit, k, std::max<qint64>(1, exchangeLimit(offer_)));
+    if (!next) return;
+    // The stepper reports the new text as a "change" of the count.
+    ctrl->setValue({next->text, KeloTextSelection::collapsed(next->caret)});
+    countSelection_->afterKey();
 }
 
 void ExchangeGoodsAddDialog::confirm() {

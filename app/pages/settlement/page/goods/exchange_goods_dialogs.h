@@ -12,10 +12,12 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 class QLabel;
+class QTimer;
 
 namespace kelo {
 
@@ -24,6 +26,7 @@ class KeloButton;
 class KeloDialogFooter;
 class KeloElidedLabel;
 class KeloKeyedChildren;
+class KeypadFocusSelection;
 
 // The most pieces of an offer: its own limit when between 1 and the stock, else the stock.
 qint64 exchangeLimit(const SaleExchangeGoodsListItem& offer);
@@ -31,9 +34,6 @@ qint64 exchangeLimit(const SaleExchangeGoodsListItem& offer);
 QString exchangeSelectedText(const SaleExchangeGoodsListItem& offer);
 // The tile's text: the spec name and, while chosen, the values; no leading "/".
 QString exchangeTileSpecText(const SaleExchangeGoodsListItem& offer);
-// A count keypad key ("0"-"9", "del") on the count text: a text that ends
-// "0" or empty becomes "1"; above `max` it becomes `max`.
-QString exchangeCountKey(const QString& text, const QString& key, qint64 max, bool replace);
 // `value` becomes the only chosen value of its group, in the group's place among the chosen values.
 void exchangeAttrSelect(SaleExchangeGoodsListItem& offer, const GoodsExtraStruct& value, qint64 groupId);
 
@@ -117,7 +117,13 @@ public:
     KeloButton* confirmButton() const { return confirm_; }
     QList<KeloButton*> chips() const;
     ExchangeGoodsOptionsWrapper* options() const { return options_; }
+    // A keypad key ("0"-"9", ".", "del"): typed into the count at its caret
+    // while the count has the focus; "." never.
     void key(const QString& key);
+    bool countKeypad() const { return countKeypad_; }
+    KeloAddAndMinus* stepper() const { return stepper_; }
+    // From the last key to the count's loss of focus that does not end its keypad.
+    static constexpr std::chrono::milliseconds kKeyWindow{210};
     void confirm();
     void remove();
 
@@ -130,7 +136,9 @@ private:
     std::function<void(const SaleExchangeGoodsListItem&)> done_;
     qint64 received_ = 0;
     qint64 count_ = 1;
-    bool replaceOnKey_ = true;  // the count is selected at first: the first key replaces it
+    bool countKeypad_ = true;  // the keypad feeds the count (its box has the focus at the opening)
+    QTimer* keyWindow_ = nullptr;
+    KeypadFocusSelection* countSelection_ = nullptr;
     QWidget* body_ = nullptr;
     KeloButton* delete_ = nullptr;
     KeloButton* confirm_ = nullptr;

@@ -56,33 +56,60 @@ TEST_F(ExchangeGoodsTest, limits_texts_and_the_count_keypad) {
     EXPECT_EQ(exchangeTileSpecText(o), QString()) << "the values show on the tile only once chosen";
     o.num = 1;
     EXPECT_EQ(exchangeTileSpecText(o), QStringLiteral("少糖"));
+}
 
-    struct KeyCase {
+// The keypad types into the count at its caret: the count is selected at the
+// opening (the first key replaces it), a digit goes in where the caret is, a
+// count above the limit ends at the limit, and deleting the last digit gives
+// 1. Once the count has lost the focus, no key does anything.
+TEST_F(ExchangeGoodsTest, the_count_keypad_types_at_the_caret_of_the_focused_count) {
+    struct Case {
         const char* name;
-        QString text;
+        qint64 received;                       // the offer's count (0: not chosen)
+        std::optional<KeloTextSelection> caret;  // placed before the keys; none: as the dialog opens
         QStringList keys;
-        qint64 max;
-        bool replace;
-        QString expected;
+        qint64 expected;
     };
-    const KeyCase keys[] = {
-        {"the first key replaces the selected count", "2", {"3"}, 9, true, "3"},
-        {"digits append", "1", {"2"}, 20, false, "12"},
-        {"above the limit ends at the limit", "1", {"9", "9"}, 5, false, "5"},
-        {"deleting the last digit gives 1", "7", {"del"}, 9, false, "1"},
-        {"0 after a deleted last digit gives 10", "1", {"del", "0"}, 20, false, "10"},
-        {"a lone 0 becomes 1", "", {"0"}, 9, true, "1"},
-        {"the point does nothing", "4", {"."}, 9, false, "4"},
+    const Case cases[] = {
+        {"the selected count is replaced, then digits follow", 0, std::nullopt, {"3", "2"}, 32},
+        {"a digit at the start of the count", 0, KeloTextSelection::collapsed(0), {"2"}, 21},
+        {"a digit between two", 25, KeloTextSelection::collapsed(1), {"0"}, 50},
+        {"a digit after the count", 2, KeloTextSelection::collapsed(1), {"4"}, 24},
+        {"deleting before the caret", 24, KeloTextSelection::collapsed(1), {"del"}, 4},
+        {"deleting the last digit gives 1", 7, KeloTextSelection::collapsed(1), {"del"}, 1},
+        {"nothing before the caret to delete", 7, KeloTextSelection::collapsed(0), {"del"}, 7},
+        {"above the limit ends at the limit", 4, KeloTextSelection::collapsed(1), {"9", "9"}, 50},
+        {"the point does nothing", 4, KeloTextSelection::collapsed(1), {"."}, 4},
+        {"a lone 0 becomes 1", 0, std::nullopt, {"0"}, 1},
     };
-    for (const KeyCase& c : keys) {
-        QString text = c.text;
-        bool replace = c.replace;
-        for (const QString& k : c.keys) {
-            text = exchangeCountKey(text, k, c.max, replace);
-            replace = false;
-        }
-        EXPECT_EQ(text, c.expected) << c.name;
+    for (const Case& c : cases) {
+        SaleExchangeGoodsListItem o = offer(0, 50);
+        o.num = c.received;
+        showExchangeGoodsAddDialog(stack.currentPage(), o, {});
+        auto* dialog = qobject_cast<ExchangeGoodsAddDialog*>(stack.topRoute());
+        ASSERT_NE(dialog, nullptr) << c.name;
+        ASSERT_TRUE(dialog->countKeypad()) << c.name << ": the keypad feeds the count at the opening";
+        test::spin(std::chrono::milliseconds(20));
+        if (c.caret) dialog->stepper()->controller()->setSelection(*c.caret);
+        for (const QString& k : c.keys) dialog->key(k);
+        test::spin(std::chrono::milliseconds(5));
+        EXPECT_EQ(dialog->count(), c.expected) << c.name;
+        EXPECT_EQ(dialog->stepper()->controller()->text(), QString::number(c.expected)) << c.name;
+        stack.pop();
+        test::spin(std::chrono::milliseconds(5));
     }
+
+    showExchangeGoodsAddDialog(stack.currentPage(), offer(0, 50), {});
+    auto* dialog = qobject_cast<ExchangeGoodsAddDialog*>(stack.topRoute());
+    ASSERT_NE(dialog, nullptr);
+    test::spin(std::chrono::milliseconds(20));
+    dialog->key(QStringLiteral("5"));
+    test::spin(ExchangeGoodsAddDialog::kKeyWindow + std::chrono::milliseconds(20));
+    dialog->setFocus();  // elsewhere in the dialog
+    ASSERT_TRUE(test::waitFor([&] { return !dialog->countKeypad(); })) << "the keypad ends with the count's focus";
+    dialog->key(QStringLiteral("7"));
+    EXPECT_EQ(dialog->count(), 5) << "no key does anything then";
+    stack.pop();
 }
 
 TEST_F(ExchangeGoodsTest, the_offer_dialog_changes_the_held_offers_only_on_confirm) {

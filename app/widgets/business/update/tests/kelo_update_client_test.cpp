@@ -25,6 +25,9 @@
 #include "widgets/common/tests/widget_test_util.h"
 
 #include <QCryptographicHash>
+#include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -368,6 +371,60 @@ TEST_F(UpdateClientTest, unsigned_altered_and_foreign_installers_are_refused_wit
     Result<void> ok = await(nobody.verify(*path));
     ASSERT_FALSE(ok);
     EXPECT_EQ(ok.error().message, tr.signerNotPublisher);
+}
+
+// An offered link over plain http is fetched like an https one: the code
+// signature is what guards the file. The link's host is reached through an
+// http proxy on loopback, which serves the package and tells what it was
+// asked for; a link of another kind is refused and asks nothing.
+TEST_F(UpdateClientTest, a_plain_http_link_is_fetched_and_still_verified) {
+    const QByteArray signedProgram = sign(windowsProgram(QByteArray(96 * 1024, 'h')));
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QStringList asked;
+    QByteArray served = signedProgram;
+    QObject::connect(&proxy, &QTcpServer::newConnection, &proxy, [&] {
+        while (QTcpSocket* peer = proxy.nextPendingConnection()) {
+            auto request = std::make_shared<QByteArray>();
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [&, peer, request] {
+                request->append(peer->readAll());
+                if (!request->contains("\r\n\r\n")) return;
+                asked << QString::fromLatin1(request->left(request->indexOf("\r\n")));
+                peer->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n"
+                            "Content-Length: " + QByteArray::number(served.size()) + "\r\n\r\n" + served);
+                peer->disconnectFromHost();
+            });
+            QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+        }
+    });
+    const QNetworkProxy before = QNetworkProxy::applicationProxy();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy.serverPort()));
+    struct Restore {
+        QNetworkProxy p;
+        ~Restore() { QNetworkProxy::setApplicationProxy(p); }
+    } restore{before};
+
+    const QString link = u"http://updates.kelo.example/pkg/Setup_2.0.0.exe"_s;
+    Result<QString> path = await(client->download(link, {})->finished());
+    ASSERT_TRUE(path) << path.error().message.toStdString();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), u"GET "_s + link + u" HTTP/1.1"_s);
+    EXPECT_EQ(QFileInfo(*path).fileName(), "Setup_2.0.0.exe");
+    const Result<void> verified = await(client->verify(*path));
+    EXPECT_TRUE(verified) << verified.error().message.toStdString();
+
+    // What came over plain http is run only when signed by the publisher.
+    served = windowsProgram(QByteArray(96 * 1024, 'u'));
+    path = await(client->download(link, {})->finished());
+    ASSERT_TRUE(path);
+    const Result<void> unsigned_ = await(client->verify(*path));
+    ASSERT_FALSE(unsigned_);
+    EXPECT_EQ(unsigned_.error().message, t().widgets.updater.signatureMissing);
+
+    asked.clear();
+    for (const QString& refused : {u"ftp://updates.kelo.example/Setup.exe"_s, u"file:///etc/passwd"_s, u"Setup.exe"_s})
+        EXPECT_FALSE(await(client->download(refused, {})->finished())) << refused.toStdString();
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(UpdateClientTest, failed_and_cancelled_downloads_give_no_file) {

@@ -132,11 +132,15 @@ TEST_F(GoodsBookingDialogTest, a_day_then_a_slot_is_sent_and_closes_with_true) {
     EXPECT_EQ(d->chosenSlot(), QStringLiteral("14:00-15:00"));
     ASSERT_FALSE(d->footer()->confirmButton()->isButtonDisabled());
     tapNow(d->footer()->confirmButton());
-    EXPECT_TRUE(d->footer()->confirmButton()->isButtonDisabled()) << "greyed while the change goes";
-    d->confirm();  // a second confirm while sending
+    // Confirm stays a plain button while the change goes: a second tap sends
+    // the same choice again, which sets the order's day and slot once more.
+    EXPECT_FALSE(d->footer()->confirmButton()->isButtonDisabled()) << "not greyed while the change goes";
+    tapNow(d->footer()->confirmButton());
     ASSERT_TRUE(waitFor([&] { return closed; }));
     EXPECT_EQ(result, DialogResult(1));
-    ASSERT_EQ(backend.requestsTo(kBookingPath).size(), 1);
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kBookingPath).size() == 2; }));
+    spin(std::chrono::milliseconds(100));  // the second answer finds the dialog gone
+    EXPECT_EQ(result, DialogResult(1));
     EXPECT_EQ(lastBody(kBookingPath),
               QByteArray(R"({"goodsBookingDate":"2025-03-12","goodsBookingTimeInterval":"14:00-15:00","orderId":9001})"));
 }
