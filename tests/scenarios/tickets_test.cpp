@@ -403,8 +403,9 @@ TEST_F(Tickets, a_top_up_a_card_bought_a_refund_and_a_kitchen_reprint_each_print
     // The kitchen's refund ticket: the refund by the number the store gave
     // its record, and the dish that came back.
     const Json& refunded = *store().demo().findOrder(kPaidOrder);
-    ASSERT_EQ(refunded[u"refundInfo"][u"refundDetail"].size(), 1u);
-    const Json& record = refunded[u"refundInfo"][u"refundDetail"].at(0);
+    const Json& records = refunded[u"refundInfo"][u"refundDetail"];
+    ASSERT_GE(records.size(), 1);
+    const Json& record = records.at(records.size() - 1);  // this refund's, the newest
     const QString refundNo = record[u"refundNo"].toString();
     ASSERT_FALSE(refundNo.isEmpty());
     const QString coffee = refunded[u"goods"].at(0)[u"goodsName"].toString();

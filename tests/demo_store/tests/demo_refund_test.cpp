@@ -273,7 +273,7 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     const OrderRefundInfoModel done = records(orderId);
     ASSERT_EQ(done.refundDetail.size(), 1);
     ASSERT_FALSE(done.refundDetail[0].refundNo.isEmpty());
-    for (const QString& line : {u"退款单号: "_s + done.refundDetail[0].refundNo, u"退菜: 珍珠奶茶 x2"_s, u"退款金额: 24.00"_s,
+    for (const QString& line : QStringList{u"退款单号: "_s + done.refundDetail[0].refundNo, u"退菜: 珍珠奶茶 x2"_s, u"退款金额: 24.00"_s,
                                 u"现金: 4.00"_s, u"代金券: 20.00"_s})
         EXPECT_TRUE(printed[0].split(u'|').contains(line)) << line.toStdString() << " not in " << printed[0].toStdString();
     EXPECT_DOUBLE_EQ(done.refundDetail[0].refundPrice.refundCashPrice, 4);
