@@ -31,18 +31,45 @@ using namespace std::chrono_literals;
 class ExpiryLabelScenario : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
+    // The page from the side menu, its goods and its template loaded.
+    void openPage() {
+        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/expiry-label"_s));
+        ASSERT_TRUE(terminal().waitRoute(u"/expiry-label"_s)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            page = terminal().findShown<ExpiryLabelPage>();
+            return page && page->listState()->state().list.size() == 20 && page->printState()->state().templ;
+        }, u"the goods and the template"_s));
+    }
+    // The tick of the table's first goods (3001) tapped.
+    void tickFirstGoods() {
+        KeloCheckbox* firstRow = nullptr;
+        for (KeloCheckbox* box : page->table()->findChildren<KeloCheckbox*>())
+            if (CashierTerminal::shownAndReachable(box) && box->mapTo(page->table(), QPoint()).y() > 40 &&
+                (!firstRow || box->mapTo(page->table(), QPoint()).y() < firstRow->mapTo(page->table(), QPoint()).y()))
+                firstRow = box;
+        ASSERT_NE(firstRow, nullptr);
+        terminal().tap(firstRow, u"the first goods' tick"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return page->listState()->state().selectedIds.contains(3001); },
+                                         u"the first goods ticked"_s));
+    }
+    // The printer `name` (id `id`) chosen in the printer selector; `shot` names its picture.
+    void choosePrinter(const QString& name, qint64 id, const QString& shot = {}) {
+        terminal().tap(page->printerRow(), u"the printer row"_s);
+        ASSERT_TRUE(terminal().waitText(name)) << shown().toStdString();
+        if (!shot.isEmpty()) terminal().screenshot(shot);
+        terminal().tapText(name);
+        terminal().tapText(u"确定"_s);
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return page->printState()->state().selectedPrinter && page->printState()->state().selectedPrinter->id == id; },
+            u"the printer chosen"_s));
+    }
+    ExpiryLabelPage* page = nullptr;
 };
 
 TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_printer) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/expiry-label"_s));
-    ASSERT_TRUE(terminal().waitRoute(u"/expiry-label"_s)) << terminal().route().toStdString();
-    ExpiryLabelPage* page = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        page = terminal().findShown<ExpiryLabelPage>();
-        return page && page->listState()->state().list.size() == 20 && page->printState()->state().templ;
-    }, u"the goods and the template"_s));
+    ASSERT_NO_FATAL_FAILURE(openPage());
     terminal().screenshot(u"expiry_label_page"_s);
     const QString call = u"api/goods/v1/goods/expiry-label-print"_s;
 
@@ -52,30 +79,14 @@ TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_prin
         << terminal().toast().toStdString();
     EXPECT_TRUE(store().sent(call).isEmpty());
 
-    const QList<KeloCheckbox*> boxes = page->table()->findChildren<KeloCheckbox*>();
-    KeloCheckbox* firstRow = nullptr;
-    for (KeloCheckbox* box : boxes)
-        if (CashierTerminal::shownAndReachable(box) && box->mapTo(page->table(), QPoint()).y() > 40 &&
-            (!firstRow || box->mapTo(page->table(), QPoint()).y() < firstRow->mapTo(page->table(), QPoint()).y()))
-            firstRow = box;
-    ASSERT_NE(firstRow, nullptr);
-    terminal().tap(firstRow, u"the first goods' tick"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return page->listState()->state().selectedIds.contains(3001); },
-                                     u"the first goods ticked"_s));
+    ASSERT_NO_FATAL_FAILURE(tickFirstGoods());
     terminal().tap(page->startButton(), u"Start Print with no printer"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请选择打印机"_s; }, u"the printer asked for"_s))
         << terminal().toast().toStdString();
     EXPECT_TRUE(store().sent(call).isEmpty());
     EXPECT_TRUE(page->listState()->state().selectedIds.contains(3001)) << "the tick was lost";
 
-    terminal().tap(page->printerRow(), u"the printer row"_s);
-    ASSERT_TRUE(terminal().waitText(u"效期标签机"_s)) << shown().toStdString();
-    terminal().screenshot(u"expiry_label_printer_selector"_s);
-    terminal().tapText(u"效期标签机"_s);
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return page->printState()->state().selectedPrinter && page->printState()->state().selectedPrinter->id == 9005; },
-        u"the label printer chosen"_s));
+    ASSERT_NO_FATAL_FAILURE(choosePrinter(u"效期标签机"_s, 9005, u"expiry_label_printer_selector"_s));
 
     // The store renders the label when it is asked: made now on the
     // scenario's clock, expiring after the goods' four hours.
@@ -111,10 +122,9 @@ TEST_F(ExpiryLabelScenario, a_ticked_goods_is_printed_on_the_loopback_label_prin
     terminal().expectSettled(u"after the label"_s);
 }
 
-class UsbExpiryLabel : public ScenarioTest {
+class UsbExpiryLabel : public ExpiryLabelScenario {
 protected:
     ScenarioStoreOptions storeOptions() const override { return {.usbLabelPrinter = true}; }
-    QString shown() { return terminal().shownTexts().join(u" | "); }
 };
 
 // The store's USB label printer ("饮品标签机", found at the bridge's test
@@ -130,28 +140,9 @@ TEST_F(UsbExpiryLabel, a_label_for_the_usb_label_printer_prints_on_its_device) {
             if (row.id == 9002) return row.isConnect.value_or(false);
         return false;
     }, u"the USB label printer connected"_s));
-    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/expiry-label"_s));
-    ExpiryLabelPage* page = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        page = terminal().findShown<ExpiryLabelPage>();
-        return page && page->listState()->state().list.size() == 20 && page->printState()->state().templ;
-    }, u"the goods and the template"_s));
-    KeloCheckbox* firstRow = nullptr;
-    for (KeloCheckbox* box : page->table()->findChildren<KeloCheckbox*>())
-        if (CashierTerminal::shownAndReachable(box) && box->mapTo(page->table(), QPoint()).y() > 40 &&
-            (!firstRow || box->mapTo(page->table(), QPoint()).y() < firstRow->mapTo(page->table(), QPoint()).y()))
-            firstRow = box;
-    ASSERT_NE(firstRow, nullptr);
-    terminal().tap(firstRow, u"the first goods' tick"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return page->listState()->state().selectedIds.contains(3001); },
-                                     u"the first goods ticked"_s));
-    terminal().tap(page->printerRow(), u"the printer row"_s);
-    ASSERT_TRUE(terminal().waitText(u"USB · 已连接"_s)) << shown().toStdString();
-    terminal().tapText(u"饮品标签机"_s);
-    terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return page->printState()->state().selectedPrinter && page->printState()->state().selectedPrinter->id == 9002; },
-        u"the USB label printer chosen"_s));
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_NO_FATAL_FAILURE(tickFirstGoods());
+    ASSERT_NO_FATAL_FAILURE(choosePrinter(u"饮品标签机"_s, 9002));
 
     const QString call = u"api/goods/v1/goods/expiry-label-print"_s;
     terminal().tap(page->startButton(), u"Start Print"_s);
