@@ -247,7 +247,7 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     const QStringList receipt = receiptLines(receipts.first());
     const QString receiptText = receipt.join(u'\n');
     for (const QString& line : {u"拿铁(中杯,少冰) x2 ￥36.00"_s, u"美式咖啡(大杯) x1 ￥18.00"_s, u"珍珠奶茶 x1 ￥12.00"_s,
-                                u"每日坚果 0.500kg ￥44.00"_s, u"下午茶套餐 x1 ￥32.00"_s, u"- 茉莉奶绿 x1"_s,
+                                u"每日坚果 0.500千克 ￥44.00"_s, u"下午茶套餐 x1 ￥32.00"_s, u"- 茉莉奶绿 x1"_s,
                                 u"商品金额 ￥150.00"_s, u"优惠 -￥7.50"_s, u"实收 ￥142.50"_s, u"现金 ￥200.00"_s,
                                 u"找零 ￥57.50"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receiptText.toStdString();
