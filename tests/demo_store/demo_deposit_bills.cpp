@@ -192,6 +192,8 @@ public:
             if (print.isBool() ? print.toBool() : print.isNumber() && print.toInt() == 1)
                 pushTicket(store_, StoreTicket::depositRefund,
                            {u"订金单: "_s + textOf(b, u"orderNo"), u"退订金: "_s + QString::number(back, 'f', 2),
+                            // Given back the way it was paid.
+                            u"退款方式: "_s + textOf(b, u"payTypeText"),
                             u"联系人: "_s + textOf(b, u"contact") + u' ' + textOf(b, u"contactMobile"),
                             u"时间: "_s + textOf(b, u"refundTime")});
             store_.changed();

@@ -258,6 +258,7 @@ public:
         Json record = sent.toJson();
         record.set(u"checks"_s, 0);
         record.set(u"paid"_s, true);
+        record.set(u"payType"_s, 4);  // taken in cash
         deposits().set(QString::number(depositId), std::move(record));
         order.depositInfo = DepositInfo{.contact = sent.contact,
                                         .contactMobile = sent.contactMobile,
@@ -742,6 +743,8 @@ public:
         if (printAsked(DemoStore::body(r)[u"needPrint"]))
             pushTicket(store_, StoreTicket::depositRefund,
                        {u"退订金: "_s + QString::number((*record)[u"price"].toReal(), 'f', 2),
+                        // Given back the way it was paid.
+                        u"退款方式: "_s + payMethodName(store_, (*record)[u"payType"].toInt()),
                         u"联系人: "_s + (*record)[u"contact"].toString() + u' ' + (*record)[u"contactMobile"].toString(),
                         u"时间: "_s + (*record)[u"refundTime"].toString()});
         if (Json* desk = deskOfOrder((*record)[u"deskOrderId"].toInt())) {
@@ -1202,6 +1205,7 @@ private:
         line.ingredientStruct = cart.ingredientStruct.value_or(QList<GoodsCartExtra>{});
         line.num = cart.number;
         line.weightValue = cart.weightValue;
+        if (cart.goodsType == 2) line.weightUnitText = weightUnitName(cart.weightUnit);
         line.specName = cart.specName;
         line.remark = remarks.value(cart.uuid);
         line.totalPrice = cart.totalPrice;

@@ -2,7 +2,8 @@
 // store's goods and add-ons in nested categories with their shelf lives,
 // the brand's label templates of both sizes, and the print requests, whose
 // answers hold one rendered TSC job per row for a terminal's printer (at
-// the options' loopback address for a LAN one) or a cloud job.
+// the printer's own identifier in the store's printer list) or a cloud job.
+#include "demo_push.h"
 #include "demo_store.h"
 
 #include <QBuffer>
@@ -103,9 +104,11 @@ QString amountText(qint64 value, qint64 unit, std::initializer_list<const char16
 
 // One label as the back-end renders it from the template of its size: the
 // open text elements, each placed in dots, the row's data in them and the
-// times taken when the label is printed.
+// times taken when the label is printed. The job goes to the printer by its
+// own identifier (the LAN address, or the USB device the terminal found it
+// at), as the store's printer list names it.
 Json labelJob(const Json& printer, const Json& templ, const Json& row, const QDateTime& made, qint64 copies,
-              qint64 paperType, const QString& address) {
+              qint64 paperType) {
     Json body = Json::array();
     const std::optional<QDateTime> expiry = expiryOf(row, made);
     const Json& elements = templ[u"printLabelInfo"];
@@ -135,7 +138,7 @@ Json labelJob(const Json& printer, const Json& templ, const Json& row, const QDa
                          {"body", QString::fromUtf8(Json::write(body))},
                          {"num", copies},
                          {"clientId", ""},
-                         {"ip", printer[u"deviceLocation"].toInt() == 1 ? address : printer[u"ipAddress"].toString()},
+                         {"ip", printer[u"ipAddress"].toString()},
                          {"paperType", paperType},
                          {"direction", qint64(0)},
                          {"printType", qint64(31)},
@@ -149,7 +152,6 @@ Json labelJob(const Json& printer, const Json& templ, const Json& row, const QDa
 
 void installExpiryLabelRules(DemoStore& store) {
     const Json seed = store.seedData(u"expiry_labels.json"_s, u"demo/seed/expiry_labels");
-    const Json printers = store.seedData(u"printers.json"_s, u"brandPrinterList")[u"list"];
 
     store.on("GET", u"api/goods/v1/store/goods/get-category-list-all"_s, [seed](const fixture::RecordedRequest&) {
         return DemoStore::ok(Json::object({{"count", qint64(seed[u"goodsCategories"].toArray().size())},
@@ -167,9 +169,12 @@ void installExpiryLabelRules(DemoStore& store) {
             if (t[u"paperType"].toInt() == paper) return DemoStore::ok(t);
         return DemoStore::refuse(40400, u"该尺寸暂无效期贴模板"_s);
     });
-    auto print = [&store, seed, printers](QStringView rowsKey, QStringView idKey) {
-        return [&store, seed, printers, rowsKey = rowsKey.toString(), idKey = idKey.toString()](const fixture::RecordedRequest& r) {
+    auto print = [&store, seed](QStringView rowsKey, QStringView idKey) {
+        return [&store, seed, rowsKey = rowsKey.toString(), idKey = idKey.toString()](const fixture::RecordedRequest& r) {
             const Json body = DemoStore::body(r);
+            // The store's printers as they are now (those the terminal added
+            // or edited too), not the seed's.
+            const Json printers = storePrinters(store);
             const Json* printer = nullptr;
             for (const Json& p : printers.toArray())
                 if (p[u"id"].toInt() == body[u"printerId"].toInt()) printer = &p;
@@ -181,14 +186,13 @@ void installExpiryLabelRules(DemoStore& store) {
                 if (t[u"paperType"].toInt() == paper) templ = t;
             if (!templ.isObject()) return DemoStore::refuse(40400, u"该尺寸暂无效期贴模板"_s);
             Json jobs = Json::array();
-            const QString address = store.options().printerAddress;
             const QDateTime made = store.now();
             if (body[u"isTest"].toBool()) {
-                jobs.append(labelJob(*printer, templ, Json::object({{"name", u"测试打印"_s}}), made, 1, paper, address));
+                jobs.append(labelJob(*printer, templ, Json::object({{"name", u"测试打印"_s}}), made, 1, paper));
             } else {
                 for (const Json& id : body[u"ids"].toArray())
                     if (const Json* row = rowOf(seed[rowsKey], idKey, id.toInt()))
-                        jobs.append(labelJob(*printer, templ, *row, made, copies, paper, address));
+                        jobs.append(labelJob(*printer, templ, *row, made, copies, paper));
             }
             return DemoStore::ok(Json::object({{"printData", jobs}}));
         };

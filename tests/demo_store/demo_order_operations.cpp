@@ -135,12 +135,21 @@ void installClosing(DemoStore& store) {
         }
         const qint64 closeType = body.find(u"closeType") && body[u"closeType"].isNumber() ? intOf(body, u"closeType") : 8;
         const bool refunded = (*order)[u"isPaid"].toBool();
+        // The dishes that come back with it: every unit not refunded before.
+        QStringList dishes;
+        for (const Json& g : (*order)[u"goods"].toArray())
+            if (const qint64 n = intOf(g, u"total") - intOf(g, u"refundTotal"); n > 0) {
+                const QString option = g[u"optionName"].toString();
+                dishes << u"退菜: "_s + g[u"goodsName"].toString() + (option.isEmpty() ? QString() : u' ' + option) + u" x"_s +
+                              QString::number(n);
+            }
         closeOrder(store, *order, closeType, closeType == 2 ? u"拒单退款"_s : u"取消订单"_s, by);
         // A paid order cancelled is refunded whole: the kitchen's refund
         // ticket when the cashier kept it ticked.
         if (refunded && body[u"orderPrint"].toBool()) {
             QStringList lines{u"订单号: "_s + (*order)[u"orderNo"].toString(),
                               u"退款金额: "_s + QString::number((*order)[u"payPrice"].toReal(), 'f', 2)};
+            lines << dishes;
             if (const QString reason = body[u"refundReason"].isString() ? body[u"refundReason"].toString() : QString();
                 !reason.isEmpty())
                 lines << u"原因: "_s + reason;
@@ -487,6 +496,15 @@ QString payTypeName(qint64 payType) {
     case 16384: return u"预付卡"_s;
     case 1048576: return u"挂账"_s;
     default: return u"自定义支付"_s;
+    }
+}
+
+QString weightUnitName(qint64 weightUnit) {
+    switch (weightUnit) {
+    case 0: return u"克"_s;
+    case 1: return u"千克"_s;
+    case 2: return u"斤"_s;
+    default: return u"公斤"_s;
     }
 }
 

@@ -101,6 +101,10 @@ QString payTypeName(qint64 payType);
 // The name of a pay type at this store: its own methods by their names.
 QString payMethodName(const DemoStore& store, qint64 payType);
 
+// The name of a weight unit code as a goods line carries it (0 克, 1 千克,
+// 2 斤, 3 公斤; any other 公斤, the unit a line without one is weighed in).
+QString weightUnitName(qint64 weightUnit);
+
 // A ticket the back-end renders and pushes when the terminal asked for it
 // (nothing without a printer or a push): the customer's tickets go to the
 // store's receipt printers, the kitchen's (a refund's and a returned dish's
@@ -121,6 +125,7 @@ enum class StoreTicket {
     preBill,        // the pre-bill of a table's order
     deskTransfer,   // a table's order moved to another table
     dishReturn,     // dishes of a table's order returned
+    saveLiquor,     // a member's liquor deposited
 };
 void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, const QString& clientId = {});
 

@@ -138,8 +138,9 @@ Json demoTicketJob(const Json& printer, const QString& title, const QString& ord
                          {u"orderDisplayNo"_s, QString()}});
 }
 
-// 45 tasks of the last days, 15 of each state, for the task lists and the
-// failed-print notice; a failed one of the LAN printer reprints to it.
+// 45 tasks of the hours before the store's first start, 15 of each state,
+// for the task lists and the failed-print notice; a failed one of the LAN
+// printer reprints to it.
 void seedTasks(DemoStore& store) {
     Json& area = store.area(u"printers");
     if (area.find(u"tasksSeeded")) return;
@@ -148,6 +149,7 @@ void seedTasks(DemoStore& store) {
     // leave a reference to its task list dangling.
     const Json list = printers(store);
     Json& all = tasks(store);
+    const QDateTime seeded = store.now();
     for (qint64 i = 0; i < 45; ++i) {
         const Json& printer = list.toArray()[std::size_t(i % std::max<qsizetype>(1, list.size()))];
         const qint64 status = i % 3;
@@ -157,7 +159,8 @@ void seedTasks(DemoStore& store) {
             {u"taskId"_s, store.nextId(u"printTask", 8001)},
             {u"status"_s, status},
             {u"deviceLocation"_s, intOf(printer, u"deviceLocation")},
-            {u"createTime"_s, QStringLiteral("2026-12-18 %1:%2:00").arg(10 + i / 6, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'))},
+            // Oldest first, one every seven minutes up to the start.
+            {u"createTime"_s, seeded.addSecs(-(45 - i) * 7 * 60).toString(u"yyyy-MM-dd HH:mm:ss"_s)},
             {u"orderChannel"_s, qint64(3)},
             {u"orderChannelText"_s, u"收银台"_s},
             {u"orderDisplayNo"_s, QString::number(100 + i)},
@@ -179,6 +182,18 @@ Json& tasks(DemoStore& store) {
     Json& area = store.area(u"printers");
     if (!area.find(u"tasks") || !area[u"tasks"].isArray()) area.set(u"tasks"_s, Json::array());
     return *area.find(u"tasks");
+}
+
+// The back-end keeps a task for 7 days (the task lists say so to the
+// cashier): one made longer ago by the store's clock is gone, from every
+// list, the failed ones the notice counts and the print log alike.
+void dropExpiredTasks(DemoStore& store) {
+    const QString oldest = store.now().addDays(-7).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    Json::Array& all = tasks(store).toArray();
+    const auto gone = std::remove_if(all.begin(), all.end(), [&](const Json& t) { return t[u"createTime"].toString() < oldest; });
+    if (gone == all.end()) return;
+    all.erase(gone, all.end());
+    store.changed();
 }
 
 Json* taskOf(DemoStore& store, qint64 taskId) {
@@ -258,6 +273,7 @@ void installTasks(DemoStore& store) {
     installPrinterEdits(store);
 
     store.on("GET", u"api/brand/v1/printer/store/brandPrinterTaskList"_s, [&store](const fixture::RecordedRequest& request) {
+        dropExpiredTasks(store);
         const qint64 printerId = queryInt(request, u"printerId", 0);
         const qint64 printType = queryInt(request, u"printType", -1);
         const qint64 status = queryInt(request, u"status", -1);
@@ -275,6 +291,7 @@ void installTasks(DemoStore& store) {
 
     store.on("POST", u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s,
              [&store](const fixture::RecordedRequest& request) {
+                 dropExpiredTasks(store);
                  const auto found = tasksOfBody(store, request);
                  if (!found) return DemoStore::refuse(kNoSuchTask, u"打印任务不存在"_s);
                  const QString device = QString::fromUtf8(request.header("X-Device").value_or(QByteArray()));
@@ -298,6 +315,7 @@ void installTasks(DemoStore& store) {
              });
     store.on("POST", u"api/brand/v1/printer/store/brandPrinterTaskDelete"_s,
              [&store](const fixture::RecordedRequest& request) {
+                 dropExpiredTasks(store);
                  const auto found = tasksOfBody(store, request);
                  if (!found) return DemoStore::refuse(kNoSuchTask, u"打印任务不存在"_s);
                  QList<qint64> ids;
@@ -314,6 +332,7 @@ void installTasks(DemoStore& store) {
     // print) has no task; the report is taken all the same, as the terminal
     // keeps a refused report and sends it again.
     store.on("POST", u"api/store/v1/store/local-printer-notify"_s, [&store](const fixture::RecordedRequest& request) {
+        dropExpiredTasks(store);
         const Json body = DemoStore::body(request);
         if (Json* task = taskOf(store, intOf(body, u"taskId"))) {
             setStatus(*task, intOf(body, u"status") == kPrinted ? kPrinted : kFailed, body[u"remark"].toString());
@@ -325,6 +344,7 @@ void installTasks(DemoStore& store) {
     // How often each ticket template of an order was printed.
     store.on("GET", u"api/brand/v1/printer/store/brandPrinterTimesLogList"_s,
              [&store](const fixture::RecordedRequest& request) {
+                 dropExpiredTasks(store);
                  const qint64 orderId = queryInt(request, u"orderId", 0);
                  const Json* order = store.findOrder ? store.findOrder(orderId) : nullptr;
                  if (!order) return refuseNoSuchOrder();

@@ -404,7 +404,7 @@ void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, co
         {StoreTicket::depositRefund, {u"退订金小票", KeloPrintTplType::depositRefund}},
         {StoreTicket::recharge, {u"储值小票", KeloPrintTplType::recharge}},
         {StoreTicket::memberCard, {u"权益卡小票", KeloPrintTplType::memberCard}},
-        {StoreTicket::refund, {u"退款小票", KeloPrintTplType::kitchenRefund}},
+        {StoreTicket::refund, {u"厨打退款小票", KeloPrintTplType::kitchenRefund}},
         {StoreTicket::kitchenTotal, {u"厨打总单(补打)", KeloPrintTplType::kitchenTotal}},
         {StoreTicket::kitchenSplit, {u"厨打分单(补打)", KeloPrintTplType::kitchenSub}},
         {StoreTicket::kitchenOrder, {u"厨打总单", KeloPrintTplType::kitchenTotal}},
@@ -413,6 +413,7 @@ void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, co
         {StoreTicket::preBill, {u"堂食预结单", KeloPrintTplType::eatInPreSettle}},
         {StoreTicket::deskTransfer, {u"转台单", KeloPrintTplType::deskTransfer}},
         {StoreTicket::dishReturn, {u"厨打退菜单", KeloPrintTplType::kitchenRefund}},
+        {StoreTicket::saveLiquor, {u"存酒小票", KeloPrintTplType::saveLiquor}},
     };
     const Kind& k = kinds.at(kind);
     QList<Json> jobs = store.ticketJobs(QString::fromUtf16(k.title), lines, KeloPrintTemplate::code(k.type));

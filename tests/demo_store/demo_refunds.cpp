@@ -517,6 +517,12 @@ Json recordOf(DemoStore& store, const Json& order, const Split& s, const Json& b
                          {u"refundCredit"_s, s.credit}});
 }
 
+// A refunded dish as the kitchen reads it: its name and its spec.
+QString refundDishName(const Json& refunded) {
+    const QString option = textOf(refunded, u"optionName");
+    return textOf(refunded, u"goodsName") + (option.isEmpty() ? QString() : u' ' + option);
+}
+
 // Records a submitted refund on the order: its record, its lines' refunded
 // units and amounts, and the order's refund amounts.
 void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& body, const QString& manager) {
@@ -608,7 +614,13 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     }
     logOrder(store, order, (partial ? u"部分退款 "_s : u"商品退款 "_s) + textOf(body, u"refundReason").left(40), manager);
     if (body[u"orderPrint"].toBool()) {
-        QStringList lines{u"订单号: "_s + textOf(order, u"orderNo"), u"退款金额: "_s + QString::number(s.price, 'f', 2)};
+        // The kitchen's refund ticket: the refund by its number, and each
+        // dish that comes back, so the kitchen knows what not to make.
+        QStringList lines{u"订单号: "_s + textOf(order, u"orderNo"), u"退款单号: "_s + textOf(record, u"refundNo"),
+                          u"退款金额: "_s + QString::number(s.price, 'f', 2)};
+        for (const Json& g : record[u"refundGoods"].toArray())
+            if (const qint64 n = intOf(g, u"refundTotal"); n > 0)
+                lines << u"退菜: "_s + refundDishName(g) + u" x"_s + QString::number(n);
         for (const Left& t : s.tenders)
             if (const double v = s.byTender.value(t.payType, 0.0); v > 0) lines << t.name + u": "_s + QString::number(v, 'f', 2);
         if (s.credit > 0) lines << u"退还积分: "_s + QString::number(s.credit);

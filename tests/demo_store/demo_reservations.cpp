@@ -379,6 +379,8 @@ public:
     void pushDepositRefund(const Json& b) {
         pushTicket(store_, StoreTicket::depositRefund,
                    {u"预订单: "_s + b[u"orderNo"].toString(), u"退订金: "_s + QString::number(b[u"refundPrice"].toReal(), 'f', 2),
+                    // Given back the way it was paid.
+                    u"退款方式: "_s + b[u"payTypeText"].toString(),
                     u"联系人: "_s + b[u"contact"].toString() + u' ' + b[u"mobile"].toString(),
                     u"时间: "_s + b[u"refundTime"].toString()});
     }

@@ -992,6 +992,8 @@ private:
                        {u"订金: "_s + QString::number(saleAmount(p.deposit, u"deposit"), 'f', 2),
                         u"抵扣: "_s + QString::number(p.depositUsed, 'f', 2),
                         u"退订金: "_s + QString::number(p.depositSurplus, 'f', 2),
+                        // Given back the way it was paid.
+                        u"退款方式: "_s + p.deposit[u"payTypeText"].toString(),
                         u"联系人: "_s + p.deposit[u"contact"].toString() + u' ' + p.deposit[u"contactMobile"].toString(),
                         u"时间: "_s + QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s)},
                        body[u"cashierEquipmentId"].isString() ? body[u"cashierEquipmentId"].toString() : QString());
@@ -1282,6 +1284,8 @@ private:
         item.set(u"subtotal"_s, minus(total, discount));
         item.set(u"total"_s, line[u"num"]);
         item.set(u"weightValue"_s, line[u"weightValue"]);
+        // A weighed line in the unit it was weighed in (its tickets and detail say so).
+        if (saleNumber(line, u"goodsType") == 2) item.set(u"weightUnitText"_s, weightUnitName(saleNumber(line, u"weightUnit")));
         item.set(u"unitPrice"_s, unit);
         item.set(u"md5"_s, line[u"md5"]);
         item.set(u"unit"_s, line[u"unit"]);

@@ -153,8 +153,21 @@ void installSaveLiquorRules(DemoStore& store) {
                                    {"orderNo", QString(u"SL"_s + now.toString(u"yyyyMMdd"_s) + QString::number(id))},
                                    {"remark", body[u"remark"].isString() ? body[u"remark"] : Json(u""_s)},
                                    {"relatedOrderNo", ""}});
+        // The deposit's receipt: what the member left, until when, and where.
+        QStringList ticket{u"存酒单号: "_s + order[u"orderNo"].toString(),
+                           u"会员: "_s + member[u"name"].toString() + u' ' + member[u"mobile"].toString()};
+        for (const Json& g : goods.toArray()) {
+            const QString option = g[u"optionName"].toString();
+            ticket << u"存酒: "_s + g[u"goodsName"].toString() + (option.isEmpty() ? QString() : u' ' + option) + u" x"_s +
+                          QString::number(intOf(g, u"num"))
+                   << u"  到期: "_s + g[u"expireDate"].toString();
+        }
+        if (!cabinet.isEmpty()) ticket << u"存放位置: "_s + cabinet;
+        if (const QString remark = order[u"remark"].toString(); !remark.isEmpty()) ticket << u"备注: "_s + remark;
+        ticket << u"时间: "_s + order[u"createTime"].toString();
         Json::Array& orders = liquorMember(area, u"orders"_s).toArray();
         orders.insert(orders.begin(), order);
+        pushTicket(store, StoreTicket::saveLiquor, ticket, QString::fromUtf8(request.header("X-Device").value_or(QByteArray())));
         store.changed();
         return DemoStore::ok();
     });

@@ -635,7 +635,7 @@ QStringList receiptLines(const Json& record) {
     QStringList lines{u"收银员：%1"_s.arg(record[u"userName"].toString()),
                       u"开始时间：%1"_s.arg(record[u"startTime"].toString()),
                       u"结束时间：%1"_s.arg(record[u"endTime"].toString())};
-    // The turnover is the cashiers' collections and those taken without a
+    // The total collected is the cashiers' collections and those taken without a
     // cashier (paid in the customers' own apps): both are listed above it.
     for (const Json& pay : day[u"payList"].toArray())
         lines << u"%1：%2"_s.arg(pay[u"name"].toString(), money(pay[u"allPrice"].toReal()));
@@ -644,7 +644,7 @@ QStringList receiptLines(const Json& record) {
         for (const Json& pay : day[u"nonCashierPayList"].toArray())
             lines << u"%1：%2"_s.arg(pay[u"name"].toString(), money(pay[u"allPrice"].toReal()));
     }
-    lines << u"营业额：%1"_s.arg(money(day[u"totalIncomePrice"].toReal()))
+    lines << u"收款合计：%1"_s.arg(money(day[u"totalIncomePrice"].toReal()))
           << u"备用金：%1"_s.arg(money(record[u"pettyCash"].toReal()))
           << u"上交金额：%1"_s.arg(money(record[u"submitAmount"].toReal()));
     return lines;

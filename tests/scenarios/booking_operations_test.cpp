@@ -196,6 +196,10 @@ TEST_F(BookingOperations, a_booking_is_edited_one_checked_in_a_refused_cancel_sa
     ASSERT_FALSE(receipt.isEmpty());
     EXPECT_TRUE(receipt.contains(u"预订单: YD90001"_s)) << receipt.join(u'\n').toStdString();
     EXPECT_TRUE(receipt.contains(u"退订金: 100.00"_s)) << receipt.join(u'\n').toStdString();
+    // It names the tender the deposit goes back to, the one it was paid by.
+    const QString paidBy = bookingAtStore(kDepositBooking)[u"payTypeText"].toString();
+    ASSERT_FALSE(paidBy.isEmpty());
+    EXPECT_TRUE(receipt.contains(u"退款方式: "_s + paidBy)) << receipt.join(u'\n').toStdString();
     terminal().expectSettled(u"on the bookings page"_s);
 }
 

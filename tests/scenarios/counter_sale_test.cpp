@@ -8,6 +8,8 @@
 #include "scenario_test.h"
 
 #include "pages/goods/remark/goods_remark.h"
+#include "pages/order/ui/order_clamped_text.h"
+#include "pages/order/widgets/detail/order_detail_goods.h"
 
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -247,7 +249,7 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     const QStringList receipt = receiptLines(receipts.first());
     const QString receiptText = receipt.join(u'\n');
     for (const QString& line : {u"拿铁(中杯,少冰) x2 ￥36.00"_s, u"美式咖啡(大杯) x1 ￥18.00"_s, u"珍珠奶茶 x1 ￥12.00"_s,
-                                u"每日坚果 0.500kg ￥44.00"_s, u"下午茶套餐 x1 ￥32.00"_s, u"- 茉莉奶绿 x1"_s,
+                                u"每日坚果 0.500千克 ￥44.00"_s, u"下午茶套餐 x1 ￥32.00"_s, u"- 茉莉奶绿 x1"_s,
                                 u"商品金额 ￥150.00"_s, u"优惠 -￥7.50"_s, u"实收 ￥142.50"_s, u"现金 ￥200.00"_s,
                                 u"找零 ￥57.50"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receiptText.toStdString();
@@ -271,8 +273,23 @@ TEST_F(CounterSale, sign_in_fill_the_bag_and_pay_cash_with_change) {
     terminal().tapText(u"订单管理"_s);
     terminal().expectNotLoading(u"on the order list"_s);
     ASSERT_TRUE(terminal().waitText(u"取餐号："_s + tag)) << shown().toStdString();
-    for (const QString& text : {u"拿铁"_s, u"美式咖啡"_s, u"每日坚果"_s, u"下午茶套餐"_s, u"支付金额：￥142.5"_s, u"现金"_s})
+    for (const QString& text : {u"支付金额：￥142.5"_s, u"现金"_s})
         EXPECT_TRUE(terminal().waitText(text)) << text.toStdString() << " not shown: " << shown().toStdString();
+    // Every line in the detail's goods list (the last ones may lie below its
+    // fold: the nuts' "0.5千克" takes two lines of its column), the weighed
+    // one in the unit it was weighed in.
+    const auto goodsTexts = [&] {
+        QStringList out;
+        if (auto* goods = terminal().findShown<OrderDetailGoods>(); goods && goods->complete())
+            for (QWidget* w : goods->findChildren<QWidget*>()) {
+                if (auto* label = qobject_cast<QLabel*>(w)) out << label->text();
+                if (auto* name = qobject_cast<OrderClampedText*>(w)) out << name->text();
+            }
+        return out;
+    };
+    for (const QString& text : {u"拿铁"_s, u"美式咖啡"_s, u"珍珠奶茶"_s, u"每日坚果"_s, u"￥88 x 0.5千克"_s, u"下午茶套餐"_s})
+        EXPECT_TRUE(terminal().waitUntil([&] { return goodsTexts().contains(text); }, text))
+            << text.toStdString() << " not in the goods list: " << goodsTexts().join(u" | ").toStdString();
     terminal().screenshot(u"the_sale_in_the_order_list"_s);
 }
 

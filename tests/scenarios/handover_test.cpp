@@ -135,7 +135,7 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
     const QString amount = QString::number(shiftTotal, 'f', 2);
     const QString cash = QString::number(shiftCash, 'f', 2);
     // No float was kept back, so the whole cash is handed in.
-    for (const QString& line : QStringList{u"收银员：演示收银员"_s, u"营业额："_s + amount, u"现金："_s + cash, u"上交金额："_s + cash})
+    for (const QString& line : QStringList{u"收银员：演示收银员"_s, u"收款合计："_s + amount, u"现金："_s + cash, u"上交金额："_s + cash})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
     // Printed once: the sale's own tickets came first, and nothing printed the hand-over again.
     EXPECT_EQ(handoverReceipts().size(), 1) << store().printed().join(u"\n---\n").toStdString();

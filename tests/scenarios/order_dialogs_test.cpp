@@ -175,7 +175,7 @@ TEST_F(OrderDialogs, a_paid_order_is_cancelled_whole_and_two_of_the_days_orders_
     EXPECT_EQ(order(kPaidDoneOrder)[u"state"].toInt(), -10);
     EXPECT_EQ(order(kPaidDoneOrder)[u"closeType"].toInt(), 2);
     EXPECT_EQ(order(kPaidDoneOrder)[u"refundState"].toInt(), 2);
-    const QStringList refundTicket = waitPrintedTicket(terminal(), store(), u"退款小票"_s);
+    const QStringList refundTicket = waitPrintedTicket(terminal(), store(), u"厨打退款小票"_s);
     EXPECT_TRUE(refundTicket.contains(u"订单号: "_s + orderNo)) << refundTicket.join(u'\n').toStdString();
     EXPECT_TRUE(refundTicket.contains(u"退款金额: 22.00"_s)) << refundTicket.join(u'\n').toStdString();
     // The reloaded detail offers no second cancel.

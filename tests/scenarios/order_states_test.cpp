@@ -259,7 +259,7 @@ TEST_F(OrderStates, the_platform_refund_request_is_approved_again_after_the_stor
     EXPECT_EQ(order(kPlatformNo)[u"vazovevOrderApplyRefund"].toInt(), 2) << "the platform has the approval";
     // The approval's "Print kitchen refund ticket" stayed ticked: the kitchen has it.
     EXPECT_EQ(step[u"orderPrint"], Json(true));
-    const QStringList ticket = waitPrintedTicket(terminal(), store(), u"退款小票"_s);
+    const QStringList ticket = waitPrintedTicket(terminal(), store(), u"厨打退款小票"_s);
     ASSERT_FALSE(ticket.isEmpty());
     EXPECT_TRUE(ticket.contains(u"订单号: "_s + kPlatformNo)) << ticket.join(u'\n').toStdString();
     EXPECT_TRUE(ticket.contains(u"原因: 少送一杯"_s)) << ticket.join(u'\n').toStdString();

@@ -1,13 +1,15 @@
 // A paid order is checked out again from the order list: the cashier opens
 // it, taps "反结账" with a reason, returns one of its two cups on the
 // settlement page, refunds the order (the first refund is refused by the
-// back-end and said so; the dialog stays and the second goes through), adds
+// back-end and said so; the dialog stays and the second goes through, and
+// the kitchen's return ticket names the cup), adds
 // a pearl milk tea from the menu and pays the new bill in cash. The store
 // then holds the reopened order closed as reversed and the new order with
 // the kept cup at its paid price and the tea at the menu's.
 #include "order_list_steps.h"
 #include "demo_seed.h"
 #include "desk_steps.h"
+#include "sale_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
@@ -144,6 +146,12 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_EQ(step[u"reverseCheckoutOrderGoods"].at(0)[u"num"].toInt(), 1);
     EXPECT_EQ(reopened()[u"goods"].at(0)[u"refundTotal"].toInt(), 1);
     EXPECT_DOUBLE_EQ(reopened()[u"refundPriceInfo"][u"refundPrice"].toReal(), 32.0) << "the payment went back";
+    // The refund dialog's "Print kitchen refund ticket" stayed ticked: the
+    // kitchen's return ticket names the cup that came back.
+    EXPECT_EQ(step[u"orderPrint"], Json(true));
+    const QStringList returned = waitPrintedTicket(terminal(), store(), u"厨打退菜单"_s);
+    EXPECT_TRUE(returned.contains(u"订单号: "_s + kReopenedNo)) << returned.join(u'\n').toStdString();
+    EXPECT_TRUE(returned.contains(u"退菜: 多肉葡萄 x1"_s)) << returned.join(u'\n').toStdString();
     EXPECT_TRUE(terminal().waitUntil([&] { return !bill->refundBlock()->isVisible(); }, u"the refund block goes"_s));
 
     // A tea from the menu joins the kept cup.

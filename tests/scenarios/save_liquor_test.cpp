@@ -5,8 +5,10 @@
 // told first, nothing taken out), and the rest extended; the records drawer
 // then lists the take-out and the postponement as the store recorded them.
 // The store receives the deposit, the code's send, the take-out with its
-// code and the postponement.
+// code and the postponement, and prints the deposit's receipt (nothing for
+// the take-out or the postponement).
 #include "demo_seed.h"
+#include "sale_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 
@@ -140,6 +142,19 @@ TEST_F(SaveLiquorScenario, bottles_are_deposited_for_a_member_taken_out_with_the
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SaveLiquorOrderAdd>() == nullptr; }, u"back on the list"_s));
     ASSERT_TRUE(terminal().waitText(u"红酒柜 A02"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the new deposit"_s);
+    // The deposit's receipt ("存酒小票") on the receipt printer: the order,
+    // the member, each liquor and where it is kept.
+    const QStringList receipt = waitPrintedTicket(terminal(), store(), u"存酒小票"_s);
+    const auto startingWith = [&](const QString& prefix) {
+        return std::count_if(receipt.begin(), receipt.end(), [&](const QString& l) { return l.startsWith(prefix); });
+    };
+    EXPECT_EQ(startingWith(u"存酒单号: SL"_s), 1) << receipt.join(u'\n').toStdString();
+    EXPECT_EQ(startingWith(u"存酒: "_s), 2) << receipt.join(u'\n').toStdString();
+    EXPECT_TRUE(receipt.contains(u"存放位置: 红酒柜 A02"_s)) << receipt.join(u'\n').toStdString();
+    EXPECT_TRUE(std::any_of(receipt.begin(), receipt.end(),
+                            [](const QString& l) { return l.startsWith(u"会员: ") && l.endsWith(u"13800000001"); }))
+        << receipt.join(u'\n').toStdString();
+    const qsizetype printedAfterDeposit = store().printed().size();
 
     // Take Out one bottle with the member's code.
     terminal().tapText(u"取酒"_s);
@@ -253,6 +268,8 @@ TEST_F(SaveLiquorScenario, bottles_are_deposited_for_a_member_taken_out_with_the
     EXPECT_TRUE(cells.contains(oldDate == u"0000-00-00"_s ? u"-"_s : oldDate)) << cells.join(u" | ").toStdString();
     EXPECT_FALSE(cells.contains(takenName)) << cells.join(u" | ").toStdString();
     terminal().expectSettled(u"on the records drawer"_s);
+    // The store prints nothing for a take-out or a postponement.
+    EXPECT_EQ(store().printed().size(), printedAfterDeposit) << store().printed().join(u"\n---\n").toStdString();
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // the deposit's refund and a new deposit, the move to another table and the
 // pre-bill; at a newly opened table the receipt of its bill with the
 // service fee and each tender of a split payment; at the counter a member's
-// top-up, a member card bought, a refund and the kitchen ticket of an
-// order printed again.
+// top-up, a member card bought, a refund (the kitchen's refund ticket, with
+// the refund's number and the dish) and the kitchen ticket of an order
+// printed again, and a weighed goods in the unit it was weighed in.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "member_steps.h"
@@ -30,6 +31,7 @@
 #include "pages/order/refund/full_refund_flow.h"
 #include "pages/order/refund/order_refund_page.h"
 #include "pages/order/refund/refund_add_minus.h"
+#include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
@@ -219,7 +221,8 @@ TEST_F(Tickets, a_served_tables_reprint_bill_return_deposits_move_and_pre_bill_e
     ASSERT_NE(sure, nullptr);
     EXPECT_TRUE(sure->printChosen());
     terminal().tap(sure->confirmButton(), u"the refund's Confirm"_s);
-    expectLines(waitPrinted(u"退订金小票"_s), {u"退订金: 200.00"_s});
+    // Given back the way it was taken: the receipt names the tender.
+    expectLines(waitPrinted(u"退订金小票"_s), {u"退订金: 200.00"_s, u"退款方式: 现金"_s});
     ASSERT_TRUE(waitClosed<DeskDepositInfoDialog>(u"the deposit's information"_s));
     ASSERT_NO_FATAL_FAILURE(waitTableReloaded());
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(u"deskCollectDeposit"_s, u"Collect Deposit"_s));
@@ -397,7 +400,20 @@ TEST_F(Tickets, a_top_up_a_card_bought_a_refund_and_a_kitchen_reprint_each_print
     const auto refunds = store().sent(u"api/order/v1/refund/submit-refund-data"_s);
     ASSERT_EQ(refunds.size(), 1);
     EXPECT_TRUE(bodyOf(refunds.first())[u"orderPrint"].toBool());
-    expectLines(waitPrinted(u"退款小票"_s), {u"订单号: 202612170921300004"_s, u"退款金额: 10.00"_s, u"现金: 10.00"_s, u"原因: 上错菜"_s});
+    // The kitchen's refund ticket: the refund by the number the store gave
+    // its record, and the dish that came back.
+    const Json& refunded = *store().demo().findOrder(kPaidOrder);
+    const Json& records = refunded[u"refundInfo"][u"refundDetail"];
+    ASSERT_GE(records.size(), 1);
+    const Json& record = records.at(records.size() - 1);  // this refund's, the newest
+    const QString refundNo = record[u"refundNo"].toString();
+    ASSERT_FALSE(refundNo.isEmpty());
+    const QString coffee = refunded[u"goods"].at(0)[u"goodsName"].toString();
+    const QString spec = refunded[u"goods"].at(0)[u"optionName"].toString();
+    expectLines(waitPrinted(u"厨打退款小票"_s),
+                {u"订单号: 202612170921300004"_s, u"退款单号: "_s + refundNo,
+                 u"退菜: "_s + coffee + (spec.isEmpty() ? QString() : u' ' + spec) + u" x1"_s, u"退款金额: 10.00"_s,
+                 u"现金: 10.00"_s, u"原因: 上错菜"_s});
 
     // The order's kitchen ticket printed again, the other tickets switched off.
     terminal().expectNotLoading(u"on the order's detail after the refund"_s);
@@ -433,9 +449,45 @@ TEST_F(Tickets, a_top_up_a_card_bought_a_refund_and_a_kitchen_reprint_each_print
     EXPECT_EQ(bodyOf(reprints.first())[u"orderPrint"].toInt(), 0);
     EXPECT_EQ(bodyOf(reprints.first())[u"kitchenAllPrint"].toInt(), 1);
     EXPECT_TRUE(printedTitled(u"收银小票(补打)"_s).isEmpty()) << "the receipt was switched off";
-    for (const QString& title : {u"储值小票"_s, u"权益卡小票"_s, u"退款小票"_s, u"厨打总单(补打)"_s})
+    for (const QString& title : {u"储值小票"_s, u"权益卡小票"_s, u"厨打退款小票"_s, u"厨打总单(补打)"_s})
         EXPECT_EQ(printedTitled(title).size(), 1) << title.toStdString();
     terminal().expectSettled(u"after the reprint"_s);
+}
+
+// A weighed goods sold by the jin: 1.355 jin of dried mango at 30 a jin,
+// paid in cash. The receipt and the kitchen ticket give the weight in the
+// unit it was weighed in, the receipt at 40.65, with what was handed over
+// and the change.
+TEST_F(Tickets, a_weighed_goods_prints_the_unit_it_was_weighed_in) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"称重零食"_s);
+    terminal().tapGoods(u"芒果干"_s);
+    for (const QString& key : {u"1"_s, u"."_s, u"3"_s, u"5"_s, u"5"_s}) terminal().tapKey(key);
+    terminal().tapText(u"添加"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"芒果干 |  | x 1.355斤"_s); },
+                                     u"1.355 jin in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
+    ASSERT_TRUE(terminal().waitText(u"￥40.65"_s)) << shown().toStdString();
+    // 50 handed over: 9.35 back.
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CashPayDialog>() != nullptr; }, u"the cash dialog"_s));
+    for (int i = 0; i < 6 && !terminal().findShown<CashPayDialog>()->amountField()->text().isEmpty(); ++i)
+        terminal().tapKey(u"del"_s);  // "40.65"
+    for (const QString& key : {u"5"_s, u"0"_s}) terminal().tapKey(key);
+    ASSERT_TRUE(terminal().waitText(u"9.35"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    terminal().expectNotLoading(u"after the cash payment"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+
+    const QStringList receipt = waitPrinted(u"收银小票"_s);
+    expectLines(receipt, {u"芒果干 1.355斤 ￥40.65"_s, u"实收 ￥40.65"_s, u"现金 ￥50.00"_s, u"找零 ￥9.35"_s});
+    const QStringList kitchen = waitPrinted(u"厨房总单"_s);
+    expectLines(kitchen, {u"芒果干 1.355斤"_s});
+    for (const QStringList& ticket : {receipt, kitchen})
+        for (const QString& line : ticket) EXPECT_FALSE(line.contains(u"kg"_s)) << line.toStdString();
+    terminal().expectSettled(u"after the weighed sale"_s);
 }
 
 }  // namespace

@@ -1142,11 +1142,11 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     ASSERT_TRUE(terminal().waitUntil([&] { return handoverReceipts().size() == 2; }, u"the day's hand-over receipt"_s))
         << store().printed().join(u"\n---\n").toStdString();
     const QString receipt = handoverReceipts().last();
-    for (const QString& line : QStringList{u"现金：122.00"_s, u"代金券：0.00"_s, cardMethod + u"：199.00"_s, u"营业额：321.00"_s, u"备用金：100.00"_s,
+    for (const QString& line : QStringList{u"现金：122.00"_s, u"代金券：0.00"_s, cardMethod + u"：199.00"_s, u"收款合计：321.00"_s, u"备用金：100.00"_s,
                                 u"上交金额：222.00"_s})
         EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.toStdString();
-    // It names the manager who handed over, and its turnover is the sum of its
-    // tender lines (those between the times and the turnover), as the store
+    // It names the manager who handed over, and its total collected is the sum of its
+    // tender lines (those between the times and that total), as the store
     // recorded the hand-over.
     EXPECT_TRUE(receipt.contains(u"收银员：13800000009"_s)) << receipt.toStdString();
     const Json::Array& handedOver = store().demo().area(u"shift")[u"records"].toArray();
@@ -1157,8 +1157,8 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
         bool tenders = false;
         for (const QString& printedLine : receipt.split(u'\n')) {
             const QString line = printedLine.simplified();
-            if (line.startsWith(u"营业额："_s)) {
-                EXPECT_DOUBLE_EQ(line.mid(4).toDouble(), lines) << receipt.toStdString();
+            if (line.startsWith(u"收款合计："_s)) {
+                EXPECT_DOUBLE_EQ(line.mid(5).toDouble(), lines) << receipt.toStdString();
                 break;
             }
             if (tenders && line.contains(u'：') && !line.endsWith(u'：'))

@@ -294,10 +294,10 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     const QString& receipt = done->data->printData[0].body;
     EXPECT_TRUE(receipt.contains(u"上交金额：120.00"_s));
     EXPECT_TRUE(receipt.contains(u"收银员：店长"_s)) << receipt.toStdString();
-    // Its turnover is the sum of its tender lines: the cashier's 20 in cash and the app's 15.
+    // Its total collected is the sum of its tender lines: the cashier's 20 in cash and the app's 15.
     EXPECT_TRUE(receipt.contains(u"现金：20.00"_s)) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains(u"微信：15.00"_s)) << receipt.toStdString();
-    EXPECT_TRUE(receipt.contains(u"营业额：35.00"_s)) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(u"收款合计：35.00"_s)) << receipt.toStdString();
 
     // Handed over: the same record cannot be handed over twice; no shift is open.
     EXPECT_NE(await(api.padCashStoreHandoverNew(req))->code, 0);
@@ -423,6 +423,56 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_EQ(listed(-1).first(), again);
     EXPECT_FALSE(listed(-1).contains(kitchen));
     EXPECT_FALSE(listed(-1).contains(receipt));
+}
+
+// The store's clock, moved on by the test.
+class DemoPrintTaskDaysTest : public DemoOpsTest {
+protected:
+    demo::DemoStoreOptions storeOptions() override {
+        demo::DemoStoreOptions o = DemoOpsTest::storeOptions();
+        o.now = [this] { return now; };
+        return o;
+    }
+    QList<qint64> listed(qint64 status) {
+        auto r = await(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = status}, false));
+        EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
+        QList<qint64> out;
+        if (r && r->data)
+            for (const BrandPrinterTask& t : r->data->list) out << t.taskId;
+        return out;
+    }
+    QDateTime now{QDate(2025, 3, 14), QTime(12, 30)};
+};
+
+// The task lists keep what they say, "records are kept for 7 days only":
+// a task of 7 days ago less a minute is listed and counted among the failed
+// ones; once it is older than 7 days it is gone from every list, as is the
+// seed's, and a reprint or a report of it finds no task.
+TEST_F(DemoPrintTaskDaysTest, a_print_task_older_than_seven_days_is_no_longer_kept) {
+    const QDateTime start = now;
+    EXPECT_EQ(listed(-1).size(), 45) << "the seed's tasks are of the hours before the start";
+    const qint64 failed = store->addPrintTask(Json::object({{u"ip"_s, u"127.0.0.1"_s}, {u"deviceLocation"_s, 1}, {u"printType"_s, 0}}));
+    const auto reported = await(KeloHttpManager::instance().request(
+        u"api/store/v1/store/local-printer-notify"_s, KeloHttpMethod::post,
+        Json::object({{u"taskId"_s, failed}, {u"status"_s, 2}, {u"remark"_s, u"缺纸"_s}}), {}, false));
+    ASSERT_TRUE(reported && (*reported)[u"code"].toInt() == 0);
+    struct Case {
+        const char* when;
+        qint64 minutesLater;
+        bool kept;
+    };
+    for (const Case c : {Case{"7 days less a minute after it was made", 7 * 24 * 60 - 1, true},
+                         Case{"7 days and a minute after it was made", 7 * 24 * 60 + 1, false}}) {
+        SCOPED_TRACE(c.when);
+        now = start.addSecs(c.minutesLater * 60);
+        EXPECT_EQ(listed(-1).contains(failed), c.kept);
+        EXPECT_EQ(listed(2).contains(failed), c.kept);
+        const auto ids = await(KeloPrinterApi().failedPrinterTaskIdsGet());
+        ASSERT_TRUE(ids);
+        EXPECT_EQ(ids->contains(failed), c.kept);
+    }
+    EXPECT_TRUE(listed(-1).isEmpty()) << "the seed's tasks are older still";
+    EXPECT_FALSE(await(KeloPrinterApi().printerTaskReprint({failed})));
 }
 
 }  // namespace demo_calling_shift_test

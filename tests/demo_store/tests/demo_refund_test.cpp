@@ -266,13 +266,16 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     EXPECT_DOUBLE_EQ(offer.refundCash, 4);
     EXPECT_DOUBLE_EQ(customOf(offer, 1024), 20);
     ASSERT_EQ(await(OrderApi().orderRefundSubmit(fullBody(orderId, {2}, {{"orderPrint", true}})))->code, 0);
-    // The refund ticket asked for names what went back on each tender.
+    // The kitchen's refund ticket asked for names the refund by the number
+    // of its record, the dishes that came back and what went back on each tender.
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_TRUE(printed[0].startsWith(u"退款小票|"_s));
-    for (const QString& line : {u"退款金额: 24.00"_s, u"现金: 4.00"_s, u"代金券: 20.00"_s})
-        EXPECT_TRUE(printed[0].split(u'|').contains(line)) << printed[0].toStdString();
+    EXPECT_TRUE(printed[0].startsWith(u"厨打退款小票|"_s));
     const OrderRefundInfoModel done = records(orderId);
     ASSERT_EQ(done.refundDetail.size(), 1);
+    ASSERT_FALSE(done.refundDetail[0].refundNo.isEmpty());
+    for (const QString& line : QStringList{u"退款单号: "_s + done.refundDetail[0].refundNo, u"退菜: 珍珠奶茶 x2"_s, u"退款金额: 24.00"_s,
+                                u"现金: 4.00"_s, u"代金券: 20.00"_s})
+        EXPECT_TRUE(printed[0].split(u'|').contains(line)) << line.toStdString() << " not in " << printed[0].toStdString();
     EXPECT_DOUBLE_EQ(done.refundDetail[0].refundPrice.refundCashPrice, 4);
     const auto& custom = done.refundDetail[0].refundPrice.refundCustomData;
     ASSERT_TRUE(custom && custom->size() == 1);

@@ -657,7 +657,8 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
 // offers it, the rest is paid in cash (or nothing, when the deposit covers
 // the bill and its surplus goes back), and the order records what the deposit
 // paid, so its refund gives that back as the deposit's. The surplus given
-// back prints its refund receipt when the checkout asks for it.
+// back prints its refund receipt, naming the tender it goes back to, when
+// the checkout asks for it.
 TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back) {
     struct Case {
         const char* name;
@@ -668,7 +669,7 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
     } cases[] = {
         {"a deposit short of the bill", 101, 20, 20, 0, 9, 1, {}},  // 24.00 of teas and the 5.00 fee
         {"a deposit beyond the bill", 201, 50, 29, 21, 0, 1,
-         {u"退订金小票|订金: 50.00|抵扣: 29.00|退订金: 21.00|联系人: 林 13800000001"_s}},
+         {u"退订金小票|订金: 50.00|抵扣: 29.00|退订金: 21.00|退款方式: 现金|联系人: 林 13800000001"_s}},
         {"a deposit beyond the bill, no receipt asked", 203, 40, 29, 11, 0, 0, {}},
     };
     QStringList printed;
