@@ -612,7 +612,8 @@ public:
         // The sales list holds a row per spec of the detail, under the same spec ids.
         Json allSpec = Json::array(), specIds = Json::array();
         for (const Json& spec : detail[u"spec"].toArray()) {
-            allSpec.append(Json::object({{"specId", spec[u"specId"]}, {"specName", detail[u"specName"]},
+            // Each row is named by its spec value (小份), as the store's own lists name it.
+            allSpec.append(Json::object({{"specId", spec[u"specId"]}, {"specName", Json(textOf(spec, u"name"))},
                                          {"name", Json(textOf(spec, u"name"))}, {"price", Json(spec[u"price"].toReal())},
                                          {"sellOff", Json(0)}, {"stock", Json(0)}, {"defaultStock", Json(0)}, {"stockType", Json(0)}}));
             if (intOf(spec, u"specId") > 0) specIds.append(spec[u"specId"]);
@@ -973,9 +974,11 @@ private:
                 if (intOf(v, u"id") == optionId) return textOf(v, u"name");
             return QString();
         };
-        Json specs = Json::array();
+        Json specs = Json::array(), barcodes = Json::array();
         for (const Json& spec : saved[u"spec"].toArray()) {
             if (multi && intOf(spec, u"optionId") <= 0) continue;
+            // The menu finds the goods by the barcode of any of its specs.
+            if (const QString sn = textOf(spec, u"productSn").trimmed(); !sn.isEmpty()) barcodes.append(Json(sn));
             const double price = libSpecPrice(spec);
             Json saleSpec = Json::object({{"memberPrice", Json::object({{"memberPrice", Json(0)}, {"memberPriceUsable", Json(false)}, {"disableShow", Json(true)}})},
                                    {"memberCardPrice", Json::object({{"memberCardPrice", Json(0)}, {"memberCardPriceUsable", Json(false)}, {"hasMemberCard", Json(false)}})},
@@ -998,7 +1001,7 @@ private:
                     {"ingredientMax", Json(0)}, {"limitBuy", Json(0)}, {"startQuantityLimit", Json(0)}, {"orderQuantityLimit", Json(0)},
                     {"name", saved[u"name"]}, {"orderQuantity", Json(0)}, {"specName", Json(multi ? textOf(group, u"name") : QString())},
                     {"startQuantity", Json(0)},
-                    {"productSn", Json::array()}, {"isStoreGoods", Json(true)}, {"isTempGoods", Json(true)}, {"categoryIds", Json::array()},
+                    {"productSn", std::move(barcodes)}, {"isStoreGoods", Json(true)}, {"isTempGoods", Json(true)}, {"categoryIds", Json::array()},
                     {"showStock", Json(0)}, {"unit", Json(textOf(saved, u"unit"))}, {"mutualRules", Json::array()},
                     {"saleMethod", Json(0)}, {"type", Json(intOf(saved, u"type"))}, {"spec", std::move(specs)},
                     {"attributeList", saleOptionsOf(saved[u"attributeList"], true)},

@@ -5,7 +5,10 @@
 // the menu, the new goods shows under its category and is sold in cash
 // with change, and the receipt lists it at its price. Then the goods sale
 // control's store price and a sold-off spec: the menu sells the goods at
-// the store's price and offers the spec no more.
+// the store's price and offers the spec no more. A goods of two specs, one
+// sold off and the other's stock saved empty, is sold out on the menu: its
+// tile says so and takes no tap, and scanned its dialog offers no spec and
+// adds nothing; the sold-out tab and its dialogs name each spec by its value.
 #include "scenario_test.h"
 
 #include "support/goods_steps.h"
@@ -19,7 +22,9 @@
 #include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
+#include "pages/settings/models/cash_settings.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
+#include "support/settings_steps.h"
 #include "support/store_faults.h"
 #include "support/test_support.h"
 #include "widgets/business/inlet_entries.h"
@@ -30,6 +35,7 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QScrollArea>
+#include <QTest>
 
 namespace kelo::scenario {
 namespace {
@@ -388,6 +394,140 @@ TEST_F(GoodsToMenu, a_goods_of_two_specs_and_an_option_made_in_the_library_is_so
     ASSERT_NO_FATAL_FAILURE(sellInCash(u"￥10"_s, u"10"_s, u"0"_s,
                                        {u"Twin Fries(大份,打包) x1 ￥10.00"_s, u"商品金额 ￥10.00"_s, u"现金 ￥10.00"_s}));
     terminal().expectSettled(u"after the sale"_s);
+}
+
+TEST_F(GoodsToMenu, a_goods_whose_specs_are_all_sold_out_is_sold_out_on_the_menu_and_adds_nothing) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    // Scanning a barcode adds its goods, as the cash settings page saves it.
+    CashSettings settings;
+    settings.scanBarCodeAddGoods = true;
+    ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok());
+    terminal().signIn();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    StoreGoodsEditor* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"多规格商品"_s, page));
+    ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"测试双杯茶"_s, 102, u"门店小食"_s));
+
+    // The store's portions: the small (小份) at 9.5 with its barcode, the large (大份) at 12.
+    auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
+    ASSERT_TRUE(specs && specs->addButton());
+    terminal().tap(specs->addButton(), u"Add Spec"_s);
+    GoodsSpecSelector* specPicker = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (specPicker = terminal().findShown<GoodsSpecSelector>()) && specPicker->isLoaded(); },
+                                     u"the spec picker"_s));
+    terminal().tapText(u"门店分量"_s);
+    ASSERT_TRUE(terminal().waitText(u"已选：2"_s)) << shown().toStdString();
+    terminal().tap(specPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the spec picker's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return specs->cell(122, u"price"_s) && specs->cell(123, u"price"_s); }, u"the two spec rows"_s));
+    terminal().type(specs->cell(122, u"price"_s)->findChild<KeloFormInput*>(), u"9.5"_s);
+    terminal().type(specs->cell(123, u"price"_s)->findChild<KeloFormInput*>(), u"12"_s);
+    ASSERT_NE(specs->cell(122, u"productSn"_s), nullptr);
+    page->scrollArea()->ensureWidgetVisible(specs->cell(122, u"productSn"_s), 0, 80);
+    terminal().type(specs->cell(122, u"productSn"_s)->findChild<KeloFormInput*>(), u"6901234"_s);
+    ASSERT_NO_FATAL_FAILURE(tapCreate(page));
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << "the page closes after the save";
+
+    // The sold-out tab lists each spec by its value, and its dialog names it so.
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::sellOff, u"Sell Off"_s));
+    ASSERT_TRUE(terminal().waitText(u"测试双杯茶"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"小份"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"大份"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the sold-out tab"_s);
+    EXPECT_EQ(terminal().findText(u"门店分量"_s), nullptr) << "a spec named by its group: " << shown().toStdString();
+    terminal().screenshot(u"goods_sold_out_tab_spec_values"_s);
+    ASSERT_NO_FATAL_FAILURE(tapOnRow(u"小份"_s, u"goodsOperate"_s, u"估清"_s));
+    ASSERT_TRUE(terminal().waitText(u"估清类型"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"测试双杯茶-小份"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"门店分量"_s), nullptr) << shown().toStdString();
+    terminal().screenshot(u"goods_sell_off_dialog_spec_value"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/goods/v1/store/goods/setSellOffNew"_s).isEmpty(); },
+                                     u"the sell-off"_s));
+    const Json soldOff = lastBody(u"api/goods/v1/store/goods/setSellOffNew"_s)[u"batchGoodsIds"];
+    ASSERT_EQ(soldOff.size(), 1);
+    EXPECT_TRUE(soldOff.at(0).toString().endsWith(u":122"_s)) << soldOff.at(0).toString().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"估清类型"_s) == nullptr; }, u"the dialog closed"_s));
+
+    // The sales tab: the large portion's stock limited and its box emptied.
+    terminal().tapText(u"商品售卖"_s);
+    ASSERT_TRUE(terminal().waitText(u"测试双杯茶"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the sales tab"_s);
+    ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal(), [&] { return widgetOnRow(terminal(), u"测试双杯茶"_s, u"goodsStockCell"_s); },
+                                         u"the stock cell of 测试双杯茶"_s));
+    DialogGoodsStockEditor* stock = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        stock = terminal().findShown<DialogGoodsStockEditor>();
+        return stock && stock->stockInputs().size() == 2;
+    }, u"the stock dialog of both portions"_s)) << shown().toStdString();
+    const int large = stock->records()[0].specId == 123 ? 0 : 1;
+    ASSERT_EQ(stock->records()[large].specId, 123);
+    if (stock->records()[large].stockType == 0) terminal().tap(stock->limitSwitches()[large], u"大份's No limit off"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return stock->records()[large].stockType == 1; }, u"大份's stock limited"_s));
+    ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), stock->stockInputs()[large], QString()));
+    terminal().screenshot(u"goods_stock_box_emptied"_s);
+    QPointer<DialogGoodsStockEditor> open(stock);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the stock saved"_s));
+    Json saved;
+    for (const Json& row : lastBody(u"api/goods/v1/store/goods/set-stock"_s)[u"data"][u"storeSpec"].toArray())
+        if (row[u"specId"].toInt() == 123) saved = row;
+    ASSERT_TRUE(saved.isObject()) << "大份 not saved";
+    EXPECT_EQ(saved[u"stockType"].toInt(), 1);
+    EXPECT_EQ(saved[u"stock"].toReal(), 0.0) << "an emptied box is a stock of 0";
+
+    // The menu: the tile is sold out and takes no tap.
+    ASSERT_NO_FATAL_FAILURE(menuSynced(terminal()));
+    ASSERT_NO_FATAL_FAILURE(openCategory(u"cateKey102"_s, u"门店小食"_s));
+    GoodsItem* tile = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (tile = tileOf(u"测试双杯茶"_s)) != nullptr && tile->isSoldOut(); },
+                                     u"the goods sold out on the menu"_s))
+        << shown().toStdString();
+    EXPECT_EQ(tile->goods().stock.toReal(), 0.0);
+    terminal().screenshot(u"goods_sold_out_tile"_s);
+    const qsizetype details = store().sent(u"api/store/v1/assistant/goods/get-detail"_s).size();
+    terminal().tap(tile, u"the sold-out tile"_s);
+    EXPECT_EQ(terminal().findShown<GoodsAddDialog>(), nullptr) << "a sold-out tile opens its dialog";
+    EXPECT_EQ(store().sent(u"api/store/v1/assistant/goods/get-detail"_s).size(), details);
+    EXPECT_TRUE(terminal().bagLines().isEmpty()) << bag().toStdString();
+
+    // Scanned, its dialog offers neither portion, and Add is refused.
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the menu's scanner has no focus"_s);
+    ASSERT_NE(scanner, nullptr);
+    QTest::keyClicks(scanner, u"6901234"_s);
+    QTest::keyClick(scanner, Qt::Key_Return);
+    GoodsAddDialog* add = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (add = terminal().findShown<GoodsAddDialog>()) && add->options(); }, u"the goods dialog"_s))
+        << shown().toStdString();
+    const GoodsDetailModel goods = add->options()->goods();
+    ASSERT_TRUE(goods.spec && goods.spec->size() == 2);
+    for (const GoodsDetailSpecData& spec : *goods.spec) {
+        EXPECT_TRUE(spec.isSoldOut()) << "spec " << spec.specId << " is offered";
+        EXPECT_NE(spec.selected, true) << "spec " << spec.specId << " is chosen";
+    }
+    terminal().screenshot(u"goods_all_specs_sold_out_dialog"_s);
+    terminal().tapText(u"添加"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"「测试双杯茶」库存不足"_s); }, u"the add refused"_s))
+        << terminal().toast().toStdString();
+    EXPECT_TRUE(terminal().bagLines().isEmpty()) << bag().toStdString();
+    EXPECT_EQ(terminal().findShown<GoodsAddDialog>(), add) << "the dialog stays";
+    auto* header = add->findChild<KeloDialogHeader*>();
+    ASSERT_TRUE(header && header->closeButton());
+    terminal().tap(header->closeButton(), u"the dialog's close"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GoodsAddDialog>() == nullptr; }, u"the dialog closed"_s));
+    EXPECT_TRUE(terminal().bagLines().isEmpty()) << bag().toStdString();
+
+    // In English the sold-out tab and its dialog name the spec by its value too.
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/goods/manage"_s));
+    ASSERT_TRUE(terminal().waitText(u"小份"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the sold-out tab in English"_s);
+    EXPECT_EQ(terminal().findText(u"门店分量"_s), nullptr) << shown().toStdString();
+    terminal().screenshot(u"goods_sold_out_tab_spec_values_en"_s);
+    ASSERT_NO_FATAL_FAILURE(tapOnRow(u"小份"_s, u"goodsOperate"_s, t().goods.shared.actions.cancelSellOff));
+    ASSERT_TRUE(terminal().waitText(u"测试双杯茶-小份"_s)) << shown().toStdString();
+    terminal().screenshot(u"goods_undo_sell_off_dialog_spec_value_en"_s);
 }
 
 }  // namespace

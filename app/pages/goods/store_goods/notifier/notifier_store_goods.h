@@ -65,14 +65,6 @@ struct GoodsListGetArgs {
     std::optional<qint64> ingredientId;
 };
 
-// One page of the goods that use a value, for a list of the caller's own.
-struct StoreLinkedGoodsPage {
-    qint64 code = 0;
-    QString msg;
-    QList<Json::Object> rows;
-    qint64 count = 0;
-};
-
 struct IngredientListGetArgs {
     bool isReset = false;
     std::optional<QString> keywords;
@@ -126,12 +118,6 @@ public:
     // ---- loads (Part of the state)
     // The next or first goods page; nothing when refused (a load runs, or no page is left).
     Future<std::optional<BaseApiModel>> goodsListGet(GoodsListGetArgs args = {});
-    // Page `page` of the catalogue's goods that use the value of `filter`
-    // ({"specId"}, {"attributeId"}, {"ingredientId"} or {"categoryId"}), as
-    // the goods list asks for them in the scope shown now, with no other
-    // filter; the library's own lists and filters are left alone. Nothing
-    // for an unreadable answer or one that comes after the scope changed.
-    Future<std::optional<StoreLinkedGoodsPage>> linkedGoodsGet(const Json::Object& filter, qint64 page);
     // The category tree: the table's rows (isList) or the goods list's options.
     Future<bool> goodsCateGet(bool isList = false);
     Future<bool> goodsSpecLsGet();
