@@ -128,6 +128,23 @@ protected:
         for (const QString& line : lines)
             EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
     }
+    // In the editor `page`, the store's portions (门店分量: 小份 as 122, 大份
+    // as 123) added as the goods' specs at the prices `small` and `large`.
+    void addStorePortions(StoreGoodsEditor* page, const QString& small, const QString& large, StoreGoodsSpecEditor*& specs) {
+        specs = page->form()->findChild<StoreGoodsSpecEditor*>();
+        ASSERT_TRUE(specs && specs->addButton());
+        terminal().tap(specs->addButton(), u"Add Spec"_s);
+        GoodsSpecSelector* specPicker = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (specPicker = terminal().findShown<GoodsSpecSelector>()) && specPicker->isLoaded(); },
+                                         u"the spec picker"_s));
+        terminal().tapText(u"门店分量"_s);
+        ASSERT_TRUE(terminal().waitText(u"已选：2"_s)) << shown().toStdString();
+        terminal().tap(specPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the spec picker's Confirm"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return specs->cell(122, u"price"_s) && specs->cell(123, u"price"_s); },
+                                         u"the two spec rows"_s));
+        terminal().type(specs->cell(122, u"price"_s)->findChild<KeloFormInput*>(), small);
+        terminal().type(specs->cell(123, u"price"_s)->findChild<KeloFormInput*>(), large);
+    }
     // Signed in, the goods library's editor of a new goods of `kind`.
     void startAtNewGoods(const QString& kind, StoreGoodsEditor*& page) {
         ASSERT_NO_FATAL_FAILURE(startTerminal());
@@ -321,18 +338,8 @@ TEST_F(GoodsToMenu, a_goods_of_two_specs_and_an_option_made_in_the_library_is_so
     ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"Twin Fries"_s, 102, u"门店小食"_s));
 
     // The store's size group, both values: the small at 8.99, the large at 10.
-    auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
-    ASSERT_TRUE(specs && specs->addButton());
-    terminal().tap(specs->addButton(), u"Add Spec"_s);
-    GoodsSpecSelector* specPicker = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (specPicker = terminal().findShown<GoodsSpecSelector>()) && specPicker->isLoaded(); },
-                                     u"the spec picker"_s));
-    terminal().tapText(u"门店分量"_s);
-    ASSERT_TRUE(terminal().waitText(u"已选：2"_s)) << shown().toStdString();
-    terminal().tap(specPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the spec picker's Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return specs->cell(122, u"price"_s) && specs->cell(123, u"price"_s); }, u"the two spec rows"_s));
-    terminal().type(specs->cell(122, u"price"_s)->findChild<KeloFormInput*>(), u"8.99"_s);
-    terminal().type(specs->cell(123, u"price"_s)->findChild<KeloFormInput*>(), u"10"_s);
+    StoreGoodsSpecEditor* specs = nullptr;
+    ASSERT_NO_FATAL_FAILURE(addStorePortions(page, u"8.99"_s, u"10"_s, specs));
 
     // The store's way of making it: packed.
     auto* attrs = page->form()->findChild<StoreGoodsAttrEditor*>();
@@ -410,18 +417,8 @@ TEST_F(GoodsToMenu, a_goods_whose_specs_are_all_sold_out_is_sold_out_on_the_menu
     ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"测试双杯茶"_s, 102, u"门店小食"_s));
 
     // The store's portions: the small (小份) at 9.5 with its barcode, the large (大份) at 12.
-    auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
-    ASSERT_TRUE(specs && specs->addButton());
-    terminal().tap(specs->addButton(), u"Add Spec"_s);
-    GoodsSpecSelector* specPicker = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (specPicker = terminal().findShown<GoodsSpecSelector>()) && specPicker->isLoaded(); },
-                                     u"the spec picker"_s));
-    terminal().tapText(u"门店分量"_s);
-    ASSERT_TRUE(terminal().waitText(u"已选：2"_s)) << shown().toStdString();
-    terminal().tap(specPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the spec picker's Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return specs->cell(122, u"price"_s) && specs->cell(123, u"price"_s); }, u"the two spec rows"_s));
-    terminal().type(specs->cell(122, u"price"_s)->findChild<KeloFormInput*>(), u"9.5"_s);
-    terminal().type(specs->cell(123, u"price"_s)->findChild<KeloFormInput*>(), u"12"_s);
+    StoreGoodsSpecEditor* specs = nullptr;
+    ASSERT_NO_FATAL_FAILURE(addStorePortions(page, u"9.5"_s, u"12"_s, specs));
     ASSERT_NE(specs->cell(122, u"productSn"_s), nullptr);
     page->scrollArea()->ensureWidgetVisible(specs->cell(122, u"productSn"_s), 0, 80);
     terminal().type(specs->cell(122, u"productSn"_s)->findChild<KeloFormInput*>(), u"6901234"_s);

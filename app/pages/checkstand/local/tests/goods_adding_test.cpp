@@ -4,6 +4,7 @@
 // required option, set-meal part and must-select category is there.
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/goods_options.h"
+#include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "request/api/tests/api_test_support.h"
 

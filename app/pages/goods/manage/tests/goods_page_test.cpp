@@ -1264,7 +1264,7 @@ TEST_F(GoodsPageTest, the_catalogues_linked_goods_are_the_librarys_list_loaded_w
         library->goodsState = 0;
         library->goodsType = 2;
         library->goodsKeywords = u"奶"_s;
-        library->goodsLs = {Json::object({{"id", 1}})};
+        library->goodsLs = {Json::Object{{u"id"_s, Json(1)}}};
         closeDialogs();
         openGoodsCorrelation(container(), goods, {{u"ingredientId"_s, Json(701)}}, u"加料"_s, u"store"_s);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() && !top<DialogGoodsCorrelation>()->isLoading(); }));
@@ -1278,7 +1278,7 @@ TEST_F(GoodsPageTest, the_catalogues_linked_goods_are_the_librarys_list_loaded_w
         for (const auto& [key, value] : keys) EXPECT_EQ(q.queryValue(key), value) << key.toStdString() << " brand " << brand;
         EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 1);
         ASSERT_EQ(library->goodsLs.size(), 1) << "the library's list emptied and filled";
-        EXPECT_EQ(Json(library->goodsLs.first())[u"id"].toInt(), 9);
+        EXPECT_EQ(Json(library->goodsLs.first())[u"name"].toString(), u"品牌奶茶"_s) << "the library's list holds the answer";
         EXPECT_EQ(library->goodsKeywords, u"奶"_s) << "the library's filters stay";
     }
     // An answer that comes after the catalogue was switched starts the load
