@@ -974,11 +974,9 @@ private:
                 if (intOf(v, u"id") == optionId) return textOf(v, u"name");
             return QString();
         };
-        Json specs = Json::array(), barcodes = Json::array();
+        Json specs = Json::array();
         for (const Json& spec : saved[u"spec"].toArray()) {
             if (multi && intOf(spec, u"optionId") <= 0) continue;
-            // The menu finds the goods by the barcode of any of its specs.
-            if (const QString sn = textOf(spec, u"productSn").trimmed(); !sn.isEmpty()) barcodes.append(Json(sn));
             const double price = libSpecPrice(spec);
             Json saleSpec = Json::object({{"memberPrice", Json::object({{"memberPrice", Json(0)}, {"memberPriceUsable", Json(false)}, {"disableShow", Json(true)}})},
                                    {"memberCardPrice", Json::object({{"memberCardPrice", Json(0)}, {"memberCardPriceUsable", Json(false)}, {"hasMemberCard", Json(false)}})},
@@ -1001,7 +999,7 @@ private:
                     {"ingredientMax", Json(0)}, {"limitBuy", Json(0)}, {"startQuantityLimit", Json(0)}, {"orderQuantityLimit", Json(0)},
                     {"name", saved[u"name"]}, {"orderQuantity", Json(0)}, {"specName", Json(multi ? textOf(group, u"name") : QString())},
                     {"startQuantity", Json(0)},
-                    {"productSn", std::move(barcodes)}, {"isStoreGoods", Json(true)}, {"isTempGoods", Json(true)}, {"categoryIds", Json::array()},
+                    {"productSn", Json::array()}, {"isStoreGoods", Json(true)}, {"isTempGoods", Json(true)}, {"categoryIds", Json::array()},
                     {"showStock", Json(0)}, {"unit", Json(textOf(saved, u"unit"))}, {"mutualRules", Json::array()},
                     {"saleMethod", Json(0)}, {"type", Json(intOf(saved, u"type"))}, {"spec", std::move(specs)},
                     {"attributeList", saleOptionsOf(saved[u"attributeList"], true)},

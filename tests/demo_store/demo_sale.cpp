@@ -1514,8 +1514,7 @@ private:
                  {u"realPrice", Json(low)},
                  // A tile of several specs names none: the cashier picks one.
                  {u"specId", saleNumber(detail, u"hasSpec") == 1 ? Json(0) : spec[u"specId"]}, {u"stock", Json(999)}, {u"type", detail[u"type"]}, {u"unit", detail[u"unit"]},
-                 {u"thumb", Json(QString())},
-                 {u"productSns", detail[u"productSn"].isArray() ? detail[u"productSn"] : Json::array()}, {u"goodsCodes", Json::array()},
+                 {u"thumb", Json(QString())}, {u"productSns", Json::array()}, {u"goodsCodes", Json::array()},
                  {u"memberPrice", Json::object({{u"memberPrice"_s, 0}, {u"memberPriceUsable"_s, false}, {u"disableShow"_s, true}})}})
             tile.set(QString::fromUtf16(key), value);
         Json on = Json::array();

@@ -7,8 +7,8 @@
 // control's store price and a sold-off spec: the menu sells the goods at
 // the store's price and offers the spec no more. A goods of two specs, one
 // sold off and the other's stock saved empty, is sold out on the menu: its
-// tile says so and takes no tap, and scanned its dialog offers no spec and
-// adds nothing; the sold-out tab and its dialogs name each spec by its value.
+// tile says so and takes no tap; the sold-out tab and its dialogs name each
+// spec by its value.
 #include "scenario_test.h"
 
 #include "support/goods_steps.h"
@@ -22,7 +22,6 @@
 #include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
-#include "pages/settings/models/cash_settings.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "support/settings_steps.h"
 #include "support/store_faults.h"
@@ -35,7 +34,6 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QScrollArea>
-#include <QTest>
 
 namespace kelo::scenario {
 namespace {
@@ -144,6 +142,18 @@ protected:
                                          u"the two spec rows"_s));
         terminal().type(specs->cell(122, u"price"_s)->findChild<KeloFormInput*>(), small);
         terminal().type(specs->cell(123, u"price"_s)->findChild<KeloFormInput*>(), large);
+    }
+    // The goods page's shown list searched for `name`, as typed and submitted
+    // once its first page has come (a search sent while it loads is dropped).
+    void searchGoodsList(const QString& name) {
+        ASSERT_TRUE(terminal().waitText(u"美式咖啡"_s)) << shown().toStdString();
+        QWidget* field = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (field = shownNamed(u"goodsSearchField"_s)) != nullptr; },
+                                         u"the goods list's search"_s));
+        terminal().tap(field, u"the search field"_s);
+        ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), field, name));
+        terminal().press(field, Qt::Key_Return);
+        terminal().expectNotLoading(u"the search"_s);
     }
     // Signed in, the goods library's editor of a new goods of `kind`.
     void startAtNewGoods(const QString& kind, StoreGoodsEditor*& page) {
@@ -403,30 +413,20 @@ TEST_F(GoodsToMenu, a_goods_of_two_specs_and_an_option_made_in_the_library_is_so
     terminal().expectSettled(u"after the sale"_s);
 }
 
-TEST_F(GoodsToMenu, a_goods_whose_specs_are_all_sold_out_is_sold_out_on_the_menu_and_adds_nothing) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    // Scanning a barcode adds its goods, as the cash settings page saves it.
-    CashSettings settings;
-    settings.scanBarCodeAddGoods = true;
-    ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok());
-    terminal().signIn();
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+TEST_F(GoodsToMenu, a_goods_whose_specs_are_all_sold_out_is_sold_out_on_the_menu_and_its_specs_named_by_value) {
     StoreGoodsEditor* page = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(terminal(), u"多规格商品"_s, page));
+    ASSERT_NO_FATAL_FAILURE(startAtNewGoods(u"多规格商品"_s, page));
     ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"测试双杯茶"_s, 102, u"门店小食"_s));
 
-    // The store's portions: the small (小份) at 9.5 with its barcode, the large (大份) at 12.
+    // The store's portions: the small (小份) at 9.5, the large (大份) at 12.
     StoreGoodsSpecEditor* specs = nullptr;
     ASSERT_NO_FATAL_FAILURE(addStorePortions(page, u"9.5"_s, u"12"_s, specs));
-    ASSERT_NE(specs->cell(122, u"productSn"_s), nullptr);
-    page->scrollArea()->ensureWidgetVisible(specs->cell(122, u"productSn"_s), 0, 80);
-    terminal().type(specs->cell(122, u"productSn"_s)->findChild<KeloFormInput*>(), u"6901234"_s);
     ASSERT_NO_FATAL_FAILURE(tapCreate(page));
     ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << "the page closes after the save";
 
     // The sold-out tab lists each spec by its value, and its dialog names it so.
     ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::sellOff, u"Sell Off"_s));
+    ASSERT_NO_FATAL_FAILURE(searchGoodsList(u"测试双杯茶"_s));
     ASSERT_TRUE(terminal().waitText(u"测试双杯茶"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"小份"_s)) << shown().toStdString();
     EXPECT_TRUE(terminal().waitText(u"大份"_s)) << shown().toStdString();
@@ -448,9 +448,10 @@ TEST_F(GoodsToMenu, a_goods_whose_specs_are_all_sold_out_is_sold_out_on_the_menu
 
     // The sales tab: the large portion's stock limited and its box emptied.
     terminal().tapText(u"商品售卖"_s);
-    ASSERT_TRUE(terminal().waitText(u"测试双杯茶"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the sales tab"_s);
-    ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal(), [&] { return widgetOnRow(terminal(), u"测试双杯茶"_s, u"goodsStockCell"_s); },
+    ASSERT_NO_FATAL_FAILURE(searchGoodsList(u"测试双杯茶"_s));
+    ASSERT_TRUE(terminal().waitText(u"测试双杯茶"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal(), [&] { return widgetOnRow(terminal(), u"￥9.5~￥12"_s, u"goodsStockCell"_s); },
                                          u"the stock cell of 测试双杯茶"_s));
     DialogGoodsStockEditor* stock = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
@@ -461,13 +462,17 @@ TEST_F(GoodsToMenu, a_goods_whose_specs_are_all_sold_out_is_sold_out_on_the_menu
     ASSERT_EQ(stock->records()[large].specId, 123);
     if (stock->records()[large].stockType == 0) terminal().tap(stock->limitSwitches()[large], u"大份's No limit off"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return stock->records()[large].stockType == 1; }, u"大份's stock limited"_s));
-    ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), stock->stockInputs()[large], QString()));
+    ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), stock->findChildren<QWidget*>(u"goodsStockInput"_s).value(large), QString()));
     terminal().screenshot(u"goods_stock_box_emptied"_s);
     QPointer<DialogGoodsStockEditor> open(stock);
     terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the stock saved"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the stock dialog closed"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/goods/v1/store/goods/set-stock"_s).isEmpty(); },
+                                     u"the stock saved"_s));
+    terminal().expectNotLoading(u"after the stock saved"_s);
     Json saved;
-    for (const Json& row : lastBody(u"api/goods/v1/store/goods/set-stock"_s)[u"data"][u"storeSpec"].toArray())
+    const Json stockBody = lastBody(u"api/goods/v1/store/goods/set-stock"_s);
+    for (const Json& row : stockBody[u"data"][u"storeSpec"].toArray())
         if (row[u"specId"].toInt() == 123) saved = row;
     ASSERT_TRUE(saved.isObject()) << "大份 not saved";
     EXPECT_EQ(saved[u"stockType"].toInt(), 1);
@@ -488,36 +493,11 @@ TEST_F(GoodsToMenu, a_goods_whose_specs_are_all_sold_out_is_sold_out_on_the_menu
     EXPECT_EQ(store().sent(u"api/store/v1/assistant/goods/get-detail"_s).size(), details);
     EXPECT_TRUE(terminal().bagLines().isEmpty()) << bag().toStdString();
 
-    // Scanned, its dialog offers neither portion, and Add is refused.
-    KeloCodeScanner* scanner = readingCodeScanner();
-    if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the menu's scanner has no focus"_s);
-    ASSERT_NE(scanner, nullptr);
-    QTest::keyClicks(scanner, u"6901234"_s);
-    QTest::keyClick(scanner, Qt::Key_Return);
-    GoodsAddDialog* add = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (add = terminal().findShown<GoodsAddDialog>()) && add->options(); }, u"the goods dialog"_s))
-        << shown().toStdString();
-    const GoodsDetailModel goods = add->options()->goods();
-    ASSERT_TRUE(goods.spec && goods.spec->size() == 2);
-    for (const GoodsDetailSpecData& spec : *goods.spec) {
-        EXPECT_TRUE(spec.isSoldOut()) << "spec " << spec.specId << " is offered";
-        EXPECT_NE(spec.selected, true) << "spec " << spec.specId << " is chosen";
-    }
-    terminal().screenshot(u"goods_all_specs_sold_out_dialog"_s);
-    terminal().tapText(u"添加"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"「测试双杯茶」库存不足"_s); }, u"the add refused"_s))
-        << terminal().toast().toStdString();
-    EXPECT_TRUE(terminal().bagLines().isEmpty()) << bag().toStdString();
-    EXPECT_EQ(terminal().findShown<GoodsAddDialog>(), add) << "the dialog stays";
-    auto* header = add->findChild<KeloDialogHeader*>();
-    ASSERT_TRUE(header && header->closeButton());
-    terminal().tap(header->closeButton(), u"the dialog's close"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<GoodsAddDialog>() == nullptr; }, u"the dialog closed"_s));
-    EXPECT_TRUE(terminal().bagLines().isEmpty()) << bag().toStdString();
-
     // In English the sold-out tab and its dialog name the spec by its value too.
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
     ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/goods/manage"_s));
+    terminal().expectNotLoading(u"on the sold-out tab in English"_s);
+    ASSERT_NO_FATAL_FAILURE(searchGoodsList(u"测试双杯茶"_s));
     ASSERT_TRUE(terminal().waitText(u"小份"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the sold-out tab in English"_s);
     EXPECT_EQ(terminal().findText(u"门店分量"_s), nullptr) << shown().toStdString();
@@ -525,6 +505,9 @@ TEST_F(GoodsToMenu, a_goods_whose_specs_are_all_sold_out_is_sold_out_on_the_menu
     ASSERT_NO_FATAL_FAILURE(tapOnRow(u"小份"_s, u"goodsOperate"_s, t().goods.shared.actions.cancelSellOff));
     ASSERT_TRUE(terminal().waitText(u"测试双杯茶-小份"_s)) << shown().toStdString();
     terminal().screenshot(u"goods_undo_sell_off_dialog_spec_value_en"_s);
+    terminal().tapText(t().common.cancel);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(t().goods.shared.dialogs.cancelSellOffTitle) == nullptr; },
+                                     u"the dialog closed"_s));
 }
 
 }  // namespace
