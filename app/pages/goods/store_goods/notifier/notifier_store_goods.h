@@ -13,9 +13,9 @@
 //
 // Scope: each request reads the preference "isStoreAddBrand" (missing is
 // false) when it is built: true the brand's catalogue, false the store's
-// own. An answer that comes back after the scope changed is dropped (a paged
-// list then starts again in the new scope), so a slow brand answer never
-// fills the store tab.
+// own. An answer that comes back after the scope changed is dropped (the
+// goods list then asks the same again in the new scope, a paged list starts
+// again), so a slow brand answer never fills the store tab.
 //
 // Paged lists (goods, add-ons, product groups) load 20 rows a page; one load
 // of a list runs at a time and a load asked for meanwhile is dropped. A
