@@ -612,7 +612,8 @@ public:
         // The sales list holds a row per spec of the detail, under the same spec ids.
         Json allSpec = Json::array(), specIds = Json::array();
         for (const Json& spec : detail[u"spec"].toArray()) {
-            allSpec.append(Json::object({{"specId", spec[u"specId"]}, {"specName", detail[u"specName"]},
+            // Each row is named by its spec value (小份), as the store's own lists name it.
+            allSpec.append(Json::object({{"specId", spec[u"specId"]}, {"specName", Json(textOf(spec, u"name"))},
                                          {"name", Json(textOf(spec, u"name"))}, {"price", Json(spec[u"price"].toReal())},
                                          {"sellOff", Json(0)}, {"stock", Json(0)}, {"defaultStock", Json(0)}, {"stockType", Json(0)}}));
             if (intOf(spec, u"specId") > 0) specIds.append(spec[u"specId"]);

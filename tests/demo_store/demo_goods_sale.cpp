@@ -163,11 +163,18 @@ Json stockRows(const Json& goods, qint64 channel, const Json& seed, const Json& 
 // A stock figure as the back-end writes it: whole numbers without a fraction.
 Json saleStockFigure(double v) { return v == std::floor(v) ? Json(qint64(v)) : Json(v); }
 
+// Whether the channel sells none of a spec: sold off, or its limited stock
+// used up (an emptied stock box saves 0).
+bool specSoldOut(const Json& spec) {
+    return intOf(spec, u"sellOff") != 0 || (intOf(spec, u"stockType") == 1 && spec[u"stock"].toReal() <= 0);
+}
+
 // A menu goods as the channel's state sells it: the detail's specs take
 // the store's prices and stock (a sold-off spec has none left); the goods
 // list's entry takes the prices of its specs, their stock shown once every
-// spec has a limited stock, and no stock once every spec is sold off. Goods
-// the control does not hold stay as they are.
+// spec has a limited stock (a sold-off one counting none), and no stock
+// once no spec is left to sell. Goods the control does not hold stay as
+// they are.
 bool sellAs(const Json& state, Json& goods) {
     const qint64 id = intOf(goods, u"id");
     const Json* own = nullptr;
@@ -204,9 +211,9 @@ bool sellAs(const Json& state, Json& goods) {
     for (const Json& s : specs) {
         low = std::min(low, s[u"price"].toReal());
         high = std::max(high, s[u"price"].toReal());
-        allSold = allSold && intOf(s, u"sellOff") != 0;
-        allLimited = allLimited && intOf(s, u"stockType") == 1;
-        left += s[u"stock"].toReal();
+        allSold = allSold && specSoldOut(s);
+        allLimited = allLimited && (intOf(s, u"stockType") == 1 || intOf(s, u"sellOff") != 0);
+        if (intOf(s, u"sellOff") == 0) left += std::max(0.0, s[u"stock"].toReal());
     }
     goods.set(u"minPrice"_s, Json(low));
     goods.set(u"maxPrice"_s, Json(high));

@@ -96,7 +96,7 @@ TEST_F(GoodsLibraryTabs, categories_options_add_ons_and_product_groups_are_kept_
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::store, u"Store Goods"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::store, u"Store Goods"_s));
 
     // ---- categories: a new first-level category, a subcategory under it.
     ASSERT_NO_FATAL_FAILURE(openLibraryTab(terminal(), StoreGoodsType::category, u"the category tab"_s));
@@ -280,7 +280,7 @@ TEST_F(GoodsLibraryTabs, categories_options_add_ons_and_product_groups_are_kept_
     terminal().screenshot(u"library_add_ons_edited"_s);
 
     // ---- product groups (the brand's): one disabled, one deleted.
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::brand, u"Brand Goods"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::brand, u"Brand Goods"_s));
     ASSERT_NO_FATAL_FAILURE(openLibraryTab(terminal(), StoreGoodsType::combination, u"the product group tab"_s));
     ASSERT_TRUE(terminal().waitText(u"饮品任选"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"招牌珍珠奶茶/中杯 +0.0，芋泥波波奶茶 +2.0"_s)) << "a group's goods: " << shown().toStdString();

@@ -42,7 +42,7 @@ TEST_F(GoodsLibrary, brand_goods_are_sorted_a_spec_is_created_store_goods_delete
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::brand, u"Brand Goods"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::brand, u"Brand Goods"_s));
     ASSERT_TRUE(terminal().waitText(u"商品排序"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"商品组"_s)) << "brand scope has the product group tab: " << shown().toStdString();
 
@@ -94,7 +94,7 @@ TEST_F(GoodsLibrary, brand_goods_are_sorted_a_spec_is_created_store_goods_delete
     terminal().screenshot(u"spec_created"_s);
 
     // The store's own goods: one deleted after the question.
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::store, u"Store Goods"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::store, u"Store Goods"_s));
     ASSERT_TRUE(terminal().waitText(u"门店桂花拿铁"_s)) << shown().toStdString();
     const auto storeLists = store().sent(u"api/goods/v1/store/goods/get-store-private-goods-list"_s);
     ASSERT_FALSE(storeLists.isEmpty());

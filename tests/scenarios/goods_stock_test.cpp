@@ -94,7 +94,7 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::sale, u"the sales tab"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::sale, u"the sales tab"_s));
     ASSERT_TRUE(terminal().waitText(kJasmine)) << shown().toStdString();
     terminal().expectNotLoading(u"on the sales tab"_s);
 
@@ -189,7 +189,7 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
 
     // Nothing left: sold out on the menu.
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::sale, u"the sales tab"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::sale, u"the sales tab"_s));
     ASSERT_TRUE(terminal().waitText(u"5/20"_s)) << shown().toStdString();
     ASSERT_NO_FATAL_FAILURE(setSaleStock(terminal(), kJasmine, u"0"_s, u"20"_s));
     ASSERT_TRUE(sentTimes(kSetStock, 3));
@@ -209,7 +209,7 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
 
     // ---- the booking stock of one date, then the initial booking stock.
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::booking, u"the booking tab"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::booking, u"the booking tab"_s));
     ASSERT_TRUE(terminal().waitText(kJasmine)) << shown().toStdString();
     terminal().expectNotLoading(u"on the booking tab"_s);
     ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal(), [&] { return widgetOnRow(terminal(), kJasmine, u"goodsStockCell"_s); },

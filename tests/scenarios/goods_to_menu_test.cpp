@@ -5,7 +5,10 @@
 // the menu, the new goods shows under its category and is sold in cash
 // with change, and the receipt lists it at its price. Then the goods sale
 // control's store price and a sold-off spec: the menu sells the goods at
-// the store's price and offers the spec no more.
+// the store's price and offers the spec no more. A goods of two specs, one
+// sold off and the other's stock saved empty, is sold out on the menu: its
+// tile says so and takes no tap; the sold-out tab and its dialogs name each
+// spec by its value.
 #include "scenario_test.h"
 
 #include "support/goods_steps.h"
@@ -20,6 +23,7 @@
 #include "pages/goods/store_goods/editor/widgets/store_goods_option_editors.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_spec_editor.h"
 #include "pages/settlement/widgets/cash_pay_dialog.h"
+#include "support/settings_steps.h"
 #include "support/store_faults.h"
 #include "support/test_support.h"
 #include "widgets/business/inlet_entries.h"
@@ -121,6 +125,35 @@ protected:
         ASSERT_FALSE(receipt.isEmpty()) << store().printed().join(u"\n---\n").toStdString();
         for (const QString& line : lines)
             EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
+    }
+    // In the editor `page`, the store's portions (门店分量: 小份 as 122, 大份
+    // as 123) added as the goods' specs at the prices `small` and `large`.
+    void addStorePortions(StoreGoodsEditor* page, const QString& small, const QString& large, StoreGoodsSpecEditor*& specs) {
+        specs = page->form()->findChild<StoreGoodsSpecEditor*>();
+        ASSERT_TRUE(specs && specs->addButton());
+        terminal().tap(specs->addButton(), u"Add Spec"_s);
+        GoodsSpecSelector* specPicker = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (specPicker = terminal().findShown<GoodsSpecSelector>()) && specPicker->isLoaded(); },
+                                         u"the spec picker"_s));
+        terminal().tapText(u"门店分量"_s);
+        ASSERT_TRUE(terminal().waitText(u"已选：2"_s)) << shown().toStdString();
+        terminal().tap(specPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the spec picker's Confirm"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return specs->cell(122, u"price"_s) && specs->cell(123, u"price"_s); },
+                                         u"the two spec rows"_s));
+        terminal().type(specs->cell(122, u"price"_s)->findChild<KeloFormInput*>(), small);
+        terminal().type(specs->cell(123, u"price"_s)->findChild<KeloFormInput*>(), large);
+    }
+    // The goods page's shown list searched for `name`, as typed and submitted
+    // once its first page has come (a search sent while it loads is dropped).
+    void searchGoodsList(const QString& name) {
+        ASSERT_TRUE(terminal().waitText(u"美式咖啡"_s)) << shown().toStdString();
+        QWidget* field = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (field = shownNamed(u"goodsSearchField"_s)) != nullptr; },
+                                         u"the goods list's search"_s));
+        terminal().tap(field, u"the search field"_s);
+        ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), field, name));
+        terminal().press(field, Qt::Key_Return);
+        terminal().expectNotLoading(u"the search"_s);
     }
     // Signed in, the goods library's editor of a new goods of `kind`.
     void startAtNewGoods(const QString& kind, StoreGoodsEditor*& page) {
@@ -315,18 +348,8 @@ TEST_F(GoodsToMenu, a_goods_of_two_specs_and_an_option_made_in_the_library_is_so
     ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"Twin Fries"_s, 102, u"门店小食"_s));
 
     // The store's size group, both values: the small at 8.99, the large at 10.
-    auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
-    ASSERT_TRUE(specs && specs->addButton());
-    terminal().tap(specs->addButton(), u"Add Spec"_s);
-    GoodsSpecSelector* specPicker = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (specPicker = terminal().findShown<GoodsSpecSelector>()) && specPicker->isLoaded(); },
-                                     u"the spec picker"_s));
-    terminal().tapText(u"门店分量"_s);
-    ASSERT_TRUE(terminal().waitText(u"已选：2"_s)) << shown().toStdString();
-    terminal().tap(specPicker->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the spec picker's Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return specs->cell(122, u"price"_s) && specs->cell(123, u"price"_s); }, u"the two spec rows"_s));
-    terminal().type(specs->cell(122, u"price"_s)->findChild<KeloFormInput*>(), u"8.99"_s);
-    terminal().type(specs->cell(123, u"price"_s)->findChild<KeloFormInput*>(), u"10"_s);
+    StoreGoodsSpecEditor* specs = nullptr;
+    ASSERT_NO_FATAL_FAILURE(addStorePortions(page, u"8.99"_s, u"10"_s, specs));
 
     // The store's way of making it: packed.
     auto* attrs = page->form()->findChild<StoreGoodsAttrEditor*>();
@@ -388,6 +411,103 @@ TEST_F(GoodsToMenu, a_goods_of_two_specs_and_an_option_made_in_the_library_is_so
     ASSERT_NO_FATAL_FAILURE(sellInCash(u"￥10"_s, u"10"_s, u"0"_s,
                                        {u"Twin Fries(大份,打包) x1 ￥10.00"_s, u"商品金额 ￥10.00"_s, u"现金 ￥10.00"_s}));
     terminal().expectSettled(u"after the sale"_s);
+}
+
+TEST_F(GoodsToMenu, a_goods_whose_specs_are_all_sold_out_is_sold_out_on_the_menu_and_its_specs_named_by_value) {
+    StoreGoodsEditor* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startAtNewGoods(u"多规格商品"_s, page));
+    ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(terminal(), page, u"测试双杯茶"_s, 102, u"门店小食"_s));
+
+    // The store's portions: the small (小份) at 9.5, the large (大份) at 12.
+    StoreGoodsSpecEditor* specs = nullptr;
+    ASSERT_NO_FATAL_FAILURE(addStorePortions(page, u"9.5"_s, u"12"_s, specs));
+    ASSERT_NO_FATAL_FAILURE(tapCreate(page));
+    ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << "the page closes after the save";
+
+    // The sold-out tab lists each spec by its value, and its dialog names it so.
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::sellOff, u"Sell Off"_s));
+    ASSERT_NO_FATAL_FAILURE(searchGoodsList(u"测试双杯茶"_s));
+    ASSERT_TRUE(terminal().waitText(u"测试双杯茶"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"小份"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"大份"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the sold-out tab"_s);
+    EXPECT_EQ(terminal().findText(u"门店分量"_s), nullptr) << "a spec named by its group: " << shown().toStdString();
+    terminal().screenshot(u"goods_sold_out_tab_spec_values"_s);
+    ASSERT_NO_FATAL_FAILURE(tapOnRow(u"小份"_s, u"goodsOperate"_s, u"估清"_s));
+    ASSERT_TRUE(terminal().waitText(u"估清类型"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(u"测试双杯茶-小份"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"门店分量"_s), nullptr) << shown().toStdString();
+    terminal().screenshot(u"goods_sell_off_dialog_spec_value"_s);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/goods/v1/store/goods/setSellOffNew"_s).isEmpty(); },
+                                     u"the sell-off"_s));
+    const Json soldOff = lastBody(u"api/goods/v1/store/goods/setSellOffNew"_s)[u"batchGoodsIds"];
+    ASSERT_EQ(soldOff.size(), 1);
+    EXPECT_TRUE(soldOff.at(0).toString().endsWith(u":122"_s)) << soldOff.at(0).toString().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"估清类型"_s) == nullptr; }, u"the dialog closed"_s));
+
+    // The sales tab: the large portion's stock limited and its box emptied.
+    terminal().tapText(u"商品售卖"_s);
+    terminal().expectNotLoading(u"on the sales tab"_s);
+    ASSERT_NO_FATAL_FAILURE(searchGoodsList(u"测试双杯茶"_s));
+    ASSERT_TRUE(terminal().waitText(u"测试双杯茶"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal(), [&] { return widgetOnRow(terminal(), u"￥9.5~￥12"_s, u"goodsStockCell"_s); },
+                                         u"the stock cell of 测试双杯茶"_s));
+    DialogGoodsStockEditor* stock = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        stock = terminal().findShown<DialogGoodsStockEditor>();
+        return stock && stock->stockInputs().size() == 2;
+    }, u"the stock dialog of both portions"_s)) << shown().toStdString();
+    const int large = stock->records()[0].specId == 123 ? 0 : 1;
+    ASSERT_EQ(stock->records()[large].specId, 123);
+    if (stock->records()[large].stockType == 0) terminal().tap(stock->limitSwitches()[large], u"大份's No limit off"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return stock->records()[large].stockType == 1; }, u"大份's stock limited"_s));
+    ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), stock->findChildren<QWidget*>(u"goodsStockInput"_s).value(large), QString()));
+    terminal().screenshot(u"goods_stock_box_emptied"_s);
+    QPointer<DialogGoodsStockEditor> open(stock);
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the stock dialog closed"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(u"api/goods/v1/store/goods/set-stock"_s).isEmpty(); },
+                                     u"the stock saved"_s));
+    terminal().expectNotLoading(u"after the stock saved"_s);
+    Json saved;
+    const Json stockBody = lastBody(u"api/goods/v1/store/goods/set-stock"_s);
+    for (const Json& row : stockBody[u"data"][u"storeSpec"].toArray())
+        if (row[u"specId"].toInt() == 123) saved = row;
+    ASSERT_TRUE(saved.isObject()) << "大份 not saved";
+    EXPECT_EQ(saved[u"stockType"].toInt(), 1);
+    EXPECT_EQ(saved[u"stock"].toReal(), 0.0) << "an emptied box is a stock of 0";
+
+    // The menu: the tile is sold out and takes no tap.
+    ASSERT_NO_FATAL_FAILURE(menuSynced(terminal()));
+    ASSERT_NO_FATAL_FAILURE(openCategory(u"cateKey102"_s, u"门店小食"_s));
+    GoodsItem* tile = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (tile = tileOf(u"测试双杯茶"_s)) != nullptr && tile->isSoldOut(); },
+                                     u"the goods sold out on the menu"_s))
+        << shown().toStdString();
+    EXPECT_EQ(tile->goods().stock.toReal(), 0.0);
+    terminal().screenshot(u"goods_sold_out_tile"_s);
+    const qsizetype details = store().sent(u"api/store/v1/assistant/goods/get-detail"_s).size();
+    terminal().tap(tile, u"the sold-out tile"_s);
+    EXPECT_EQ(terminal().findShown<GoodsAddDialog>(), nullptr) << "a sold-out tile opens its dialog";
+    EXPECT_EQ(store().sent(u"api/store/v1/assistant/goods/get-detail"_s).size(), details);
+    EXPECT_TRUE(terminal().bagLines().isEmpty()) << bag().toStdString();
+
+    // In English the sold-out tab and its dialog name the spec by its value too.
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/goods/manage"_s));
+    terminal().expectNotLoading(u"on the sold-out tab in English"_s);
+    ASSERT_NO_FATAL_FAILURE(searchGoodsList(u"测试双杯茶"_s));
+    ASSERT_TRUE(terminal().waitText(u"小份"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the sold-out tab in English"_s);
+    EXPECT_EQ(terminal().findText(u"门店分量"_s), nullptr) << shown().toStdString();
+    terminal().screenshot(u"goods_sold_out_tab_spec_values_en"_s);
+    ASSERT_NO_FATAL_FAILURE(tapOnRow(u"小份"_s, u"goodsOperate"_s, t().goods.shared.actions.cancelSellOff));
+    ASSERT_TRUE(terminal().waitText(u"测试双杯茶-小份"_s)) << shown().toStdString();
+    terminal().screenshot(u"goods_undo_sell_off_dialog_spec_value_en"_s);
+    terminal().tapText(t().common.cancel);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(t().goods.shared.dialogs.cancelSellOffTitle) == nullptr; },
+                                     u"the dialog closed"_s));
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ TEST_F(MenuPicks, market_prices_are_overridden_from_the_goods_dialog_and_the_sal
     const QString croissant = u"黄油可颂"_s;
     const QString setPrice = u"api/goods/v1/store/goods/set-price"_s;
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::sale, u"the sales tab"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::sale, u"the sales tab"_s));
     terminal().expectNotLoading(u"on the sales tab"_s);
     // The tab's first page shown: a search submitted while it still loads
     // is not taken.

@@ -227,10 +227,15 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_of_several_specs_is_on_the_menu_with_
     const auto reply = store->respond(r);
     ASSERT_TRUE(reply);
     QList<qint64> specs;
+    QStringList names;
     for (const Json& row : reply->body[u"data"][u"list"].toArray())
         if (row[u"goodsId"].toInt() == id)
-            for (const Json& s : row[u"allSpec"].toArray()) specs << s[u"specId"].toInt();
+            for (const Json& s : row[u"allSpec"].toArray()) {
+                specs << s[u"specId"].toInt();
+                names << s[u"specName"].toString();
+            }
     EXPECT_EQ(specs, (QList<qint64>{122, 123}));
+    EXPECT_EQ(names, (QStringList{u"小份"_s, u"大份"_s})) << "a sales row is named by its spec value, not its group";
 }
 
 // What the store refuses in a stock or a price, as its back-end does: a

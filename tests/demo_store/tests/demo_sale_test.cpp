@@ -1389,6 +1389,35 @@ TEST_F(DemoSaleTest, the_menu_sells_the_store_price_the_sold_off_spec_and_the_go
     EXPECT_DOUBLE_EQ(cart->data->totalPrice, 35.0);
 }
 
+// A goods with nothing left to sell is sold out on the menu: each of its
+// specs sold off or its counted stock saved at 0 (an emptied box).
+TEST_F(DemoSaleTest, a_goods_whose_every_spec_is_sold_off_or_out_of_stock_is_sold_out_on_the_menu) {
+    auto stockOf = [&](qint64 specId, const char* stockType, const char* stock) {
+        const QString body = u"{\"data\": {\"storeId\": 2001, \"goodsId\": 8, \"channel\": 0, \"channels\": [0], \"storeSpec\": "
+                             u"[{\"specId\": "_s + QString::number(specId) + u", \"stock\": "_s + QLatin1String(stock) +
+                             u", \"stockType\": "_s + QLatin1String(stockType) +
+                             u", \"defaultStock\": 0, \"isFullOfNextDay\": 0, \"name\": \"\", \"sellOff\": 0, \"bookingDate\": \"\"}]}}"_s;
+        return backOffice(*store, u"api/goods/v1/store/goods/set-stock"_s, Json::parse(body.toUtf8()).value())[u"code"].toInt();
+    };
+    auto tile = [&] {
+        auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"goodsIds"_s, u"8"_s}}, false));
+        EXPECT_TRUE(list.ok() && list->data && list->data->list.size() == 1);
+        return list.ok() && list->data && !list->data->list.isEmpty() ? list->data->list.first() : GoodsListStruct{};
+    };
+    ASSERT_EQ(backOffice(*store, u"api/goods/v1/store/goods/setSellOffNew"_s, Json::parse(R"({"storeId": 2001, "batchGoodsIds": ["8:81"],
+                  "sellOff": 1, "channels": [0]})").value())[u"code"].toInt(), 0);
+    EXPECT_FALSE(tile().isSoldOut()) << "two cups left";
+    ASSERT_EQ(stockOf(82, "1", "0"), 0);
+    EXPECT_FALSE(tile().isSoldOut()) << "the largest cup is not counted";
+    ASSERT_EQ(stockOf(83, "1", "2"), 0);
+    GoodsListStruct two = tile();
+    EXPECT_FALSE(two.isSoldOut());
+    EXPECT_DOUBLE_EQ(two.stock.toReal(), 2) << "what is left of the counted cups";
+    ASSERT_EQ(stockOf(83, "1", "0"), 0);
+    EXPECT_TRUE(tile().isSoldOut()) << "no cup left";
+    EXPECT_EQ(tile().stock.toReal(), 0.0);
+}
+
 // A member's sale of two cups with a coupon, points and the balance: the
 // refund of one cup gives the member back what its calc offered of the
 // balance and of the points.

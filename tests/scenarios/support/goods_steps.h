@@ -134,7 +134,7 @@ inline void menuSynced(CashierTerminal& terminal) {
 }
 
 // Taps the goods page's tab `tab`; its entries are drawn, not labels.
-inline void openGoodsPageTab(CashierTerminal& terminal, GoodsPageTab tab, const QString& what) {
+inline void openGoodsPageTab(CashierTerminal& terminal, GoodsType tab, const QString& what) {
     using namespace Qt::StringLiterals;
     GoodsManageContainer* page = nullptr;
     ASSERT_TRUE(terminal.waitUntil([&] { return (page = terminal.findShown<GoodsManageContainer>()) != nullptr; },
@@ -148,7 +148,7 @@ inline void openGoodsPageTab(CashierTerminal& terminal, GoodsPageTab tab, const 
 // `page` is the goods editor once it has loaded.
 inline void openNewStoreGoods(CashierTerminal& terminal, const QString& kind, StoreGoodsEditor*& page) {
     using namespace Qt::StringLiterals;
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal, GoodsPageTab::store, u"Store Goods"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal, GoodsType::store, u"Store Goods"_s));
     QWidget* newGoods = nullptr;
     ASSERT_TRUE(terminal.waitUntil([&] {
         auto* tab = terminal.findShown<StoreNormalGoodsLs>();

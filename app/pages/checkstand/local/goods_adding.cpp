@@ -620,6 +620,14 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::handleAddToShoppingBag(A
         addRefusal(t().checkstand.goodsPanel.allSpecsDisabled);
         return refuse();
     }
+    // With every spec sold out none is chosen, and the line would be of no
+    // spec at no price: the goods is out of stock (the stock check lets a
+    // spec it cannot find pass). Before Pay Now empties the bag for it.
+    if (goodsDetail.hasSpec == 1 && goodsDetail.isSoldOut == true) {
+        addRefusal(t().services.menuDatabase.goodsOutOfStock(goodsDetail.name));
+        call(failed());
+        return refuse();
+    }
     if (o.goodsAdd && goodsPanelKey == kTiktokPanel && tiktokVerifyInfo.couponNum < 1) {
         addRefusal(t().checkstand.feedback.noAvailableTiktokCoupon);
         return refuse();

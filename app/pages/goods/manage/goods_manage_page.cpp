@@ -172,12 +172,12 @@ GoodsSellOff::GoodsSellOff(QWidget* parent) : GoodsSideTab(u"GoodsSellOff"_s, pa
 }
 
 QList<goods::FilterSubTabOpt> GoodsSellOff::options() const {
-    return subTab_ == 0 ? goods_->goodsCateList : goods_->ingredientCateList;
+    return GoodsType(subTab_) == GoodsType::normal ? goods_->goodsCateList : goods_->ingredientCateList;
 }
 
 void GoodsSellOff::showView(bool withTransition) {
     const auto& tabs = t().goods.sellOff.tabs;
-    QWidget* view = subTab_ == 0 ? static_cast<QWidget*>(new NormalGoodsLs(u"sellOff"_s, goods_, this))
+    QWidget* view = GoodsType(subTab_) == GoodsType::normal ? static_cast<QWidget*>(new NormalGoodsLs(u"sellOff"_s, goods_, this))
                                  : new IngredientLs(u"sellOff"_s, goods_, this);
     place({tabs.goods, tabs.ingredient}, view, withTransition);
 }
@@ -190,7 +190,7 @@ void GoodsSellOff::chooseSubTab(int index) {
     goods_->filterStatus[u"ingredient"_s] = -1;
     showView(true);
     QPointer<GoodsSellOff> self(this);
-    if (index == 0) {
+    if (GoodsType(index) == GoodsType::normal) {
         goods_->status = -1;
         goods_->sellOut = -1;
         goods_->keywords.clear();
@@ -206,7 +206,7 @@ void GoodsSellOff::chooseChannel(qint64 channel) {
     if (!goods_ || channel == goods_->channel) return;
     goods_->channel = channel;
     QPointer<GoodsSellOff> self(this);
-    if (subTab_ == 0)
+    if (GoodsType(subTab_) == GoodsType::normal)
         goods_->goodsCateGet().then(this, [self](bool) {
             if (self && self->goods_) self->goods_->goodsListGet({.isReset = true, .keepOffset = true});
         });
@@ -218,7 +218,7 @@ void GoodsSellOff::chooseChannel(qint64 channel) {
 void GoodsSellOff::chooseOption(const goods::FilterSubTabOpt& option) {
     if (!goods_) return;
     goods_->categoryId = option.id;
-    if (subTab_ == 0) {
+    if (GoodsType(subTab_) == GoodsType::normal) {
         if (option.id != -1) goods_->keywords.clear();
         goods_->goodsListGet({.isReset = true, .keepOffset = true});
     } else {
@@ -240,10 +240,10 @@ GoodsSale::GoodsSale(QWidget* parent) : GoodsSideTab(u"GoodsSale"_s, parent) {
 }
 
 QList<goods::FilterSubTabOpt> GoodsSale::options() const {
-    switch (subTab_) {
-    case 1: return goods_->specCateList;
-    case 2: return goods_->attrCateList;
-    case 3: return goods_->ingredientCateList;
+    switch (GoodsType(subTab_)) {
+    case GoodsType::specification: return goods_->specCateList;
+    case GoodsType::attribute: return goods_->attrCateList;
+    case GoodsType::ingredient: return goods_->ingredientCateList;
     default: return goods_->goodsCateList;
     }
 }
@@ -251,10 +251,10 @@ QList<goods::FilterSubTabOpt> GoodsSale::options() const {
 void GoodsSale::showView(bool withTransition) {
     const auto& tabs = t().goods.sale.tabs;
     QWidget* view = nullptr;
-    switch (subTab_) {
-    case 1: view = new GoodsOptionValues(u"spec"_s, goods_, this); break;
-    case 2: view = new GoodsOptionValues(u"attr"_s, goods_, this); break;
-    case 3: view = new IngredientLs(u"sale"_s, goods_, this); break;
+    switch (GoodsType(subTab_)) {
+    case GoodsType::specification: view = new GoodsOptionValues(u"spec"_s, goods_, this); break;
+    case GoodsType::attribute: view = new GoodsOptionValues(u"attr"_s, goods_, this); break;
+    case GoodsType::ingredient: view = new IngredientLs(u"sale"_s, goods_, this); break;
     default: view = new NormalGoodsLs(u"sale"_s, goods_, this); break;
     }
     place({tabs.goods, tabs.specification, tabs.attribute, tabs.ingredient}, view, withTransition);
@@ -266,10 +266,10 @@ void GoodsSale::chooseSubTab(int index) {
     goods_->channel = 0;
     showView(true);
     QPointer<GoodsSale> self(this);
-    switch (index) {
-    case 1: goods_->goodsSpecListGet(); break;
-    case 2: goods_->goodsAttrListGet(); break;
-    case 3: goods_->ingredientCateGet(); break;
+    switch (GoodsType(index)) {
+    case GoodsType::specification: goods_->goodsSpecListGet(); break;
+    case GoodsType::attribute: goods_->goodsAttrListGet(); break;
+    case GoodsType::ingredient: goods_->ingredientCateGet(); break;
     default:
         goods_->status = -1;
         goods_->sellOut = -1;
@@ -284,10 +284,10 @@ void GoodsSale::chooseChannel(qint64 channel) {
     if (!goods_ || channel == goods_->channel) return;
     goods_->channel = channel;
     QPointer<GoodsSale> self(this);
-    switch (subTab_) {
-    case 1: goods_->goodsSpecListGet(); break;
-    case 2: goods_->goodsAttrListGet(); break;
-    case 3: goods_->ingredientListGet(true); break;
+    switch (GoodsType(subTab_)) {
+    case GoodsType::specification: goods_->goodsSpecListGet(); break;
+    case GoodsType::attribute: goods_->goodsAttrListGet(); break;
+    case GoodsType::ingredient: goods_->ingredientListGet(true); break;
     default:
         goods_->goodsCateGet().then(this, [self](bool) {
             if (self && self->goods_) self->goods_->goodsListGet({.isReset = true, .keepOffset = true});
@@ -299,10 +299,10 @@ void GoodsSale::chooseChannel(qint64 channel) {
 void GoodsSale::chooseOption(const goods::FilterSubTabOpt& option) {
     if (!goods_) return;
     goods_->categoryId = option.id;
-    switch (subTab_) {
-    case 1: goods_->currentSpecsGet(option.id); break;
-    case 2: goods_->currentAttrsGet(option.id); break;
-    case 3: goods_->ingredientListGet(true); break;
+    switch (GoodsType(subTab_)) {
+    case GoodsType::specification: goods_->currentSpecsGet(option.id); break;
+    case GoodsType::attribute: goods_->currentAttrsGet(option.id); break;
+    case GoodsType::ingredient: goods_->ingredientListGet(true); break;
     default:
         if (option.id != -1) goods_->keywords.clear();
         goods_->goodsListGet({.isReset = true, .keepOffset = true});
@@ -338,13 +338,13 @@ void GoodsBooking::chooseOption(const goods::FilterSubTabOpt& option) {
 
 namespace {
 
-struct SyncItem {
+struct ChannelGoodsDataItem {
     QString name;
     QString desc;
     qint64 value;
 };
 
-QList<SyncItem> syncItems() {
+QList<ChannelGoodsDataItem> syncItems() {
     const auto& i = t().goods.settingsPage.items;
     return {{i.price.name, i.price.desc, 1},           {i.stock.name, i.stock.desc, 2},
             {i.sellOff.name, i.sellOff.desc, 4},       {i.goodsStatus.name, i.goodsStatus.desc, 3},
@@ -443,7 +443,7 @@ void GoodsSetting::rebuild() {
             choiceRow_->addWidget(choice);
             choices_ << choice;
         }
-        for (const SyncItem& item : syncItems()) {
+        for (const ChannelGoodsDataItem& item : syncItems()) {
             auto* row = new QWidget(list_->parentWidget());
             row->setObjectName(u"goodsSyncItem"_s + QString::number(item.value));
             row->setProperty("syncValue", item.value);
@@ -587,13 +587,13 @@ void GoodsManageContainer::rebuildTabs() {
     const bool brand = scope && scope->read(storePermsRpProvider)->state().manageBrandGoods.value_or(false);
     const bool setting = scope && scope->read(accountPermRpProvider)->has(u"CheckstandGoodsSetting.manage"_s);
     const auto& tabs = t().goods.main.tabs;
-    const QList<std::tuple<GoodsPageTab, QString, bool>> all{{GoodsPageTab::sellOff, tabs.sellOff, true},
-                                                              {GoodsPageTab::sale, tabs.sale, true},
-                                                              {GoodsPageTab::store, tabs.store, true},
-                                                              {GoodsPageTab::brand, tabs.brand, brand},
-                                                              {GoodsPageTab::booking, tabs.booking, true},
-                                                              {GoodsPageTab::setting, tabs.setting, setting}};
-    QList<std::pair<GoodsPageTab, QString>> shown;
+    const QList<std::tuple<GoodsType, QString, bool>> all{{GoodsType::sellOff, tabs.sellOff, true},
+                                                              {GoodsType::sale, tabs.sale, true},
+                                                              {GoodsType::store, tabs.store, true},
+                                                              {GoodsType::brand, tabs.brand, brand},
+                                                              {GoodsType::booking, tabs.booking, true},
+                                                              {GoodsType::setting, tabs.setting, setting}};
+    QList<std::pair<GoodsType, QString>> shown;
     QStringList keys;
     for (const auto& [tab, text, on] : all)
         if (on) {
@@ -605,7 +605,7 @@ void GoodsManageContainer::rebuildTabs() {
     entries_->update(
         keys,
         [this, &shown](int i) -> QWidget* {
-            const GoodsPageTab tab = shown[i].first;
+            const GoodsType tab = shown[i].first;
             auto* tile = new GoodsMainTabTile(shown[i].second, tab == current_, this);
             connect(tile, &KeloTapArea::tapped, this, [this, tab] { chooseTab(tab); });
             return tile;
@@ -623,24 +623,24 @@ QList<KeloTapArea*> GoodsManageContainer::entries() const {
     return all;
 }
 
-QWidget* GoodsManageContainer::makeView(GoodsPageTab tab) {
+QWidget* GoodsManageContainer::makeView(GoodsType tab) {
     switch (tab) {
-    case GoodsPageTab::sellOff: return new GoodsSellOff(this);
-    case GoodsPageTab::sale: return new GoodsSale(this);
-    case GoodsPageTab::store: return goodsLibraryTab(u"store"_s, this);
-    case GoodsPageTab::brand: return goodsLibraryTab(u"brand"_s, this);
-    case GoodsPageTab::booking: return new GoodsBooking(this);
-    case GoodsPageTab::setting: return new GoodsSetting(this);
+    case GoodsType::sellOff: return new GoodsSellOff(this);
+    case GoodsType::sale: return new GoodsSale(this);
+    case GoodsType::store: return goodsLibraryTab(u"store"_s, this);
+    case GoodsType::brand: return goodsLibraryTab(u"brand"_s, this);
+    case GoodsType::booking: return new GoodsBooking(this);
+    case GoodsType::setting: return new GoodsSetting(this);
     }
     return nullptr;
 }
 
-void GoodsManageContainer::chooseTab(GoodsPageTab tab) {
+void GoodsManageContainer::chooseTab(GoodsType tab) {
     current_ = tab;
     if (goods_) goods_->channel = 0;
-    if (tab == GoodsPageTab::store || tab == GoodsPageTab::brand)
+    if (tab == GoodsType::store || tab == GoodsType::brand)
         if (ProviderScope* scope = ProviderScope::of(this))
-            scope->read(globalNotifierRiver)->modifyBrandStatus(tab == GoodsPageTab::brand);
+            scope->read(globalNotifierRiver)->modifyBrandStatus(tab == GoodsType::brand);
     rebuildTabs();
     QWidget* old = view_;
     view_ = makeView(tab);

@@ -30,7 +30,8 @@ class KeloScaffold;
 class KeloKeyedChildren;
 class KeloTapArea;
 
-enum class GoodsPageTab { sellOff, sale, store, brand, booking, setting };
+// The page's tabs, in order.
+enum class GoodsType { sellOff, sale, store, brand, booking, setting };
 
 // The frame the sold-out, sale and booking tabs share: the sub-tab header,
 // the side filter and the view of the current sub-tab.
@@ -67,6 +68,8 @@ private:
 class GoodsSellOff : public GoodsSideTab {
     Q_OBJECT
 public:
+    // Its sub-tabs, in order: goods, add-ons.
+    enum class GoodsType { normal, ingredient };
     explicit GoodsSellOff(QWidget* parent = nullptr);
     void chooseSubTab(int index) override;
     void chooseChannel(qint64 channel) override;
@@ -83,6 +86,8 @@ private:
 class GoodsSale : public GoodsSideTab {
     Q_OBJECT
 public:
+    // Its sub-tabs, in order: goods, spec values, attribute values, add-ons.
+    enum class GoodsType { normal, specification, attribute, ingredient };
     explicit GoodsSale(QWidget* parent = nullptr);
     void chooseSubTab(int index) override;
     void chooseChannel(qint64 channel) override;
@@ -136,22 +141,22 @@ class GoodsManageContainer : public QWidget {
 public:
     explicit GoodsManageContainer(QWidget* parent = nullptr);
 
-    GoodsPageTab current() const { return current_; }
+    GoodsType current() const { return current_; }
     QWidget* view() const { return view_; }
     // The tab column's entries as shown, and the tab of each.
     QList<KeloTapArea*> entries() const;
-    QList<GoodsPageTab> shownTabs() const { return shownTabs_; }
-    void chooseTab(GoodsPageTab tab);
+    QList<GoodsType> shownTabs() const { return shownTabs_; }
+    void chooseTab(GoodsType tab);
     void rebuildTabs();
 
 private:
-    QWidget* makeView(GoodsPageTab tab);
+    QWidget* makeView(GoodsType tab);
 
     QPointer<GoodsNotifier> goods_;
-    GoodsPageTab current_ = GoodsPageTab::sellOff;
+    GoodsType current_ = GoodsType::sellOff;
     QVBoxLayout* tabColumn_ = nullptr;
     KeloKeyedChildren* entries_ = nullptr;
-    QList<GoodsPageTab> shownTabs_;
+    QList<GoodsType> shownTabs_;
     QStackedWidget* stack_ = nullptr;
     QWidget* view_ = nullptr;
 };

@@ -4,6 +4,7 @@
 // required option, set-meal part and must-select category is there.
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/goods_options.h"
+#include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "request/api/tests/api_test_support.h"
 
@@ -259,6 +260,13 @@ TEST_F(GoodsAddingTest, refusals_before_an_add_name_the_reason) {
     soldOut.goodsId = 5;
     soldOut.goodsName = QStringLiteral("Cola");
     soldOut.isSoldOut = true;
+    // Both specs sold out (one marked off, one whose counted stock is 0), as
+    // the default choice leaves it: no spec chosen.
+    GoodsDetailModel allSoldOut = cartGoods(3, cartSpec(31, 9.5, 0, 0, 1));
+    allSoldOut.name = QStringLiteral("测试双杯茶");
+    allSoldOut.spec->append(cartSpec(32, 12, 0, 0, 1));
+    allSoldOut.selectedSpecs = GoodsUtils::pureGoodsDetailSpecData();
+    allSoldOut.isSoldOut = true;
     const struct {
         const char* name;
         GoodsDetailModel goods;
@@ -271,6 +279,7 @@ TEST_F(GoodsAddingTest, refusals_before_an_add_name_the_reason) {
         {"set-meal part sold out", setMeal, {soldOut}, {}, QStringLiteral("商品 Cola 已售罄，套餐暂不可售"), true},
         {"optional group short", setMeal, {}, {{9, QStringLiteral("Drinks"), true, 1}, {8, QStringLiteral("Sides"), false, 0}},
          QStringLiteral("商品组 [Sides] 所选数量不足，请继续选择"), true},
+        {"every spec sold out", allSoldOut, {}, {}, QStringLiteral("「测试双杯茶」库存不足"), true},
     };
     for (const auto& c : cases) {
         configure(c.goods);

@@ -33,6 +33,8 @@
 #include <QScroller>
 #include <QTest>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -205,17 +207,17 @@ protected:
         test::spin(std::chrono::milliseconds(100));
     }
     GoodsManageContainer* container() const { return page_->container(); }
-    void choose(GoodsPageTab tab) {
+    void choose(GoodsType tab) {
         container()->chooseTab(tab);
         test::spin(std::chrono::milliseconds(400));
     }
     // The sold-out or sale tab's goods or add-on table, opened and shown
     // with its first row, nothing loading; null when it does not come.
-    KeloTable* openListTable(GoodsPageTab tab, bool addOns) {
+    KeloTable* openListTable(GoodsType tab, bool addOns) {
         open();
-        if (tab != GoodsPageTab::sellOff) choose(tab);
+        if (tab != GoodsType::sellOff) choose(tab);
         if (addOns) {
-            if (tab == GoodsPageTab::sale) shown<GoodsSale>()->chooseSubTab(3);
+            if (tab == GoodsType::sale) shown<GoodsSale>()->chooseSubTab(3);
             else shown<GoodsSellOff>()->chooseSubTab(1);
         }
         KeloTable* table = nullptr;
@@ -233,7 +235,7 @@ protected:
     // The booking tab in batch mode with every goods chosen, then `batchDialog` opened
     // (one of the list's batch stock dialogs); true once its alert is on top.
     bool openBookingBatch(void (NormalGoodsLs::*batchDialog)()) {
-        choose(GoodsPageTab::booking);
+        choose(GoodsType::booking);
         if (!test::waitFor([&] { return !goods->isLoading; })) return false;
         shown<NormalGoodsLs>()->enterBatch();
         if (!test::waitFor([&] { return !goods->isLoading; })) return false;
@@ -264,9 +266,9 @@ TEST_F(GoodsPageTest, the_tab_column_follows_the_permissions) {
         scope.read(accountPermRpProvider)->setState(keys);
         open();
         EXPECT_EQ(container()->shownTabs().size(), c.tabs);
-        EXPECT_EQ(container()->shownTabs().contains(GoodsPageTab::brand), c.brand.value_or(false));
-        EXPECT_TRUE(container()->shownTabs().contains(GoodsPageTab::booking));
-        EXPECT_EQ(container()->current(), GoodsPageTab::sellOff);
+        EXPECT_EQ(container()->shownTabs().contains(GoodsType::brand), c.brand.value_or(false));
+        EXPECT_TRUE(container()->shownTabs().contains(GoodsType::booking));
+        EXPECT_EQ(container()->current(), GoodsType::sellOff);
     }
 }
 
@@ -322,7 +324,7 @@ TEST_F(GoodsPageTest, the_channel_chooser_follows_the_sync_items) {
         scope.read(storePermsRpProvider)->setState(perms);
         answer(u"api/store/v1/store/getPerm"_s, envelope(perms.toJson()));
         open();
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         auto* sale = shown<GoodsSale>();
         ASSERT_TRUE(sale);
         sale->chooseChannel(1);
@@ -343,7 +345,7 @@ TEST_F(GoodsPageTest, the_channel_chooser_follows_the_sync_items) {
 
 TEST_F(GoodsPageTest, the_settings_tab_edits_and_saves_the_whole_model) {
     open();
-    choose(GoodsPageTab::setting);
+    choose(GoodsType::setting);
     auto* setting = shown<GoodsSetting>();
     ASSERT_TRUE(setting);
     setting->chooseSystem();
@@ -371,7 +373,7 @@ TEST_F(GoodsPageTest, the_settings_tab_edits_and_saves_the_whole_model) {
     EXPECT_EQ(setting->rows()[0], firstRow.data()) << "the rows are kept";
     // The tab column marks a tab in place: the tiles stay.
     const QList<KeloTapArea*> tiles = container()->entries();
-    choose(GoodsPageTab::sale);
+    choose(GoodsType::sale);
     EXPECT_EQ(container()->entries(), tiles);
 }
 
@@ -601,10 +603,16 @@ TEST_F(GoodsPageTest, the_price_dialog_keeps_the_last_parsed_price_and_saves_onc
     EXPECT_DOUBLE_EQ(dialog->price().storeSpec.at(0).storePrice, 9.5);
     backend.addRule({.path = u"api/goods/v1/store/goods/set-price"_s, .body = bag_test::okBody(),
                      .delay = std::chrono::milliseconds(200)});
+    // A second Confirm while the first save waits sends again: the same
+    // price. The first save taken closes the dialog, and only it.
     dialog->confirm();
+    EXPECT_FALSE(qobject_cast<KeloButton*>(dialog->confirmButton())->isButtonDisabled()) << "Confirm is grey while it saves";
     dialog->confirm();
+    ASSERT_TRUE(test::waitFor([&] { return sent(u"api/goods/v1/store/goods/set-price"_s).size() == 2; }));
     ASSERT_TRUE(test::waitFor([&] { return !top<DialogGoodsPriceEditor>(); }));
-    ASSERT_EQ(sent(u"api/goods/v1/store/goods/set-price"_s).size(), 1) << "one save at a time";
+    const QWidget* under = navigator->topRoute();
+    test::spin(std::chrono::milliseconds(400));  // the second answer comes
+    EXPECT_EQ(navigator->topRoute(), under) << "the second answer closed the route under the dialog";
     const Json data = lastBody(u"api/goods/v1/store/goods/set-price"_s)[u"data"];
     EXPECT_DOUBLE_EQ(data[u"storeSpec"].at(0)[u"storePrice"].toReal(), 9.5);
     EXPECT_EQ(data[u"channels"], Json::parse("[0]").value());
@@ -864,7 +872,7 @@ TEST(BookingStock, a_batch_adds_takes_off_sets_or_lifts_the_limit_of_the_chosen_
 
 TEST_F(GoodsPageTest, the_booking_stock_dialog_edits_a_date_and_a_batch_and_saves_every_record) {
     open();
-    choose(GoodsPageTab::booking);
+    choose(GoodsType::booking);
     ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
     answer(u"api/goods/v1/store/goods/get-stock"_s, bookingStock());
     shown<NormalGoodsLs>()->tapStock(0);
@@ -1221,72 +1229,94 @@ TEST_F(GoodsPageTest, without_the_booking_stock_key_the_booking_stock_only_shows
     EXPECT_EQ(d->view(), DialogGoodsBookingStockEditor::View::overview);
 }
 
-TEST_F(GoodsPageTest, the_linked_goods_dialog_keeps_a_list_of_its_own) {
+TEST_F(GoodsPageTest, the_linked_goods_dialog_fills_the_goods_list_with_the_four_ids_and_the_lists_filters) {
     open();
-    const QList<Json> pageRows = goods->goodsList;
     goods->keywords = u"奶"_s;
+    goods->status = 1;
     const qsizetype before = sent(u"api/goods/v1/store/goods/get-list"_s).size();
     auto* list = shown<NormalGoodsLs>();
-    goods->isLoading = true;  // the page's own load still running does not drop the dialog's
     openGoodsCorrelation(list, goods, {{u"specId"_s, Json(51)}}, u"规格"_s);
     ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() && !top<DialogGoodsCorrelation>()->isLoading(); }));
-    goods->isLoading = false;
+    ASSERT_EQ(sent(u"api/goods/v1/store/goods/get-list"_s).size(), before + 1);
     const auto q = sent(u"api/goods/v1/store/goods/get-list"_s).last();
-    EXPECT_EQ(sent(u"api/goods/v1/store/goods/get-list"_s).size(), before + 1);
-    EXPECT_EQ(q.queryValue(u"specId"), u"51");
-    EXPECT_EQ(q.queryValue(u"name"), u"") << "the page's search does not filter it";
-    EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 4);
-    EXPECT_EQ(goods->goodsList, pageRows) << "the page's list is left alone";
+    const struct {
+        const char16_t* key;
+        const char16_t* value;
+    } keys[] = {{u"specId", u"51"}, {u"attributeId", u"-1"}, {u"ingredientId", u"-1"}, {u"categoryId", u"-1"},
+                {u"name", u"奶"},   {u"status", u"1"},        {u"showAllSpec", u"1"}};
+    for (const auto& k : keys) EXPECT_EQ(q.queryValue(k.key), QString::fromUtf16(k.value)) << QString::fromUtf16(k.key).toStdString();
+    EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), goods->total);
+    EXPECT_EQ(top<DialogGoodsCorrelation>()->rows(), goods->goodsList) << "the dialog shows the goods list it filled";
 }
 
-TEST_F(GoodsPageTest, the_catalogues_linked_goods_come_from_the_catalogue_of_the_flag) {
+TEST_F(GoodsPageTest, the_catalogues_linked_goods_are_the_librarys_list_loaded_with_the_four_ids_and_its_filters) {
     open();
-    for (const auto& [brand, path] : {std::pair{false, u"api/goods/v1/store/goods/get-store-private-goods-list"_s},
-                                      std::pair{true, u"api/goods/v1/goods/get-list"_s}}) {
+    StoreGoodsNotifier* library = scope.read(storeGoodsNotifierProvider);
+    for (const auto& [brand, path, stateKey, stateValue] :
+         {std::tuple{false, u"api/goods/v1/store/goods/get-store-private-goods-list"_s, u"disabled"_s, u"1"_s},
+          std::tuple{true, u"api/goods/v1/goods/get-list"_s, u"status"_s, u"0"_s}}) {
         scope.read(globalNotifierRiver)->modifyBrandStatus(brand);  // as the goods page's catalogue tabs do
         answer(path, envelope(Json::object({{"count", 1},
                                             {"statusNum", Json::object({{"putawayNum", 1}, {"soldOutNum", 0}})},
                                             {"disabledStautsCount", Json::object({{"disabled", 0}, {"enable", 1}, {"total", 1}})},
                                             {"list", Json::array({goodsRow(9, "品牌奶茶", {spec(0, "", 10, 0)})})}})));
+        // The library's filters as its list left them: off sale, weighed goods, a name.
+        library->goodsState = 0;
+        library->goodsType = 2;
+        library->goodsKeywords = u"奶"_s;
+        library->goodsLs = {Json::Object{{u"id"_s, Json(1)}}};
         closeDialogs();
         openGoodsCorrelation(container(), goods, {{u"ingredientId"_s, Json(701)}}, u"加料"_s, u"store"_s);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() && !top<DialogGoodsCorrelation>()->isLoading(); }));
         ASSERT_FALSE(sent(path).isEmpty()) << path.toStdString();
-        EXPECT_EQ(sent(path).last().queryValue(u"ingredientId"), u"701");
-        EXPECT_EQ(sent(path).last().queryValue(u"isStoreAddBrand"), brand ? u"true" : u"false");
+        const auto q = sent(path).last();
+        const QList<std::pair<QString, QString>> keys{{u"ingredientId"_s, u"701"_s}, {u"specId"_s, u"-1"_s},
+                                                      {u"attributeId"_s, u"-1"_s}, {u"categoryId"_s, u"-1"_s},
+                                                      {u"name"_s, u"奶"_s},        {u"type"_s, u"2"_s},
+                                                      {stateKey, stateValue},        {u"page"_s, u"1"_s},
+                                                      {u"isStoreAddBrand"_s, brand ? u"true"_s : u"false"_s}};
+        for (const auto& [key, value] : keys) EXPECT_EQ(q.queryValue(key), value) << key.toStdString() << " brand " << brand;
         EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 1);
-        EXPECT_TRUE(scope.read(storeGoodsNotifierProvider)->goodsLs.empty()) << "the library's own list is left alone";
+        ASSERT_EQ(library->goodsLs.size(), 1) << "the library's list emptied and filled";
+        EXPECT_EQ(Json(library->goodsLs.first())[u"name"].toString(), u"品牌奶茶"_s) << "the library's list holds the answer";
+        EXPECT_EQ(library->goodsKeywords, u"奶"_s) << "the library's filters stay";
     }
-    // An answer that comes after the catalogue was switched is dropped.
-    backend.addRule({.path = u"api/goods/v1/goods/get-list"_s, .body = envelope(Json::object({{"count", 1},
+    // An answer that comes after the catalogue was switched starts the load
+    // again in the catalogue now shown: the dialog lists the store's own.
+    backend.addRule({.path = u"api/goods/v1/goods/get-list"_s, .body = envelope(Json::object({{"count", 2},
                          {"statusNum", Json::object({{"putawayNum", 1}, {"soldOutNum", 0}})},
-                         {"list", Json::array({goodsRow(9, "品牌奶茶", {spec(0, "", 10, 0)})})}})),
+                         {"list", Json::array({goodsRow(9, "品牌奶茶", {spec(0, "", 10, 0)}), goodsRow(8, "品牌咖啡", {spec(0, "", 10, 0)})})}})),
                      .delay = std::chrono::milliseconds(300)});
     closeDialogs();
+    const qsizetype own = sent(u"api/goods/v1/store/goods/get-store-private-goods-list"_s).size();
     openGoodsCorrelation(container(), goods, {{u"specId"_s, Json(51)}}, u"规格"_s, u"store"_s);
     ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() != nullptr; }));
     scope.read(globalNotifierRiver)->modifyBrandStatus(false);
-    ASSERT_TRUE(test::waitFor([&] { return !top<DialogGoodsCorrelation>()->isLoading(); }));
-    EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 0);
-    EXPECT_TRUE(top<DialogGoodsCorrelation>()->rows().isEmpty());
+    ASSERT_TRUE(test::waitFor([&] {
+        return !top<DialogGoodsCorrelation>()->isLoading() &&
+               sent(u"api/goods/v1/store/goods/get-store-private-goods-list"_s).size() > own;
+    }));
+    EXPECT_EQ(top<DialogGoodsCorrelation>()->count(), 1);
+    EXPECT_EQ(sent(u"api/goods/v1/store/goods/get-store-private-goods-list"_s).last().queryValue(u"specId"), u"51")
+        << "asked again with the same ids";
 }
 
 TEST_F(GoodsPageTest, without_its_key_a_cell_has_no_edit_mark_its_tap_does_nothing_and_a_dash_stands_for_the_button) {
     enum class Cell { stock, price, operate };
     struct Case {
-        GoodsPageTab tab;
+        GoodsType tab;
         bool addOns;
         const char* key;
         QList<Cell> cells;
     };
     const Case cases[] = {
-        {GoodsPageTab::sellOff, false, "CheckstandGoodsSellOff.goods", {Cell::stock, Cell::operate}},
-        {GoodsPageTab::sale, false, "CheckstandGoodsSell.stockChange", {Cell::stock}},
-        {GoodsPageTab::sale, false, "CheckstandGoodsSell.priceChange", {Cell::price}},
-        {GoodsPageTab::sale, false, "CheckstandGoodsSell.stateChange", {Cell::operate}},
-        {GoodsPageTab::booking, false, "CheckstandGoodsBooking.stateChange", {Cell::operate}},
-        {GoodsPageTab::sale, true, "CheckstandGoodsSell.attribute", {Cell::stock, Cell::price, Cell::operate}},
-        {GoodsPageTab::sellOff, true, "CheckstandGoodsSellOff.ingredient", {Cell::stock, Cell::operate}},
+        {GoodsType::sellOff, false, "CheckstandGoodsSellOff.goods", {Cell::stock, Cell::operate}},
+        {GoodsType::sale, false, "CheckstandGoodsSell.stockChange", {Cell::stock}},
+        {GoodsType::sale, false, "CheckstandGoodsSell.priceChange", {Cell::price}},
+        {GoodsType::sale, false, "CheckstandGoodsSell.stateChange", {Cell::operate}},
+        {GoodsType::booking, false, "CheckstandGoodsBooking.stateChange", {Cell::operate}},
+        {GoodsType::sale, true, "CheckstandGoodsSell.attribute", {Cell::stock, Cell::price, Cell::operate}},
+        {GoodsType::sellOff, true, "CheckstandGoodsSellOff.ingredient", {Cell::stock, Cell::operate}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -1296,9 +1326,9 @@ TEST_F(GoodsPageTest, without_its_key_a_cell_has_no_edit_mark_its_tap_does_nothi
             if (!granted) keys.removeAll(QString::fromLatin1(c.key));
             scope.read(accountPermRpProvider)->setState(keys);
             open();
-            if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
+            if (c.tab != GoodsType::sellOff) choose(c.tab);
             if (c.addOns) {
-                if (c.tab == GoodsPageTab::sale) shown<GoodsSale>()->chooseSubTab(3);
+                if (c.tab == GoodsType::sale) shown<GoodsSale>()->chooseSubTab(3);
                 else shown<GoodsSellOff>()->chooseSubTab(1);
                 ASSERT_TRUE(test::waitFor([&] { return shown<IngredientLs>() && shown<IngredientLs>()->table(); }));
             }
@@ -1321,7 +1351,7 @@ TEST_F(GoodsPageTest, without_its_key_a_cell_has_no_edit_mark_its_tap_does_nothi
                     // Other columns may show "-" too (goods without a variant): a dash more per row stands for the button.
                     if (granted) dashesWithKey = dashes;
                     else EXPECT_GE(dashes, dashesWithKey + table->findChildren<QWidget*>(prefix + u"StockCell"_s).size());
-                } else if (c.tab != GoodsPageTab::booking) {
+                } else if (c.tab != GoodsType::booking) {
                     const QString name = prefix + (cell == Cell::stock ? u"StockCell"_s : u"PriceCell"_s);
                     qsizetype marks = 0;
                     for (QWidget* w : table->findChildren<QWidget*>(name)) marks += w->findChildren<KeloIconView*>().size();
@@ -1387,7 +1417,7 @@ TEST_F(GoodsPageTest, rows_without_specs_with_a_text_flag_or_a_null_picture_stil
     EXPECT_EQ(lastBody(u"api/goods/v1/store/goods/setSellOffNew"_s)[u"batchGoodsIds"], Json::array({"7:0"}));
     ASSERT_TRUE(test::waitFor([&] { return goods_row::integer(shown<NormalGoodsLs>()->rows()[0], u"sellOff") == 1; }))
         << "the mark shows on the row";
-    choose(GoodsPageTab::sale);
+    choose(GoodsType::sale);
     ASSERT_TRUE(test::waitFor([&] { return shown<NormalGoodsLs>() && shown<NormalGoodsLs>()->rows().size() == 3; }));
     EXPECT_TRUE(shown<NormalGoodsLs>()->table());
 }
@@ -1410,7 +1440,7 @@ TEST_F(GoodsPageTest, row_names_take_one_or_two_lines_of_their_column) {
             });
             EXPECT_EQ(names, (QStringList{u"珍珠"_s, u"椰果"_s, u"芋圆"_s})) << "batch " << batch;
         }
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         ASSERT_TRUE(test::waitFor([&] { return shown<NormalGoodsLs>() && shown<NormalGoodsLs>()->table(); }));
         QStringList names;
         test::waitFor([&] {
@@ -1454,13 +1484,13 @@ QWidget* firstNamed(QWidget* in, const QString& name) {
 
 TEST_F(GoodsPageTest, at_1024_a_finger_scrolls_the_middle_columns_under_the_name_and_the_actions) {
     struct Case {
-        GoodsPageTab tab;
+        GoodsType tab;
         bool addOns;
         qreal nameWidth;
         qreal stockWidth;
     };
-    for (const Case& c : {Case{GoodsPageTab::sellOff, false, 200, 120}, Case{GoodsPageTab::sellOff, true, 190, 140},
-                          Case{GoodsPageTab::sale, false, 200, 120}, Case{GoodsPageTab::sale, true, 190, 140}}) {
+    for (const Case& c : {Case{GoodsType::sellOff, false, 200, 120}, Case{GoodsType::sellOff, true, 190, 140},
+                          Case{GoodsType::sale, false, 200, 120}, Case{GoodsType::sale, true, 190, 140}}) {
         SCOPED_TRACE(int(c.tab) * 10 + c.addOns);
         KeloTable* table = openListTable(c.tab, c.addOns);
         ASSERT_NE(table, nullptr);
@@ -1516,15 +1546,15 @@ TEST_F(GoodsPageTest, at_1024_a_finger_scrolls_the_middle_columns_under_the_name
 // dialog. Before, every answer built the row's cells anew.
 TEST_F(GoodsPageTest, an_answer_arriving_while_a_rows_button_is_held_keeps_the_button_and_shows_the_new_price_in_place) {
     struct Case {
-        GoodsPageTab tab;
+        GoodsType tab;
         bool addOns;
         const char* newPrice;
     };
-    const Case cases[] = {{GoodsPageTab::sellOff, false, "13"},
-                          {GoodsPageTab::sale, false, "13~"},
-                          {GoodsPageTab::booking, false, "13~"},
-                          {GoodsPageTab::sale, true, "2.5"},
-                          {GoodsPageTab::sellOff, true, "2.5"}};
+    const Case cases[] = {{GoodsType::sellOff, false, "13"},
+                          {GoodsType::sale, false, "13~"},
+                          {GoodsType::booking, false, "13~"},
+                          {GoodsType::sale, true, "2.5"},
+                          {GoodsType::sellOff, true, "2.5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.tab) * 10 + c.addOns);
         answer(u"api/goods/v1/store/goods/get-list"_s, goodsPage());
@@ -1586,7 +1616,7 @@ TEST_F(GoodsPageTest, an_answer_arriving_while_a_rows_button_is_held_keeps_the_b
 // answer: its tiles stay, so a press on a category across an answer chooses
 // it, and opening a parent adds its children beside the tiles there are.
 TEST_F(GoodsPageTest, the_side_filter_keeps_its_tiles_across_a_list_answer_and_an_opened_parent) {
-    ASSERT_NE(openListTable(GoodsPageTab::sellOff, false), nullptr);
+    ASSERT_NE(openListTable(GoodsType::sellOff, false), nullptr);
     CategoryTab* side = shown<CategoryTab>();
     ASSERT_NE(side, nullptr);
     QList<QPointer<KeloTapArea>> kept;
@@ -1619,7 +1649,7 @@ TEST_F(GoodsPageTest, store_made_goods_and_add_ons_carry_the_store_badge_on_thei
             SCOPED_TRACE(tab);
             const bool addOns = tab % 2 == 1;
             open();
-            if (tab >= 2) choose(GoodsPageTab::sale);
+            if (tab >= 2) choose(GoodsType::sale);
             if (addOns) {
                 if (tab == 3) shown<GoodsSale>()->chooseSubTab(3);
                 else shown<GoodsSellOff>()->chooseSubTab(1);
@@ -1672,18 +1702,18 @@ TEST_F(GoodsPageTest, under_select_all_the_bar_counts_the_lists_total_and_a_row_
                                   {"list", Json::array({ingredient(31, "珍珠", 1, 0, 4), ingredient(32, "椰果", 0, 1, 0),
                                                         ingredient(33, "芋圆", 1, 2, 2)})}})));
     struct Case {
-        GoodsPageTab tab;
+        GoodsType tab;
         bool addOns;
         QString all, afterUntick, afterRetick;
     };
     // Unticked: a goods of the sales list (7 goods left); one spec of the two-spec goods of the
     // sold-out list (its other spec keeps it counted: 8 goods).
-    for (const Case& c : {Case{GoodsPageTab::sale, false, u"1200"_s, u"7"_s, u"8"_s},
-                          Case{GoodsPageTab::sellOff, false, u"1200"_s, u"8"_s, u"8"_s},
-                          Case{GoodsPageTab::sellOff, true, u"30"_s, u"2"_s, u"3"_s}}) {
+    for (const Case& c : {Case{GoodsType::sale, false, u"1200"_s, u"7"_s, u"8"_s},
+                          Case{GoodsType::sellOff, false, u"1200"_s, u"8"_s, u"8"_s},
+                          Case{GoodsType::sellOff, true, u"30"_s, u"2"_s, u"3"_s}}) {
         SCOPED_TRACE(int(c.tab) * 10 + c.addOns);
         open();
-        if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
+        if (c.tab != GoodsType::sellOff) choose(c.tab);
         if (c.addOns) shown<GoodsSellOff>()->chooseSubTab(1);
         ASSERT_TRUE(test::waitFor([&] {
             return (c.addOns ? shown<IngredientLs>() && shown<IngredientLs>()->table() : shown<NormalGoodsLs>() && shown<NormalGoodsLs>()->table()) &&
@@ -1729,18 +1759,18 @@ TEST_F(GoodsPageTest, under_select_all_the_bar_counts_the_lists_total_and_a_row_
 // shown are the mode's.
 TEST_F(GoodsPageTest, a_batch_bar_keeps_its_widgets_and_a_press_on_its_button_across_an_answer_taps) {
     struct Case {
-        GoodsPageTab tab;
+        GoodsType tab;
         bool addOns;
         QString enter, leave;
         QStringList batchButtons;
     };
-    for (const Case& c : {Case{GoodsPageTab::sale, false, u"goodsBatchEnter"_s, u"goodsBatchCancel"_s,
+    for (const Case& c : {Case{GoodsType::sale, false, u"goodsBatchEnter"_s, u"goodsBatchCancel"_s,
                                {u"goodsBatchTakeOff"_s, u"goodsBatchPutOn"_s}},
-                          Case{GoodsPageTab::sellOff, true, u"ingredientBatchEnter"_s, u"ingredientBatchClear"_s,
+                          Case{GoodsType::sellOff, true, u"ingredientBatchEnter"_s, u"ingredientBatchClear"_s,
                                {u"ingredientBatchUndo"_s, u"ingredientBatchSellOff"_s}}}) {
         SCOPED_TRACE(c.addOns);
         open();
-        if (c.tab != GoodsPageTab::sellOff) choose(c.tab);
+        if (c.tab != GoodsType::sellOff) choose(c.tab);
         if (c.addOns) shown<GoodsSellOff>()->chooseSubTab(1);
         const auto bar = [&]() -> GoodsBatchBar* {
             if (c.addOns) return shown<IngredientLs>() ? shown<IngredientLs>()->batchBar() : nullptr;
@@ -1783,7 +1813,7 @@ TEST_F(GoodsPageTest, a_batch_bar_keeps_its_widgets_and_a_press_on_its_button_ac
 // with the titles, the filter buttons, the search hint and the row buttons
 // in English. Before, the list kept every Chinese text.
 TEST_F(GoodsPageTest, a_language_switch_retitles_the_sale_list_in_place) {
-    KeloTable* table = openListTable(GoodsPageTab::sale, false);
+    KeloTable* table = openListTable(GoodsType::sale, false);
     ASSERT_NE(table, nullptr);
     NormalGoodsLs* list = shown<NormalGoodsLs>();
     const QPointer<KeloTable> kept = table;
@@ -1852,7 +1882,7 @@ TEST_F(GoodsPageTest, a_new_add_on_filter_or_category_brings_the_add_on_table_ba
     answer(u"api/goods/v1/store/ingredient/get-list"_s,
            envelope(Json::object({{"count", 20}, {"list", Json(std::move(many))}})));
     open();
-    choose(GoodsPageTab::sale);
+    choose(GoodsType::sale);
     shown<GoodsSale>()->chooseSubTab(3);
     KeloTable* table = nullptr;
     ASSERT_TRUE(test::waitFor([&] {
@@ -1917,19 +1947,19 @@ TEST_F(GoodsPageTest, screenshots_of_the_sold_out_tab_and_its_dialogs) {
         });
         // Prices, stock and on/off sale kept the same on every channel too.
         shoot(u"goods_status_dialog_no_chooser"_s, [&](GoodsManage*) {
-            choose(GoodsPageTab::sale);
+            choose(GoodsType::sale);
             shown<NormalGoodsLs>()->tapOperate(0);
             ASSERT_TRUE(test::waitFor([&] { return top<KeloAlertCustom>() != nullptr; }));
             EXPECT_EQ(top<KeloAlertCustom>()->findChild<ChannelChoose*>(), nullptr);
         });
         shoot(u"goods_stock_dialog_no_chooser"_s, [&](GoodsManage*) {
-            choose(GoodsPageTab::sale);
+            choose(GoodsType::sale);
             shown<NormalGoodsLs>()->tapStock(0);
             ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>(); }));
             EXPECT_EQ(top<DialogGoodsStockEditor>()->findChild<ChannelChoose*>(), nullptr);
         });
         shoot(u"goods_price_dialog_no_chooser"_s, [&](GoodsManage*) {
-            choose(GoodsPageTab::sale);
+            choose(GoodsType::sale);
             shown<NormalGoodsLs>()->tapPrice(0);
             ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsPriceEditor>() && top<DialogGoodsPriceEditor>()->loaded(); }));
             EXPECT_EQ(top<DialogGoodsPriceEditor>()->findChild<ChannelChoose*>(), nullptr);
@@ -1958,15 +1988,15 @@ TEST_F(GoodsPageTest, screenshots_of_the_sold_out_tab_and_its_dialogs) {
 }
 
 TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
-    shoot(u"goods_sale_tab"_s, [&](GoodsManage*) { choose(GoodsPageTab::sale); });
+    shoot(u"goods_sale_tab"_s, [&](GoodsManage*) { choose(GoodsType::sale); });
     shoot(u"goods_sale_batch"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<NormalGoodsLs>()->enterBatch();
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
     });
     // The batch question counts the chosen goods in words that read for one as for many.
     shoot(u"goods_batch_put_on_dialog"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         auto* ls = shown<NormalGoodsLs>();
         ls->enterBatch();
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading && !ls->rows().isEmpty(); }));
@@ -1976,22 +2006,22 @@ TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
         EXPECT_TRUE(test::showsText(top<KeloAlertCustom>(), t().goods.shared.dialogs.confirmPutOnCount(u"1"_s)));
     });
     shoot(u"goods_status_dialog"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<NormalGoodsLs>()->tapOperate(0);
     });
     shoot(u"goods_stock_dialog"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<NormalGoodsLs>()->tapStock(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>(); }));
     });
     shoot(u"goods_price_dialog"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<NormalGoodsLs>()->tapPrice(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsPriceEditor>() && top<DialogGoodsPriceEditor>()->loaded(); }));
     });
     // Turned in place: the prices without their fields, a spec without its initial stock.
     shoot(u"goods_price_dialog_store_price_off"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<NormalGoodsLs>()->tapPrice(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsPriceEditor>() && top<DialogGoodsPriceEditor>()->loaded(); }));
         test::spin(std::chrono::milliseconds(300));
@@ -1999,7 +2029,7 @@ TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
         EXPECT_EQ(top<DialogGoodsPriceEditor>()->price().openStorePrice, 0);
     });
     shoot(u"goods_stock_dialog_unlimited"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<NormalGoodsLs>()->tapStock(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>(); }));
         test::spin(std::chrono::milliseconds(300));
@@ -2007,25 +2037,25 @@ TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
         EXPECT_FALSE(top<DialogGoodsStockEditor>()->baseInputs().value(0)->isVisible());
     });
     shoot(u"goods_spec_values"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<GoodsSale>()->chooseSubTab(1);
         ASSERT_TRUE(test::waitFor([&] { return !goods->currentSpecs.isEmpty(); }));
     });
     shoot(u"goods_linked_goods_dialog"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<GoodsSale>()->chooseSubTab(2);
         ASSERT_TRUE(test::waitFor([&] { return !goods->currentAttrs.isEmpty(); }));
         shown<GoodsOptionValues>()->tapLinked(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsCorrelation>() && top<DialogGoodsCorrelation>()->count() > 0; }));
     });
     shoot(u"goods_sale_addons"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<GoodsSale>()->chooseSubTab(3);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
     });
     // Scrolled sideways to the end: the middle columns under the name and the actions.
     shoot(u"goods_sale_addons_scrolled"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<GoodsSale>()->chooseSubTab(3);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty() && shown<IngredientLs>()->table(); }));
         test::spin(std::chrono::milliseconds(350));
@@ -2033,13 +2063,13 @@ TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
         side->setValue(side->maximum());
     });
     shoot(u"goods_addon_stock_dialog"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<GoodsSale>()->chooseSubTab(3);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
         shown<IngredientLs>()->tapStock(1);
     });
     shoot(u"goods_addon_price_dialog"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::sale);
+        choose(GoodsType::sale);
         shown<GoodsSale>()->chooseSubTab(3);
         ASSERT_TRUE(test::waitFor([&] { return !goods->ingredientList.isEmpty(); }));
         shown<IngredientLs>()->tapPrice(1);
@@ -2048,7 +2078,7 @@ TEST_F(GoodsPageTest, screenshots_of_the_sale_tab_and_its_dialogs) {
 
 TEST_F(GoodsPageTest, screenshots_of_the_booking_and_settings_tabs) {
     shoot(u"goods_booking_tab"_s, [&](GoodsManage*) {
-        choose(GoodsPageTab::booking);
+        choose(GoodsType::booking);
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
     });
     shoot(u"goods_booking_initial_stock"_s, [&](GoodsManage*) { ASSERT_TRUE(openBookingBatch(&NormalGoodsLs::batchInitialStock)); });
@@ -2064,7 +2094,7 @@ TEST_F(GoodsPageTest, screenshots_of_the_booking_and_settings_tabs) {
         answer(u"api/goods/v1/store/goods/get-booking-initial-stock"_s,
                envelope(Json::parse(R"({"bookingInitialStock":30,"bookingIsFullOfNextDay":1,"bookingStockType":1,
                                         "goodsId":1,"specList":[],"storeId":107})").value()));
-        choose(GoodsPageTab::booking);
+        choose(GoodsType::booking);
         ASSERT_TRUE(test::waitFor([&] { return !goods->isLoading; }));
         shown<NormalGoodsLs>()->tapStock(0);
         ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsBookingStockEditor>(); }));
@@ -2079,5 +2109,5 @@ TEST_F(GoodsPageTest, screenshots_of_the_booking_and_settings_tabs) {
             ASSERT_TRUE(test::waitFor([&] { return d->view() == DialogGoodsBookingStockEditor::View::initialStock; }));
         });
     });
-    shoot(u"goods_settings_tab"_s, [&](GoodsManage*) { choose(GoodsPageTab::setting); });
+    shoot(u"goods_settings_tab"_s, [&](GoodsManage*) { choose(GoodsType::setting); });
 }

@@ -701,7 +701,6 @@ void DialogGoodsPriceEditor::addRows() {
 }
 
 void DialogGoodsPriceEditor::showState() {
-    if (auto* b = qobject_cast<KeloButton*>(confirm_)) b->setButtonDisabled(saving_);
     const bool on = price_.openStorePrice == 1;
     if (switch_->value() != on) switch_->setValue(on);
     for (int i = 0; i < rows_.size() && i < price_.storeSpec.size(); ++i) {
@@ -716,23 +715,22 @@ void DialogGoodsPriceEditor::showState() {
 }
 
 void DialogGoodsPriceEditor::confirm() {
-    if (!goods_ || saving_) return;
+    // Each Confirm sends the record as it stands (a price set again is the
+    // same price); the first save taken closes the dialog, once.
+    if (!goods_ || closing_) return;
     const GoodsStoreGoodsPriceStruct record = price_;
     Json::Object data = record.toJson().toObject();
     Json::Array channels;
     for (qint64 c : goods_->channels) channels.emplace_back(c);
     data.emplace_back(u"channels"_s, Json(std::move(channels)));
-    saving_ = true;
-    showState();
+    ++saving_;
     QPointer<DialogGoodsPriceEditor> self(this);
     QPointer<GoodsNotifier> notifier(goods_);
     goods_->api().goodsPriceUpdate({{u"data"_s, Json(std::move(data))}}).then(this, [self, notifier, record](const Result<BaseApiModel>& r) {
         if (!self) return;
-        self->saving_ = false;
-        if (!r || r->code != 0) {
-            self->showState();
-            return;
-        }
+        --self->saving_;
+        if (!r || r->code != 0 || self->closing_) return;
+        self->closing_ = true;
         if (notifier && notifier->touchesShownChannel() && !record.storeSpec.isEmpty()) {
             for (Json& row : notifier->goodsList) {
                 if (goods_row::integer(row, u"goodsId") != record.goodsId) continue;
@@ -816,10 +814,11 @@ void DialogIngredientPriceEditor::showState() {
 }
 
 void DialogIngredientPriceEditor::confirm() {
-    if (!goods_ || saving_) return;
+    // As the goods price dialog: each Confirm sends, the first save taken closes it.
+    if (!goods_ || closing_) return;
     Json::Array channels;
     for (qint64 c : goods_->channels) channels.emplace_back(c);
-    saving_ = true;
+    ++saving_;
     QPointer<DialogIngredientPriceEditor> self(this);
     goods_->api()
         .ingredientPriceSet({{u"storeId"_s, Json(goods_->storeId)},
@@ -829,8 +828,10 @@ void DialogIngredientPriceEditor::confirm() {
                              {u"storePrice"_s, Json(copy_.storePrice)}})
         .then(this, [self](const Result<BaseApiModel>& r) {
             if (!self) return;
-            self->saving_ = false;
-            if (r && r->code == 0) KeloNavigator::pop(self, true);
+            --self->saving_;
+            if (!r || r->code != 0 || self->closing_) return;
+            self->closing_ = true;
+            KeloNavigator::pop(self, true);
         });
 }
 
@@ -995,63 +996,59 @@ DialogGoodsCorrelation::DialogGoodsCorrelation(GoodsNotifier* goods, const Json:
 }
 
 void DialogGoodsCorrelation::load(bool reset) {
-    if (!goods_) return;
-    if (reset) {
-        page_ = 1;
-        more_ = true;
-    }
-    loading_ = true;
-    // Its own list, filtered by its query alone: the page's list and filters stay as they are.
-    Json::Object q{{u"page"_s, Json(page_)},       {u"pageSize"_s, Json(20)},   {u"storeId"_s, Json(goods_->storeId)},
-                   {u"channel"_s, Json(goods_->channel)}, {u"categoryId"_s, Json(-1)}, {u"status"_s, Json(-1)},
-                   {u"sellOff"_s, Json(-1)},      {u"sellOut"_s, Json(-1)},    {u"name"_s, Json(QString())},
-                   {u"type"_s, Json(-1)},         {u"showAllSpec"_s, Json(1)}};
-    for (const char16_t* key : {u"specId", u"attributeId", u"ingredientId"}) {
-        const QString k = QString::fromUtf16(key);
-        const Json* v = nullptr;
-        for (const auto& m : query_)
-            if (m.first == k) v = &m.second;
-        q.emplace_back(k, v ? *v : Json(-1));
-    }
-    for (auto& m : q)
-        if (m.first == u"categoryId")
-            for (const auto& g : query_)
-                if (g.first == u"categoryId") m.second = g.second;
-    QPointer<DialogGoodsCorrelation> self(this);
-    auto take = [self](qint64 code, const QString& msg, const QList<Json::Object>* rows, qint64 count, bool read) {
-        if (!self) return;
-        self->loading_ = false;
-        if (read && code == GoodsNotifier::kEmptyResult) {
-            self->rows_.clear();
-            self->count_ = 0;
-            self->more_ = false;
-        } else if (!read || code != 0) {
-            self->more_ = false;
-            if (read) toastFrom(self, msg);
-        } else {
-            if (self->page_ == 1) self->rows_.clear();
-            if (rows)
-                for (const Json::Object& row : *rows) self->rows_.push_back(Json(row));
-            self->count_ = count;
-            self->more_ = 20 * self->page_ < self->count_;
-            if (self->more_) ++self->page_;
-        }
-        self->refresh();
+    // Every page asks for the four ids, -1 for each the query lacks (no
+    // filter by it); the source's own filters go with them.
+    auto idOf = [this](QStringView key) -> qint64 {
+        for (const auto& [k, v] : query_)
+            if (k == key && v.isNumber()) return v.toInt();
+        return -1;
     };
+    const qint64 categoryId = idOf(u"categoryId"), specId = idOf(u"specId"), attributeId = idOf(u"attributeId"),
+                 ingredientId = idOf(u"ingredientId");
+    QPointer<DialogGoodsCorrelation> self(this);
     if (source_ == u"store") {
-        // The catalogue's goods, the brand's or the store's own, as the library's state asks for them.
+        // The catalogue's goods, the brand's or the store's own, in the library's list.
         ProviderScope* scope = ProviderScope::of(this);
-        StoreGoodsNotifier* library = scope ? scope->read(storeGoodsNotifierProvider) : nullptr;
-        if (!library) return take(0, {}, nullptr, 0, false);
-        library->linkedGoodsGet(query_, page_).then(this, [take](const std::optional<StoreLinkedGoodsPage>& r) {
-            take(r ? r->code : 0, r ? r->msg : QString(), r ? &r->rows : nullptr, r ? r->count : 0, r.has_value());
-        });
+        QPointer<StoreGoodsNotifier> library(scope ? scope->read(storeGoodsNotifierProvider) : nullptr);
+        if (!library) {
+            more_ = false;
+            return refresh();
+        }
+        if (reset) library->goodsLs.clear();
+        loading_ = true;
+        library
+            ->goodsListGet({.isReset = reset, .categoryId = categoryId, .specId = specId, .attributeId = attributeId,
+                            .ingredientId = ingredientId})
+            .then(this, [self, library](const std::optional<BaseApiModel>&) {
+                if (!self) return;
+                self->loading_ = false;
+                if (library) {
+                    self->rows_.clear();
+                    for (const Json::Object& row : library->goodsLs) self->rows_.push_back(Json(row));
+                    self->count_ = library->goodsTotal;
+                    self->more_ = library->goodsHasMore;
+                }
+                self->refresh();
+            });
         return;
     }
-    goods_->api().storeGoodsGet(q).then(this, [take](const Result<StoreGoodsListInterface>& r) {
-        take(r ? r->code : 0, r ? r->msg : QString(), r && r->data && r->data->list ? &*r->data->list : nullptr,
-             r && r->data ? r->data->count : 0, bool(r));
-    });
+    // The store's sale goods, in the goods page's list.
+    if (!goods_) return;
+    if (reset) goods_->goodsList.clear();
+    loading_ = true;
+    goods_
+        ->goodsListGet({.isReset = reset, .categoryId = categoryId, .specId = specId, .attributeId = attributeId,
+                        .ingredientId = ingredientId})
+        .then(this, [self](bool) {
+            if (!self) return;
+            self->loading_ = false;
+            if (self->goods_) {
+                self->rows_ = self->goods_->goodsList;
+                self->count_ = self->goods_->total;
+                self->more_ = self->goods_->hasMore;
+            }
+            self->refresh();
+        });
 }
 
 bool DialogGoodsCorrelation::brandCatalogue() const {

@@ -115,10 +115,10 @@ void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods);
 
 // The store prices of one goods per spec: fetched when it opens; a typed
 // price that parses becomes the spec's store price, any other text keeps the
-// last one. Confirm saves the record it holds, once at a time: after a failed
-// fetch (the HTTP client has said why) that is the empty record, with no spec
-// to change, which the store answers as it answers any save. Completes with
-// true after a save.
+// last one. Each Confirm saves the record it holds: after a failed fetch (the
+// HTTP client has said why) that is the empty record, with no spec to change,
+// which the store answers as it answers any save. Completes with true after
+// the first save taken.
 class DialogGoodsPriceEditor : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -126,7 +126,7 @@ public:
                            const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
     void confirm();
     bool loaded() const { return loaded_; }
-    bool saving() const { return saving_; }
+    bool saving() const { return saving_ > 0; }
     const goods::GoodsStoreGoodsPriceStruct& price() const { return price_; }
     QList<GoodsDialogInput*> inputs() const { return inputs_; }
     KeloSwitch* storePriceSwitch() const { return switch_; }
@@ -152,7 +152,8 @@ private:
     qint64 channel_;
     bool chooser_;
     bool loaded_ = false;
-    bool saving_ = false;
+    int saving_ = 0;  // saves sent and not yet answered
+    bool closing_ = false;
     goods::GoodsStoreGoodsPriceStruct price_;
     QList<QString> texts_;
     QWidget* body_ = nullptr;
@@ -163,7 +164,7 @@ private:
     QList<PriceRow> rows_;
 };
 
-// The store price of one add-on; saves itself, once at a time.
+// The store price of one add-on; each Confirm saves it.
 class DialogIngredientPriceEditor : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -172,7 +173,7 @@ public:
     void confirm();
     GoodsDialogInput* input() const { return input_; }
     KeloSwitch* storePriceSwitch() const { return switch_; }
-    bool saving() const { return saving_; }
+    bool saving() const { return saving_ > 0; }
     bool showsChooser() const { return chooser_; }
 
 private:
@@ -181,7 +182,8 @@ private:
     goods::GoodsStoreIngredientListStruct copy_;
     QString text_;
     bool chooser_;
-    bool saving_ = false;
+    int saving_ = 0;  // saves sent and not yet answered
+    bool closing_ = false;
     QWidget* body_ = nullptr;
     GoodsDialogInput* input_ = nullptr;
     QWidget* storeParts_ = nullptr;
@@ -199,8 +201,9 @@ Future<bool> openIngredientPriceEditor(QWidget* from, GoodsNotifier* goods,
 // The goods that use an add-on ({"ingredientId"}), spec value ({"specId"}),
 // attribute value ({"attributeId"}) or category ({"categoryId"}): the store's
 // sale goods ("sale") or the goods catalogue's ("store", the brand's or the
-// store's own). Either loads a list of its own, filtered only by the query,
-// so the page's lists and filters are left alone.
+// store's own). It empties and fills the source's own goods list, through
+// that list's load with the source's filters and the query's id (-1 for
+// the ids it lacks); the list behind shows what it loaded until it reloads.
 class DialogGoodsCorrelation : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -220,7 +223,6 @@ private:
     QString type_;
     QString source_;
     QList<Json> rows_;
-    qint64 page_ = 1;
     qint64 count_ = 0;
     bool loading_ = false;
     bool more_ = true;

@@ -22,6 +22,10 @@ class KeloTable;
 class KeloTableModel;
 class KeloTextField;
 
+// The add-on list's row source: its table, the rows it is filled with and
+// its empty picture (the goods list's is the same kind).
+using IngredientDataSource = GoodsListBody;
+
 class IngredientLs : public QWidget {
     Q_OBJECT
 public:
@@ -68,7 +72,7 @@ private:
     QWidget* clear_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* bodyLayout_ = nullptr;
-    GoodsListBody grid_;
+    IngredientDataSource grid_;
     GoodsBatchBar* batchBar_ = nullptr;
 };
 

@@ -43,6 +43,10 @@ QVariant goodsRowKey(const Json& row, const QString& listType);
 // goods the selection names (add-ons: the ids selected).
 qint64 goodsSelectedCount(const GoodsNotifier& goods, const QString& listType);
 
+// The store goods list's row source: its table, the rows it is filled
+// with and its empty picture (the add-on list's is the same kind).
+using GoodsDataSource = GoodsListBody;
+
 class NormalGoodsLs : public QWidget {
     Q_OBJECT
 public:
@@ -125,7 +129,7 @@ private:
     QWidget* typeBox_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* bodyLayout_ = nullptr;
-    GoodsListBody grid_;
+    GoodsDataSource grid_;
     int nameColumnWidth_ = 200;
     AppLocale tableLocale_ = AppLocale::zh;  // the language of the table's titles
     GoodsBatchBar* batchBar_ = nullptr;

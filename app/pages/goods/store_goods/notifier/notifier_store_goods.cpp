@@ -231,28 +231,6 @@ Json::Object StoreGoodsNotifier::goodsListQuery(bool brand, qint64 page, qint64 
     return query;
 }
 
-Future<std::optional<StoreLinkedGoodsPage>> StoreGoodsNotifier::linkedGoodsGet(const Json::Object& filter, qint64 page) {
-    const bool brand = brandScope();
-    qint64 category = -1;
-    for (const auto& [key, value] : filter)
-        if (key == u"categoryId" && value.isNumber()) category = value.toInt();
-    Json::Object query = goodsListQuery(brand, page, category, -1, QString(), -1);
-    for (const auto& [key, value] : filter)
-        if (key != u"categoryId") query.push_back({key, value});
-    Promise<std::optional<StoreLinkedGoodsPage>> done;
-    auto take = [this, done, brand](const auto& r) {
-        if (!r || brand != brandScope()) return done.resolve(std::nullopt);
-        done.resolve(StoreLinkedGoodsPage{.code = r->code, .msg = r->msg,
-                                          .rows = r->data ? r->data->list : QList<Json::Object>{},
-                                          .count = r->data ? r->data->count : 0});
-    };
-    if (brand)
-        api_.storeBrandGoodsListGet(query).then(this, [take](const Result<StoreBrandGoodsInterface>& r) { take(r); });
-    else
-        api_.storePrivateGoodsListGet(query).then(this, [take](const Result<StorePrivateGoodsInterface>& r) { take(r); });
-    return done.future();
-}
-
 Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGetArgs args) {
     // Ignoring a reset here would file the running answer, asked for another
     // category or filter, under the one now chosen (and a sort saved from
@@ -294,8 +272,10 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGe
                                                       qint64 count) {
         if (superseded()) return;
         if (brand != brandScope()) {
-            // Asked in the other catalogue: start again in this one.
-            goodsListGet({.isReset = true}).then(this, [done](const auto& r) { done.resolve(r); });
+            // Asked in the other catalogue: ask the same again in this one.
+            GoodsListGetArgs again = args;
+            again.isReset = true;
+            goodsListGet(std::move(again)).then(this, [done](const auto& r) { done.resolve(r); });
             return;
         }
         if (code == 0) {

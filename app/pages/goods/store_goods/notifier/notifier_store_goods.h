@@ -13,9 +13,9 @@
 //
 // Scope: each request reads the preference "isStoreAddBrand" (missing is
 // false) when it is built: true the brand's catalogue, false the store's
-// own. An answer that comes back after the scope changed is dropped (a paged
-// list then starts again in the new scope), so a slow brand answer never
-// fills the store tab.
+// own. An answer that comes back after the scope changed is dropped (the
+// goods list then asks the same again in the new scope, a paged list starts
+// again), so a slow brand answer never fills the store tab.
 //
 // Paged lists (goods, add-ons, product groups) load 20 rows a page; one load
 // of a list runs at a time and a load asked for meanwhile is dropped. A
@@ -63,14 +63,6 @@ struct GoodsListGetArgs {
     std::optional<qint64> specId;
     std::optional<qint64> attributeId;
     std::optional<qint64> ingredientId;
-};
-
-// One page of the goods that use a value, for a list of the caller's own.
-struct StoreLinkedGoodsPage {
-    qint64 code = 0;
-    QString msg;
-    QList<Json::Object> rows;
-    qint64 count = 0;
 };
 
 struct IngredientListGetArgs {
@@ -126,12 +118,6 @@ public:
     // ---- loads (Part of the state)
     // The next or first goods page; nothing when refused (a load runs, or no page is left).
     Future<std::optional<BaseApiModel>> goodsListGet(GoodsListGetArgs args = {});
-    // Page `page` of the catalogue's goods that use the value of `filter`
-    // ({"specId"}, {"attributeId"}, {"ingredientId"} or {"categoryId"}), as
-    // the goods list asks for them in the scope shown now, with no other
-    // filter; the library's own lists and filters are left alone. Nothing
-    // for an unreadable answer or one that comes after the scope changed.
-    Future<std::optional<StoreLinkedGoodsPage>> linkedGoodsGet(const Json::Object& filter, qint64 page);
     // The category tree: the table's rows (isList) or the goods list's options.
     Future<bool> goodsCateGet(bool isList = false);
     Future<bool> goodsSpecLsGet();
