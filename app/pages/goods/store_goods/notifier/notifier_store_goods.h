@@ -115,7 +115,7 @@ public:
     static constexpr qint64 kPageSize = 20;
     static constexpr qint64 kSortPageSize = 99999;
 
-    // ---- loads (Part of the state)
+    // ---- loads (part of the state)
     // The next or first goods page; nothing when refused (a load runs, or no page is left).
     Future<std::optional<BaseApiModel>> goodsListGet(GoodsListGetArgs args = {});
     // The category tree: the table's rows (isList) or the goods list's options.
