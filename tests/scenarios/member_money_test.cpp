@@ -1,13 +1,13 @@
 // A member's money and cards on the customer page after a sale, through the
 // real start-up against the demo store: member 1001 topped up by a scanned
 // pay code from the member's row (the first tier: 100 and a bonus of 20),
-// then the balance tile and the balance dialog
-// with its split (the bonus as 赠送金) and its last top-up, each against the
-// others and the store's record. On the way the scan dialog keeps the
-// scanner after a tap on the dimmed area, and its Cancel before any code
-// closes it without asking to wait. A rights card past its date is not
-// offered; a card bought without a use limit reads its counts alone; a new
-// name shows on the customer 360 panel at once.
+// then the balance tile, the balance dialog with its split (the bonus as
+// 赠送金) and its last top-up, and the card page's member card opened from
+// the row afterwards, each against the others and the store's record. On
+// the way the scan dialog keeps the scanner after a tap on the dimmed area,
+// and its Cancel before any code closes it without asking to wait. A rights
+// card past its date is not offered; a card bought without a use limit reads
+// its counts alone; a new name shows on the customer 360 panel at once.
 #include "demo_seed.h"
 #include "member_steps.h"
 #include "scenario_test.h"
@@ -135,7 +135,18 @@ TEST_F(MemberMoney, a_scanned_top_up_shows_one_balance_on_every_screen_with_its_
     terminal().tap(header->closeButton(), u"the balance dialog's close mark"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DialogStoreBalance>() == nullptr; }, u"closed"_s));
 
-    terminal().expectSettled(u"back on the customer page"_s);
+    // The row's New Card after the paid top-up: the card page's member card
+    // shows the same balance as the tile, the dialog and the store.
+    terminal().tap(overview()->memberCardButton(), u"the row's New Card"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/customer/member-card"_s)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"黄金权益卡"_s)) << shown().toStdString();
+    auto* card = terminal().findShown<MemberInfoCard>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(terminal().waitUntil([&] { return !card->assetTiles().isEmpty() && test::showsText(card->assetTiles().first(), total); },
+                                     u"the card page's balance"_s))
+        << shown().toStdString();
+    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), after);
+    terminal().expectNotLoading(u"on the card page"_s);
 }
 
 TEST_F(MemberMoney, a_card_past_its_date_is_not_sold_a_card_without_limits_reads_its_counts_and_a_new_name_shows_at_once) {

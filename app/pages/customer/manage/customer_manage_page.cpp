@@ -92,14 +92,6 @@ CustomerManage::CustomerManage(QWidget* parent) : QWidget(parent) {
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
-CustomerManage::~CustomerManage() {
-    // Letting go of the member empties it as the page goes: nothing of this
-    // half-gone page may rebuild on that.
-    if (!info_) return;
-    disconnect(info_, nullptr, this, nullptr);
-    for (QObject* o : findChildren<QObject*>()) disconnect(info_, nullptr, o, nullptr);
-}
-
 KeloButton* CustomerManage::button(CustomerManagerPage page) const {
     for (KeloButton* b : buttons_)
         if (b->objectName() == customerPageButtonName(page)) return b;

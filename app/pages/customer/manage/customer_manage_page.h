@@ -39,7 +39,6 @@ public:
     static constexpr int kButtonWidth = 158;
     static constexpr int kButtonHeight = 40;
     explicit CustomerManage(QWidget* parent = nullptr);
-    ~CustomerManage() override;
 
     KeloScaffold* scaffold() const { return scaffold_; }
     QList<KeloButton*> buttons() const { return buttons_; }

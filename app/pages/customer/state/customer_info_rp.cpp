@@ -48,8 +48,14 @@ void CustomerInfoRp::hold(QObject* watcher) {
     if (!watcher) return;
     ++holders_;
     QPointer<CustomerInfoRp> self(this);
-    connect(watcher, &QObject::destroyed, this, [self] {
-        if (self) self->release();
+    connect(watcher, &QObject::destroyed, this, [self, watcher] {
+        if (!self) return;
+        // The watcher is half gone here (a widget emits this before its
+        // children go, its own connections still live): letting go may empty
+        // the member, and neither it nor its parts may rebuild on that.
+        disconnect(self, nullptr, watcher, nullptr);
+        for (QObject* part : watcher->findChildren<QObject*>()) disconnect(self, nullptr, part, nullptr);
+        self->release();
     });
 }
 

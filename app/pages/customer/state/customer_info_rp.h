@@ -64,7 +64,8 @@ public:
 
     const MemberSearchModel& member() const { return state(); }
 
-    // Keeps the member while `watcher` lives.
+    // Keeps the member while `watcher` lives. As it goes it and its children
+    // hear no more of this holder, so the emptied member rebuilds nothing of it.
     void hold(QObject* watcher);
     int holders() const { return holders_; }
 

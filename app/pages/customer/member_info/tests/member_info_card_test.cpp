@@ -278,6 +278,23 @@ TEST_F(MemberCardTest, a_card_on_its_holder_follows_its_member_alone_and_tells_o
     EXPECT_EQ(shown->builds(), before);
 }
 
+// The card page's card on the customer page's member, its last watcher
+// (the customer page went first, as when the window closes): its going
+// empties the member, and the half-gone card does not build itself again.
+TEST_F(MemberCardTest, the_last_card_on_the_customer_pages_member_goes_without_building_again) {
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMember"_s, .body = envelope(zhao().toJson())});
+    CustomerInfoRp* page = scope.read(customerInfoRpProvider);
+    QPointer<MemberInfoCard> shown = card({.fromPath = u"/customer/manage"_s, .followHolder = true});
+    (void)bag_test::BagScreenTest::await(page->memberSearch(u"13800006161"_s));
+    ASSERT_EQ(shown->member().id, zhao().id);
+    ASSERT_EQ(page->holders(), 1);
+    // Its button had the focus: a row built into the card as it goes ends the process.
+    shown->memberCardButton()->setFocus();
+    delete shown.data();
+    EXPECT_EQ(page->member().id, 0);
+    EXPECT_EQ(page->holders(), 0);
+}
+
 TEST_F(MemberCardTest, at_the_bag_the_favourite_goods_put_in_the_bag_is_no_longer_offered) {
     answerDetail(detailWith({favouriteAction(5)}));
     sale->selectedMemberInfo = zhao();

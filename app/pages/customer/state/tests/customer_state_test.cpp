@@ -223,6 +223,34 @@ TEST_F(MemberHolderTest, the_customer_page_member_is_forgotten_when_its_last_wat
     EXPECT_EQ(page->member().id, 0);
 }
 
+// The last watcher's going empties the member; the watcher is half gone by
+// then (a widget, its children, being destroyed): neither it nor what it
+// holds may run on that, while every screen that stays is told.
+TEST_F(MemberHolderTest, the_last_watcher_going_is_not_told_of_the_member_it_let_go) {
+    answerLookup(0, memberNamed(5, u"五"_s).toJson());
+    const MemberHolder holder = MemberHolder::of(&scope, u"/customer/manage"_s);
+    int toldWatcher = 0;
+    int toldPart = 0;
+    auto watcher = std::make_unique<QObject>();
+    auto* part = new QObject(watcher.get());
+    holder.watch(watcher.get(), [&] { ++toldWatcher; });
+    QObject::connect(page, &Notifier::changed, part, [&] { ++toldPart; });
+    int toldOther = 0;
+    QObject other;
+    QObject::connect(page, &Notifier::changed, &other, [&] { ++toldOther; });
+    ASSERT_EQ(await(holder.memberSearch(u"13800001005"_s)).value().code, 0);
+    ASSERT_EQ(page->member().id, 5);
+    ASSERT_GT(toldWatcher, 0);
+    const int watcherBefore = toldWatcher;
+    const int partBefore = toldPart;
+    const int otherBefore = toldOther;
+    watcher.reset();
+    EXPECT_EQ(page->member().id, 0);
+    EXPECT_EQ(toldWatcher, watcherBefore) << "the watcher going was told of its own going";
+    EXPECT_EQ(toldPart, partBefore) << "a part of the watcher going was told";
+    EXPECT_EQ(toldOther, otherBefore + 1) << "a screen that stays";
+}
+
 TEST_F(MemberHolderTest, the_deposit_member_takes_the_detail_view_and_drops_an_answer_for_a_store_left) {
     SaveLiquorCustomerInfoRp* liquor = scope.read(saveLiquorCustomerInfoRpProvider);
     SaveLiquorMemberDrawerCardKey* key = scope.read(saveLiquorMemberDrawerCardKeyProvider);
