@@ -237,9 +237,15 @@ void SearchGoodsList::redraw() {
                         context, false);
         return;
     }
+    // Every goods (positions are in order, so as many is all of them) is the
+    // menu's list itself, shared: a copy of 50,000 goods held the screen.
     QList<GoodsListStruct> shown;
-    shown.reserve(qsizetype(shown_.size()));
-    for (int at : shown_) shown << goods_.at(at);
+    if (qsizetype(shown_.size()) == goods_.size()) {
+        shown = goods_;
+    } else {
+        shown.reserve(qsizetype(shown_.size()));
+        for (int at : shown_) shown << goods_.at(at);
+    }
     grid_->setGoods(shown, false, goodsWidgetDimensCalc(KeloScale::screenSize().width(), context.goodsCardType),
                     context, false);
     body_->setCurrentWidget(grid_);
