@@ -1,7 +1,6 @@
 #include "kelo_check_stand.h"
 
 #include "i18n/translations.h"
-#include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
 #include "router/routes/kelo_page_navigator.h"
 #include "router/routes/kelo_routes.h"
@@ -51,15 +50,6 @@ KeloCheckStand::KeloCheckStand(ProviderScope* scope, QWidget* parent) : QWidget(
     connect(navigator_, &KeloRouteStack::routesChanged, this, [this] {
         qCInfo(lcRoot).noquote() << "route" << navigator_->currentRoute();
     });
-    // Without a saved sign-in the menu page would only read the saved brand
-    // and hand over to the login page: the login page comes first, so the
-    // start builds one page, not a sale page replaced in the same turn.
-    GlobalNotifier* global = scope_->read(globalNotifierRiver);
-    if (global && !global->hasSavedSignIn()) {
-        global->readSavedBrand();
-        navigator_->pushNamed(QStringLiteral("/account/login"));
-        return;
-    }
     navigator_->pushNamed(KeloRoutes::initialRoute);
 }
 

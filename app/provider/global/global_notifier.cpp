@@ -163,33 +163,20 @@ bool GlobalNotifier::shutdownPending() const { return shutdownTimer_ && shutdown
 
 // --- sign-in --------------------------------------------------------------------
 
-bool GlobalNotifier::hasSavedSignIn() {
+Future<Result<bool>> GlobalNotifier::init(GlobalInitOptions options) {
     PreferenceStore* prefs = ref_.read(sharedPreferencesProvider);
-    if (!prefs) return false;
-    const std::optional<QString> token = prefs->getString(kTokenKey);
-    return prefs->getInt(kStoreIdKey).has_value() && token && !token->isEmpty();
-}
-
-void GlobalNotifier::readSavedBrand(qint64 defaultBrandVer) {
-    PreferenceStore* prefs = ref_.read(sharedPreferencesProvider);
-    if (!prefs) return;
-    brandVer = prefs->getInt(kBrandVersionKey).value_or(defaultBrandVer);
+    if (!prefs) return Future<Result<bool>>::ready(Error::argument(QStringLiteral("no preference store")));
+    brandVer = prefs->getInt(kBrandVersionKey).value_or(options.brandVer);
+    const std::optional<qint64> signedInStore = prefs->getInt(kStoreIdKey);
     brandId = prefs->getInt(kBrandIdKey).value_or(0);
     // Off the UI thread: this runs while the first page is built, and the
     // write waits for the disk.
     if (brandId != 0) prefs->setIntInBackground(kCurrentBrandIdKey, brandId);
-}
-
-Future<Result<bool>> GlobalNotifier::init(GlobalInitOptions options) {
-    PreferenceStore* prefs = ref_.read(sharedPreferencesProvider);
-    if (!prefs) return Future<Result<bool>>::ready(Error::argument(QStringLiteral("no preference store")));
-    readSavedBrand(options.brandVer);
-    if (!hasSavedSignIn()) {
+    const std::optional<QString> token = prefs->getString(kTokenKey);
+    if (!signedInStore || !token || token->isEmpty()) {
         goTo(QStringLiteral("/account/login"));
         return Future<Result<bool>>::ready(false);
     }
-    const std::optional<qint64> signedInStore = prefs->getInt(kStoreIdKey);
-    const std::optional<QString> token = prefs->getString(kTokenKey);
     // A sign-out shortly before must not stop this session's push and print.
     cancelPendingShutdown();
     // Values loaded for another sign-in (an expired token, another store)

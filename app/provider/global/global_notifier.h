@@ -64,12 +64,6 @@ public:
     // the store, user, general-settings and single-store loads failed (the
     // rest of the sequence did not run).
     Future<Result<bool>> init(GlobalInitOptions options = {});
-    // Whether a sign-in is saved (a token and a store): without one, init
-    // only opens the login page.
-    bool hasSavedSignIn();
-    // The saved brand and its version (or `defaultBrandVer`), as init reads
-    // them first.
-    void readSavedBrand(qint64 defaultBrandVer = 0);
     // Logs the terminal in to the store and keeps the shift start time.
     Future<bool> padCashStoreLogin();
 
