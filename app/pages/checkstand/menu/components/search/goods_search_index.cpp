@@ -38,7 +38,7 @@ bool goodsMatch(const QString& text, const GoodsSearchKeys& keys) {
     const QString lower = text.toLower();
     if (keys.initials.contains(lower) || keys.fullPinyin.contains(lower)) return true;
     // The readings beyond the bounded combinations.
-    if (pinyin::anyReadingContains(keys.name, lower)) return true;
+    if (keys.name.size() <= kWalkedNameLength && pinyin::anyReadingContains(keys.name, lower)) return true;
     if (keys.name.contains(text)) return true;
     const auto holds = [&](const QStringList& codes) {
         return std::any_of(codes.begin(), codes.end(), [&](const QString& c) { return c.contains(text); });
@@ -524,9 +524,11 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
             // Grown a page-sized step at a time, so only memory that is
             // written is touched.
             pinyin_.bytes.resize(pinyinEnd + variantRoom * std::size_t(pinyin::kMaxVariants) + 16384);
-        if (writePinyinKeys(g.name, fullScratch, pinyinEnd, pinyin_.ascii.back())) {
+        // A name of more than kWalkedNameLength units keeps the combinations
+        // alone: walked, each keystroke read all of it (50 names of 10,240
+        // characters took 15 ms a keystroke).
+        if (writePinyinKeys(g.name, fullScratch, pinyinEnd, pinyin_.ascii.back()) && g.name.size() <= kWalkedNameLength)
             beyond_.add(int(i), g.name);
-        }
         plain_.addUnits(g.name);
         plain_.endEntry();
         for (const auto* codes : {&g.productSns, &g.goodsCodes}) {

@@ -8,7 +8,8 @@
 //
 // A name whose characters have more reading combinations than the keys
 // hold (pinyin::kMaxVariants) is also walked by every reading when the keys
-// do not match, so every reading finds it.
+// do not match, so every reading finds it (names of up to 64 characters;
+// a longer one keeps the bounded combinations).
 //
 // The keys of every goods sit in two flat buffers (pinyin keys, then name and
 // codes), each entry closed by a 0, with an offsets table per goods, so a
@@ -29,6 +30,10 @@
 #include <vector>
 
 namespace kelo {
+
+// The longest name (in UTF-16 units) searched by readings beyond its
+// bounded combinations.
+inline constexpr qsizetype kWalkedNameLength = 64;
 
 // The search keys of one goods.
 struct GoodsSearchKeys {
