@@ -1,5 +1,12 @@
 #pragma once
+#include "utils/future.h"
+#include "utils/result.h"
+
+#include <QCoreApplication>
+
+#include <exception>
 #include <functional>
+#include <optional>
 
 class QThreadPool;
 
@@ -17,5 +24,24 @@ void runInBackground(std::function<void()> work);
 
 // The pool itself, for a caller that needs to wait for it.
 QThreadPool& backgroundPool();
+
+// Runs `work` on the pool and answers on the UI thread; an exception it
+// throws is the answer's error. The work reads only what it holds.
+//
+//   offUiThread<Job>([text] { return readJob(text); }).then(this, [this](const Result<Job>& job) { ... });
+template <typename T>
+Future<Result<T>> offUiThread(std::function<Result<T>()> work) {
+    Promise<Result<T>> done;
+    runInBackground([work = std::move(work), done] {
+        std::optional<Result<T>> r;
+        try {
+            r.emplace(work());
+        } catch (const std::exception& e) {
+            r.emplace(Error::io(QString::fromUtf8(e.what())));
+        }
+        QMetaObject::invokeMethod(qApp, [done, r = std::move(*r)] { done.resolve(r); }, Qt::QueuedConnection);
+    });
+    return done.future();
+}
 
 }  // namespace kelo

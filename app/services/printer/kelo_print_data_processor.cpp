@@ -312,24 +312,6 @@ Result<QByteArray> build(const PrintInfoFromMqtt& job, const QList<PrintInfoItem
 
 namespace {
 
-// Runs `work` on a pool thread and answers on the UI thread: a large job (a
-// few thousand lines, each parsed, encoded and laid out) would otherwise hold
-// the till for seconds. The work reads only what it holds.
-template <typename T>
-Future<Result<T>> offUiThread(std::function<Result<T>()> work) {
-    Promise<Result<T>> done;
-    runInBackground([work = std::move(work), done] {
-        std::optional<Result<T>> r;
-        try {
-            r.emplace(work());
-        } catch (const std::exception& e) {
-            r.emplace(Error::io(QString::fromUtf8(e.what())));
-        }
-        QMetaObject::invokeMethod(qApp, [done, r = std::move(*r)] { done.resolve(r); }, Qt::QueuedConnection);
-    });
-    return done.future();
-}
-
 struct JobItems {
     QList<PrintInfoItemFromMqtt> items;
     QStringList paths;

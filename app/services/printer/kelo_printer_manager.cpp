@@ -10,6 +10,7 @@
 #include "services/printer/kelo_printer_image.h"
 #include "services/printer/kelo_printer_image_fetcher.h"
 #include "services/db/kelo_db.h"
+#include "utils/background_work.h"
 #include "utils/clock.h"
 #include "utils/clock_timer.h"
 #include "utils/crash/sentry.h"
@@ -144,38 +145,110 @@ Future<Result<void>> PrintTaskProcessor::newTask(const QString& payload, PrintTa
         startQueue(usbTicket);
         return Future<Result<void>>::ready(Result<void>());
     }
-    PrintInfoFromMqtt job;
     if (options.rePrintInfo) {
-        job = *options.rePrintInfo;
-    } else {
-        Result<Json> parsed = Json::parse(payload.toUtf8());
-        if (!parsed) return Future<Result<void>>::ready(parsed.error());
-        Result<PrintInfoFromMqtt> read = PrintInfoFromMqtt::fromJson(*parsed);
-        if (!read) return Future<Result<void>>::ready(read.error());
-        job = std::move(*read);
+        PrintInfoFromMqtt job = *options.rePrintInfo;
+        if (!admit(job, options)) return Future<Result<void>>::ready(Result<void>());
+        Accept& step = chain_.emplace_back();
+        step.job = std::move(job);
+        Future<Result<void>> done = step.done.future();
+        runChain();
+        return done;
     }
-    if (job.num <= 0) return recordFiltered(job, u"number <= 0"_s), Future<Result<void>>::ready(Result<void>());
-    if (job.printType == PrintInfoFromMqtt::kHandoverPrintType && !options.viaHandOver)
-        return recordFiltered(job, u"handover task outside handover"_s), Future<Result<void>>::ready(Result<void>());
-    if (!job.clientId.isEmpty() && job.clientId != equipmentId_)
-        return recordFiltered(job, u"clientId mismatch"_s), Future<Result<void>>::ready(Result<void>());
-    if (job.body.isEmpty() || job.body == u"null")
-        return recordFiltered(job, u"empty body"_s), Future<Result<void>>::ready(Result<void>());
-    // A pushed job's id is always its own log row's.
-    if (!options.rePrintInfo) job.printId.reset();
-    Accept step{std::move(job), {}};
+    // A pushed ticket of thousands of lines is megabytes of JSON: it is read
+    // on the pool, holding its place in the chain meanwhile so that jobs keep
+    // the order they came in. A short one (the common ticket, read within a
+    // millisecond) is read here, so its row is asked for at once.
+    const quint64 id = nextRead_++;
+    Accept& step = chain_.emplace_back();
+    step.readId = id;
     Future<Result<void>> done = step.done.future();
-    chain_.push_back(std::move(step));
-    runChain();
+    if (payload.size() < kReadOnPoolFrom) {
+        settleRead(id, readPushedJob(payload), options);
+        return done;
+    }
+    // Should the processor go meanwhile (a new sign-in, the engine gone),
+    // the job still gets its queued row, which the next sign-in prints.
+    QPointer<PrintTaskProcessor> self(this);
+    offUiThread<PrintInfoFromMqtt>([payload] { return readPushedJob(payload); })
+        .then(qApp, [self, id, options, log = printLog_, equipmentId = equipmentId_](const Result<PrintInfoFromMqtt>& read) {
+            if (self) return self->settleRead(id, read, options);
+            if (read && log && !filterReason(*read, options, equipmentId)) (void)log->add(queuedRow(*read, {}));
+        });
     return done;
 }
 
+void PrintTaskProcessor::settleRead(quint64 id, const Result<PrintInfoFromMqtt>& read, const PrintTaskOptions& options) {
+    const auto at = std::find_if(chain_.begin(), chain_.end(), [id](const Accept& a) { return a.readId == id; });
+    if (at == chain_.end()) return;
+    const Promise<Result<void>> stepDone = at->done;
+    if (!read) {
+        chain_.erase(at);
+        stepDone.resolve(read.error());
+    } else if (PrintInfoFromMqtt job = *read; admit(job, options)) {
+        at->job = std::move(job);
+    } else {
+        chain_.erase(at);
+        stepDone.resolve(Result<void>());
+    }
+    runChain();
+}
+
+Result<PrintInfoFromMqtt> PrintTaskProcessor::readPushedJob(const QString& payload) {
+    Result<Json> parsed = Json::parse(payload.toUtf8());
+    if (!parsed) return parsed.error();
+    return PrintInfoFromMqtt::fromJson(*parsed);
+}
+
+std::optional<QString> PrintTaskProcessor::filterReason(const PrintInfoFromMqtt& job, const PrintTaskOptions& options,
+                                                        const QString& equipmentId) {
+    if (job.num <= 0) return u"number <= 0"_s;
+    if (job.printType == PrintInfoFromMqtt::kHandoverPrintType && !options.viaHandOver)
+        return u"handover task outside handover"_s;
+    if (!job.clientId.isEmpty() && job.clientId != equipmentId) return u"clientId mismatch"_s;
+    if (job.body.isEmpty() || job.body == u"null") return u"empty body"_s;
+    return std::nullopt;
+}
+
+bool PrintTaskProcessor::admit(PrintInfoFromMqtt& job, const PrintTaskOptions& options) {
+    if (const std::optional<QString> reason = filterReason(job, options, equipmentId_))
+        return recordFiltered(job, *reason), false;
+    // A pushed job's id is always its own log row's.
+    if (!options.rePrintInfo) job.printId.reset();
+    return true;
+}
+
+DbPrintLog PrintTaskProcessor::queuedRow(const PrintInfoFromMqtt& job, const QList<StorePrinterRow>& printers) {
+    DbPrintLog row;
+    row.orderNo = job.orderNo;
+    row.orderChannel = job.orderChannel;
+    row.orderDisplayNo = job.orderDisplayNo;
+    row.body = job.body;
+    row.number = job.num;
+    row.clientId = job.clientId;
+    row.paperType = job.paperType;
+    row.direction = job.direction;
+    row.printType = job.printType;
+    row.deviceLocation = job.deviceLocation;
+    row.printerIdentifier = job.ip;
+    row.printRes = t().services.printer.printQueued;
+    row.code = QString::fromLatin1(kPrintQueued);
+    row.printerName = u"-"_s;
+    for (const StorePrinterRow& p : printers)
+        if (p.ipAddress == job.ip) {
+            row.printerName = p.name;
+            break;
+        }
+    row.ignored = job.orderNo == u"test";
+    return row;
+}
+
 void PrintTaskProcessor::runChain() {
-    if (chainBusy_ || chain_.empty()) return;
+    // The head waits while its text is being read.
+    if (chainBusy_ || chain_.empty() || !chain_.front().job) return;
     chainBusy_ = true;
     Accept step = std::move(chain_.front());
     chain_.pop_front();
-    accept(std::move(step.job), [this, done = step.done] {
+    accept(std::move(*step.job), [this, done = step.done] {
         done.resolve(Result<void>());
         chainBusy_ = false;
         runChain();
@@ -218,27 +291,7 @@ void PrintTaskProcessor::accept(PrintInfoFromMqtt job, std::function<void()> nex
         return finishAccept(std::move(job));
     }
     if (!job.printId || *job.printId < 1) {
-        DbPrintLog row;
-        row.orderNo = job.orderNo;
-        row.orderChannel = job.orderChannel;
-        row.orderDisplayNo = job.orderDisplayNo;
-        row.body = job.body;
-        row.number = job.num;
-        row.clientId = job.clientId;
-        row.paperType = job.paperType;
-        row.direction = job.direction;
-        row.printType = job.printType;
-        row.deviceLocation = job.deviceLocation;
-        row.printerIdentifier = job.ip;
-        row.printRes = texts.printQueued;
-        row.code = QString::fromLatin1(kPrintQueued);
-        row.printerName = u"-"_s;
-        for (const StorePrinterRow& p : m->printerList_)
-            if (p.ipAddress == job.ip) {
-                row.printerName = p.name;
-                break;
-            }
-        row.ignored = job.orderNo == u"test";
+        const DbPrintLog row = queuedRow(job, m->printerList_);
         // The row's answer comes on a later turn of the event loop; a
         // processor torn down meanwhile (a new sign-in, the engine gone) has
         // nothing left to queue the job in, so the rest runs only while it lives.

@@ -165,6 +165,8 @@ class PrintTaskProcessor : public QObject {
     Q_OBJECT
 public:
     enum Queue { netTicket, netLabel, usbTicket, usbLabel };
+    // A pushed text this long or longer (in UTF-16 units) is read on the pool.
+    static constexpr qsizetype kReadOnPoolFrom = 64 * 1024;
 
     PrintTaskProcessor(KeloPrinterManager* manager, qint64 brandId, qint64 storeId, QString equipmentId,
                        std::shared_ptr<PrintLogApi> printLog);
@@ -183,9 +185,21 @@ public:
 
 private:
     struct Accept {
-        PrintInfoFromMqtt job;
+        std::optional<PrintInfoFromMqtt> job;  // none while a pushed text is being read
+        quint64 readId = 0;
         Promise<Result<void>> done;
     };
+    static Result<PrintInfoFromMqtt> readPushedJob(const QString& payload);
+    // The read job (or its error) takes its place in the chain, which goes on.
+    void settleRead(quint64 id, const Result<PrintInfoFromMqtt>& read, const PrintTaskOptions& options);
+    // Why a read job goes no further (none when it goes on to the log).
+    static std::optional<QString> filterReason(const PrintInfoFromMqtt& job, const PrintTaskOptions& options,
+                                               const QString& equipmentId);
+    // Whether a read job goes on to the log and its printer; one that does
+    // not is recorded with the reason.
+    bool admit(PrintInfoFromMqtt& job, const PrintTaskOptions& options);
+    // The job's log row as it waits for its printer.
+    static DbPrintLog queuedRow(const PrintInfoFromMqtt& job, const QList<StorePrinterRow>& printers);
     void runChain();
     void accept(PrintInfoFromMqtt job, std::function<void()> next);
     void dispense(const PrintInfoFromMqtt& job);
@@ -210,6 +224,7 @@ private:
     std::shared_ptr<PrintLogApi> printLog_;
     std::deque<Accept> chain_;
     bool chainBusy_ = false;
+    quint64 nextRead_ = 1;
     QSet<qint64> queuedIds_;
     std::array<std::deque<PrintInfoFromMqtt>, 4> queues_;
     std::array<bool, 4> busy_{};

@@ -176,4 +176,12 @@ QString full(QStringView text);
 // their initials ("zhang" and "zang"), never their full pinyin.
 QList<PinyinKeys> allKeys(QStringView text, int maxVariants = kMaxVariants);
 
+// Whether `lowered` is part of the initials or of the full pinyin of `text`
+// in some combination of its characters' readings, without a bound: what
+// allKeys would give with no maxVariants, without making the combinations.
+// The text is walked once per reading of each character, so a long name
+// costs its length, not its combinations. An empty `lowered` is part of
+// every text.
+bool anyReadingContains(QStringView text, QStringView lowered);
+
 }  // namespace kelo::pinyin

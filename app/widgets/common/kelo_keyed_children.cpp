@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QLayout>
 
+#include <algorithm>
+
 namespace kelo {
 
 KeloKeyedChildren::KeloKeyedChildren(QLayout* layout, QObject* parent, int first)
@@ -32,6 +34,15 @@ QList<QWidget*> KeloKeyedChildren::children() const {
 }
 
 void KeloKeyedChildren::update(const QStringList& keys, const Make& make, const Update& update) {
+    // The same keys in the same order (a count changed, a price): each child
+    // shows its item where it is; nothing is looked up, made or moved.
+    if (keys == keys_ && std::all_of(children_.cbegin(), children_.cend(), [](const QPointer<QWidget>& w) { return !w.isNull(); })) {
+        lastMade_ = 0;
+        lastDropped_ = 0;
+        if (update)
+            for (int j = 0; j < children_.size(); ++j) update(children_[j].data(), j);
+        return;
+    }
     // The kept widgets by key, in their old order.
     QHash<QString, QList<QWidget*>> pool;
     for (int i = 0; i < children_.size(); ++i)

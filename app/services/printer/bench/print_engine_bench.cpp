@@ -6,9 +6,10 @@
 //     jobs (set to 0 here): <= 20 ms;
 //   - LAN discovery of a loopback /24 with three answering printers and one
 //     that never answers: <= 1.2 s;
-//   - a ticket of 12,000 lines (about 1.7 MB) from its job text to its row's
-//     result on a loopback printer: the longest the UI thread is held in
-//     between (the longest wait of a 1 ms timer, as a tap would wait) <= 50 ms;
+//   - a pushed ticket of 12,000 lines (about 1.7 MB), and one of 72,000
+//     (about 10 MB), from its job text to its row's result on a loopback
+//     printer: the longest the UI thread is held in between (the longest
+//     wait of a 1 ms timer, as a tap would wait) <= 16 ms, one frame;
 //   - printer discovery (driver printers and the bridge's USB printers) of
 //     three USB printers: <= 10 ms, and the same while both USB queues
 //     have a job stuck in a printer that never reads (/1).
@@ -25,6 +26,7 @@
 #include "utils/preference_store.h"
 
 #include "bench_budgets.h"
+#include "bench_event_loop.h"
 #include "fake_sysfs.h"
 
 #include <QCoreApplication>
@@ -159,31 +161,21 @@ BENCHMARK(BM_JobToLoopbackPrinter)->UseManualTime()->Iterations(10)->Apply(kelo:
 
 void BM_LargeJobLongestUiHold(benchmark::State& state) {
     test::PrintSink sink(u"127.0.63.20"_s, kBenchPort);
-    const QString job = test::largePrintJobText(u"127.0.63.20"_s);
+    const QString job = test::largePrintJobText(u"127.0.63.20"_s, int(state.range(0)));
     EngineRig rig(0ms);
     for (auto _ : state) {
         const int before = sink.connections;
-        qint64 longest = 0;
-        QElapsedTimer since;
-        QTimer taps;
-        taps.setTimerType(Qt::PreciseTimer);
-        taps.setInterval(1);
-        QObject::connect(&taps, &QTimer::timeout, &taps, [&] {
-            longest = std::max(longest, since.nsecsElapsed());
-            since.restart();
-        });
-        since.start();
-        taps.start();
+        kelo::bench::LongestHold hold;
         rig.tasks()->newTask(job);
         const bool done = spinUntil([&] {
             return sink.connections == before + 1 && rig.tasks()->idle() && rig.tasks()->queuedIds().isEmpty();
         }, 60s);
-        taps.stop();
-        state.SetIterationTime(double(longest) / 1e9);
+        hold.stop();
+        state.SetIterationTime(double(hold.nanoseconds()) / 1e9);
         if (!done) state.SkipWithError("the job did not print");
     }
 }
-BENCHMARK(BM_LargeJobLongestUiHold)->UseManualTime()->Iterations(1)->Apply(kelo::bench::withMin);
+BENCHMARK(BM_LargeJobLongestUiHold)->Arg(12000)->Arg(72000)->UseManualTime()->Iterations(1)->Apply(kelo::bench::withMin);
 
 void BM_LanDiscovery(benchmark::State& state) {
     test::PrintSink a(u"127.0.64.3"_s, kBenchPort), b(u"127.0.64.77"_s, kBenchPort), c(u"127.0.64.250"_s, kBenchPort);
@@ -259,5 +251,6 @@ int main(int argc, char** argv) {
                                         {"BM_LanDiscovery", 1200.0},
                                         {"BM_PrinterDiscovery/0", 10.0},
                                         {"BM_PrinterDiscovery/1", 10.0},
-                                        {"BM_LargeJobLongestUiHold", 50.0}});
+                                        {"BM_LargeJobLongestUiHold/12000", 16.0},
+                                        {"BM_LargeJobLongestUiHold/72000", 16.0}});
 }

@@ -377,6 +377,39 @@ TEST_F(PrintPipelineTest, a_processor_torn_down_while_its_row_is_written_queues_
     EXPECT_EQ(r[0].code, u"PRINT_QUEUED");
 }
 
+// A pushed text of megabytes is read off the UI thread: a short job pushed
+// right after it waits its turn, so both print in the order they came; an
+// unreadable one is refused to its caller with no row; one still being read
+// when the engine goes keeps its queued row, for the next sign-in to print.
+TEST_F(PrintPipelineTest, a_long_pushed_text_read_elsewhere_keeps_its_turn_and_its_row) {
+    PrintSink sink(u"127.0.61.70"_s, kPort);
+    const QString filler(PrintTaskProcessor::kReadOnPoolFrom, u'z');
+    const Future<Result<void>> first = tasks()->newTask(jobText(0, u"127.0.61.70"_s, 1, u"#LONG#"_s + filler));
+    const Future<Result<void>> second = tasks()->newTask(jobText(0, u"127.0.61.70"_s, 1, u"#SHORT#"_s));
+    EXPECT_TRUE(await(first).ok());
+    EXPECT_TRUE(await(second).ok());
+    ASSERT_TRUE(waitFor([&] { return sink.connections == 2 && allFinished(); }, 20s)) << state();
+    EXPECT_TRUE(sink.jobs[0].contains("#LONG#"));
+    EXPECT_TRUE(sink.jobs[1].contains("#SHORT#"));
+    auto r = rows();  // newest first
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_TRUE(r[1].body.contains(u"#LONG#"_s));
+    EXPECT_GT(r[0].id, r[1].id);
+
+    const QString cut = jobText(0, u"127.0.61.70"_s, 1, filler).chopped(2);
+    const Result<void> refused = await(tasks()->newTask(cut));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(rows().size(), 2u);
+
+    (void)tasks()->newTask(jobText(0, u"127.0.61.70"_s, 1, u"#GONE#"_s + filler));
+    manager.reset();
+    ASSERT_TRUE(waitFor([&] { return rows().size() == 3u; }, 10s));
+    r = rows();
+    EXPECT_TRUE(r[0].body.contains(u"#GONE#"_s));
+    EXPECT_EQ(r[0].code, u"PRINT_QUEUED");
+    EXPECT_EQ(sink.connections, 2);
+}
+
 // A printer that stops reading may yet go on: its job is neither failed
 // nor reported while it holds the connection. Switched off with the job
 // unread, it resets the connection: then the failure is told and the task

@@ -13,6 +13,7 @@ using kelo::pinyin::full;
 using kelo::pinyin::initials;
 using kelo::pinyin::keys;
 using kelo::pinyin::reading;
+using namespace Qt::StringLiterals;
 
 struct KeysCase {
     const char16_t* text;
@@ -124,6 +125,38 @@ TEST(PinyinAllKeys, are_bounded_for_names_full_of_characters_with_several_readin
     for (const auto& k : all) distinct.insert(k.full);
     EXPECT_EQ(distinct.size(), all.size());
     EXPECT_EQ(kelo::pinyin::allKeys(QString(), 16).size(), 1);
+}
+
+// Every reading without the bound: what some combination's keys hold, and
+// nothing else, for names whose combinations pass kMaxVariants.
+TEST(PinyinAnyReading, finds_what_some_combination_holds_and_nothing_more) {
+    const QString names[] = {u"行行行重庆小面"_s, u"长长长长长沙"_s, u"Coca可乐重"_s, u"薄荷银行调"_s,
+                             QString(QChar(0xD83C)) + QChar(0xDF75) + u"重长Ab"_s};
+    for (const QString& name : names) {
+        const QList<kelo::pinyin::PinyinKeys> all = kelo::pinyin::allKeys(name, 1 << 20);
+        const auto held = [&](const QString& text) {
+            return std::any_of(all.begin(), all.end(), [&](const kelo::pinyin::PinyinKeys& k) {
+                return k.initials.contains(text) || k.full.contains(text);
+            });
+        };
+        QSet<QString> parts;
+        for (const auto& k : all)
+            for (const QString* key : {&k.initials, &k.full})
+                for (qsizetype from = 0; from < key->size(); ++from)
+                    for (qsizetype len = 1; len <= 7 && from + len <= key->size(); ++len) parts.insert(key->mid(from, len));
+        for (const QString& part : parts) {
+            EXPECT_TRUE(kelo::pinyin::anyReadingContains(name, part)) << name.toStdString() << " / " << part.toStdString();
+            // The same with its last letter changed: held or not, as the combinations say.
+            for (char16_t c = u'a'; c <= u'z'; c += 5) {
+                QString other = part;
+                other.back() = QChar(c);
+                EXPECT_EQ(kelo::pinyin::anyReadingContains(name, other), held(other))
+                    << name.toStdString() << " / " << other.toStdString();
+            }
+        }
+        EXPECT_TRUE(kelo::pinyin::anyReadingContains(name, QString()));
+    }
+    EXPECT_FALSE(kelo::pinyin::anyReadingContains(QString(), u"a"_s));
 }
 
 TEST(PinyinKeys, lone_surrogates_pass_through_unchanged) {

@@ -168,7 +168,7 @@ struct RefundBench {
         clickLockRelease();
         timer.start();
         tapThroughWindow(confirm);
-        const bool came = bench::spinUntil([&] { return ms.has_value(); }, std::chrono::seconds(5));
+        const bool came = bench::waitUntil([&] { return ms.has_value(); }, std::chrono::seconds(5));
         QObject::disconnect(seen);
         if (!came) return std::nullopt;
         if (calcs) *calcs = int(backend.requestsTo(test::kCalcPath).size());
@@ -177,7 +177,7 @@ struct RefundBench {
 
     // Waits until the page, refunded, has left the stack.
     void awaitClosed() {
-        bench::spinUntil([&] { return stack.routeCount() == 1; }, std::chrono::seconds(5));
+        bench::waitUntil([&] { return stack.routeCount() == 1; }, std::chrono::seconds(5));
         flushDeletes();
     }
 };
@@ -198,11 +198,11 @@ std::optional<OpenPage> openFullPage(RefundBench& b) {
                                   .shownOrderType = b.order.orderType});
     QPointer<OrderRefundPage> page = qobject_cast<OrderRefundPage*>(b.stack.topRoute());
     if (!page) return std::nullopt;
-    if (!bench::spinUntil([&] { return page && page->flow()->splitCurrent() && page->stepperOf(11); })) return std::nullopt;
+    if (!bench::waitUntil([&] { return page && page->flow()->splitCurrent() && page->stepperOf(11); })) return std::nullopt;
     settleLayout();
     clickLockRelease();
     tapThroughWindow(page->stepperOf(11)->plusButton());
-    if (!bench::spinUntil([&] {
+    if (!bench::waitUntil([&] {
             return page && page->flow()->selectedTotal() == 1 && !page->flow()->calcPending() && page->flow()->splitCurrent() &&
                    page->tenders()->input(u"cash"_s);
         }))
@@ -219,7 +219,7 @@ std::optional<OpenPage> openPartialPage(RefundBench& b) {
     openPartialRefundPage(b.stack.topRoute(), {.orderId = b.order.orderId, .orderType = 1, .shownOrderType = 1});
     QPointer<OrderRefundPartial> page = qobject_cast<OrderRefundPartial*>(b.stack.topRoute());
     if (!page) return std::nullopt;
-    if (!bench::spinUntil([&] {
+    if (!bench::waitUntil([&] {
             return page && page->calcsAnswered() > 0 && page->calcsInFlight() == 0 &&
                    page->tenderTable()->input(u"refundCash"_s);
         }))
@@ -250,7 +250,7 @@ void confirmTimes(benchmark::State& state, std::optional<OpenPage> (*open)(Refun
         typeAmount(page->amount, amount, !pending);
         // The done key reports at once and the typing's pause reports again:
         // both come, and their splits, before the tap.
-        if (!pending && !bench::spinUntil([&] { return !page->reportPending() && page->settled(); })) {
+        if (!pending && !bench::waitUntil([&] { return !page->reportPending() && page->settled(); })) {
             state.SkipWithError("the typed amount's split never answered");
             return;
         }

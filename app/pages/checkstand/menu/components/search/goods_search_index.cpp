@@ -37,6 +37,8 @@ bool goodsMatch(const QString& text, const GoodsSearchKeys& keys) {
     if (text.contains(QChar(0))) return false;
     const QString lower = text.toLower();
     if (keys.initials.contains(lower) || keys.fullPinyin.contains(lower)) return true;
+    // The readings beyond the bounded combinations.
+    if (keys.name.size() <= kWalkedNameLength && pinyin::anyReadingContains(keys.name, lower)) return true;
     if (keys.name.contains(text)) return true;
     const auto holds = [&](const QStringList& codes) {
         return std::any_of(codes.begin(), codes.end(), [&](const QString& c) { return c.contains(text); });
@@ -102,6 +104,14 @@ const std::vector<std::uint64_t>& syllableMasks() {
 // than the copy.
 inline void copyShort(char* to, const char* from, qsizetype size) {
     for (qsizetype i = 0; i < size; ++i) to[i] = from[i];
+}
+
+// Which ASCII characters a text holds, as the goods' masks say it.
+std::array<std::uint64_t, 2> asciiOf(const QByteArray& bytes) {
+    std::array<std::uint64_t, 2> mask{0, 0};
+    for (char b : bytes)
+        if (const auto u = std::uint8_t(b); u < 0x80) mask[u >> 6] |= std::uint64_t(1) << (u & 63);
+    return mask;
 }
 
 QByteArray unitBytes(QStringView text) {
@@ -181,17 +191,150 @@ void GoodsSearchIndex::Keys::scan(const QByteArray& needle, std::vector<int>& ou
     });
 }
 
+void GoodsSearchIndex::Beyond::add(int position, QStringView name) {
+    goods.push_back(position);
+    const std::uint32_t start = std::uint32_t(bytes.size());
+    from.push_back(start);
+    for (qsizetype i = 0; i < name.size();) {
+        qsizetype len = 1;
+        const char32_t cp = pinyin::detail::codePointAt(name, i, len);
+        const pinyin::Readings readings = pinyin::detail::readingsOf(cp);
+        if (readings.isEmpty()) {
+            bytes.push_back(1);
+            const std::size_t lengthAt = bytes.size();
+            bytes.push_back(0);
+            appendUnits(bytes, name.sliced(i, len), true);
+            bytes[lengthAt] = char(bytes.size() - lengthAt - 1);
+        } else {
+            bytes.push_back(char(readings.size()));
+            for (int r = 0; r < readings.size(); ++r) {
+                const QLatin1StringView syllable = readings[r];
+                bytes.push_back(char(0x80 | syllable.size()));
+                bytes.insert(bytes.end(), syllable.data(), syllable.data() + syllable.size());
+            }
+        }
+        i += len;
+    }
+    // The pairs: inside each way, and from each way's end (or a reading's
+    // initial) to the next character's ways' first bytes.
+    std::array<std::uint64_t, 4> held{0, 0, 0, 0};
+    const auto hold = [&held](char a, char b) {
+        const std::size_t bit = pairBit(a, b);
+        held[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+    };
+    std::vector<char> ends;  // the last bytes of the previous character's ways and its initials
+    std::vector<char> nextEnds;
+    for (std::uint32_t at = start; at < bytes.size();) {
+        const int ways = std::uint8_t(bytes[at++]);
+        nextEnds.clear();
+        for (int w = 0; w < ways; ++w) {
+            const int tag = std::uint8_t(bytes[at++]);
+            const int length = tag & 0x7f;
+            const char* way = bytes.data() + at;
+            for (char e : ends) hold(e, way[0]);
+            for (int j = 0; j + 1 < length; ++j) hold(way[j], way[j + 1]);
+            nextEnds.push_back(way[length - 1]);
+            if (tag & 0x80) nextEnds.push_back(way[0]);
+            at += std::uint32_t(length);
+        }
+        std::swap(ends, nextEnds);
+    }
+    pairs.push_back(held);
+}
+
+bool GoodsSearchIndex::Beyond::contains(std::size_t b, const QByteArray& lowered) const {
+    const int m = int(lowered.size());
+    if (m == 0) return true;
+    const char* const text = lowered.constData();
+    // Where each character's ways begin.
+    thread_local std::vector<std::uint32_t> chars;
+    chars.clear();
+    for (std::uint32_t at = from[b]; at < from[b + 1];) {
+        chars.push_back(at);
+        const int ways = std::uint8_t(bytes[at++]);
+        for (int w = 0; w < ways; ++w) at += 1 + (std::uint8_t(bytes[at]) & 0x7f);
+    }
+    const int n = int(chars.size());
+    const int words = (n + 63) / 64;
+    // reach[t]: the characters that may follow once the text's first t bytes
+    // are matched. A text begins anywhere in a character's way; after that
+    // every character is taken whole, one way of it.
+    thread_local std::vector<std::uint64_t> reach;
+    for (const bool initials : {true, false}) {
+        reach.assign(std::size_t(m + 1) * std::size_t(words), 0);
+        const auto mark = [&](int t, int k) { reach[std::size_t(t) * std::size_t(words) + std::size_t(k >> 6)] |= std::uint64_t(1) << (k & 63); };
+        // Calls onWay(way bytes, length) for each way of character k in this key.
+        const auto eachWay = [&](int k, auto&& onWay) {
+            const char* p = bytes.data() + chars[std::size_t(k)];
+            const int ways = std::uint8_t(*p++);
+            const char* firstOfReadings = p;
+            for (int w = 0; w < ways; ++w) {
+                const int tag = std::uint8_t(*p++);
+                const int length = tag & 0x7f;
+                const bool reading = tag & 0x80;
+                if (reading && initials) {
+                    // Two readings may share their initial: once is enough.
+                    bool seen = false;
+                    for (const char* q = firstOfReadings; q < p - 1; q += 1 + (std::uint8_t(*q) & 0x7f))
+                        seen = seen || q[1] == *p;
+                    if (!seen && onWay(p, 1)) return true;
+                } else if (onWay(p, length)) {
+                    return true;
+                }
+                p += length;
+            }
+            return false;
+        };
+        // Whether the way from byte j holds the text from t on (to the end of
+        // one or the other); `taken` is how much.
+        const auto holds = [&](const char* way, int length, int j, int t, int& taken) {
+            taken = std::min(length - j, m - t);
+            return std::memcmp(way + j, text + t, std::size_t(taken)) == 0;
+        };
+        for (int k = 0; k < n; ++k) {
+            const bool found = eachWay(k, [&](const char* way, int length) {
+                for (int j = 0; j < length; ++j) {
+                    int taken = 0;
+                    if (way[j] != text[0] || !holds(way, length, j, 0, taken)) continue;
+                    if (taken == m) return true;
+                    if (k + 1 < n) mark(taken, k + 1);
+                }
+                return false;
+            });
+            if (found) return true;
+        }
+        for (int t = 1; t < m; ++t) {
+            for (int word = 0; word < words; ++word) {
+                for (std::uint64_t bits = reach[std::size_t(t) * std::size_t(words) + std::size_t(word)]; bits != 0;
+                     bits &= bits - 1) {
+                    const int k = word * 64 + __builtin_ctzll(bits);
+                    const bool found = eachWay(k, [&](const char* way, int length) {
+                        int taken = 0;
+                        if (!holds(way, length, 0, t, taken)) return false;
+                        if (t + taken == m) return true;
+                        if (k + 1 < n) mark(t + taken, k + 1);
+                        return false;
+                    });
+                    if (found) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 void GoodsSearchIndex::clear() {
     goodsIds_.clear();
     pinyin_ = {};
     plain_ = {};
+    beyond_ = {};
     lastText_.clear();
     lastLower_.clear();
     lastMatches_.clear();
     hasLast_ = false;
 }
 
-void GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& fullScratch, std::size_t& pinyinEnd,
+bool GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& fullScratch, std::size_t& pinyinEnd,
                                        std::array<std::uint64_t, 2>& mask) {
     // The characters and the readings the combinations take, as
     // pinyin::forEachVariant chooses them: characters with several readings
@@ -219,6 +362,7 @@ void GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& full
     qsizetype size = 0;
     qsizetype varying = 0;  // the characters up to the last one with a choice
     int count = 1;
+    bool beyond = false;  // a reading is in no combination
     for (qsizetype i = 0; i < name.size();) {
         qsizetype len = 1;
         const char32_t cp = pinyin::detail::codePointAt(name, i, len);
@@ -227,6 +371,8 @@ void GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& full
             c.choices = c.readings.size();
             count *= c.choices;
             varying = size + 1;
+        } else if (c.readings.size() > 1) {
+            beyond = true;
         }
         chars[size++] = c;
         i += len;
@@ -260,7 +406,10 @@ void GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& full
             const QLatin1StringView r = c.readings[c.choice];
             *out++ = r.front().toLatin1();
             copyShort(full, r.data(), r.size());
-            mask[1] |= letters[c.readings.syllable(c.choice)];
+            // The letters of every reading, in a combination or not: a
+            // one-letter search reads the mask alone.
+            for (int choice = 0; choice < c.readings.size(); ++choice)
+                mask[1] |= letters[c.readings.syllable(choice)];
             full += r.size();
         }
     }
@@ -299,7 +448,6 @@ void GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& full
                 const QLatin1StringView r = c.readings[c.choice];
                 *initials++ = r.front().toLatin1();
                 copyShort(full, r.data(), r.size());
-                if (c.choices > 1) mask[1] |= letters[c.readings.syllable(c.choice)];
                 full += r.size();
             }
         }
@@ -311,6 +459,7 @@ void GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& full
         out = full;
     }
     pinyinEnd = std::size_t(out - pinyin_.bytes.data());
+    return beyond;
 }
 
 void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
@@ -375,7 +524,11 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
             // Grown a page-sized step at a time, so only memory that is
             // written is touched.
             pinyin_.bytes.resize(pinyinEnd + variantRoom * std::size_t(pinyin::kMaxVariants) + 16384);
-        writePinyinKeys(g.name, fullScratch, pinyinEnd, pinyin_.ascii.back());
+        // A name of more than kWalkedNameLength units keeps the combinations
+        // alone: walked, each keystroke read all of it (50 names of 10,240
+        // characters took 15 ms a keystroke).
+        if (writePinyinKeys(g.name, fullScratch, pinyinEnd, pinyin_.ascii.back()) && g.name.size() <= kWalkedNameLength)
+            beyond_.add(int(i), g.name);
         plain_.addUnits(g.name);
         plain_.endEntry();
         for (const auto* codes : {&g.productSns, &g.goodsCodes}) {
@@ -389,6 +542,7 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
     }
     pinyin_.bytes.resize(pinyinEnd);
     pinyin_.startGoods();
+    beyond_.from.push_back(std::uint32_t(beyond_.bytes.size()));
     plain_.startGoods();
 }
 
@@ -403,6 +557,32 @@ void GoodsSearchIndex::scanAll(const QByteArray& plain, const QByteArray& lower,
     }
     pinyin_.scan(lower, byPinyin_);
     std::set_union(byPinyin_.begin(), byPinyin_.end(), byPlain_.begin(), byPlain_.end(), std::back_inserter(out));
+    // The names with readings beyond their combinations that did not match
+    // yet; one whose readings lack a letter of the text cannot.
+    byBeyond_.clear();
+    const std::array<std::uint64_t, 2> letters = asciiOf(lower);
+    std::array<std::uint64_t, 4> pairsOfText{0, 0, 0, 0};
+    for (qsizetype i = 0; i + 1 < lower.size(); ++i) {
+        const std::size_t bit = Beyond::pairBit(lower[i], lower[i + 1]);
+        pairsOfText[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+    }
+    auto found = out.begin();
+    for (std::size_t b = 0; b < beyond_.goods.size(); ++b) {
+        const int g = beyond_.goods[b];
+        const auto& mask = pinyin_.ascii[std::size_t(g)];
+        if ((letters[0] & ~mask[0]) != 0 || (letters[1] & ~mask[1]) != 0) continue;
+        const auto& held = beyond_.pairs[b];
+        if ((pairsOfText[0] & ~held[0]) != 0 || (pairsOfText[1] & ~held[1]) != 0 || (pairsOfText[2] & ~held[2]) != 0 ||
+            (pairsOfText[3] & ~held[3]) != 0)
+            continue;
+        found = std::lower_bound(found, out.end(), g);
+        if (found != out.end() && *found == g) continue;
+        if (beyond_.contains(b, lower)) byBeyond_.push_back(g);
+    }
+    if (byBeyond_.empty()) return;
+    byPinyin_.clear();
+    std::set_union(out.begin(), out.end(), byBeyond_.begin(), byBeyond_.end(), std::back_inserter(byPinyin_));
+    out.swap(byPinyin_);
 }
 
 const std::vector<int>& GoodsSearchIndex::search(const QString& text) {
@@ -430,8 +610,13 @@ const std::vector<int>& GoodsSearchIndex::search(const QString& text) {
             for (int g = 0; g < size(); ++g)
                 if (pinyin_.holdsAscii(g, l) || plain_.holdsAscii(g, p)) out.push_back(g);
         } else if (narrows) {
-            for (int g : lastMatches_)
-                if (pinyin_.contains(g, lowered) || plain_.contains(g, plain)) out.push_back(g);
+            std::size_t b = 0;
+            for (int g : lastMatches_) {
+                while (b < beyond_.goods.size() && beyond_.goods[b] < g) ++b;
+                const bool beyond = b < beyond_.goods.size() && beyond_.goods[b] == g;
+                if (pinyin_.contains(g, lowered) || plain_.contains(g, plain) || (beyond && beyond_.contains(b, lowered)))
+                    out.push_back(g);
+            }
         } else {
             scanAll(plain, lowered, out);
         }

@@ -6,6 +6,11 @@
 // part of its name (case-sensitive), a product number or a goods code. Plain
 // substrings: no character of the text is special.
 //
+// A name whose characters have more reading combinations than the keys
+// hold (pinyin::kMaxVariants) is also walked by every reading when the keys
+// do not match, so every reading finds it (names of up to 64 characters;
+// a longer one keeps the bounded combinations).
+//
 // The keys of every goods sit in two flat buffers (pinyin keys, then name and
 // codes), each entry closed by a 0, with an offsets table per goods, so a
 // search is one vectorised scan over each buffer. A text that extends the
@@ -26,12 +31,17 @@
 
 namespace kelo {
 
+// The longest name (in UTF-16 units) searched by readings beyond its
+// bounded combinations.
+inline constexpr qsizetype kWalkedNameLength = 64;
+
 // The search keys of one goods.
 struct GoodsSearchKeys {
     qint64 goodsId = 0;
-    // The pinyin of the name for every combination of its characters'
-    // readings (the most common first), each apart by U+0000, which a search
-    // text never holds, so no match spans two of them.
+    // The pinyin of the name for the combinations of its characters'
+    // readings (at most pinyin::kMaxVariants, the most common first), each
+    // apart by U+0000, which a search text never holds, so no match spans
+    // two of them; goodsMatch walks the name by every reading besides.
     QString initials;            // pinyin initials of the name
     QString fullPinyin;          // full pinyin of the name, syllables joined
     QString name;                // as it is
@@ -86,13 +96,36 @@ private:
 
     void scanAll(const QByteArray& plain, const QByteArray& lower, std::vector<int>& out);
     // Writes the pinyin keys of one name at pinyinEnd (room for every
-    // combination made ahead), marks their ASCII bytes, and moves pinyinEnd.
-    void writePinyinKeys(QStringView name, std::vector<char>& fullScratch, std::size_t& pinyinEnd,
+    // combination made ahead), marks the ASCII bytes of every reading, and
+    // moves pinyinEnd; true when a reading is in none of the combinations.
+    bool writePinyinKeys(QStringView name, std::vector<char>& fullScratch, std::size_t& pinyinEnd,
                          std::array<std::uint64_t, 2>& mask);
 
     std::vector<qint64> goodsIds_;
     Keys pinyin_;  // initials, full pinyin
     Keys plain_;   // name, product numbers, goods codes
+    // The goods, in order, whose names have more reading combinations than
+    // the keys hold: each character's ways of being written (each reading,
+    // or its own bytes as in the keys), which a search walks when the keys
+    // did not match. Memory grows with the names' length, not with their
+    // combinations.
+    struct Beyond {
+        std::vector<int> goods;
+        std::vector<std::uint32_t> from;  // goods b's characters: bytes[from[b], from[b + 1])
+        // Per character: its count of ways, then per way its length (with
+        // 0x80 for a reading, whose initial is its first byte) and bytes.
+        std::vector<char> bytes;
+        // Which pairs of bytes, hashed, may follow each other in some key of
+        // goods b: a text holding a pair that none does is not walked.
+        std::vector<std::array<std::uint64_t, 4>> pairs;
+        static std::size_t pairBit(char a, char b) { return (std::uint8_t(a) * 31u + std::uint8_t(b)) & 255u; }
+        void add(int position, QStringView name);
+        // Whether `lowered` (as unit bytes) is part of the initials or the
+        // full pinyin of goods b in some combination of its readings.
+        bool contains(std::size_t b, const QByteArray& lowered) const;
+    };
+    Beyond beyond_;
+    std::vector<int> byBeyond_;
     QString lastText_;
     QString lastLower_;
     std::vector<int> lastMatches_;

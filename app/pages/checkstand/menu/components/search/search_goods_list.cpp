@@ -6,6 +6,7 @@
 #include "pages/checkstand/menu/components/goods_list/goods_list.h"
 #include "pages/checkstand/menu/components/search/goods_search_input.h"
 #include "provider/provider_scope.h"
+#include "utils/background_work.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_text_controller.h"
@@ -15,6 +16,10 @@
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace kelo {
 
@@ -118,22 +123,51 @@ void SearchGoodsList::onSaleChanged() {
 void SearchGoodsList::goodsInit(bool reInit) {
     CheckStandNotifier* s = sale();
     if (!s) return;
-    goods_ = s->allGoodsList;
-    index_.build(goods_);
-    matched_ = index_.search(QString());
-    shown_ = matched_;
-    if (reInit && (!searchText_.isEmpty() || cateId_ != -1)) {
-        goodsSearch(searchText_, true);
-        goodsSearchByCate();
-        return;
+    // The index of a large menu takes tens of milliseconds to build: it is
+    // built on the pool. Until it comes a first opening shows every goods
+    // and keeps what is typed for it; a rebuild leaves the last list and its
+    // matches on screen and takes the new list with its index.
+    const QList<GoodsListStruct> list = s->allGoodsList;
+    const quint64 build = ++indexBuild_;
+    const bool first = !index_;
+    if (first) {
+        goods_ = list;
+        matched_.resize(std::size_t(goods_.size()));
+        for (std::size_t i = 0; i < matched_.size(); ++i) matched_[i] = int(i);
+        shown_ = matched_;
+        redraw();
     }
-    redraw();
+    offUiThread<std::shared_ptr<GoodsSearchIndex>>([list]() -> Result<std::shared_ptr<GoodsSearchIndex>> {
+        auto index = std::make_shared<GoodsSearchIndex>();
+        index->build(list);
+        return index;
+    }).then(this, [this, build, list, first, reInit](const Result<std::shared_ptr<GoodsSearchIndex>>& built) {
+        if (build != indexBuild_ || !built) return;
+        goods_ = list;
+        index_ = *built;
+        matched_ = index_->search(QString());
+        shown_ = matched_;
+        if (first) {
+            if (std::optional<QString> typed = std::exchange(typedWhileBuilding_, std::nullopt)) goodsSearch(*typed);
+            return;
+        }
+        if (reInit && (!searchText_.isEmpty() || cateId_ != -1)) {
+            goodsSearch(searchText_, true);
+            goodsSearchByCate();
+            return;
+        }
+        redraw();
+    });
 }
 
 void SearchGoodsList::goodsSearch(const QString& text, bool unRender) {
+    if (!index_) {
+        typedWhileBuilding_ = text;
+        return;
+    }
     if (text == searchText_ && !text.isEmpty() && !unRender) return;
     searchText_ = text;
-    matched_ = index_.search(text);
+    matched_ = index_->search(text);
     shown_ = matched_;
     if (unRender) return;
     cateId_ = -1;
@@ -203,9 +237,15 @@ void SearchGoodsList::redraw() {
                         context, false);
         return;
     }
+    // Every goods (positions are in order, so as many is all of them) is the
+    // menu's list itself, shared: a copy of 50,000 goods held the screen.
     QList<GoodsListStruct> shown;
-    shown.reserve(qsizetype(shown_.size()));
-    for (int at : shown_) shown << goods_.at(at);
+    if (qsizetype(shown_.size()) == goods_.size()) {
+        shown = goods_;
+    } else {
+        shown.reserve(qsizetype(shown_.size()));
+        for (int at : shown_) shown << goods_.at(at);
+    }
     grid_->setGoods(shown, false, goodsWidgetDimensCalc(KeloScale::screenSize().width(), context.goodsCardType),
                     context, false);
     body_->setCurrentWidget(grid_);

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QStackedLayout;
@@ -42,8 +44,8 @@ public:
     explicit SearchGoodsList(QWidget* parent = nullptr);
     ~SearchGoodsList() override;
 
-    // Builds the index from the menu's goods; with reInit a search text or a
-    // category in force is applied again.
+    // Builds the index from the menu's goods (on the pool); with reInit a
+    // search text or a category in force is applied again once it is built.
     void goodsInit(bool reInit = false);
     // The same non-empty text twice does nothing (unless unRender). A new
     // search puts the category back on "All" and redraws, unless unRender.
@@ -81,7 +83,10 @@ private:
     QString searchText_;
     qint64 memberId_ = 0;
     QList<GoodsListStruct> goods_;  // the menu's goods as indexed, in menu order
-    GoodsSearchIndex index_;
+    // None until the first build on the pool has come.
+    std::shared_ptr<GoodsSearchIndex> index_;
+    quint64 indexBuild_ = 0;  // the build whose index is taken
+    std::optional<QString> typedWhileBuilding_;
     std::vector<int> matched_;      // positions in goods_
     std::vector<int> shown_;
     qint64 cateId_ = -1;  // -1: "All"

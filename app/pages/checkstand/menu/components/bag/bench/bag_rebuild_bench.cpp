@@ -2,7 +2,7 @@
 // 2,000 lines gets a new list with one count changed, and the line list
 // (views, layout, display message) and the totals bar (amounts, "cardPrice")
 // are built again. Budget: 16 ms at 200 lines, one frame; 2,000 lines cost at
-// most 11 times 200. Run with --check-budgets on a quiet machine.
+// most 10 times 200. Run with --check-budgets on a quiet machine.
 #include "bench_budgets.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -67,7 +67,20 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
     v->addWidget(list, 1);
     v->addWidget(price);
     host.show();
-    QCoreApplication::processEvents();
+    // The bag laid out and drawn before the first timed round: a layout pass
+    // posts the next one (each row's activation asks its parent again), so
+    // one pass leaves work that the first round would pay for.
+    for (int round = 0; round < 8; ++round) QCoreApplication::processEvents();
+    // The layout requests delivered in the timed rounds: a handful a round
+    // whatever the bag's length, or its cost grows faster than the bag.
+    struct LayoutRequests : QObject {
+        qint64 seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::LayoutRequest) ++seen;
+            return false;
+        }
+    } requests;
+    qApp->installEventFilter(&requests);
     int k = 0;
     for (auto _ : state) {
         GoodsCartStruct& line = sale->shoppingBagList[k++ % lines];
@@ -82,7 +95,9 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    qApp->removeEventFilter(&requests);
     state.counters["messages"] = sent;
+    state.counters["layoutRequests"] = benchmark::Counter(double(requests.seen), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BagRebuildAfterCountChange)->Arg(20)->Arg(200)->Arg(2000)->Apply(kelo::bench::withMin);
 
@@ -107,6 +122,6 @@ int main(int argc, char** argv) {
     KeloTheme::install(app);
     return kelo::bench::runWithBudgets(argc, argv, {{"BM_BagRebuildAfterCountChange/200", 16.0}},
                                        {{"BM_BagRebuildAfterCountChange", "20", "200"},
-                                        {"BM_BagRebuildAfterCountChange", "200", "2000", 11},
+                                        {"BM_BagRebuildAfterCountChange", "200", "2000", 10},
                                         {"BM_BagLinesJsonText", "200", "2000"}});
 }

@@ -144,6 +144,41 @@ TEST(GoodsSearchIndexTest, finds_goods_by_any_reading_of_their_characters) {
     }
 }
 
+// Names with more reading combinations than the keys hold: each reading
+// finds them all the same, typed on letter by letter (a one-letter search,
+// then narrowing from the last matches) or pasted whole.
+TEST(GoodsSearchIndexTest, finds_a_name_by_a_reading_beyond_the_bounded_combinations) {
+    // 行 has three readings, so three of them leave 重 (zhong, chong) with
+    // its most common one in the combinations; 长 (zhang, chang) twice five.
+    const QList<GoodsListStruct> menu = {goods(1, u"行行行重庆小面"_s), goods(2, u"长长长长长沙米粉"_s),
+                                         goods(3, u"奶茶"_s)};
+    GoodsSearchIndex index;
+    index.build(menu);
+    const std::pair<QString, std::vector<qint64>> cases[] = {
+        {u"c"_s, {1, 2, 3}},  {u"cq"_s, {1}},          {u"hhhcq"_s, {1}},   {u"chongqing"_s, {1}},
+        {u"xingchong"_s, {1}}, {u"hangchongq"_s, {1}}, {u"zhongqing"_s, {1}}, {u"czczcs"_s, {2}},
+        {u"changzhangchangsha"_s, {2}}, {u"cqm"_s, {}}, {u"chongqingm"_s, {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(ids(index, index.search(text)), expected) << "pasted " << text.toStdString();
+        std::vector<qint64> matched;
+        for (const GoodsListStruct& g : menu)
+            if (goodsMatch(text, goodsSearchKeys(g))) matched.push_back(g.id);
+        EXPECT_EQ(matched, expected) << text.toStdString();
+    }
+    // Typed on, each text narrows the last matches: the same as each pasted alone.
+    for (const QString& typed : {u"chongqingxiaomian"_s, u"xxxcqxm"_s}) {
+        index.search(QString());
+        for (qsizetype n = 1; n <= typed.size(); ++n) {
+            GoodsSearchIndex pasted;
+            pasted.build(menu);
+            const std::vector<int> expected = pasted.search(typed.left(n));
+            EXPECT_EQ(index.search(typed.left(n)), expected) << typed.left(n).toStdString();
+        }
+        EXPECT_EQ(ids(index, index.search(typed)), std::vector<qint64>{1}) << typed.toStdString();
+    }
+}
+
 // Random menus of names from a small alphabet (so that texts often match),
 // searched with texts typed on, deleted back and pasted: the index answers
 // what goodsMatch says of each goods.

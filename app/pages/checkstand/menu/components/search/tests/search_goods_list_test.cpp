@@ -109,7 +109,8 @@ TEST_F(SearchPanelTest, typing_shows_the_matches_after_the_pause) {
         QList<qint64> shown;
     };
     const Case cases[] = {
-        {"initials", u"nc"_s, {1}},
+        // 昔 reads xi and cuo: 芒果奶昔 is "mgnx" and "mgnc" too.
+        {"initials, by every reading", u"nc"_s, {1, 5}},
         {"initials in capitals", u"ZZNC"_s, {1}},
         {"full pinyin", u"cha"_s, {1, 2, 4}},
         {"name", u"茶"_s, {1, 2, 4}},

@@ -23,3 +23,12 @@ kelo_benchmark(NAME checkstand_search_bench
 if(TARGET checkstand_search_bench)
   target_include_directories(checkstand_search_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 endif()
+
+# The panel opened over a large menu: run `bench/checkstand_search_panel_bench
+# --check-budgets` on a quiet machine (no CTest case).
+kelo_benchmark(NAME checkstand_search_panel_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../bench/search_panel_bench.cpp
+  DEPS kelo_pages_checkstand)
+if(TARGET checkstand_search_panel_bench)
+  target_include_directories(checkstand_search_panel_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+endif()

@@ -1,0 +1,88 @@
+// Opening the search panel over a menu of 50,000 goods, offscreen: from the
+// panel shown (as the page shows it, from the event loop) until its index is
+// built and a search typed then is shown, the longest the UI thread is held
+// (the longest wait of a 1 ms timer, as a tap would wait): <= 16 ms, one
+// frame. With --check-budgets the program fails when the budget is exceeded
+// (run it pinned on a quiet machine; it is no CTest case).
+#include "bench_budgets.h"
+#include "bench_event_loop.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/menu/components/search/search_goods_list.h"
+#include "provider/provider_scope.h"
+#include "provider/providers.h"
+#include "utils/preference_store.h"
+#include "widgets/common/kelo_text_controller.h"
+#include "widgets/common/kelo_theme.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace kelo;
+
+namespace {
+
+QList<GoodsListStruct> bigMenu(int n) {
+    const QString chinese = QStringLiteral("奶茶绿红乌龙咖啡拿铁美式摩卡牛肉鸡腿饭面条米粉汤饺子包子馒头蛋糕面包饼干可乐"
+                                           "重庆长沙行银特调薄荷刀削香蕉椰子抹茶芝士奶盖珍珠布丁");
+    QRandomGenerator rng(2024);
+    QList<GoodsListStruct> out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        GoodsListStruct g;
+        g.id = 100000 + i;
+        const int len = 2 + int(rng.bounded(11));
+        for (int c = 0; c < len; ++c) g.name += chinese[qsizetype(rng.bounded(quint32(chinese.size())))];
+        g.productSns = QList<QString>{QStringLiteral("69%1").arg(i, 11, 10, QChar(u'0'))};
+        g.minPrice = 10 + i % 50;
+        g.realPrice = g.minPrice;
+        g.cateIds = {qint64(1 + i % 20)};
+        out << g;
+    }
+    return out;
+}
+
+void BM_SearchPanelOpenLongestHold(benchmark::State& state) {
+    QTemporaryDir dir;
+    ProviderScope scope;
+    auto prefs =
+        std::shared_ptr<PreferenceStore>(PreferenceStore::open(dir.filePath(QStringLiteral("p.json"))).value().release());
+    scope.overrideWith(sharedPreferencesProvider, prefs);
+    auto menu = std::make_shared<KeloMenuDatabase>(prefs.get());
+    scope.overrideWith(keloMenuDatabaseProvider, menu);
+    auto sale = std::make_shared<CheckStandNotifier>(menu.get());
+    scope.overrideWith(checkStandNotifierRiver, sale);
+    sale->allGoodsList = bigMenu(int(state.range(0)));
+    for (auto _ : state) {
+        QWidget host;
+        scope.attachTo(&host);
+        host.resize(1024 - 360, 700);  // beside the bag
+        auto* panel = new SearchGoodsList(&host);
+        panel->resize(host.size());
+        bench::LongestHold hold;
+        // Shown from the event loop, and typed into at once, as a cashier
+        // opening the search and typing straight away.
+        QTimer::singleShot(0, &host, [&] {
+            host.show();
+            panel->controller()->setText(QStringLiteral("cq"));
+        });
+        const bool done = bench::spinUntil(
+            [&] { return panel->searchText() == QStringLiteral("cq") && !panel->shownGoodsIds().isEmpty(); },
+            std::chrono::seconds(30));
+        hold.stop();
+        state.SetIterationTime(double(hold.nanoseconds()) / 1e9);
+        if (!done) state.SkipWithError("the search did not answer");
+    }
+}
+BENCHMARK(BM_SearchPanelOpenLongestHold)->Arg(50000)->UseManualTime()->Iterations(1)->Apply(bench::withMin);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    KeloTheme::install(app);
+    return bench::runWithBudgets(argc, argv, {{"BM_SearchPanelOpenLongestHold/50000", 16.0}});
+}
