@@ -15,6 +15,12 @@
 // - a cash deposit the store never heard, while the other terminal's is
 //   taken: the next tap finds no deposit of its own, sends, and the store's
 //   refusal is told; the table holds the other terminal's deposit alone;
+// - a cash deposit lost and found taken tells no failure over "支付成功";
+// - a scanned code's deposit whose pay answer is lost is checked by its own
+//   deposit order as a payment under way: paid at the store's third check,
+//   once; never paid, it is not settled by the other terminal's deposit of
+//   the same amount and mobile, and given up the next tap asks its status
+//   first (unread: told unknown, nothing sent; not paid: the tap goes on);
 // - a pushed change of the table while its Bill is out (refused at last) is
 //   loaded once the Bill ends, without a tap.
 #include "demo_seed.h"
@@ -520,6 +526,9 @@ TEST_F(TableLostDeposits, a_scanned_deposit_never_paid_is_not_settled_by_another
     ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<ScanPayDialog>(); }, u"the scan given up"_s));
     ASSERT_TRUE(terminal().waitUntil([&] { return !pay->busy(); }, u"the pay methods free"_s));
     terminal().tap(pay->tile(u"scan"_s), u"Scan to Pay, the status unread"_s);
+    const QStringList toasts = toastsUntil(
+        [&] { return terminal().findText(t().deposit.settlement.payOutcomeUnknown) != nullptr; }, u"the unknown told"_s);
+    EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
     ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().deposit.settlement.payOutcomeUnknown, u"the unknown payment"_s));
     EXPECT_EQ(sentHere(kLostDeposit), 1) << "a new deposit order while the payment is unknown";
     EXPECT_EQ(sentHere(kLostDepositPay), 1);

@@ -23,8 +23,8 @@ DeskConsoleApi::Command post(const QString& path, Json body) {
 }
 
 template <typename T>
-DeskConsoleApi::Reply<T> get(const QString& path, const Json::Object& query = {}) {
-    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query);
+DeskConsoleApi::Reply<T> get(const QString& path, const Json::Object& query = {}, bool showMsg = true) {
+    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, showMsg);
 }
 
 }  // namespace
@@ -170,8 +170,8 @@ Future<Result<OrderPayInterface>> DeskConsoleApi::deskDepositPayment(const Json:
 }
 
 DeskConsoleApi::Reply<DeskDepositPaymentQueryResp> DeskConsoleApi::deskDepositPaymentQuery(
-    const DeskDepositPaymentQueryReq& req) const {
-    return get<DeskDepositPaymentQueryResp>(u"api/store/v1/deposit/pay/finish"_s, objectOf(req.toJson()));
+    const DeskDepositPaymentQueryReq& req, bool showMsg) const {
+    return get<DeskDepositPaymentQueryResp>(u"api/store/v1/deposit/pay/finish"_s, objectOf(req.toJson()), showMsg);
 }
 
 DeskConsoleApi::Reply<DeskRemarkConfig> DeskConsoleApi::deskRemarkConfGet() const {

@@ -383,9 +383,10 @@ void DeskDepositSettlementDialog::readUnknownFirst(std::function<void()> tap) {
     if (attempt.payOrderId > 0) {
         // An online attempt is settled by its own deposit order's payment
         // alone: another deposit of the same amount and contact on the
-        // table's order may be another terminal's.
+        // table's order may be another terminal's. Unread, the unknown
+        // outcome alone is told.
         DeskConsoleApi()
-            .deskDepositPaymentQuery({.orderId = attempt.payOrderId, .isQuery = true})
+            .deskDepositPaymentQuery({.orderId = attempt.payOrderId, .isQuery = true}, false)
             .then(this, [this, held, attempt, tap](const Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>& r) {
                 depositLoading(false);
                 if (!held || !r || r->code != 0) {
