@@ -245,6 +245,58 @@ TEST_F(TableLostAnswers, dishes_the_store_never_heard_go_with_the_other_terminal
     terminal().expectSettled(u"at the end"_s);
 }
 
+TEST_F(TableLostAnswers, dishes_lost_and_unread_are_judged_by_what_was_sent_not_by_the_bag_changed_since) {
+    ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
+
+    // The store takes the tea, its answer is lost and the order unread.
+    auto readsFail = std::make_shared<bool>(true);
+    failReadsWhile(readsFail);
+    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped, {.storeActs = true});
+    terminal().tapText(u"下单"_s);
+    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !held()->deskOrderAdding; }, u"the send's hold over"_s));
+
+    // Meanwhile the other terminal sends a cheesecake, and the cashier adds
+    // a jasmine milk green to the bag.
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 13, 130, 22));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+    terminal().tapGoods(u"茉莉奶绿"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().size() == 2; }, u"the milk green in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+
+    // Read again at the next Order: the tea that was sent is in the kitchen,
+    // whatever the bag holds now; nothing goes, and the bag stays for the
+    // cashier, told the tea was taken.
+    *readsFail = false;
+    terminal().tapText(u"下单"_s);
+    ASSERT_NO_FATAL_FAILURE(
+        toldThenClosed(t().desk.detail.feedback.addFoundTakenBagChanged, u"the tea found taken, the bag changed"_s));
+    terminal().expectNotLoading(u"after the read"_s);
+    EXPECT_EQ(sentHere(kLostAddOrder), 1) << "the tea went again";
+    EXPECT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s}, {u"芝士蛋糕 x 1"_s}}));
+    EXPECT_EQ(terminal().bagLines().size(), 2) << terminal().bagLines().join(u'\n').toStdString();
+    EXPECT_FALSE(cartAtStore().contains(u"珍珠奶茶 x 1"_s)) << cartAtStore().join(u", ").toStdString();
+}
+
+TEST_F(TableLostAnswers, dishes_never_heard_are_not_found_in_another_terminals_batch_sent_before_them) {
+    ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
+    // Before this terminal sends, the other terminal sends a tea of its own.
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 1, 10, 12));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+    ASSERT_EQ(batchesAtStore().size(), 1);
+
+    // This terminal's tea is lost before the store hears it; the order read
+    // after it shows the other terminal's tea, which was there before.
+    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped);
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return sentHere(kLostAddOrder) == 1 && !held()->deskOrderAdding; },
+                                     u"the send settled"_s));
+    terminal().expectNotLoading(u"after the lost send"_s);
+    EXPECT_EQ(terminal().route(), kMenu) << "the other terminal's tea read as this one's";
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
+    EXPECT_EQ(batchesAtStore().size(), 1);
+}
+
 class TableLostDeposits : public TableLostAnswers {
 protected:
     // Signed in at the tables, A01 opened with Open Collect Deposit, 50
