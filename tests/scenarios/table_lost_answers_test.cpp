@@ -129,6 +129,17 @@ protected:
         return dishes;
     }
     DeskDetailRepository* held() { return terminal().scope()->read(deskDetailRepositoryProvider); }
+    // Order tapped with the bag's dishes taken by the store (with
+    // `storeActs`, else never heard), the answer lost and the table's order
+    // unread after it: told unknown. The reads fail while the flag returned holds.
+    std::shared_ptr<bool> orderLostAndUnread(bool storeActs) {
+        auto readsFail = std::make_shared<bool>(true);
+        failReadsWhile(readsFail);
+        injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped, {.storeActs = storeActs});
+        terminal().tapText(u"下单"_s);
+        toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s);
+        return readsFail;
+    }
 };
 
 TEST_F(TableLostAnswers, dishes_the_store_took_unanswered_and_unread_are_found_at_the_next_read_and_never_sent_again) {
@@ -136,11 +147,8 @@ TEST_F(TableLostAnswers, dishes_the_store_took_unanswered_and_unread_are_found_a
 
     // The store takes the tea to the kitchen and its answer is lost; the
     // table's order cannot be read either.
-    auto readsFail = std::make_shared<bool>(true);
-    failReadsWhile(readsFail);
-    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped, {.storeActs = true});
-    terminal().tapText(u"下单"_s);
-    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s));
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = orderLostAndUnread(true));
     terminal().expectNotLoading(u"after the unknown send"_s);
     EXPECT_EQ(terminal().route(), kMenu);
     EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the bag stays as it was";
@@ -192,11 +200,8 @@ TEST_F(TableLostAnswers, dishes_the_store_never_heard_go_with_the_other_terminal
 
     // The send is lost before the store hears it; the order cannot be read.
     // The tea waits in the table's cart, where the bag's check posted it.
-    auto readsFail = std::make_shared<bool>(true);
-    failReadsWhile(readsFail);
-    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped);
-    terminal().tapText(u"下单"_s);
-    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s));
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = orderLostAndUnread(false));
     EXPECT_TRUE(batchesAtStore().isEmpty());
     EXPECT_EQ(cartAtStore(), QStringList{u"珍珠奶茶 x 1"_s});
 
@@ -249,11 +254,8 @@ TEST_F(TableLostAnswers, dishes_lost_and_unread_are_judged_by_what_was_sent_not_
     ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
 
     // The store takes the tea, its answer is lost and the order unread.
-    auto readsFail = std::make_shared<bool>(true);
-    failReadsWhile(readsFail);
-    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped, {.storeActs = true});
-    terminal().tapText(u"下单"_s);
-    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s));
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = orderLostAndUnread(true));
     ASSERT_TRUE(terminal().waitUntil([&] { return !held()->deskOrderAdding; }, u"the send's hold over"_s));
 
     // Meanwhile the other terminal sends a cheesecake, and the cashier adds
