@@ -682,8 +682,9 @@ public:
     }
 
     // Table deposits: a cash or custom deposit is paid at once; an online
-    // one is paid on the third status check after its payment started. An
-    // order that holds a deposit takes no other.
+    // one is paid on the third status check after its payment started (a
+    // deposit order whose pay call never came is never paid). An order that
+    // holds a deposit takes no other.
     fixture::FixtureReply depositSubmit(const fixture::RecordedRequest& r) {
         const Json body = DemoStore::body(r);
         // The print flag is a boolean; 1 or 0 is refused.
@@ -715,6 +716,8 @@ public:
         // The gateway refuses the demo's refused payment code, as at the sale's payment.
         if (body[u"authCode"].isString() && body[u"authCode"].toString().trimmed() == QStringView(kRefusedPayCode))
             return DemoStore::refuse(kPayRefusedCode, u"付款码无效，支付失败"_s);
+        deposits().find(QString::number(id))->set(u"payStarted"_s, true);
+        store_.changed();
         return DemoStore::ok(Json::object({{u"codeUrl"_s, Json(QString(u"https://demo.kelo.local/deposit/"_s + QString::number(id)))},
                                            {u"needQuery"_s, true},
                                            {u"payFinish"_s, false}}));
@@ -724,7 +727,7 @@ public:
         const QString id = r.queryValue(u"orderId").value_or(QString());
         Json* record = deposits().find(id);
         if (!record) return DemoStore::refuse(kNoSuchSaleOrderCode, u"订金订单不存在"_s);
-        const qint64 checks = (*record)[u"checks"].toInt() + 1;
+        const qint64 checks = (*record)[u"checks"].toInt() + ((*record)[u"payStarted"].toBool() ? 1 : 0);
         record->set(u"checks"_s, checks);
         if (checks >= 3 && !(*record)[u"paid"].toBool()) depositPaid(id.toLongLong(), 2, u"微信支付"_s);
         store_.changed();

@@ -15,6 +15,12 @@
 // - a cash deposit the store never heard, while the other terminal's is
 //   taken: the next tap finds no deposit of its own, sends, and the store's
 //   refusal is told; the table holds the other terminal's deposit alone;
+// - a cash deposit lost and found taken tells no failure over "支付成功";
+// - a scanned code's deposit whose pay answer is lost is checked by its own
+//   deposit order as a payment under way: paid at the store's third check,
+//   once; never paid, it is not settled by the other terminal's deposit of
+//   the same amount and mobile, and given up the next tap asks its status
+//   first (unread: told unknown, nothing sent; not paid: the tap goes on);
 // - a pushed change of the table while its Bill is out (refused at last) is
 //   loaded once the Bill ends, without a tap.
 #include "demo_seed.h"
@@ -30,11 +36,13 @@
 #include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_deposit_dialog.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "support/test_support.h"
 
 #include <QLabel>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace kelo::scenario {
@@ -47,6 +55,8 @@ const QString kLostDeskOrder = u"api/store/v1/assistant/desk/desk-order"_s;
 const QString kLostCartPost = u"api/store/v1/assistant/cart/batch-add"_s;
 const QString kLostDeposit = u"api/store/v1/deposit/submit"_s;
 const QString kLostBill = u"api/store/v1/assistant/desk/order-set-willCheckout"_s;
+const QString kLostDepositPay = u"api/store/v1/deposit/pay"_s;
+const QString kDepositPayFinish = u"api/store/v1/deposit/pay/finish"_s;
 
 class TableLostAnswers : public ScenarioTest {
 protected:
@@ -119,6 +129,17 @@ protected:
         return dishes;
     }
     DeskDetailRepository* held() { return terminal().scope()->read(deskDetailRepositoryProvider); }
+    // Order tapped with the bag's dishes taken by the store (with
+    // `storeActs`, else never heard), the answer lost and the table's order
+    // unread after it: told unknown. The reads fail while the flag returned holds.
+    std::shared_ptr<bool> orderLostAndUnread(bool storeActs) {
+        auto readsFail = std::make_shared<bool>(true);
+        failReadsWhile(readsFail);
+        injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped, {.storeActs = storeActs});
+        terminal().tapText(u"下单"_s);
+        toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s);
+        return readsFail;
+    }
 };
 
 TEST_F(TableLostAnswers, dishes_the_store_took_unanswered_and_unread_are_found_at_the_next_read_and_never_sent_again) {
@@ -126,11 +147,8 @@ TEST_F(TableLostAnswers, dishes_the_store_took_unanswered_and_unread_are_found_a
 
     // The store takes the tea to the kitchen and its answer is lost; the
     // table's order cannot be read either.
-    auto readsFail = std::make_shared<bool>(true);
-    failReadsWhile(readsFail);
-    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped, {.storeActs = true});
-    terminal().tapText(u"下单"_s);
-    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s));
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = orderLostAndUnread(true));
     terminal().expectNotLoading(u"after the unknown send"_s);
     EXPECT_EQ(terminal().route(), kMenu);
     EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the bag stays as it was";
@@ -182,11 +200,8 @@ TEST_F(TableLostAnswers, dishes_the_store_never_heard_go_with_the_other_terminal
 
     // The send is lost before the store hears it; the order cannot be read.
     // The tea waits in the table's cart, where the bag's check posted it.
-    auto readsFail = std::make_shared<bool>(true);
-    failReadsWhile(readsFail);
-    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped);
-    terminal().tapText(u"下单"_s);
-    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addUnknown, u"the unknown outcome"_s));
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = orderLostAndUnread(false));
     EXPECT_TRUE(batchesAtStore().isEmpty());
     EXPECT_EQ(cartAtStore(), QStringList{u"珍珠奶茶 x 1"_s});
 
@@ -233,6 +248,55 @@ TEST_F(TableLostAnswers, dishes_the_store_never_heard_go_with_the_other_terminal
     EXPECT_TRUE(cartAtStore().isEmpty()) << cartAtStore().join(u", ").toStdString();
     EXPECT_DOUBLE_EQ(tableAtStore()[u"price"].toReal(), 52.0);
     terminal().expectSettled(u"at the end"_s);
+}
+
+TEST_F(TableLostAnswers, dishes_lost_and_unread_are_judged_by_what_was_sent_not_by_the_bag_changed_since) {
+    ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
+
+    // The store takes the tea, its answer is lost and the order unread.
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = orderLostAndUnread(true));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !held()->deskOrderAdding; }, u"the send's hold over"_s));
+
+    // Meanwhile the other terminal sends a cheesecake, and the cashier adds
+    // a jasmine milk green to the bag.
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 13, 130, 22));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+    terminal().tapGoods(u"茉莉奶绿"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().size() == 2; }, u"the milk green in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+
+    // Read again at the next Order: the tea that was sent is in the kitchen,
+    // whatever the bag holds now; nothing goes, and the bag stays for the
+    // cashier, told the tea was taken.
+    *readsFail = false;
+    terminal().tapText(u"下单"_s);
+    ASSERT_NO_FATAL_FAILURE(
+        toldThenClosed(t().desk.detail.feedback.addFoundTakenBagChanged, u"the tea found taken, the bag changed"_s));
+    terminal().expectNotLoading(u"after the read"_s);
+    EXPECT_EQ(sentHere(kLostAddOrder), 1) << "the tea went again";
+    EXPECT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s}, {u"芝士蛋糕 x 1"_s}}));
+    EXPECT_EQ(terminal().bagLines().size(), 2) << terminal().bagLines().join(u'\n').toStdString();
+    EXPECT_FALSE(cartAtStore().contains(u"珍珠奶茶 x 1"_s)) << cartAtStore().join(u", ").toStdString();
+}
+
+TEST_F(TableLostAnswers, dishes_never_heard_are_not_found_in_another_terminals_batch_sent_before_them) {
+    ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
+    // Before this terminal sends, the other terminal sends a tea of its own.
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 1, 10, 12));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+    ASSERT_EQ(batchesAtStore().size(), 1);
+
+    // This terminal's tea is lost before the store hears it; the order read
+    // after it shows the other terminal's tea, which was there before.
+    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped);
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return sentHere(kLostAddOrder) == 1 && !held()->deskOrderAdding; },
+                                     u"the send settled"_s));
+    terminal().expectNotLoading(u"after the lost send"_s);
+    EXPECT_EQ(terminal().route(), kMenu) << "the other terminal's tea read as this one's";
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
+    EXPECT_EQ(batchesAtStore().size(), 1);
 }
 
 class TableLostDeposits : public TableLostAnswers {
@@ -286,11 +350,77 @@ protected:
         failReadsWhile(readsFail);
         injectFault(store(), "POST", kLostDeposit, StoreFault::dropped, {.storeActs = storeActs});
         payDepositInCash(terminal(), pay, u"with its answer lost"_s);
-        if (!HasFatalFailure()) toldThenClosed(t().deposit.settlement.outcomeUnknown, u"the unknown deposit"_s);
+        if (HasFatalFailure()) return readsFail;
+        // The unknown outcome alone: no failure of the lost answer over it.
+        const QStringList toasts = toastsUntil(
+            [&] { return terminal().findText(t().deposit.settlement.outcomeUnknown) != nullptr; }, u"the unknown told"_s);
+        EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
+        toldThenClosed(t().deposit.settlement.outcomeUnknown, u"the unknown deposit"_s);
         return readsFail;
     }
     qsizetype drawerKicks() {
         return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
+    }
+    // Every toast shown while `until` is waited for, in order.
+    QStringList toastsUntil(const std::function<bool()>& until, const QString& what) {
+        QStringList seen;
+        const bool came = terminal().waitUntil(
+            [&] {
+                if (const QString now = terminal().toast(); !now.isEmpty() && (seen.isEmpty() || seen.last() != now))
+                    seen << now;
+                return until();
+            },
+            what);
+        EXPECT_TRUE(came) << what.toStdString() << ": " << shown().toStdString();
+        return seen;
+    }
+    static bool aLostAnswerToast(const QStringList& toasts) {
+        return std::any_of(toasts.cbegin(), toasts.cend(),
+                           [](const QString& s) { return s.contains(u"网络连接异常"_s) || s.contains(u"[411]"_s); });
+    }
+    // This terminal's status checks of deposit order `id`.
+    qsizetype checksHere(qint64 id) {
+        qsizetype n = 0;
+        for (const fixture::RecordedRequest& r : store().sent(kDepositPayFinish))
+            n += !fromTheOtherTerminal(r) && r.queryValue(u"orderId").value_or(QString()) == QString::number(id);
+        return n;
+    }
+    // The deposit's Scan to Pay and a customer's code read by the gun: the
+    // scan dialog paying it.
+    void scanToPay(DeskDepositSettlementDialog* pay, const QString& what) {
+        ASSERT_TRUE(terminal().waitUntil([&] { return pay->tile(u"scan"_s) && !pay->busy(); }, u"Scan to Pay "_s + what));
+        terminal().tap(pay->tile(u"scan"_s), u"Scan to Pay "_s + what);
+        ASSERT_TRUE(terminal().waitText(u"请使用扫码枪/小白盒扫描付款码"_s)) << shown().toStdString();
+        ASSERT_NO_FATAL_FAILURE(scanWithTheGun(terminal(), u"130000000000000007"_s));
+    }
+    // The other terminal's deposit of 50 for A01 with this terminal's contact
+    // and mobile, paid by a scanned code at its third status check.
+    void anotherTerminalPaysTheSameDepositOnline(qint64 payType) {
+        DeskDepositSubmitReq req{.cash = false,
+                                 .contact = QString(),
+                                 .contactMobile = u"13800138000"_s,
+                                 .deskOrderId = tableAtStore()[u"deskOrderId"].toInt(),
+                                 .needPrint = false,
+                                 .price = 50,
+                                 .remark = QString(),
+                                 .sex = 0};
+        const DeskDepositSubmitReq ours = DeskDepositSubmitReq::fromJson(bodyOf(store().sent(kLostDeposit).first())).value();
+        req.contact = ours.contact;
+        req.remark = ours.remark;
+        req.sex = ours.sex;
+        const Json made = fromAnotherTerminal(store(), "POST", kLostDeposit, req.toJson(), kAnotherTerminalDevice);
+        ASSERT_EQ(made[u"code"].toInt(), 0) << Json::write(made).toStdString();
+        const qint64 id = made[u"data"][u"orderId"].toInt();
+        const Json paying = fromAnotherTerminal(store(), "POST", kLostDepositPay,
+                                                Json::object({{u"orderId"_s, id},
+                                                              {u"payMethod"_s, 1},
+                                                              {u"payType"_s, payType},
+                                                              {u"authCode"_s, u"130000000000000099"_s}}),
+                                                kAnotherTerminalDevice);
+        ASSERT_EQ(paying[u"code"].toInt(), 0) << Json::write(paying).toStdString();
+        for (int check = 0; check < 3; ++check)
+            (void)fromAnotherTerminal(store(), "GET", kDepositPayFinish, Json(), kAnotherTerminalDevice,
+                                      u"orderId="_s + QString::number(id) + u"&isQuery=true"_s);
     }
     bool payMethodsGone() {
         for (QWidget* top : CashierTerminal::windows())
@@ -364,6 +494,112 @@ TEST_F(TableLostDeposits, a_cash_deposit_never_heard_while_another_terminal_took
     EXPECT_DOUBLE_EQ(tableAtStore()[u"order"][u"depositInfo"][u"deposit"].toReal(), 80.0);
     EXPECT_EQ(held()->state().depositInfo ? held()->state().depositInfo->deposit : 0.0, 80.0) << "the order as read";
     // The cashier leaves the pay methods and the form: the table has its deposit.
+    QWidget* back = pay->findChild<QWidget*>(u"depositBack"_s);
+    ASSERT_TRUE(back);
+    terminal().tap(back, u"the pay methods' Back"_s);
+    auto* form = waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form again"_s);
+    ASSERT_TRUE(form);
+    terminal().tap(form->cancelButton(), u"the deposit form's Cancel"_s);
+    terminal().expectSettled(u"on the menu serving A01"_s);
+}
+
+TEST_F(TableLostDeposits, a_cash_deposit_lost_and_found_taken_shows_no_failure) {
+    DeskDepositSettlementDialog* pay = depositOfFifty();
+    ASSERT_TRUE(pay) << shown().toStdString();
+    injectFault(store(), "POST", kLostDeposit, StoreFault::dropped, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"with its answer lost"_s));
+    const QStringList toasts = toastsUntil([&] { return payMethodsGone(); }, u"the deposit found taken"_s);
+    EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
+    EXPECT_TRUE(toasts.contains(t().deposit.common.paySuccess)) << toasts.join(u" | ").toStdString();
+    EXPECT_EQ(depositsAtStore(), QStringList{u"50 13800138000"_s});
+    EXPECT_TRUE(terminal().waitUntil([&] { return drawerKicks() == 1; }, u"one drawer kick"_s));
+    terminal().expectSettled(u"on the menu serving A01"_s);
+}
+
+TEST_F(TableLostDeposits, a_scanned_deposit_whose_pay_answer_is_lost_is_polled_by_its_own_order_and_paid_once) {
+    DeskDepositSettlementDialog* pay = depositOfFifty();
+    ASSERT_TRUE(pay) << shown().toStdString();
+
+    // The store takes the scanned code's payment; its answer is lost. The
+    // payment is checked as one under way, by its own deposit order, and
+    // found paid at the store's third check: both dialogs close.
+    injectFault(store(), "POST", kLostDepositPay, StoreFault::dropped, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(scanToPay(pay, u"with its answer lost"_s));
+    const QStringList toasts = toastsUntil(
+        [&] { return payMethodsGone() && !terminal().findShown<ScanPayDialog>(); }, u"the deposit found paid"_s);
+    EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
+    EXPECT_EQ(sentHere(kLostDepositPay), 1) << "the code charged again";
+    EXPECT_EQ(sentHere(kLostDeposit), 1);
+    const qint64 ours = bodyOf(store().sent(kLostDepositPay).first())[u"orderId"].toInt();
+    EXPECT_GE(checksHere(ours), 3);
+    EXPECT_EQ(depositsAtStore(), QStringList{u"50 13800138000"_s});
+    EXPECT_EQ(qint64(tableAtStore()[u"order"][u"depositInfo"][u"orderId"].toInt()), ours);
+    EXPECT_FALSE(held()->depositUnknown.has_value());
+    terminal().expectSettled(u"on the menu serving A01"_s);
+}
+
+TEST_F(TableLostDeposits, a_scanned_deposit_never_paid_is_not_settled_by_another_terminals_deposit_of_the_same_amount) {
+    DeskDepositSettlementDialog* pay = depositOfFifty();
+    ASSERT_TRUE(pay) << shown().toStdString();
+
+    // The scanned code's pay call is lost before the store hears it.
+    injectFault(store(), "POST", kLostDepositPay, StoreFault::dropped);
+    ASSERT_NO_FATAL_FAILURE(scanToPay(pay, u"with its answer lost"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return sentHere(kLostDepositPay) == 1; }, u"the pay call sent"_s));
+    const qint64 ours = bodyOf(store().sent(kLostDepositPay).first())[u"orderId"].toInt();
+    ASSERT_TRUE(terminal().waitUntil([&] { return checksHere(ours) >= 1; }, u"the payment checked as under way"_s))
+        << shown().toStdString();
+
+    // Meanwhile the other terminal takes a deposit of 50 for A01, with the
+    // same mobile, paid by a scanned code: the table's order shows a new
+    // deposit like this one.
+    ASSERT_NO_FATAL_FAILURE(
+        anotherTerminalPaysTheSameDepositOnline(bodyOf(store().sent(kLostDepositPay).first())[u"payType"].toInt()));
+    ASSERT_EQ(tableAtStore()[u"order"][u"depositInfo"][u"deposit"].toReal(), 50.0);
+    ASSERT_NE(qint64(tableAtStore()[u"order"][u"depositInfo"][u"orderId"].toInt()), ours);
+    // Checked twice more by its own order: still paying, not paid.
+    const qsizetype checks = checksHere(ours);
+    ASSERT_TRUE(terminal().waitUntil([&] { return checksHere(ours) >= checks + 2; }, u"two more checks"_s));
+    EXPECT_TRUE(terminal().findShown<ScanPayDialog>()) << "the scan dialog left: " << shown().toStdString();
+    EXPECT_FALSE(payMethodsGone()) << "the other terminal's deposit read as this one";
+
+    // The cashier gives it up while the store's status cannot be read; the
+    // next Scan to Pay asks first and is told the outcome is unknown, nothing sent.
+    auto checksFail = std::make_shared<bool>(true);
+    store().backend().addRule(
+        {.method = "GET", .path = kDepositPayFinish, .respond = [this, checksFail](const fixture::RecordedRequest& r) {
+             if (*checksFail && !fromTheOtherTerminal(r))
+                 return fixture::FixtureReply{.rawBody = QByteArray("<html>502 Bad Gateway</html>"), .status = 502};
+             return *store().demo().respond(r);
+         }});
+    ScanPayDialog* scan = terminal().findShown<ScanPayDialog>();
+    ASSERT_TRUE(scan);
+    terminal().tap(scan->bottomButton(), u"the scan's Cancel"_s);
+    ASSERT_TRUE(terminal().waitText(t().settlement.payDialog.cancelCollectBtn)) << shown().toStdString();
+    terminal().tapText(t().settlement.payDialog.cancelCollectBtn);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<ScanPayDialog>(); }, u"the scan given up"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !pay->busy(); }, u"the pay methods free"_s));
+    terminal().tap(pay->tile(u"scan"_s), u"Scan to Pay, the status unread"_s);
+    const QStringList toasts = toastsUntil(
+        [&] { return terminal().findText(t().deposit.settlement.payOutcomeUnknown) != nullptr; }, u"the unknown told"_s);
+    EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().deposit.settlement.payOutcomeUnknown, u"the unknown payment"_s));
+    EXPECT_EQ(sentHere(kLostDeposit), 1) << "a new deposit order while the payment is unknown";
+    EXPECT_EQ(sentHere(kLostDepositPay), 1);
+
+    // Read again: not paid, so the tap goes on; the store refuses a second
+    // deposit on the order and the cashier reads why. Nothing reads as paid.
+    *checksFail = false;
+    terminal().tap(pay->tile(u"scan"_s), u"Scan to Pay, the status read"_s);
+    EXPECT_TRUE(
+        terminal().waitUntil([&] { return terminal().toast().contains(u"已收取订金"_s); }, u"the refusal told"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused deposit"_s);
+    EXPECT_EQ(sentHere(kLostDeposit), 2);
+    EXPECT_EQ(sentHere(kLostDepositPay), 1) << "the customer's code charged again";
+    EXPECT_EQ(depositsAtStore(), (QStringList{u"50 13800138000"_s, u"50 13800138000 unpaid"_s}));
+    EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay) << "the deposit read as paid";
+    EXPECT_FALSE(held()->depositUnknown.has_value());
     QWidget* back = pay->findChild<QWidget*>(u"depositBack"_s);
     ASSERT_TRUE(back);
     terminal().tap(back, u"the pay methods' Back"_s);

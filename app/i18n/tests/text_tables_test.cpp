@@ -51,7 +51,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     };
     const Expected table[] = {
         {"account", 186, 20, 4},     {"vazovevPsi", 14, 1, 0},    {"checkstand", 269, 48, 1},
-        {"common", 22, 2, 0},        {"customer", 830, 100, 2},    {"deposit", 106, 1, 0},
+        {"common", 22, 2, 0},        {"customer", 830, 100, 2},    {"deposit", 107, 1, 0},
         {"desk", 440, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 733, 18, 80},
         {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 642, 51, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 106, 6, 0},
@@ -78,7 +78,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5525);
+    EXPECT_EQ(rows, 5526);
     EXPECT_EQ(parameterised, 474);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"

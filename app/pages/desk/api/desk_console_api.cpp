@@ -23,8 +23,8 @@ DeskConsoleApi::Command post(const QString& path, Json body) {
 }
 
 template <typename T>
-DeskConsoleApi::Reply<T> get(const QString& path, const Json::Object& query = {}) {
-    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query);
+DeskConsoleApi::Reply<T> get(const QString& path, const Json::Object& query = {}, bool showMsg = true) {
+    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, showMsg);
 }
 
 }  // namespace
@@ -156,23 +156,22 @@ DeskConsoleApi::Command DeskConsoleApi::deskOrderRollback(qint64 deskOrderId) co
 
 DeskConsoleApi::Reply<DeskDepositSubmitResp> DeskConsoleApi::deskDepositSubmit(const DeskDepositSubmitReq& req) const {
     // A lost answer may stand for a deposit the store took: it is an error of
-    // the call here, never a local code the caller would read as a refusal.
-    const QString path = u"api/store/v1/deposit/submit"_s;
-    return KeloHttpManager::instance()
-        .requestOutcome(path, KeloHttpMethod::post, req.toJson(), {}, true)
-        .map([path](const HttpOutcome& outcome) -> Result<BaseApiModelEx<DeskDepositSubmitResp>> {
-            if (!outcome.answered || !outcome.body) return Error::io(u"no answer from "_s + path);
-            return readAnswerBody<BaseApiModelEx<DeskDepositSubmitResp>>(path, outcome.body);
-        });
+    // the call here, never a local code the caller would read as a refusal,
+    // and told by the caller once it knows the deposit was not taken.
+    return answeredCall<BaseApiModelEx<DeskDepositSubmitResp>>(u"api/store/v1/deposit/submit"_s, KeloHttpMethod::post,
+                                                               req.toJson(), {}, true, LostAnswerTold::byCaller);
 }
 
 Future<Result<OrderPayInterface>> DeskConsoleApi::deskDepositPayment(const Json::Object& params) const {
-    return apiCall<OrderPayInterface>(u"api/store/v1/deposit/pay"_s, KeloHttpMethod::post, Json(params));
+    // A scanned code's lost answer may stand for a payment under way: the
+    // caller tells it as what the payment's status shows.
+    return answeredCall<OrderPayInterface>(u"api/store/v1/deposit/pay"_s, KeloHttpMethod::post, Json(params), {}, true,
+                                           LostAnswerTold::byCaller);
 }
 
 DeskConsoleApi::Reply<DeskDepositPaymentQueryResp> DeskConsoleApi::deskDepositPaymentQuery(
-    const DeskDepositPaymentQueryReq& req) const {
-    return get<DeskDepositPaymentQueryResp>(u"api/store/v1/deposit/pay/finish"_s, objectOf(req.toJson()));
+    const DeskDepositPaymentQueryReq& req, bool showMsg) const {
+    return get<DeskDepositPaymentQueryResp>(u"api/store/v1/deposit/pay/finish"_s, objectOf(req.toJson()), showMsg);
 }
 
 DeskConsoleApi::Reply<DeskRemarkConfig> DeskConsoleApi::deskRemarkConfGet() const {

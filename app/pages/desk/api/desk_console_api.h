@@ -75,7 +75,9 @@ public:
     // Deposits. deskDepositPayment sends the caller's map unchanged.
     Reply<DeskDepositSubmitResp> deskDepositSubmit(const DeskDepositSubmitReq& req) const;
     Future<Result<OrderPayInterface>> deskDepositPayment(const Json::Object& params) const;
-    Reply<DeskDepositPaymentQueryResp> deskDepositPaymentQuery(const DeskDepositPaymentQueryReq& req) const;
+    // Quiet (`showMsg` false): a failure is the caller's to tell.
+    Reply<DeskDepositPaymentQueryResp> deskDepositPaymentQuery(const DeskDepositPaymentQueryReq& req,
+                                                               bool showMsg = true) const;
 
     // Settings and service fees. Exactly one of afterOrderId (a reverse
     // checkout's paid order) and deskId is given; the other goes as null.

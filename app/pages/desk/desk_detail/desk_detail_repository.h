@@ -87,11 +87,16 @@ public:
     Future<AddOutcome> deskOrderAddSettle();
     // A table deposit in cash or a store method of its own whose answer never
     // came, nor could the table's order be read after it: it may have been
-    // taken. Kept here, not by its dialog, so a dialog opened again for that
-    // order reads the order before it takes anything.
+    // taken. Or an online deposit whose scanned code's pay answer never came
+    // and whose payment was not yet read paid or not: the customer may have
+    // paid it. Kept here, not by its dialog, so a dialog opened again for that
+    // order reads before it takes anything.
     struct DepositAttempt {
         DeskDepositSubmitReq sent;
         qint64 depositBefore = 0;  // the order's deposit order when it was sent, 0 none
+        // The online attempt's own deposit order, whose status alone settles
+        // it (0: a cash or custom deposit, settled by the table's order).
+        qint64 payOrderId = 0;
     };
     std::optional<DepositAttempt> depositUnknown;
 

@@ -290,16 +290,20 @@ Future<bool> DeskDepositSettlementDialog::refreshDeskDetail() {
     return scope->read(deskDetailRepositoryProvider)->fetch();
 }
 
+DeskDepositSubmitReq DeskDepositSettlementDialog::depositRequest(bool cash, std::optional<qint64> customPayType) const {
+    return {.cash = cash,
+            .contact = args_.contact,
+            .contactMobile = args_.mobile,
+            .customPayType = customPayType,
+            .deskOrderId = args_.deskOrderId,
+            .needPrint = print_,
+            .price = args_.amount,
+            .remark = args_.remark,
+            .sex = args_.sex};
+}
+
 Future<qint64> DeskDepositSettlementDialog::submitDepositOrder(bool cash, std::optional<qint64> customPayType) {
-    const DeskDepositSubmitReq req{.cash = cash,
-                                   .contact = args_.contact,
-                                   .contactMobile = args_.mobile,
-                                   .customPayType = customPayType,
-                                   .deskOrderId = args_.deskOrderId,
-                                   .needPrint = print_,
-                                   .price = args_.amount,
-                                   .remark = args_.remark,
-                                   .sex = args_.sex};
+    const DeskDepositSubmitReq req = depositRequest(cash, customPayType);
     Promise<qint64> promise;
     Future<qint64> answer = promise.future();
     const DeskDetailRepository::DepositAttempt attempt{.sent = req, .depositBefore = heldDepositOrderId()};
@@ -310,18 +314,26 @@ Future<qint64> DeskDepositSettlementDialog::submitDepositOrder(bool cash, std::o
             // and taken again it would be collected twice. The table's order,
             // read again, shows it if so. An online deposit's order is paid
             // by a later call: none was taken, and a new try makes another.
-            refreshDeskDetail().then(this, [this, promise, attempt](bool read) mutable {
+            // The lost answer's failure is told only once it is known the
+            // deposit was not taken.
+            const QString failure = r.error().message;
+            refreshDeskDetail().then(this, [this, promise, attempt, failure](bool read) mutable {
                 const bool online = !attempt.sent.cash && !attempt.sent.customPayType;
-                if (online) return promise.resolve(0);
+                if (online) {
+                    KeloNavigator::showToast(this, failure);
+                    return promise.resolve(0);
+                }
                 if (!read) {
                     if (ProviderScope* scope = ProviderScope::of(this))
                         scope->read(deskDetailRepositoryProvider)->depositUnknown = attempt;
-                    tellOutcomeUnknown();
+                    tellOutcomeUnknown(false);
                     return promise.resolve(kOutcomeUnknown);
                 }
                 ProviderScope* scope = ProviderScope::of(this);
-                promise.resolve(scope ? depositTakenBy(scope->read(deskDetailRepositoryProvider)->state(), attempt)
-                                      : 0);
+                const qint64 taken =
+                    scope ? depositTakenBy(scope->read(deskDetailRepositoryProvider)->state(), attempt) : 0;
+                if (!taken) KeloNavigator::showToast(this, failure);
+                promise.resolve(taken);
             });
             return;
         }
@@ -341,7 +353,7 @@ qint64 DeskDepositSettlementDialog::heldDepositOrderId() const {
     return held.depositInfo->orderId;
 }
 
-void DeskDepositSettlementDialog::tellOutcomeUnknown() {
+void DeskDepositSettlementDialog::tellOutcomeUnknown(bool online) {
     Navigator* nav = Global::navigator();
     if (!nav) return;
     nav->hideLoading();
@@ -349,7 +361,14 @@ void DeskDepositSettlementDialog::tellOutcomeUnknown() {
     nav->showAlert({.height = 236,
                     .hideCancel = true,
                     .titleKey = {u"deposit.settlement.outcomeUnknownTitle"_s},
-                    .contentKey = {u"deposit.settlement.outcomeUnknown"_s}});
+                    .contentKey = {online ? u"deposit.settlement.payOutcomeUnknown"_s
+                                          : u"deposit.settlement.outcomeUnknown"_s}});
+}
+
+void DeskDepositSettlementDialog::holdPayUnknown(qint64 orderId) {
+    if (ProviderScope* scope = ProviderScope::of(this))
+        scope->read(deskDetailRepositoryProvider)->depositUnknown =
+            DeskDetailRepository::DepositAttempt{.sent = depositRequest(false, std::nullopt), .payOrderId = orderId};
 }
 
 void DeskDepositSettlementDialog::readUnknownFirst(std::function<void()> tap) {
@@ -361,11 +380,34 @@ void DeskDepositSettlementDialog::readUnknownFirst(std::function<void()> tap) {
     depositLoading(true);
     const DeskDetailRepository::DepositAttempt attempt = *repo->depositUnknown;
     QPointer<DeskDetailRepository> held(repo);
+    if (attempt.payOrderId > 0) {
+        // An online attempt is settled by its own deposit order's payment
+        // alone: another deposit of the same amount and contact on the
+        // table's order may be another terminal's. Unread, the unknown
+        // outcome alone is told.
+        DeskConsoleApi()
+            .deskDepositPaymentQuery({.orderId = attempt.payOrderId, .isQuery = true}, false)
+            .then(this, [this, held, attempt, tap](const Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>& r) {
+                depositLoading(false);
+                if (!held || !r || r->code != 0) {
+                    busy_ = false;
+                    return tellOutcomeUnknown(true);
+                }
+                held->depositUnknown.reset();
+                if (r->data && r->data->payFinish.value_or(false)) {
+                    depositOrderId_ = attempt.payOrderId;
+                    return completeOnlineSuccess();
+                }
+                busy_ = false;
+                tap();
+            });
+        return;
+    }
     refreshDeskDetail().then(this, [this, held, attempt, tap](bool read) {
         depositLoading(false);
         if (!read || !held) {
             busy_ = false;
-            return tellOutcomeUnknown();
+            return tellOutcomeUnknown(false);
         }
         held->depositUnknown.reset();
         if (const qint64 id = depositTakenBy(held->state(), attempt)) {
@@ -419,11 +461,23 @@ void DeskDepositSettlementDialog::customPaymentPay(const CustomPayment& payment)
 
 Future<PayResult> DeskDepositSettlementDialog::depositOrderPay(const Json::Object& request) {
     QPointer<DeskDepositSettlementDialog> self(this);
-    return DeskConsoleApi().deskDepositPayment(request).map([self](const Result<OrderPayInterface>& r) -> PayResult {
+    return DeskConsoleApi().deskDepositPayment(request).map([self, request](const Result<OrderPayInterface>& r) -> PayResult {
         if (!self) return {PayStatus::failed, std::nullopt};
         if (!r) {
             sentryCaptureError(t().deposit.settlement.payOrderError, r.error());
+            if (Json(request)[u"authCode"].isString() && self->depositOrderId_ > 0) {
+                // The scanned code's payment may have gone through: its own
+                // order's status is polled, as for a customer still paying,
+                // and until it is read the next tap asks it first.
+                self->holdPayUnknown(self->depositOrderId_);
+                self->clock_.singleShot(1000, self, [self] {
+                    if (self) self->busy_ = false;
+                });
+                return {PayStatus::loading, std::nullopt};
+            }
+            // No code was shown: nothing can have been paid.
             self->busy_ = false;
+            KeloNavigator::showToast(self, r.error().message);
             return {PayStatus::failed, t().deposit.settlement.payError};
         }
         if (r->code != 0) {
@@ -516,6 +570,11 @@ void DeskDepositSettlementDialog::onlinePay(const QString& mode) {
 }
 
 void DeskDepositSettlementDialog::completeOnlineSuccess() {
+    // Paid: whatever of this order's deposit was unknown is settled.
+    if (ProviderScope* scope = ProviderScope::of(this))
+        if (DeskDetailRepository* repo = scope->read(deskDetailRepositoryProvider);
+            repo->depositUnknown && repo->depositUnknown->sent.deskOrderId == args_.deskOrderId)
+            repo->depositUnknown.reset();
     KeloNavigator::showToast(this, t().deposit.common.paySuccess);
     refreshDeskDetail().then(this, [this](bool) {
         busy_ = false;

@@ -17,6 +17,12 @@
 // what was sent. When that read fails too, the outcome is unknown: the
 // cashier is told, and the next tap on any pay method of that order reads
 // the order first (paid when it shows that deposit, else the tap goes on).
+// A scanned code whose pay answer never came may be paid: the status of
+// that attempt's own deposit order is polled as for a payment under way,
+// and until it is read paid or not, the next tap on any pay method asks it
+// first (paid: the dialog closes as paid; not paid: the tap goes on). No
+// other deposit on the table's order, however like it, settles it. The
+// failure of a lost answer is told only once the attempt is known not taken.
 #include "pages/desk/api/desk_requests.h"
 #include "pages/settlement/apis/custom_payment.h"
 #include "pages/settlement/flow/settlement_types.h"
@@ -128,12 +134,16 @@ private:
     // The new deposit order's id; 0 none made; kOutcomeUnknown when no
     // answer came and the table's order could not be read.
     static constexpr qint64 kOutcomeUnknown = -1;
+    DeskDepositSubmitReq depositRequest(bool cash, std::optional<qint64> customPayType) const;
     Future<qint64> submitDepositOrder(bool cash, std::optional<qint64> customPayType);
     // Runs `tap` at once, or, while a deposit of this order has an unknown
     // outcome, once a read of the order shows it was not taken (shown as
     // paid when it was; told again when the read fails).
     void readUnknownFirst(std::function<void()> tap);
-    void tellOutcomeUnknown();
+    // `online`: the unknown is a scanned code's payment, whose status could not be read.
+    void tellOutcomeUnknown(bool online);
+    // The scanned code's pay answer of deposit order `orderId` was lost.
+    void holdPayUnknown(qint64 orderId);
     void onlinePay(const QString& mode);
     Future<bool> refreshDeskDetail();
     // The environment of the scan and QR pay dialogs.

@@ -517,6 +517,62 @@ TEST_F(DepositTest, a_lost_cash_deposit_is_found_only_as_a_new_deposit_of_all_it
     EXPECT_FALSE(repo->depositUnknown.has_value());
 }
 
+// A scanned code's payment whose answer was lost is settled by its own
+// deposit order's status alone: the next tap asks it before anything goes.
+// Paid, the dialog closes as paid; not paid, the tap goes on; unread, told
+// unknown and nothing sent.
+TEST_F(DepositTest, a_lost_scanned_payment_is_asked_by_its_own_order_before_the_next_tap) {
+    const QString finish = u"api/store/v1/deposit/pay/finish"_s;
+    DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+    repo->deskId = 5;
+    const struct Case {
+        const char* what;
+        std::optional<bool> payFinish;  // none: the status unread
+        bool paid;
+        qsizetype submits;
+    } cases[] = {
+        {"paid", true, true, 0},
+        {"not paid", false, false, 1},
+        {"unread", std::nullopt, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.clearRequests();
+        repo->depositUnknown = DeskDetailRepository::DepositAttempt{.sent = {.deskOrderId = 41, .price = 100},
+                                                                    .payOrderId = 77};
+        if (c.payFinish)
+            backend.addRule({.path = finish, .body = okBody(Json::object({{u"payFinish"_s, *c.payFinish}})), .times = 1});
+        else
+            backend.addRule({.path = finish, .status = 502, .rawBody = QByteArray("<html>502</html>"), .times = 1});
+        backend.addRule({.path = kSubmit, .body = okBody(Json::object({{u"orderId"_s, 78}})), .times = 1});
+        backend.addRule({.path = kPay, .body = okBody(Json::object({{u"codeUrl"_s, u"https://pay/78"_s}, {u"needQuery"_s, true}})),
+                         .times = 1});
+        auto* dialog = new DeskDepositSettlementDialog({.amount = 100, .contact = u"林"_s, .deskOrderId = 41});
+        dialog->setWays({.paymentWay = {1, 2, 3}, .payments = {1}});
+        std::optional<QVariant> result;
+        KeloNavigator::showDialog(scene->page, dialog).then(&receiver, [&result](const QVariant& v) { result = v; });
+        test::spin(std::chrono::milliseconds(150));
+        test::tap(dialog->tile(u"qr"_s));
+        ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(finish).isEmpty(); }));
+        ASSERT_EQ(backend.requestsTo(finish).first().queryValue(u"orderId"), u"77"_s);
+        if (c.paid) {
+            ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
+            EXPECT_EQ(result->toString(), u"success"_s);
+        } else if (c.payFinish) {
+            ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(kPay).isEmpty(); }));
+        } else {
+            ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
+            EXPECT_TRUE(test::showsText(nav->topRoute(), t().deposit.settlement.payOutcomeUnknown));
+        }
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_EQ(backend.requestsTo(kSubmit).size(), c.submits);
+        EXPECT_EQ(repo->depositUnknown.has_value(), !c.payFinish.has_value());
+        repo->depositUnknown.reset();
+        while (nav->dialogCount() > 0) nav->pop();
+        test::flushDeletes();
+    }
+}
+
 // The store's ways arriving while a tile is held keep the tiles that stay:
 // the press ends as that tile's tap, a renamed method shows its new name on
 // the tile there is, and a method no longer offered is dropped.
@@ -737,6 +793,15 @@ TEST_F(DepositTest, screenshots_in_both_languages) {
         test::tap(top<DeskDepositCashPayDialog>()->confirmButton());
         ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
         shoot(u"deposit_outcome_unknown"_s);
+        // A scanned code's payment lost, its status unread: told as unknown.
+        KeloNavigator::pop(nav->topRoute());
+        test::spin(std::chrono::milliseconds(150));
+        scope.read(deskDetailRepositoryProvider)->depositUnknown =
+            DeskDetailRepository::DepositAttempt{.sent = {.deskOrderId = 41, .price = 88}, .payOrderId = 77};
+        backend.addRule({.path = u"api/store/v1/deposit/pay/finish"_s, .action = fixture::FixtureAction::Drop, .times = 1});
+        test::tap(pay->tile(u"scan"_s));
+        ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
+        shoot(u"deposit_pay_outcome_unknown"_s);
         scope.read(deskDetailRepositoryProvider)->depositUnknown.reset();
         while (nav->dialogCount() > 0) nav->pop();
         test::flushDeletes();
