@@ -19,6 +19,7 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QLabel>
 #include <QPointer>
 
 namespace kelo::scenario {

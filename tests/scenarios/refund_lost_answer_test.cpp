@@ -48,6 +48,44 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), kPaidOrder, kLostPaidOrderNo));
     }
 
+    // Confirm on a refund still without proof: the records read first and
+    // the cashier asked over them (`asked`), who declines; nothing is sent,
+    // nothing reads as done, and the page is left.
+    void declineSendingAgain(const QPointer<OrderRefundPage>& page, QString* asked) {
+        const qsizetype reads = store().sent(kLostRecordsRead).size();
+        const qsizetype sent = store().sent(kLostItemSubmit).size();
+        terminal().tap(page->confirmButton(), u"Confirm"_s);
+        ASSERT_TRUE(terminal().waitText(u"再次提交"_s)) << shown().toStdString();
+        EXPECT_GT(store().sent(kLostRecordsRead).size(), reads) << "the records read first";
+        *asked = readAlert(kLostOpenTitle, u"取消"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !page || !page->flow()->submitting(); }, u"the question settled"_s));
+        ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
+        EXPECT_NE(terminal().toast(), kLostSubmitted);
+        EXPECT_EQ(store().sent(kLostItemSubmit).size(), sent) << "nothing sent";
+        terminal().tap(page->cancelButton(), u"Cancel"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
+                                         u"the page left"_s));
+    }
+
+    // Three teas sold in cash at the counter, the order open in the order
+    // list's detail: its id in `orderId`.
+    void threeTeasSold(qint64* orderId) {
+        grantRefundRights(store());
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        const QSet<qint64> before = orderIds(store());
+        for (int i = 0; i < 3; ++i) terminal().tapGoods(u"珍珠奶茶"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 3"_s); },
+                                         u"three teas"_s))
+            << terminal().bagLines().join(u'\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+        Json* sold = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (sold = newOrder(store(), before)) != nullptr; }, u"the sale"_s));
+        *orderId = (*sold)[u"id"].toInt();
+        ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), *orderId, (*sold)[u"orderNo"].toString()));
+    }
+
     // The paid order's item refund page with `units` of line `lineId` chosen.
     OrderRefundPage* paidOrderRefundOf(qint64 lineId, int units) {
         openPaidOrder();
@@ -220,21 +258,9 @@ TEST_F(RefundLostAnswers, a_choice_changed_after_an_unknown_result_is_sent_and_t
 // that refund, still without proof: the records are read and shown, and the
 // cashier declines to send it again: one tea is given back.
 TEST_F(RefundLostAnswers, a_page_left_and_opened_again_tells_the_open_refund_and_refunds_it_once) {
-    grantRefundRights(store());
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    const QSet<qint64> before = orderIds(store());
-    for (int i = 0; i < 3; ++i) terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 3"_s); }, u"three teas"_s))
-        << terminal().bagLines().join(u'\n').toStdString();
-    ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
-    Json* sold = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (sold = newOrder(store(), before)) != nullptr; }, u"the sale"_s));
-    const qint64 orderId = (*sold)[u"id"].toInt();
+    qint64 orderId = 0;
+    ASSERT_NO_FATAL_FAILURE(threeTeasSold(&orderId));
     const qint64 teas = orderId * 100 + 1;
-    ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), orderId, (*sold)[u"orderNo"].toString()));
-
     QPointer<OrderRefundPage> page = openItemRefund(terminal());
     ASSERT_NE(page, nullptr);
     ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, teas, 1));
@@ -252,17 +278,9 @@ TEST_F(RefundLostAnswers, a_page_left_and_opened_again_tells_the_open_refund_and
     ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, teas, 1));
     // The same refund, still without proof: the records shown, the cashier
     // decides; declined, nothing goes.
-    const qsizetype reads = store().sent(kLostRecordsRead).size();
-    terminal().tap(page->confirmButton(), u"Confirm"_s);
-    ASSERT_TRUE(terminal().waitText(u"再次提交"_s)) << shown().toStdString();
-    EXPECT_GT(store().sent(kLostRecordsRead).size(), reads) << "the records read first";
-    const QString asked = readAlert(kLostOpenTitle, u"取消"_s);
+    QString asked;
+    ASSERT_NO_FATAL_FAILURE(declineSendingAgain(page, &asked));
     EXPECT_TRUE(asked.contains(u"珍珠奶茶×1"_s) && asked.contains(u"其中与本次相同"_s)) << asked.toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return !page || !page->flow()->submitting(); }, u"the question settled"_s));
-    ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
-    EXPECT_NE(terminal().toast(), kLostSubmitted);
-    terminal().tap(page->cancelButton(), u"Cancel"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the page left"_s));
 
     EXPECT_EQ(store().sent(kLostItemSubmit).size(), 1) << "sent once";
     const Json::Array records = refundRecordsAtStore(store(), orderId);
@@ -359,15 +377,9 @@ TEST_F(RefundLostAnswers, a_refund_taken_while_another_checkstand_refunded_the_t
     OtherCheckstand other(store(), terminal());
     ASSERT_NO_FATAL_FAILURE(other.refundItems(kPaidOrder, {{kCoffeeLine, 0}, {kTeaLine, 1}}, 1));
 
-    terminal().tap(page->confirmButton(), u"Confirm again"_s);
-    ASSERT_TRUE(terminal().waitText(u"再次提交"_s)) << shown().toStdString();
-    const QString asked = readAlert(kLostOpenTitle, u"取消"_s);
+    QString asked;
+    ASSERT_NO_FATAL_FAILURE(declineSendingAgain(page, &asked));
     EXPECT_TRUE(asked.contains(u"美式咖啡×1"_s) && asked.contains(u"订单现有2笔退款"_s)) << asked.toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return !page || !page->flow()->submitting(); }, u"the question settled"_s));
-    ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
-    EXPECT_NE(terminal().toast(), kLostSubmitted);
-    terminal().tap(page->cancelButton(), u"Cancel"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the page left"_s));
     EXPECT_EQ(sentFromHere(store(), kLostItemSubmit), 1) << "sent once";
     ASSERT_NO_FATAL_FAILURE(expectCoffeeThenTeaRefundedOnce());
     terminal().expectSettled(u"after the refund"_s);
@@ -415,19 +427,9 @@ TEST_F(RefundLostAnswers, another_checkstands_partial_refund_of_another_line_in_
 // is unknown with that record, never "done". Confirm reads the records and
 // asks; the cashier sends it again, and the store holds both refunds meant.
 TEST_F(RefundLostAnswers, an_identical_refund_from_another_checkstand_in_the_window_is_no_proof_of_this_one) {
-    grantRefundRights(store());
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    const QSet<qint64> before = orderIds(store());
-    for (int i = 0; i < 3; ++i) terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 3"_s); }, u"three teas"_s));
-    ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
-    Json* sold = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (sold = newOrder(store(), before)) != nullptr; }, u"the sale"_s));
-    const qint64 orderId = (*sold)[u"id"].toInt();
+    qint64 orderId = 0;
+    ASSERT_NO_FATAL_FAILURE(threeTeasSold(&orderId));
     const qint64 teas = orderId * 100 + 1;
-    ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), orderId, (*sold)[u"orderNo"].toString()));
     QPointer<OrderRefundPage> page = openItemRefund(terminal());
     ASSERT_NE(page, nullptr);
     ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, teas, 1));
