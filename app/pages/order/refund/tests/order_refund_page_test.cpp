@@ -277,6 +277,7 @@ TEST_F(OrderRefundPageTest, a_submission_without_success_is_settled_from_the_ord
         backend.clearRequests();
         stack.overlay()->hideToast();
         RefundOrder o;
+        scope.read(refundAttemptsProvider)->set(o.orderId, {});  // each case an order of its own
         std::shared_ptr<RefundRecords> records = serveRefundOrder(backend, o);
         backend.addRule({.method = "POST", .path = kSubmitPath, .respond = [&, records, o](const fixture::RecordedRequest& r) {
                              if (c.elsewhere == Elsewhere::otherGoodsMeanwhile) records->add(o, RefundRecords::itemRefund(o, 12, 1));
