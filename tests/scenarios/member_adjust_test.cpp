@@ -187,8 +187,9 @@ TEST_F(MemberAdjust, points_and_balance_deductions_beyond_what_the_store_holds_a
 // or lost before it while a second terminal adds five to the member in the
 // window. The cashier is told the outcome is unknown with the points the
 // store shows now, never the lost answer's failure; the next Confirm reads
-// the member first: points moved since, it says so and sends nothing;
-// unmoved, it asks and sends. The store ends with each five added once.
+// the member first: points moved from those the dialog opened with, it says
+// so and sends nothing; unmoved, it asks and sends. The store ends with
+// each five added once.
 TEST_F(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_reads_the_member_first) {
     struct Case {
         const char* name;
@@ -198,8 +199,8 @@ TEST_F(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_r
         qint64 added;      // points added at the store in all
     };
     const Case cases[] = {
-        {"taken, its answer lost", true, false, 1, 5},
         {"lost before the store", false, false, 2, 5},
+        {"taken, its answer lost", true, false, 1, 5},
         {"lost before the store, five added elsewhere meanwhile", false, true, 1, 0},
     };
     ASSERT_NO_FATAL_FAILURE(startTerminal());
@@ -215,6 +216,9 @@ TEST_F(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_r
         ASSERT_TRUE(terminal().waitUntil([&] { return (credit = terminal().findShown<DialogCreditEdit>()) != nullptr; },
                                          u"the points dialog"_s));
         const QPointer<DialogCreditEdit> open(credit);
+        auto* current = open->findChild<QLabel*>(u"creditEditCurrent"_s);
+        ASSERT_NE(current, nullptr);
+        const qint64 opened = current->text().toLongLong();  // as the panel had it
         ASSERT_NO_FATAL_FAILURE(enter(credit->amount(), u"5"_s));
         terminal().type(credit->remark(), u"stocktake"_s);
         injectFault(store(), "POST", kCreditPath, StoreFault::dropped, {.storeActs = c.storeActs});
@@ -227,7 +231,7 @@ TEST_F(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_r
         const QString expected = u"会员现有积分"_s + QString::number(points + (c.storeActs ? 5 : 0));
         ASSERT_TRUE(terminal().waitUntil([&] {
             watch();
-            return terminal().findText(u"积分调整结果未知"_s) && terminal().findText(expected);
+            return terminal().findText(u"积分调整结果未知"_s) && shown().contains(expected);
         }, u"the unknown outcome told"_s)) << shown().toStdString();
         terminal().closeDialog(u"积分调整结果未知"_s, u"确定"_s);
         ASSERT_TRUE(open && terminal().findShown<DialogCreditEdit>() == open) << "the dialog stays";
@@ -243,15 +247,13 @@ TEST_F(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_r
         // Confirm again: the member is read before anything goes.
         auto* footer = open->findChild<KeloDialogFooter*>();
         terminal().tap(footer->confirmButton(), u"Confirm after the lost answer"_s);
-        if (atStore != points) {
-            const QString moved = u"会员积分已由"_s + QString::number(points) + u"变为"_s + QString::number(atStore);
+        if (atStore != opened) {
+            const QString moved = u"会员积分已由"_s + QString::number(opened) + u"变为"_s + QString::number(atStore);
             ASSERT_TRUE(terminal().waitUntil([&] {
                 watch();
-                return terminal().findText(moved) != nullptr;
+                return shown().contains(moved);
             }, u"the change told"_s)) << shown().toStdString();
             terminal().closeDialog(u"积分调整结果未知"_s, u"确定"_s);
-            auto* current = open->findChild<QLabel*>(u"creditEditCurrent"_s);
-            ASSERT_NE(current, nullptr);
             EXPECT_EQ(current->text(), QString::number(atStore)) << "the store's points shown";
             terminal().closeDialog(u"调整积分"_s, u"取消"_s);
         } else {

@@ -293,6 +293,7 @@ protected:
         EXPECT_EQ(ours(kTopUpSubmit), sentBefore + 1) << "one top-up sent from here";
         EXPECT_EQ(paidOrders(u"deposit"_s).size(), paidBefore.size() + (elsewhere ? 2 : 1));
         EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + (elsewhere ? 240 : 120));
+        terminal().closeDialog(u"找零"_s, u"取消"_s);
         terminal().expectSettled(u"on the top-up page"_s);
         }
     }
