@@ -10,6 +10,8 @@
 #include "demo_seed.h"
 #include "member_steps.h"
 #include "scenario_test.h"
+#include "support/another_terminal.h"
+#include "support/store_faults.h"
 
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
 #include "widgets/common/kelo_button.h"
@@ -17,6 +19,7 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QLabel>
 #include <QPointer>
 
 namespace kelo::scenario {
@@ -178,6 +181,97 @@ TEST_F(MemberAdjust, points_and_balance_deductions_beyond_what_the_store_holds_a
     terminal().tap(header->closeButton(), u"the balance dialog's close mark"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !accountsOpen || !accountsOpen->isVisible(); }, u"the balance dialog closed"_s));
     terminal().expectSettled(u"on the member's detail"_s);
+}
+
+// Five points added, the answer lost: taken by the store, lost before it,
+// or lost before it while a second terminal adds five to the member in the
+// window. The cashier is told the outcome is unknown with the points the
+// store shows now, never the lost answer's failure; the next Confirm reads
+// the member first: points moved from those the dialog opened with, it says
+// so and sends nothing; unmoved, it asks and sends. The store ends with
+// each five added once.
+TEST_F(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_reads_the_member_first) {
+    struct Case {
+        const char* name;
+        bool storeActs;    // the store took ours before the answer was lost
+        bool elsewhere;    // a second terminal adds five in the window
+        qint64 sentHere;   // our adjustments sent in all
+        qint64 added;      // points added at the store in all
+    };
+    const Case cases[] = {
+        {"lost before the store", false, false, 2, 5},
+        {"taken, its answer lost", true, false, 1, 5},
+        {"lost before the store, five added elsewhere meanwhile", false, true, 1, 0},
+    };
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
+    terminal().expectNotLoading(u"on the member's detail"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 points = member()[u"credit"].toInt();
+        const qsizetype sentBefore = store().sent(kCreditPath).size();
+        ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"credit"_s) != nullptr; }, u"the points tile"_s));
+        terminal().tap(tile(u"credit"_s), u"the points tile"_s);
+        DialogCreditEdit* credit = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (credit = terminal().findShown<DialogCreditEdit>()) != nullptr; },
+                                         u"the points dialog"_s));
+        const QPointer<DialogCreditEdit> open(credit);
+        auto* current = open->findChild<QLabel*>(u"creditEditCurrent"_s);
+        ASSERT_NE(current, nullptr);
+        const qint64 opened = current->text().toLongLong();  // as the panel had it
+        ASSERT_NO_FATAL_FAILURE(enter(credit->amount(), u"5"_s));
+        terminal().type(credit->remark(), u"stocktake"_s);
+        injectFault(store(), "POST", kCreditPath, StoreFault::dropped, {.storeActs = c.storeActs});
+        QStringList toasts;
+        const auto watch = [&] {
+            if (const QString now = terminal().toast(); !now.isEmpty() && (toasts.isEmpty() || toasts.last() != now))
+                toasts << now;
+        };
+        ASSERT_NO_FATAL_FAILURE(confirmBoth(credit, u"您确定调整积分吗？"_s));
+        const QString expected = u"会员现有积分"_s + QString::number(points + (c.storeActs ? 5 : 0));
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            watch();
+            return terminal().findText(u"积分调整结果未知"_s) && shown().contains(expected);
+        }, u"the unknown outcome told"_s)) << shown().toStdString();
+        terminal().closeDialog(u"积分调整结果未知"_s, u"确定"_s);
+        ASSERT_TRUE(open && terminal().findShown<DialogCreditEdit>() == open) << "the dialog stays";
+        if (c.elsewhere) {
+            const Json theirs = fromAnotherTerminal(
+                store(), "POST", kCreditPath,
+                Json::object({{u"credit"_s, 5}, {u"memberId"_s, kMemberId}, {u"mode"_s, 0}, {u"remark"_s, u"stocktake"_s}}),
+                kAnotherTerminalDevice);
+            ASSERT_EQ(theirs[u"code"].toInt(), 0);
+        }
+        const qint64 atStore = member()[u"credit"].toInt();
+
+        // Confirm again: the member is read before anything goes.
+        auto* footer = open->findChild<KeloDialogFooter*>();
+        terminal().tap(footer->confirmButton(), u"Confirm after the lost answer"_s);
+        if (atStore != opened) {
+            const QString moved = u"会员积分已由"_s + QString::number(opened) + u"变为"_s + QString::number(atStore);
+            ASSERT_TRUE(terminal().waitUntil([&] {
+                watch();
+                return shown().contains(moved);
+            }, u"the change told"_s)) << shown().toStdString();
+            terminal().closeDialog(u"积分调整结果未知"_s, u"确定"_s);
+            EXPECT_EQ(current->text(), QString::number(atStore)) << "the store's points shown";
+            terminal().closeDialog(u"调整积分"_s, u"取消"_s);
+        } else {
+            ASSERT_TRUE(terminal().waitText(u"您确定调整积分吗？"_s)) << shown().toStdString();
+            terminal().tap(terminal().findShown<KeloAlertCustom>()->footer()->confirmButton(), u"yes"_s);
+        }
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            watch();
+            return !open || !open->isVisible();
+        }, u"the points dialog closed"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"after the points"_s);
+        qsizetype here = 0;
+        for (qsizetype i = sentBefore; i < store().sent(kCreditPath).size(); ++i)
+            here += store().sent(kCreditPath)[i].header("X-Device") != kAnotherTerminalDevice ? 1 : 0;
+        EXPECT_EQ(here, c.sentHere);
+        EXPECT_EQ(member()[u"credit"].toInt(), points + c.added + (c.elsewhere ? 5 : 0));
+        for (const QString& toast : toasts) EXPECT_FALSE(toast.contains(u"网络连接异常"_s)) << toast.toStdString();
+    }
 }
 
 }  // namespace

@@ -246,6 +246,67 @@ TEST_F(MemberSaleFaults, a_lost_top_up_reads_as_unknown_while_another_terminal_t
     terminal().expectSettled(u"back on the menu"_s);
 }
 
+// The store takes the cash top-up and its answer is lost; told unknown, the
+// cashier leaves the top-up page and opens it again, and taps cash once
+// more: the member's orders are read before anything is sent. With nothing
+// new since, the cashier is asked again over the order already shown and
+// declines; with a second terminal's top-up of the same tier in the window,
+// that order is shown and nothing is sent. Either way one top-up of ours.
+class LostTopUpReopened : public MemberSaleFaults {
+protected:
+    void lostLeftAndReopened(bool elsewhere) {
+        {
+        ASSERT_NO_FATAL_FAILURE(startWithTheMember());
+        const double balance = member()[u"balance"].toReal();
+        const QStringList paidBefore = paidOrders(u"deposit"_s);
+        const qsizetype sentBefore = ours(kTopUpSubmit);
+        ASSERT_NO_FATAL_FAILURE(openTopUp());
+        loseNextAnswer(kTopUpSubmit, true);
+        ASSERT_NO_FATAL_FAILURE(payInCash());
+        ASSERT_NO_FATAL_FAILURE(confirmAlert(t().customer.memberSalePay.lostUnknownTitle));
+        terminal().closeDialog(u"找零"_s, u"取消"_s);
+        auto* header = terminal().findShown<KeloDrawerHeader>();
+        ASSERT_NE(header, nullptr);
+        terminal().tap(header->backArea(), u"the top-up page's back arrow"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the menu"_s);
+        const QString other = elsewhere ? topUpElsewhere() : QString();
+
+        ASSERT_NO_FATAL_FAILURE(openTopUp());
+        const qsizetype reads = store().sent(kTopUpOrders).size();
+        ASSERT_NO_FATAL_FAILURE(payInCash());
+        ASSERT_TRUE(terminal().waitUntil([&] { return alert() != nullptr; }, u"the reopened page's question"_s))
+            << shown().toStdString();
+        EXPECT_EQ(store().sent(kTopUpOrders).size(), reads + 1) << "the orders read before anything is sent";
+        EXPECT_EQ(ours(kTopUpSubmit), sentBefore + 1) << "nothing sent";
+        if (elsewhere) {
+            EXPECT_TRUE(terminal().findText(t().customer.memberSalePay.lostUnknownTitle)) << shown().toStdString();
+            EXPECT_TRUE(alertText().contains(other)) << alertText().toStdString();
+            ASSERT_NO_FATAL_FAILURE(confirmAlert(t().customer.memberSalePay.lostUnknownTitle));
+        } else {
+            EXPECT_TRUE(terminal().findText(t().customer.memberSalePay.collectAgain)) << shown().toStdString();
+            terminal().tap(alert()->footer()->cancelButton(), u"not again"_s);
+            ASSERT_TRUE(terminal().waitUntil([&] { return alert() == nullptr; }, u"the question closed"_s));
+        }
+        terminal().expectNotLoading(u"after the second tap"_s);
+        EXPECT_EQ(terminal().route(), u"/customer/member-deposit"_s) << "not closed as paid";
+        EXPECT_EQ(ours(kTopUpSubmit), sentBefore + 1) << "one top-up sent from here";
+        EXPECT_EQ(paidOrders(u"deposit"_s).size(), paidBefore.size() + (elsewhere ? 2 : 1));
+        EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + (elsewhere ? 240 : 120));
+        terminal().closeDialog(u"找零"_s, u"取消"_s);
+        terminal().expectSettled(u"on the top-up page"_s);
+        }
+    }
+};
+
+TEST_F(LostTopUpReopened, nobody_else_topping_up_the_cashier_is_asked_again_and_nothing_is_sent) {
+    lostLeftAndReopened(false);
+}
+
+TEST_F(LostTopUpReopened, another_terminals_top_up_of_the_same_tier_is_shown_and_nothing_is_sent) {
+    lostLeftAndReopened(true);
+}
+
 TEST_F(MemberSaleFaults, a_top_up_taken_with_its_answer_lost_is_not_read_as_paid_nor_taken_twice) {
     ASSERT_NO_FATAL_FAILURE(startWithTheMember());
     const double balance = member()[u"balance"].toReal();

@@ -15,6 +15,8 @@
 #include "store_faults.h"
 
 #include "support/test_support.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 
 #include <QPointer>
 
@@ -134,9 +136,11 @@ TEST_F(RefundsElsewhere, a_refund_lost_before_the_store_acted_while_the_tea_was_
 }
 
 // The other terminal refunds the tea; this terminal's coffee refund is
-// taken by the store and its answer lost: the page closes as refunded,
-// and the coffee is given back once.
-TEST_F(RefundsElsewhere, a_refund_taken_with_its_answer_lost_while_the_tea_was_refunded_elsewhere_closes_as_refunded) {
+// taken by the store and its answer lost. The coffee's record proves
+// nothing (a checkstand of the same cashier could have left it): the
+// result is told unknown with it, never as done; the cashier leaves, and
+// the coffee is given back once.
+TEST_F(RefundsElsewhere, a_refund_taken_with_its_answer_lost_while_the_tea_was_refunded_elsewhere_is_told_unknown) {
     prepareStore();
     ASSERT_NO_FATAL_FAILURE(openPaidOrder());
     const QPointer<OrderRefundPage> page = oneCoffeeChosen();
@@ -145,11 +149,17 @@ TEST_F(RefundsElsewhere, a_refund_taken_with_its_answer_lost_while_the_tea_was_r
 
     injectFault(store(), "POST", kElsewhereSubmit, StoreFault::dropped, {.storeActs = true});
     terminal().tap(page->confirmButton(), u"Confirm"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
-                                     u"the refund page closes"_s))
+    KeloAlertCustom* alert = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return terminal().findText(u"退款结果未知"_s) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
+        u"the unknown result told"_s))
         << shown().toStdString();
-    EXPECT_TRUE(
-        terminal().waitUntil([&] { return terminal().toast() == u"退款申请提交成功"_s; }, u"the refund told"_s));
+    EXPECT_TRUE(alert->contentLabel()->text().contains(u"美式咖啡×1"_s)) << alert->contentLabel()->text().toStdString();
+    terminal().closeDialog(u"退款结果未知"_s, u"确定"_s);
+    ASSERT_EQ(terminal().findShown<OrderRefundPage>(), page) << "the page stays";
+    EXPECT_NE(terminal().toast(), u"退款申请提交成功"_s);
+    terminal().tap(page->cancelButton(), u"Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the page left"_s));
     EXPECT_EQ(sentHere(kElsewhereSubmit), 1) << "sent once";
     const Json::Array held = records();
     ASSERT_EQ(held.size(), 2u);

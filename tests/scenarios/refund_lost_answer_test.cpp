@@ -1,14 +1,14 @@
 // Refunds whose answer is lost, through the real start-up against the demo
-// store: the refund records read after it fail too, so its result is not
-// known. The cashier is told, with what the records showed; the next Confirm
-// reads the records before it sends and settles the lost refund only by a
-// record new since it went that shows all it sent. A changed choice is sent;
-// the same one, taken already, is not sent again, also after the cashier
-// left the page and came back; another checkstand's refund of the same
-// order in the meantime never stands in for it; and a read that fails
-// before the first submission does not hold the refund back. Afterwards the
-// store's records, the requests and the amounts on screen agree, and
-// nothing is refunded twice.
+// store. A record of the order's shows neither the terminal nor the request,
+// so a lost refund is never settled as taken by one: a record new since it
+// went with all it sent may be another checkstand's identical refund. The
+// cashier is told the result is unknown, with what the records showed; the
+// next Confirm reads the records before it sends: nothing like it, it goes;
+// a changed choice is sent; the same one is sent again only when the
+// cashier, shown the records, says so, also after the cashier left the page
+// and came back; and a read that fails before the first submission does not
+// hold the refund back. Afterwards the store's records, the requests and the
+// amounts on screen agree, and nothing is refunded twice unasked.
 #include "demo_seed.h"
 #include "order_list_steps.h"
 #include "refund_steps.h"
@@ -48,6 +48,44 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), kPaidOrder, kLostPaidOrderNo));
     }
 
+    // Confirm on a refund still without proof: the records read first and
+    // the cashier asked over them (`asked`), who declines; nothing is sent,
+    // nothing reads as done, and the page is left.
+    void declineSendingAgain(const QPointer<OrderRefundPage>& page, QString* asked) {
+        const qsizetype reads = store().sent(kLostRecordsRead).size();
+        const qsizetype sent = store().sent(kLostItemSubmit).size();
+        terminal().tap(page->confirmButton(), u"Confirm"_s);
+        ASSERT_TRUE(terminal().waitText(u"再次提交"_s)) << shown().toStdString();
+        EXPECT_GT(store().sent(kLostRecordsRead).size(), reads) << "the records read first";
+        *asked = readAlert(kLostOpenTitle, u"取消"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !page || !page->flow()->submitting(); }, u"the question settled"_s));
+        ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
+        EXPECT_NE(terminal().toast(), kLostSubmitted);
+        EXPECT_EQ(store().sent(kLostItemSubmit).size(), sent) << "nothing sent";
+        terminal().tap(page->cancelButton(), u"Cancel"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
+                                         u"the page left"_s));
+    }
+
+    // Three teas sold in cash at the counter, the order open in the order
+    // list's detail: its id in `orderId`.
+    void threeTeasSold(qint64* orderId) {
+        grantRefundRights(store());
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        const QSet<qint64> before = orderIds(store());
+        for (int i = 0; i < 3; ++i) terminal().tapGoods(u"珍珠奶茶"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 3"_s); },
+                                         u"three teas"_s))
+            << terminal().bagLines().join(u'\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+        Json* sold = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (sold = newOrder(store(), before)) != nullptr; }, u"the sale"_s));
+        *orderId = (*sold)[u"id"].toInt();
+        ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), *orderId, (*sold)[u"orderNo"].toString()));
+    }
+
     // The paid order's item refund page with `units` of line `lineId` chosen.
     OrderRefundPage* paidOrderRefundOf(qint64 lineId, int units) {
         openPaidOrder();
@@ -63,9 +101,9 @@ protected:
         injectFault(store(), "GET", kLostRecordsRead, StoreFault::http500, {.after = 1});
     }
 
-    // The alert titled `title`, its message, and the alert closed by its
-    // Confirm; "" and a failure when none shows.
-    QString readAlert(const QString& title) {
+    // The alert titled `title`, its message, and the alert closed by
+    // `button`; "" and a failure when none shows.
+    QString readAlert(const QString& title, const QString& button = u"确定"_s) {
         KeloAlertCustom* alert = nullptr;
         const bool came = terminal().waitUntil(
             [&] { return terminal().findText(title) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
@@ -75,7 +113,7 @@ protected:
         if (!came) return {};
         const QString content = alert->contentLabel()->text();
         terminal().screenshot(u"alert"_s);
-        terminal().closeDialog(title, u"确定"_s);
+        terminal().closeDialog(title, button);
         return content;
     }
 
@@ -139,21 +177,30 @@ protected:
 };
 
 // A refund's answer lost, the records read after it: the outcome is told
-// once, as they show it. The coffee's, which the store took, reads done with
-// no failure over it; the tea's, lost before the store acted, tells the lost
-// answer's failure once, with no unknown result, and goes at the next Confirm.
+// once, as they show it. The coffee's, which the store took, shows a new
+// record like it, which another checkstand could have made the same: told
+// unknown with that record, never done and with no failure over it; the
+// tea's, lost before the store acted, tells the lost answer's failure once,
+// with no unknown result, and goes at the next Confirm.
 TEST_F(RefundLostAnswers, a_lost_answer_is_told_once_as_the_records_show_it) {
     QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
     ASSERT_NE(page, nullptr);
     injectFault(store(), "POST", kLostItemSubmit, StoreFault::dropped, {.storeActs = true});
+    QString alike;
     QStringList told = toastsOf([&] { terminal().tap(page->confirmButton(), u"Confirm"_s); },
-                                [&](const QStringList&) { return terminal().findShown<OrderRefundPage>() == nullptr; },
-                                u"the refund page closes as refunded"_s);
-    EXPECT_EQ(told, QStringList{kLostSubmitted}) << told.join(u" | ").toStdString();
-    EXPECT_EQ(terminal().findText(kLostUnknownTitle), nullptr);
+                                [&](const QStringList&) { return terminal().findText(kLostUnknownTitle) != nullptr; },
+                                u"the unknown result told"_s);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u" | ").toStdString();
+    alike = readAlert(kLostUnknownTitle);
+    EXPECT_TRUE(alike.contains(u"其中与本次相同"_s) && alike.contains(u"美式咖啡×1"_s)) << alike.toStdString();
+    ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
     ASSERT_EQ(refundRecordsAtStore(store(), kPaidOrder).size(), 1u);
+    terminal().tap(page->cancelButton(), u"Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the page left"_s));
 
-    page = openItemRefund(terminal());
+    tapItemRefund(terminal());
+    EXPECT_TRUE(readAlert(kLostOpenTitle).contains(u"美式咖啡×1"_s));
+    page = itemRefundReady(terminal());
     ASSERT_NE(page, nullptr);
     ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, kTeaLine, 1));
     injectFault(store(), "POST", kLostItemSubmit, StoreFault::dropped);
@@ -208,23 +255,12 @@ TEST_F(RefundLostAnswers, a_choice_changed_after_an_unknown_result_is_sent_and_t
 // Three teas sold in cash; one tea's refund is taken with its answer lost
 // and its result not known, and the cashier leaves the page. Opened again,
 // the page tells the open refund; the tea chosen again and confirmed is
-// that refund, already made: nothing is sent, one tea is given back.
+// that refund, still without proof: the records are read and shown, and the
+// cashier declines to send it again: one tea is given back.
 TEST_F(RefundLostAnswers, a_page_left_and_opened_again_tells_the_open_refund_and_refunds_it_once) {
-    grantRefundRights(store());
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    const QSet<qint64> before = orderIds(store());
-    for (int i = 0; i < 3; ++i) terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 3"_s); }, u"three teas"_s))
-        << terminal().bagLines().join(u'\n').toStdString();
-    ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
-    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
-    Json* sold = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (sold = newOrder(store(), before)) != nullptr; }, u"the sale"_s));
-    const qint64 orderId = (*sold)[u"id"].toInt();
+    qint64 orderId = 0;
+    ASSERT_NO_FATAL_FAILURE(threeTeasSold(&orderId));
     const qint64 teas = orderId * 100 + 1;
-    ASSERT_NO_FATAL_FAILURE(openOrderFromList(terminal(), orderId, (*sold)[u"orderNo"].toString()));
-
     QPointer<OrderRefundPage> page = openItemRefund(terminal());
     ASSERT_NE(page, nullptr);
     ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, teas, 1));
@@ -240,8 +276,11 @@ TEST_F(RefundLostAnswers, a_page_left_and_opened_again_tells_the_open_refund_and
     page = itemRefundReady(terminal());
     ASSERT_NE(page, nullptr);
     ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, teas, 1));
-    ASSERT_NO_FATAL_FAILURE(confirmUntilClosed(page->confirmButton()));
-    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == kLostSubmitted; }, u"the refund told"_s));
+    // The same refund, still without proof: the records shown, the cashier
+    // decides; declined, nothing goes.
+    QString asked;
+    ASSERT_NO_FATAL_FAILURE(declineSendingAgain(page, &asked));
+    EXPECT_TRUE(asked.contains(u"珍珠奶茶×1"_s) && asked.contains(u"其中与本次相同"_s)) << asked.toStdString();
 
     EXPECT_EQ(store().sent(kLostItemSubmit).size(), 1) << "sent once";
     const Json::Array records = refundRecordsAtStore(store(), orderId);
@@ -276,7 +315,7 @@ TEST_F(RefundLostAnswers, a_records_read_that_fails_before_the_first_submission_
     EXPECT_TRUE(told.contains(u"订单现有2笔退款"_s)) << told.toStdString();
     EXPECT_TRUE(told.contains(u"珍珠奶茶×1 ￥12"_s)) << told.toStdString();
     terminal().tap(page->confirmButton(), u"Confirm again"_s);
-    const QString again = readAlert(kLostOpenTitle);
+    const QString again = readAlert(kLostOpenTitle, u"取消"_s);
     EXPECT_TRUE(again.contains(u"珍珠奶茶×1"_s) && again.contains(u"订单现有2笔退款"_s)) << again.toStdString();
     ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
     terminal().tap(page->cancelButton(), u"Cancel"_s);
@@ -326,10 +365,10 @@ TEST_F(RefundLostAnswers, another_checkstands_refund_of_the_same_coffee_in_the_w
 }
 
 // The coffee's refund is taken with its answer lost and its result not
-// known; meanwhile the other checkstand refunds the tea. Confirm finds the
-// coffee's own record new since it went: the page closes as refunded
-// without sending it again, and the order has given back each once.
-TEST_F(RefundLostAnswers, a_refund_taken_while_another_checkstand_refunded_the_tea_is_settled_at_the_next_confirm_once) {
+// known; meanwhile the other checkstand refunds the tea. Confirm finds a
+// coffee record new since it went, which proves nothing: the cashier is
+// shown it and asked, declines, and the order has given back each once.
+TEST_F(RefundLostAnswers, a_refund_taken_while_another_checkstand_refunded_the_tea_is_the_cashiers_to_decide_at_the_next_confirm) {
     QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
     ASSERT_NE(page, nullptr);
     loseNextAnswer(kLostItemSubmit, true);
@@ -338,8 +377,9 @@ TEST_F(RefundLostAnswers, a_refund_taken_while_another_checkstand_refunded_the_t
     OtherCheckstand other(store(), terminal());
     ASSERT_NO_FATAL_FAILURE(other.refundItems(kPaidOrder, {{kCoffeeLine, 0}, {kTeaLine, 1}}, 1));
 
-    ASSERT_NO_FATAL_FAILURE(confirmUntilClosed(page->confirmButton()));
-    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == kLostSubmitted; }, u"the refund told"_s));
+    QString asked;
+    ASSERT_NO_FATAL_FAILURE(declineSendingAgain(page, &asked));
+    EXPECT_TRUE(asked.contains(u"美式咖啡×1"_s) && asked.contains(u"订单现有2笔退款"_s)) << asked.toStdString();
     EXPECT_EQ(sentFromHere(store(), kLostItemSubmit), 1) << "sent once";
     ASSERT_NO_FATAL_FAILURE(expectCoffeeThenTeaRefundedOnce());
     terminal().expectSettled(u"after the refund"_s);
@@ -378,6 +418,54 @@ TEST_F(RefundLostAnswers, another_checkstands_partial_refund_of_another_line_in_
     EXPECT_EQ(refundedAtStore(store(), kPaidOrder), 20);
     EXPECT_EQ(refundedOnScreen(), u"￥20"_s);
     terminal().expectSettled(u"after the partial refund"_s);
+}
+
+// Three teas sold; one tea's refund is lost before the store hears it, while
+// the other checkstand, signed in as the same cashier, refunds one tea the
+// very same way in the window. Its record is new and shows every field this
+// refund sent, yet another terminal made it: the cashier is told the result
+// is unknown with that record, never "done". Confirm reads the records and
+// asks; the cashier sends it again, and the store holds both refunds meant.
+TEST_F(RefundLostAnswers, an_identical_refund_from_another_checkstand_in_the_window_is_no_proof_of_this_one) {
+    qint64 orderId = 0;
+    ASSERT_NO_FATAL_FAILURE(threeTeasSold(&orderId));
+    const qint64 teas = orderId * 100 + 1;
+    QPointer<OrderRefundPage> page = openItemRefund(terminal());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), page, teas, 1));
+
+    // Ours never reaches the store; the other checkstand's identical one does, as it sends it.
+    demo::DemoStore* demo = &store().demo();
+    fixture::FixtureRule rule{.method = "POST", .path = kLostItemSubmit, .times = 1};
+    rule.respond = [demo](fixture::RecordedRequest r) {
+        for (auto& [name, value] : r.headers)
+            if (name.compare("X-Device", Qt::CaseInsensitive) == 0) value = OtherCheckstand::kDevice;
+        (void)demo->respond(r);
+        return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+    };
+    store().backend().addRule(std::move(rule));
+    const QStringList told = toastsOf([&] { terminal().tap(page->confirmButton(), u"Confirm"_s); },
+                                      [&](const QStringList&) { return terminal().findText(kLostUnknownTitle) != nullptr; },
+                                      u"the unknown result told"_s);
+    EXPECT_FALSE(told.contains(kLostSubmitted)) << "told refunded on the other checkstand's record";
+    const QString unknown = readAlert(kLostUnknownTitle);
+    EXPECT_TRUE(unknown.contains(u"其中与本次相同"_s) && unknown.contains(u"珍珠奶茶×1"_s)) << unknown.toStdString();
+    ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
+    ASSERT_EQ(refundRecordsAtStore(store(), orderId).size(), 1u) << "only the other checkstand's";
+
+    terminal().tap(page->confirmButton(), u"Confirm again"_s);
+    ASSERT_TRUE(terminal().waitText(u"再次提交"_s)) << shown().toStdString();
+    EXPECT_EQ(sentFromHere(store(), kLostItemSubmit), 1) << "nothing sent before the cashier says so";
+    readAlert(kLostOpenTitle, u"再次提交"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
+                                     u"the refund page closes as refunded"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == kLostSubmitted; }, u"the refund told"_s));
+    EXPECT_EQ(sentFromHere(store(), kLostItemSubmit), 2) << "lost, then sent again on the cashier's word";
+    EXPECT_EQ(refundRecordsAtStore(store(), orderId).size(), 2u) << "both refunds meant";
+    EXPECT_EQ(refundedAtStore(store(), orderId), 24);
+    EXPECT_EQ(refundedOnScreen(), u"￥24"_s);
+    terminal().expectSettled(u"after the refunds"_s);
 }
 
 }  // namespace

@@ -1172,8 +1172,9 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
 
 // Bad input: a top-up and a refund whose answers are lost after the store
 // took them. The terminal reads again what each would have changed and
-// ends it as done; were its page still there, the cashier would try again.
-// The store holds one top-up and one refund, and the hand-over counts each once.
+// tells the outcome unknown with it; the cashier tries again, is shown the
+// records and declines. The store holds one top-up and one refund, and the
+// hand-over counts each once.
 TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_after_the_cashiers_retry) {
     const QString start = startCleanDay();
     ASSERT_FALSE(HasFailure());
@@ -1258,11 +1259,19 @@ TEST_F(TradeDay, a_top_up_and_a_refund_whose_answers_are_lost_are_taken_once_aft
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(refundPath).size() == 1; }, u"the refund sent"_s));
     terminal().expectNotLoading(u"after the refund whose answer is lost"_s);
     const QPointer<OrderRefundPage> open(page);
-    if (open && CashierTerminal::shownAndReachable(open)) {
-        terminal().screenshot(u"trade_day_refund_answer_lost"_s);
-        terminal().tap(open->confirmButton(), u"Confirm again"_s);
-        terminal().expectNotLoading(u"after the refund's retry"_s);
-    }
+    // A record like it proves nothing (the same cashier's other checkstand
+    // leaves the same): told unknown; Confirm again reads the records and
+    // asks, the cashier declines and leaves.
+    ASSERT_TRUE(terminal().waitText(u"退款结果未知"_s)) << shown().toStdString();
+    terminal().screenshot(u"trade_day_refund_answer_lost"_s);
+    ASSERT_NO_FATAL_FAILURE(answerAlert(true, u"the unknown refund read"_s));
+    ASSERT_TRUE(open && CashierTerminal::shownAndReachable(open));
+    terminal().tap(open->confirmButton(), u"Confirm again"_s);
+    ASSERT_TRUE(terminal().waitText(u"再次提交"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(answerAlert(false, u"not sent again"_s));
+    terminal().expectNotLoading(u"after the refund's retry"_s);
+    EXPECT_EQ(store().sent(refundPath).size(), 1) << "sent once";
+    terminal().tap(open->cancelButton(), u"Cancel"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
         << shown().toStdString();
     const Json refunded = *store().demo().findOrder(saleId);

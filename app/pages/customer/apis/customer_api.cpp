@@ -127,11 +127,13 @@ Future<Result<BaseApiModel>> CustomerApi::memberGiftCardExchange(qint64 id, qint
 }
 
 Future<Result<BaseApiModel>> CustomerApi::creditSend(const BrandCreditSendReq& req) const {
-    return memberEdit("api/member/v1/member/credit-send", req.toJson(), true);
+    return answeredCall<BaseApiModel>(QStringLiteral("api/member/v1/member/credit-send"), KeloHttpMethod::post, req.toJson(), {}, true,
+                                      LostAnswerTold::byCaller);
 }
 
 Future<Result<BaseApiModel>> CustomerApi::balanceRecharge(const BrandBalanceRechargeReq& req) const {
-    return memberEdit("api/member/v1/member/balance-recharge", req.toJson(), true);
+    return answeredCall<BaseApiModel>(QStringLiteral("api/member/v1/member/balance-recharge"), KeloHttpMethod::post, req.toJson(), {},
+                                      true, LostAnswerTold::byCaller);
 }
 
 Future<Result<BaseApiModel>> CustomerApi::memberCollectAdjust(const MemberCollectAdjustReq& req) const {

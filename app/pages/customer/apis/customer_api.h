@@ -73,6 +73,8 @@ public:
     Future<Result<BaseApiModel>> memberCouponDelete(const BrandMemberCouponDeleteReq& req) const;
     // {"id": the gift-card row, "memberId"}; silent.
     Future<Result<BaseApiModel>> memberGiftCardExchange(qint64 id, qint64 memberId) const;
+    // A refusal is told by the client; a lost answer is an error left to the
+    // dialog (the adjustment may have been made), told there as unknown.
     Future<Result<BaseApiModel>> creditSend(const BrandCreditSendReq& req) const;
     Future<Result<BaseApiModel>> balanceRecharge(const BrandBalanceRechargeReq& req) const;
     Future<Result<BaseApiModel>> memberCollectAdjust(const MemberCollectAdjustReq& req) const;

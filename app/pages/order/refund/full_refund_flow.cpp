@@ -245,7 +245,9 @@ Future<RefundOutcome> FullRefundFlow::submit(const std::optional<RefundAuthorisa
     Promise<RefundOutcome> done;
     // The map as Confirm saw it: a stepper tapped while the records are read changes nothing sent.
     const Json body = submissionBody();
-    submission_->submit(askedOf(body), [this, body] { return api_.orderRefundSubmit(body, LostAnswerTold::byCaller); })
+    submission_
+        ->submit(askedOf(body), [this, body] { return api_.orderRefundSubmit(body, LostAnswerTold::byCaller); },
+                 decideResend)
         .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;
             if (outcome.fate == RefundFate::unknown || outcome.earlierTaken) mayHaveRefunded_ = true;

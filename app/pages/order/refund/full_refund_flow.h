@@ -97,6 +97,8 @@ public:
     // when no success comes back (RefundSubmission). Not taken and not sent
     // at once while one is in flight.
     Future<RefundOutcome> submit(const std::optional<RefundAuthorisation>& auth);
+    // Asked before the same refund, still without proof, goes again (the page's question).
+    RefundSubmission::Decide decideResend;
     // The body a submission sends.
     Json submissionBody() const;
     // The order's refunds whose result is not known yet: the next

@@ -91,6 +91,7 @@ OrderRefundPage::OrderRefundPage(const OrderRefundArgs& args, QWidget* parent)
     : QWidget(parent), args_(args), flow_(new FullRefundFlow(args.orderId, args.orderType, this)) {
     setObjectName(QStringLiteral("orderRefundPage"));
     setProperty(kKeloEntryPageProperty, true);  // notices wait until the cashier leaves
+    flow_->decideResend = [this](const OpenRefundAttempt& open) { return askSendRefundAgain(this, open); };
     const auto& tr = t().order;
     const auto& fr = tr.fullRefund;
     auto* page = new QWidget;

@@ -35,17 +35,19 @@ QString recordText(const QWidget* context, const BrandOrderRefundDetailsNewItem&
     return t().order.refundAttempt.recordEntry(goods.isEmpty() ? amount : goods + u' ' + amount, record.createTime);
 }
 
-// An alert of `content` tall enough for its lines.
-void tell(const QWidget* context, const QString& title, const QString& content) {
+// An alert of `content` tall enough for its lines; a question with `confirm`.
+Future<DialogResult> tell(const QWidget* context, const QString& title, const QString& content,
+                          const QString& confirm = {}) {
     const int lines =
         KeloParagraph(content, KeloAlertCustom::contentFont(), KeloAlertCustom::contentColor(), KeloAlertCustom::contentLineHeight)
             .lineCount(kNoticeWidth - KeloDialogLayout::defaultPadding().left() - KeloDialogLayout::defaultPadding().right());
-    showKeloAlert(context, {.title = title,
-                            .content = content,
-                            .height = KeloMetric::dialogHeaderHeight + KeloMetric::dialogFooterHeight + 18 +
-                                      int(KeloAlertCustom::contentLineHeight) * std::max(lines, 2),
-                            .width = kNoticeWidth,
-                            .hideCancel = true});
+    return showKeloAlert(context, {.title = title,
+                                   .content = content,
+                                   .height = KeloMetric::dialogHeaderHeight + KeloMetric::dialogFooterHeight + 18 +
+                                             int(KeloAlertCustom::contentLineHeight) * std::max(lines, 2),
+                                   .width = kNoticeWidth,
+                                   .hideCancel = confirm.isEmpty(),
+                                   .confirmText = confirm});
 }
 
 }  // namespace
@@ -77,6 +79,8 @@ QString refundRecordsText(const QWidget* context, const OpenRefundAttempt& open)
 
 void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome) {
     // Nothing sent: it is a refund sent earlier whose result is still not known.
+    // Nothing told when the cashier has just chosen, over the records, not to send it again.
+    if (outcome.decided) return;
     if (outcome.fate == RefundFate::unknown && outcome.open && !outcome.sent) tellOpenRefunds(context, {*outcome.open});
     else if (outcome.fate == RefundFate::unknown && outcome.open) tellRefundUnknown(context, *outcome.open);
     if (outcome.fate != RefundFate::notTaken) return;
@@ -98,6 +102,14 @@ void tellOpenRefunds(const QWidget* context, const QList<OpenRefundAttempt>& ope
     for (const OpenRefundAttempt& a : open) parts << tx.open(refundAskedText(context, a.asked)) + u'\n' + refundRecordsText(context, a);
     parts << tx.nextConfirm;
     tell(context, tx.openTitle, parts.join(u'\n'));
+}
+
+Future<bool> askSendRefundAgain(const QWidget* context, const OpenRefundAttempt& open) {
+    const auto& tx = t().order.refundAttempt;
+    return tell(context, tx.openTitle,
+                tx.open(refundAskedText(context, open.asked)) + u'\n' + refundRecordsText(context, open) + u'\n' + tx.sendAgainAsk,
+                tx.sendAgain)
+        .map([](DialogResult r) { return r == 1; });
 }
 
 void tellEarlierRefundTaken(const QWidget* context, const RefundAsked& earlier) {

@@ -30,5 +30,8 @@ void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome);
 void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open);
 void tellOpenRefunds(const QWidget* context, const QList<OpenRefundAttempt>& open);
 void tellEarlierRefundTaken(const QWidget* context, const RefundAsked& earlier);
+// The refund on screen is one sent earlier whose result is still not known:
+// the records shown, the cashier says whether it goes again (true).
+Future<bool> askSendRefundAgain(const QWidget* context, const OpenRefundAttempt& open);
 
 }  // namespace kelo

@@ -66,19 +66,17 @@ QStringList goodsOf(const RefundAsked& asked, bool withUnits) {
     return want;
 }
 
-enum class Settled { taken, notTaken, unproven };
+enum class Settled { notTaken, unproven };
 
-// What the records show of an open attempt: a new record of every field it
-// sent makes it taken; none of them at all, not made. Records of its fields
-// that may be older than it (its records before are not known) prove nothing.
+// What the records show of an open attempt: none of its fields new since it
+// went (or none at all, its records before not known), not made. A record
+// of every field it sent proves nothing: a record names neither the
+// terminal nor the request, so another checkstand of the same cashier
+// sending the same refund meanwhile leaves the very same record.
 Settled settle(const OpenRefundAttempt& a, const RefundRecordList& records, RefundRecordList* alike) {
     RefundRecordList same;
     for (const auto& r : records)
-        if (refundRecordIs(r, a.asked)) same << r;
-    if (a.before) {
-        const bool fresh = std::any_of(same.cbegin(), same.cend(), [&](const auto& r) { return !a.before->contains(recordKey(r)); });
-        return fresh ? Settled::taken : Settled::notTaken;
-    }
+        if (refundRecordIs(r, a.asked) && (!a.before || !a.before->contains(recordKey(r)))) same << r;
     if (same.isEmpty()) return Settled::notTaken;
     if (alike) *alike = same;
     return Settled::unproven;
@@ -165,9 +163,9 @@ Future<std::optional<RefundRecordList>> RefundSubmission::readRecords() const {
         });
 }
 
-Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send send) {
+Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send send, Decide decide) {
     Promise<RefundOutcome> out;
-    readRecords().then(this, [this, out, asked, send](const std::optional<RefundRecordList>& records) {
+    readRecords().then(this, [this, out, asked, send, decide](const std::optional<RefundRecordList>& records) {
         QList<OpenRefundAttempt> open = openAttempts();
         if (!records) {
             if (open.isEmpty()) {
@@ -185,16 +183,10 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
         }
         std::optional<RefundAsked> earlierTaken;
         std::optional<OpenRefundAttempt> sameOpen;
-        bool sameTaken = false;
         QList<OpenRefundAttempt> still;
         for (OpenRefundAttempt& a : open) {
             RefundRecordList alike;
             switch (settle(a, *records, &alike)) {
-            case Settled::taken:
-                qCInfo(lcRefundSubmission) << "an earlier refund of order" << orderId_ << "was taken after all";
-                if (a.asked.sameRefund(asked)) sameTaken = true;
-                else earlierTaken = a.asked;
-                break;
             case Settled::notTaken:
                 qCInfo(lcRefundSubmission) << "an earlier refund of order" << orderId_ << "was not made";
                 break;
@@ -208,14 +200,27 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
             }
         }
         attempts().set(orderId_, still);
-        if (sameTaken) {
-            // The refund on screen is the one taken: sent again it would be given back twice.
-            out.resolve({.fate = RefundFate::taken});
+        if (sameOpen && !decide) {
+            qCWarning(lcRefundSubmission) << "the same refund of order" << orderId_ << "is still without proof; not sent";
+            out.resolve({.fate = RefundFate::unknown, .open = sameOpen});
             return;
         }
         if (sameOpen) {
-            qCWarning(lcRefundSubmission) << "the same refund of order" << orderId_ << "is still without proof; not sent";
-            out.resolve({.fate = RefundFate::unknown, .open = sameOpen});
+            // Only the cashier, shown the records, can tell whether it went
+            // through: sent again only on the cashier's word.
+            const OpenRefundAttempt open = *sameOpen;
+            const RefundRecordList now = *records;
+            decide(open).then(this, [this, out, asked, send, open, now, earlierTaken](bool again) {
+                if (!again) {
+                    out.resolve({.fate = RefundFate::unknown, .open = open, .decided = true});
+                    return;
+                }
+                qCInfo(lcRefundSubmission) << "the cashier sends the refund of order" << orderId_ << "again";
+                QList<OpenRefundAttempt> left = openAttempts();
+                left.removeIf([&open](const OpenRefundAttempt& a) { return a.asked.sameRefund(open.asked); });
+                attempts().set(orderId_, left);
+                this->send(asked, send, now, earlierTaken, out);
+            });
             return;
         }
         this->send(asked, send, records, earlierTaken, out);
@@ -255,13 +260,7 @@ void RefundSubmission::send(const RefundAsked& asked, const Send& send, const st
                 out.resolve({.fate = RefundFate::unknown, .sent = true, .earlierTaken = earlierTaken, .open = a});
                 return;
             }
-            if (s == Settled::taken)
-                qCInfo(lcRefundSubmission) << "the refund of order" << orderId_ << "was taken; its answer was lost";
-            const bool taken = s == Settled::taken;
-            out.resolve({.fate = taken ? RefundFate::taken : RefundFate::notTaken,
-                         .sent = true,
-                         .earlierTaken = earlierTaken,
-                         .untold = taken ? std::nullopt : untold});
+            out.resolve({.fate = RefundFate::notTaken, .sent = true, .earlierTaken = earlierTaken, .untold = untold});
         });
     });
 }

@@ -1,21 +1,22 @@
 #pragma once
 // One refund submission of a refund page and what became of it, asked of the
-// order itself. The submission answers with a code only, so a refund whose
-// answer is lost is settled from the order's refund records: it counts as
-// taken only when a record that was not there just before it went shows
-// every field it sent (its kind, type, reason and channel, its goods and
-// units or its lines, and the amount it sent for each tender). An earlier
-// refund, or one another terminal made otherwise in the meantime, is a
-// record of its own and never stands in for it.
+// order itself. The submission answers with a code only: code 0 is the one
+// proof that it was taken. A refund whose answer is lost is looked for in
+// the order's refund records: no record new since it went (or none at all,
+// when the records before it are not known) shows every field it sent (its
+// kind, type, reason and channel, its goods and units or its lines, and the
+// amount it sent for each tender), so it was not made. A record that does
+// show them is no proof either: a record names neither the terminal nor the
+// request, and another checkstand of the same cashier sending the same
+// refund meanwhile leaves the very same one.
 //
-// When no such proof can be read (the records cannot be read after it, or
-// they could not be read before it either and a record of the same fields
-// is there), the attempt stays open: it is kept for the order beyond the
-// page (RefundAttempts, for the life of the process), so a page opened again
-// tells it, and the next submission reads the records first. That reading
-// settles it: taken, a submission of the same refund ends there (sent again
-// it would be given back twice) and one that differs is sent; not made, the
-// new one is sent; still without proof, the same refund is not sent again.
+// Without proof (such a record, or records that cannot be read), the attempt
+// stays open: it is kept for the order beyond the page (RefundAttempts, for
+// the life of the process), so a page opened again tells it, and the next
+// submission reads the records first. Found not made, the refund on screen
+// is sent; a different one is sent, the open one left open; the same one,
+// still without proof, is sent only when the cashier, shown the records,
+// says so (`decide`), else nothing is sent.
 //
 // The submission asks the client to leave a lost answer's failure to it
 // (LostAnswerTold::byCaller): the outcome is told once, as unknown while it
@@ -80,7 +81,7 @@ struct RefundAsked {
 bool refundRecordIs(const BrandOrderRefundDetailsNewItem& record, const RefundAsked& asked);
 
 enum class RefundFate {
-    taken,     // code 0, or a record new since it went shows it
+    taken,     // code 0
     notTaken,  // refused or lost, and the records show it was not made
     unknown,   // no proof either way: the next submission reads first
 };
@@ -109,6 +110,8 @@ struct RefundOutcome {
     std::optional<RefundAsked> earlierTaken;
     // Unknown: what the records showed, as kept for the open attempt.
     std::optional<OpenRefundAttempt> open;
+    // Unknown: the cashier, asked over the records, chose not to send it again.
+    bool decided = false;
     // Not taken, its answer lost: the failure the client held back, to tell
     // now that the refund is known not made.
     std::optional<QString> untold;
@@ -140,11 +143,16 @@ public:
     // The open attempts are those of the scope that `parent` is shown in.
     explicit RefundSubmission(qint64 orderId, QObject* parent = nullptr);
 
+    // Asked when the refund on screen is an open attempt still without
+    // proof: true sends it again.
+    using Decide = std::function<Future<bool>(const OpenRefundAttempt& open)>;
+
     // Reads the order's refund records, settles the order's open attempts
-    // against them, and sends unless the same refund is already taken or
-    // still without proof. A read that fails sends anyway when nothing of
-    // the order is open, else sends nothing (unknown).
-    Future<RefundOutcome> submit(const RefundAsked& asked, Send send);
+    // against them, and sends unless the same refund is still without proof
+    // and `decide` (none: no) does not say to send it again. A read that
+    // fails sends anyway when nothing of the order is open, else sends
+    // nothing (unknown).
+    Future<RefundOutcome> submit(const RefundAsked& asked, Send send, Decide decide = {});
     // The order's attempts whose fate is not known yet.
     QList<OpenRefundAttempt> openAttempts() const;
 

@@ -57,6 +57,12 @@ QWidget* summaryCard(QWidget* parent) {
 
 QString withSymbol(const QWidget* w, double v) { return CurrencyFormat::formatByRef(ProviderScope::of(w), Number(v)); }
 
+// An adjustment whose outcome is not known, or a change the read found: told
+// over the dialog, which stays with what was typed.
+void showMemberAdjustUnknown(const QWidget* context, const QString& title, const QString& content) {
+    showKeloAlert(context, {.title = title, .content = content, .height = 200, .hideCancel = true});
+}
+
 }  // namespace
 
 KeloTextField* memberAssetRemarkField(QVBoxLayout* column, const QString& hint, QString* into, QWidget* parent) {
@@ -179,9 +185,9 @@ DialogCreditEdit::DialogCreditEdit(qint64 memberId, qint64 credit, QWidget* pare
     auto* inner = new QVBoxLayout;
     inner->setContentsMargins(16, 16, 16, 0);
     inner->addWidget(keloLabel(tr.currentCredit, 14, 400, KeloColor::secondaryText, card));
-    auto* value = keloLabel(QString::number(credit), 28, 600, KeloColor::text, card);
-    value->setObjectName(u"creditEditCurrent"_s);
-    inner->addWidget(value);
+    current_ = keloLabel(QString::number(credit), 28, 600, KeloColor::text, card);
+    current_->setObjectName(u"creditEditCurrent"_s);
+    inner->addWidget(current_);
     cv->addLayout(inner);
     cv->addStretch(1);
     // The toggles span the card's foot.
@@ -231,23 +237,82 @@ void DialogCreditEdit::confirm() {
         KeloNavigator::showToast(this, error);
         return;
     }
+    if (!lostOn_) {
+        ask();
+        return;
+    }
+    // The last adjustment may have been made: nothing goes before the
+    // member's points are read, and a change found is the cashier's to weigh.
+    const qint64 sentOn = *lostOn_;
+    readBack([this, sentOn](std::optional<qint64> now) {
+        const auto& tr = t().customer.creditEdit;
+        if (!now) {
+            showMemberAdjustUnknown(this, tr.lostTitle, tr.lostUnread);
+            return;
+        }
+        lostOn_.reset();
+        if (*now == sentOn) {
+            ask();  // unchanged: the lost adjustment made nothing
+            return;
+        }
+        showMemberAdjustUnknown(this, tr.lostTitle, tr.changed(QString::number(sentOn), QString::number(*now)));
+    });
+}
+
+void DialogCreditEdit::ask() {
     QPointer<DialogCreditEdit> self(this);
     showKeloAlert(this, {.content = QString(),
                          .height = 152,
                          .width = 320,
                          .titleKey = {QStringLiteral("customer.creditEdit.confirmTitle")}})
         .then(this, [self](DialogResult r) {
-            if (!self || r != 1) return;
-            const BrandCreditSendReq req{.credit = self->creditAmount_, .memberId = self->memberId_, .mode = self->mode_,
-                                         .remark = self->remark_};
-            auto sent = self->send_([&req] { return CustomerApi().creditSend(req); });
-            if (!sent) return;
-            sent->then(self, [self](const auto& answer) {
-                if (!self || !answer || answer->code != 0) return;  // the client has shown the refusal
-                KeloNavigator::showToast(self, t().customer.creditEdit.success);
-                KeloNavigator::pop(self, QVariant(1));
-            });
+            if (self && r == 1) self->send();
         });
+}
+
+void DialogCreditEdit::send() {
+    const BrandCreditSendReq req{.credit = creditAmount_, .memberId = memberId_, .mode = mode_, .remark = remark_};
+    const qint64 sentOn = credit_;
+    QPointer<DialogCreditEdit> self(this);
+    auto sent = send_([&req] { return CustomerApi().creditSend(req); });
+    if (!sent) return;
+    sent->then(this, [self, sentOn](const Result<BaseApiModel>& answer) {
+        if (!self) return;
+        if (answer && answer->code == 0) {
+            KeloNavigator::showToast(self, t().customer.creditEdit.success);
+            KeloNavigator::pop(self, QVariant(1));
+            return;
+        }
+        if (answer) return;  // the client has shown the refusal
+        // Lost: the store may have taken it. Told unknown with the points
+        // the store shows now; the next Confirm reads them again first.
+        self->lostOn_ = sentOn;
+        self->readBack([self](std::optional<qint64> now) {
+            if (!self) return;
+            const auto& tr = t().customer.creditEdit;
+            showMemberAdjustUnknown(self, tr.lostTitle, now ? tr.lost(QString::number(*now)) : tr.lostUnread);
+        });
+    });
+}
+
+void DialogCreditEdit::readBack(std::function<void(std::optional<qint64>)> then) {
+    QPointer<DialogCreditEdit> self(this);
+    auto read = send_([this] { return CustomerApi().memberSearch({.memberId = memberId_}, false); });
+    if (!read) return;
+    read->then(this, [self, then](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
+        if (!self) return;
+        if (!r || r->code != 0 || !r->data || r->data->id != self->memberId_) return then(std::nullopt);
+        self->showCredit(r->data->credit);
+        then(r->data->credit);
+    });
+}
+
+void DialogCreditEdit::showCredit(qint64 credit) {
+    if (credit == credit_) return;
+    credit_ = credit;
+    current_->setText(QString::number(credit));
+    // A deduction's cap follows the points shown.
+    if (mode_ == 1) showAmount();
 }
 
 // --- One account's balance ------------------------------------------------------------
@@ -267,20 +332,19 @@ DialogBalanceEdit::DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceS
     sv->addWidget(name);
     auto* amounts = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(keloLabel(CurrencyFormat::symbolByRef(nullptr) + Decimal::dropZero(card_.totalBalance),
-                              24, 600, KeloColor::text, summary));
-    if (card_.frozenBalance != 0)
-        left->addWidget(keloLabel(tr.frozenBalance + u' ' + withSymbol(this, card_.frozenBalance), 12, 400,
-                                  KeloColor::secondaryText, summary));
+    total_ = keloLabel(QString(), 24, 600, KeloColor::text, summary);
+    total_->setObjectName(u"balanceEditTotal"_s);
+    left->addWidget(total_);
+    frozen_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, summary);
+    left->addWidget(frozen_);
     amounts->addLayout(left, 1);
     auto* right = new QVBoxLayout;
-    auto* p = keloLabel(tr.principal + u' ' + withSymbol(this, card_.balance), 12, 400, KeloColor::secondaryText, summary);
-    p->setAlignment(Qt::AlignRight);
-    auto* b = keloLabel(tr.rewardBalance + u' ' + withSymbol(this, card_.rewardBalance), 12, 400, KeloColor::secondaryText,
-                        summary);
-    b->setAlignment(Qt::AlignRight);
-    right->addWidget(p);
-    right->addWidget(b);
+    principalShown_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, summary);
+    principalShown_->setAlignment(Qt::AlignRight);
+    bonusShown_ = keloLabel(QString(), 12, 400, KeloColor::secondaryText, summary);
+    bonusShown_->setAlignment(Qt::AlignRight);
+    right->addWidget(principalShown_);
+    right->addWidget(bonusShown_);
     amounts->addLayout(right);
     sv->addLayout(amounts);
     outer->addStretch(1);
@@ -320,7 +384,17 @@ DialogBalanceEdit::DialogBalanceEdit(qint64 memberId, StoreBalanceMemberBalanceS
     column->addWidget(summary_);
     column->addStretch(1);
     memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
+    showCard();
     refreshSummary();
+}
+
+void DialogBalanceEdit::showCard() {
+    const auto& tr = t().customer.balanceEdit;
+    total_->setText(CurrencyFormat::symbolByRef(nullptr) + Decimal::dropZero(card_.totalBalance));
+    frozen_->setVisible(card_.frozenBalance != 0);
+    frozen_->setText(tr.frozenBalance + u' ' + withSymbol(this, card_.frozenBalance));
+    principalShown_->setText(tr.principal + u' ' + withSymbol(this, card_.balance));
+    bonusShown_->setText(tr.rewardBalance + u' ' + withSymbol(this, card_.rewardBalance));
 }
 
 void DialogBalanceEdit::showAmounts() {
@@ -361,6 +435,31 @@ void DialogBalanceEdit::confirm() {
         KeloNavigator::showToast(this, error);
         return;
     }
+    if (!lostOn_) {
+        ask();
+        return;
+    }
+    // The last adjustment may have been made: nothing goes before the
+    // account is read, and a change found is the cashier's to weigh.
+    const StoreBalanceMemberBalanceStruct sentOn = *lostOn_;
+    readBack([this, sentOn](std::optional<StoreBalanceMemberBalanceStruct> now) {
+        const auto& tr = t().customer.balanceEdit;
+        if (!now) {
+            showMemberAdjustUnknown(this, tr.lostTitle, tr.lostUnread);
+            return;
+        }
+        lostOn_.reset();
+        auto same = [](double a, double b) { return std::abs(a - b) < 0.005; };
+        if (same(now->balance, sentOn.balance) && same(now->rewardBalance, sentOn.rewardBalance)) {
+            ask();  // unchanged: the lost adjustment made nothing
+            return;
+        }
+        showMemberAdjustUnknown(this, tr.lostTitle,
+                                tr.changed(withSymbol(this, sentOn.totalBalance), withSymbol(this, now->totalBalance)));
+    });
+}
+
+void DialogBalanceEdit::ask() {
     QPointer<DialogBalanceEdit> self(this);
     auto alertRef = std::make_shared<QPointer<QWidget>>();
     auto* alert = new KeloAlertCustom(
@@ -370,18 +469,59 @@ void DialogBalanceEdit::confirm() {
             if (!self) return;
             const BrandBalanceRechargeReq req = memberBalanceAdjustRequest(
                 self->memberId_, self->card_, self->mode_, self->principalAmount_, self->rewardAmount_, self->remark_);
+            const StoreBalanceMemberBalanceStruct sentOn = self->card_;
             auto sent = self->send_([&req] { return CustomerApi().balanceRecharge(req); });
             if (!sent) return;
-            sent->then(self, [self, alertRef](const auto& answer) {
+            sent->then(self, [self, alertRef, sentOn](const Result<BaseApiModel>& answer) {
                 if (*alertRef) KeloNavigator::pop(*alertRef);
                 if (!self) return;
-                if (!answer || answer->code != 0) return;  // the client has shown the refusal
-                KeloNavigator::showToast(self, t().customer.balanceEdit.success);
-                KeloNavigator::pop(self, QVariant(1));
+                if (answer && answer->code == 0) {
+                    KeloNavigator::showToast(self, t().customer.balanceEdit.success);
+                    KeloNavigator::pop(self, QVariant(1));
+                    return;
+                }
+                if (answer) return;  // the client has shown the refusal
+                // Lost: the store may have taken it. Told unknown with the
+                // account as the store shows it now; the next Confirm reads
+                // it again first.
+                self->lostOn_ = sentOn;
+                self->readBack([self](std::optional<StoreBalanceMemberBalanceStruct> now) {
+                    if (!self) return;
+                    const auto& tr = t().customer.balanceEdit;
+                    showMemberAdjustUnknown(self, tr.lostTitle,
+                                            now ? tr.lost(withSymbol(self, now->totalBalance)) : tr.lostUnread);
+                });
             });
         }});
     *alertRef = alert;
     KeloNavigator::showDialog(this, alert);
+}
+
+void DialogBalanceEdit::readBack(std::function<void(std::optional<StoreBalanceMemberBalanceStruct>)> then) {
+    QPointer<DialogBalanceEdit> self(this);
+    auto read = send_([this] { return CustomerApi().memberStoreBalanceListGet({.memberId = memberId_}); });
+    if (!read) return;
+    read->then(this, [self, then](const Result<BaseApiModelEx<MemberStoreBalanceListModel>>& r) {
+        if (!self) return;
+        if (!r || r->code != 0 || !r->data) return then(std::nullopt);
+        // The account by its id; the general account is the one without.
+        std::optional<StoreBalanceMemberBalanceStruct> found;
+        const std::optional<qint64> id = self->card_.id;
+        if (!id || (r->data->memberBalanceData.id && *r->data->memberBalanceData.id == *id)) found = r->data->memberBalanceData;
+        for (const auto& a : r->data->list)
+            if (id && a.id && *a.id == *id) found = a;
+        if (!found) return then(std::nullopt);
+        const bool moved = std::abs(found->balance - self->card_.balance) >= 0.005 ||
+                           std::abs(found->rewardBalance - self->card_.rewardBalance) >= 0.005;
+        self->card_ = *found;
+        self->showCard();
+        // A deduction's caps follow the account shown.
+        if (moved && self->mode_ == -1) {
+            self->showAmounts();
+            self->refreshSummary();
+        }
+        then(found);
+    });
 }
 
 // --- The balance dialog -------------------------------------------------------------

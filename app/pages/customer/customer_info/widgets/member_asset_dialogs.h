@@ -94,13 +94,22 @@ public:
 private:
     // Shows the direction on the amount row: from 0 again, capped when deducting.
     void showAmount();
+    void ask();
+    void send();
+    // The member's points read again and shown (none: not read).
+    void readBack(std::function<void(std::optional<qint64>)> then);
+    void showCredit(qint64 credit);
 
     qint64 memberId_;
     qint64 credit_;
     int mode_ = 0;  // 0 add, 1 deduct
     qint64 creditAmount_ = 0;
     QString remark_;
-    OneAtATime send_;  // a second Confirm while the adjustment is out sends nothing
+    OneAtATime send_;  // a second Confirm while the adjustment or a read is out sends nothing
+    // An adjustment whose answer was lost: the points it was sent on. It
+    // may have been made, so the next Confirm reads the member first.
+    std::optional<qint64> lostOn_;
+    QLabel* current_ = nullptr;
     MemberAdjustAmount* amountRow_ = nullptr;
     KeloFormInput* amount_ = nullptr;
     KeloTextField* remarkField_ = nullptr;
@@ -123,6 +132,10 @@ private:
     // Shows the direction on both amount rows: from 0 again, capped when deducting.
     void showAmounts();
     void refreshSummary();
+    void ask();
+    // The account read again and shown (none: not read).
+    void readBack(std::function<void(std::optional<StoreBalanceMemberBalanceStruct>)> then);
+    void showCard();
 
     qint64 memberId_;
     StoreBalanceMemberBalanceStruct card_;
@@ -131,6 +144,13 @@ private:
     double rewardAmount_ = 0;
     QString remark_;
     OneAtATime send_;  // the alert stays until the answer: a second tap sends nothing
+    // An adjustment whose answer was lost: the account as it was sent on.
+    // It may have been made, so the next Confirm reads the account first.
+    std::optional<StoreBalanceMemberBalanceStruct> lostOn_;
+    QLabel* total_ = nullptr;
+    QLabel* frozen_ = nullptr;
+    QLabel* principalShown_ = nullptr;
+    QLabel* bonusShown_ = nullptr;
     MemberAdjustAmount* principalRow_ = nullptr;
     MemberAdjustAmount* bonusRow_ = nullptr;
     KeloFormInput* principal_ = nullptr;

@@ -75,8 +75,25 @@ MemberSaleServices memberSaleAppServices(ProviderScope* scope) {
     QPointer<ProviderScope> ref = scope;
     services.openCashBox = [ref] { openCashBox(ref.data()); };
     services.reportError = [](const QString& message, const Json& hint) { sentryCaptureError(message, QString(), hint); };
+    services.lostSales = scope ? scope->read(memberSaleLostSalesProvider) : nullptr;
     return services;
 }
+
+void MemberSaleLostSales::clearKind(const QString& kind) {
+    open_.removeIf([&kind](const auto& entry) { return entry.key().startsWith(kind); });
+}
+
+MemberSaleLostSales& MemberSalePayFlow::lostSales() {
+    if (services_.lostSales) return *services_.lostSales;
+    if (!ownLost_) ownLost_ = std::make_unique<MemberSaleLostSales>();
+    return *ownLost_;
+}
+
+QString MemberSalePayFlow::lostKey(qint64 memberId) const { return config_.errorTopic + u'\x1f' + QString::number(memberId); }
+
+MemberSaleLost* MemberSalePayFlow::lostOf(qint64 memberId) { return lostSales().of(lostKey(memberId)); }
+
+void MemberSalePayFlow::forgetLostSales() { lostSales().clearKind(config_.errorTopic + u'\x1f'); }
 
 MemberSalePayFlow::MemberSalePayFlow(Config config, MemberSaleServices services, TimerSource& timers, QObject* parent)
     : QObject(parent),
@@ -121,7 +138,7 @@ void MemberSalePayFlow::start(const QWidget* context, Sale sale) {
     QPointer<const QWidget> ctx(context);
     // A sale whose answer was lost is not known to be taken or not: nothing
     // is sent before the store's orders are read again.
-    if (lost_) {
+    if (lostOf(sale.memberId)) {
         readLostFirst(ctx, std::move(sale), run);
         return;
     }
@@ -147,10 +164,11 @@ void MemberSalePayFlow::proceed(const QPointer<const QWidget>& ctx, Sale sale, q
 
 void MemberSalePayFlow::readLostFirst(const QPointer<const QWidget>& ctx, Sale sale, quint64 run) {
     if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
-    const Reader reader = lost_->reader;
+    const Reader reader = lostOf(sale.memberId)->reader;
     reader().then(this, [this, ctx, sale, run](const MemberSaleListedOrders& now) {
         if (Navigator* n = Global::navigator()) n->hideLoading();
-        if (run != sale_ || !lost_) {
+        MemberSaleLost* lost = lostOf(sale.memberId);
+        if (run != sale_ || !lost) {
             if (run == sale_) isSubmitting_ = false;
             return;
         }
@@ -164,20 +182,20 @@ void MemberSalePayFlow::readLostFirst(const QPointer<const QWidget>& ctx, Sale s
         QStringList shown;
         for (const MemberSaleListedOrder& o : *now) {
             ids.insert(o.id);
-            if (!o.likeThisSale || (lost_->before && lost_->before->contains(o.id))) continue;
+            if (!o.likeThisSale || (lost->before && lost->before->contains(o.id))) continue;
             like.insert(o.id);
             shown << o.shown;
         }
         if (like.isEmpty()) {
             // Nothing like it since: the lost sale made nothing, the tap goes on.
             qCInfo(lcMemberSalePay) << "the lost counter sale was not taken";
-            lost_.reset();
+            lostSales().clear(lostKey(sale.memberId));
             proceed(ctx, sale, run, ids);
             return;
         }
-        if (!QSet<qint64>(like).subtract(lost_->told).isEmpty()) {
+        if (!QSet<qint64>(like).subtract(lost->told).isEmpty()) {
             // More than the cashier was shown: shown, nothing sent.
-            lost_->told.unite(like);
+            lost->told.unite(like);
             isSubmitting_ = false;
             tellUnknown(shown);
             return;
@@ -196,12 +214,12 @@ void MemberSalePayFlow::readLostFirst(const QPointer<const QWidget>& ctx, Sale s
                         .confirmText = tr.collectAgain})
             .then(this, [this, ctx, sale, run, ids](DialogResult r) {
                 if (run != sale_) return;
-                if (r != 1 || !lost_) {
+                if (r != 1 || !lostOf(sale.memberId)) {
                     isSubmitting_ = false;
                     return;
                 }
                 qCInfo(lcMemberSalePay) << "the cashier takes the sale again after a lost one";
-                lost_.reset();
+                lostSales().clear(lostKey(sale.memberId));
                 proceed(ctx, sale, run, ids);
             });
     });
@@ -324,7 +342,8 @@ void MemberSalePayFlow::settleLost(Sale sale, quint64 run, const OrderIds& befor
         if (run != sale_) return;
         isSubmitting_ = false;
         // Whatever the store lists, the sale stays unknown until a tap reads again.
-        lost_ = LostSale{.reader = sale.listedOrders, .before = before, .told = {}};
+        lostSales().set(lostKey(sale.memberId), MemberSaleLost{.reader = sale.listedOrders, .before = before, .told = {}});
+        MemberSaleLost* lost = lostOf(sale.memberId);
         if (sale.memberReread) sale.memberReread();
         if (!after) {
             tellUnknown(std::nullopt);
@@ -333,7 +352,7 @@ void MemberSalePayFlow::settleLost(Sale sale, quint64 run, const OrderIds& befor
         QStringList shown;
         for (const MemberSaleListedOrder& o : *after) {
             if (!o.likeThisSale || (before && before->contains(o.id))) continue;
-            lost_->told.insert(o.id);
+            lost->told.insert(o.id);
             shown << o.shown;
         }
         // New and like it, an order may be this sale or another terminal's:
@@ -561,7 +580,6 @@ void MemberSalePayFlow::forgetUnpaidOrder() {
     unpaidOrderId_ = 0;
     unpaidSaleKey_.clear();
     unpaidMoneyKey_.clear();
-    lost_.reset();
 }
 
 }  // namespace kelo

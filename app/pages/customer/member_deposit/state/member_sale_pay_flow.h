@@ -21,8 +21,9 @@
 // what became of it (a second terminal may sell the member the same at the
 // same time): the member's orders, read just before the submit and again
 // after it, tell the cashier what is new since and like the sale, and the
-// sale is left unknown. Until a read settles it every tap reads them once
-// more before anything is sent: nothing new like it, it was not taken and
+// sale is left unknown, kept for the member beyond the page for the life of
+// the process (MemberSaleLostSales). Until a read settles it every tap, on
+// this page or one opened again, reads them once more before anything is sent: nothing new like it, it was not taken and
 // the tap goes on; only what the cashier was already shown, the tap goes on
 // once the cashier confirms it after seeing them again; anything else is
 // shown and nothing is sent. A scanned code whose pay answer was lost is
@@ -38,11 +39,13 @@
 #include "pages/settlement/flow/pay_status_poller.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "request/models/base_api_model.h"
+#include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
 #include "utils/seam.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -52,6 +55,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kelo {
@@ -65,6 +69,8 @@ inline const QString primaryScan = QStringLiteral("wechatPrimaryScan");  // the 
 bool isOnline(const QString& payWay);
 }  // namespace memberPayWay
 
+class MemberSaleLostSales;
+
 // What a member sale reaches of the application beyond its endpoints.
 struct MemberSaleServices {
     // A customer display message ("depositPaySuccess", "depositPayError").
@@ -73,6 +79,8 @@ struct MemberSaleServices {
     Seam<void(const QString& message, const Json& hint), "MemberSaleServices.reportError",
          "pages/customer/member_deposit">
         reportError;
+    // Where the lost counter sales are kept (not owned); none: the flow's own.
+    MemberSaleLostSales* lostSales = nullptr;
 };
 
 // What a submit brought back: the new order's id, or 0. `refused`: the
@@ -93,9 +101,36 @@ struct MemberSaleListedOrder {
 };
 using MemberSaleListedOrders = std::optional<QList<MemberSaleListedOrder>>;
 
+// A counter sale whose answer was lost and that no read settled: the
+// reader of the member's orders it was sold against, the orders listed
+// before it (none: not read), and those like it and new since then that
+// the cashier has been shown.
+struct MemberSaleLost {
+    std::function<Future<MemberSaleListedOrders>()> reader;
+    std::optional<QSet<qint64>> before;
+    QSet<qint64> told;
+};
+
+// The lost counter sales of every member, by the sale's kind, for the life
+// of the process: a page left and opened again reads the member's orders
+// before it sends, as the page that lost it does.
+class MemberSaleLostSales {
+public:
+    MemberSaleLost* of(const QString& key) { return open_.contains(key) ? &open_[key] : nullptr; }
+    void set(const QString& key, MemberSaleLost lost) { open_.insert(key, std::move(lost)); }
+    void clear(const QString& key) { open_.remove(key); }
+    // Every lost sale whose key starts with `kind`.
+    void clearKind(const QString& kind);
+
+private:
+    QHash<QString, MemberSaleLost> open_;
+};
+
+inline const Provider<MemberSaleLostSales> memberSaleLostSalesProvider{
+    "memberSaleLostSales", [](ProviderScope&) { return std::make_shared<MemberSaleLostSales>(); }, ProviderLife::process};
+
 // The services of the running application read from `scope`: the display,
-// the drawer (with its permission) and the crash reporter.
-class ProviderScope;
+// the drawer (with its permission), the crash reporter and the lost sales.
 MemberSaleServices memberSaleAppServices(ProviderScope* scope);
 
 class MemberSalePayFlow : public QObject {
@@ -160,8 +195,11 @@ public:
     void cancelPoll();
     // Back to idle: no order, no poll, not submitting. The kept unpaid order stays.
     void reset();
-    // Forgets the kept unpaid order too (a new member, a new page).
+    // Forgets the kept unpaid order too (a new member, a new page). A lost
+    // counter sale stays: it is the member's until a read settles it.
     void forgetUnpaidOrder();
+    // Forgets the lost counter sales of this kind of sale, every member's.
+    void forgetLostSales();
 
     bool isSubmitting() const { return isSubmitting_; }
     qint64 orderId() const { return orderId_; }
@@ -211,15 +249,11 @@ private:
     QString unpaidMoneyKey_;
     QString saleKey_;           // of the order being paid
     QString moneyKey_;
-    // A counter sale whose answer was lost and that no read settled: its
-    // reader, the orders listed before it (none: not read), and those like it
-    // and new since then that the cashier has been shown.
-    struct LostSale {
-        Reader reader;
-        OrderIds before;
-        QSet<qint64> told;
-    };
-    std::optional<LostSale> lost_;
+    // The member's lost counter sale of this kind, none when settled.
+    MemberSaleLost* lostOf(qint64 memberId);
+    QString lostKey(qint64 memberId) const;
+    MemberSaleLostSales& lostSales();
+    std::unique_ptr<MemberSaleLostSales> ownLost_;  // without the application's
     QString lateNotice_;        // told once the sale in hand ends
     quint64 sale_ = 0;          // counts the sales started and resets: late answers of an earlier one are dropped
 };

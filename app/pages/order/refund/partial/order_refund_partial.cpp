@@ -534,7 +534,8 @@ Future<bool> OrderRefundPartial::refundSubmit() {
     Promise<bool> done;
     const RefundPartialSubmitReq req = submitRequest();
     submission_
-        ->submit(askedOf(req), [this, req] { return api_.orderPartialRefundSubmit(req, LostAnswerTold::byCaller); })
+        ->submit(askedOf(req), [this, req] { return api_.orderPartialRefundSubmit(req, LostAnswerTold::byCaller); },
+                 [this](const OpenRefundAttempt& open) { return askSendRefundAgain(this, open); })
         .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;
             if (outcome.fate == RefundFate::unknown || outcome.earlierTaken) mayHaveRefunded_ = true;

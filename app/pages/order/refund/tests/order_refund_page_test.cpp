@@ -245,12 +245,12 @@ TEST_F(OrderRefundPageTest, confirm_stays_enabled_and_a_refused_split_or_submiss
 }
 
 // A submission that brings no success back (refused, or its answer lost) is
-// settled from the order's refund records, read just before it went and
-// once more after: only a new record that is this refund makes it taken
-// (the page closes as refunded; submitted again it would be given back
-// twice). Another terminal's refund of the same order, made after the page
-// opened or while the answer was out, is a record of its own: it neither
-// makes a refused submission read as done nor hides one that was taken.
+// looked for in the order's refund records, read just before it went and
+// once more after: no new record like it, it was not made; a new record
+// like it proves nothing (another checkstand of the same cashier leaves the
+// same record), so the result is told unknown and the page never closes as
+// refunded. Another terminal's refund of other goods, or one made before
+// Confirm, is a record of its own and changes neither.
 TEST_F(OrderRefundPageTest, a_submission_without_success_is_settled_from_the_orders_records_read_around_it) {
     permit({u"CheckstandOrder.refund"_s});
     enum class Elsewhere { none, sameGoodsBeforeConfirm, otherGoodsMeanwhile };
@@ -277,6 +277,7 @@ TEST_F(OrderRefundPageTest, a_submission_without_success_is_settled_from_the_ord
         backend.clearRequests();
         stack.overlay()->hideToast();
         RefundOrder o;
+        scope.read(refundAttemptsProvider)->set(o.orderId, {});  // each case an order of its own
         std::shared_ptr<RefundRecords> records = serveRefundOrder(backend, o);
         backend.addRule({.method = "POST", .path = kSubmitPath, .respond = [&, records, o](const fixture::RecordedRequest& r) {
                              if (c.elsewhere == Elsewhere::otherGoodsMeanwhile) records->add(o, RefundRecords::itemRefund(o, 12, 1));
@@ -296,9 +297,17 @@ TEST_F(OrderRefundPageTest, a_submission_without_success_is_settled_from_the_ord
             return r.refundGoods.size() == 1 && r.refundGoods[0].goodsName == u"茉莉奶绿"_s;
         });
         if (c.taken) {
+            ASSERT_TRUE(waitFor([&] { return top<KeloAlertCustom>() != nullptr; })) << "the result not known is told";
+            EXPECT_TRUE(top<KeloAlertCustom>()->contentLabel()->text().startsWith(
+                t().order.refundAttempt.unknown(t().order.refundAttempt.items(
+                    t().order.refundAttempt.goodsUnits(u"茉莉奶绿"_s, u"1"_s), CurrencyFormat::formatByRef(&scope, 12)))));
+            EXPECT_FALSE(result.has_value()) << "not closed as refunded";
+            EXPECT_NE(toast(), t().order.fullRefund.submitSuccess);
+            EXPECT_EQ(mine, 1) << "the store's records agree";
+            stack.pop();
+            EXPECT_EQ(top<OrderRefundPage>(), page);
+            stack.pop();
             ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
-            EXPECT_EQ(result, true);
-            EXPECT_EQ(toast(), t().order.fullRefund.submitSuccess);
         } else {
             spin(100ms);
             EXPECT_FALSE(result.has_value()) << "nothing of this refund was made";
@@ -316,8 +325,8 @@ TEST_F(OrderRefundPageTest, a_submission_without_success_is_settled_from_the_ord
 
 // The answer is lost and the records cannot be read after it: the fate is
 // not known, the cashier is told so with the refund and what the records
-// showed before it, and stays; the next Confirm reads the records first
-// and, the refund having been taken, closes without sending it again.
+// showed before it, and stays; the next Confirm reads the records first,
+// finds a record like it (no proof) and asks; declined, nothing is sent.
 TEST_F(OrderRefundPageTest, a_refund_whose_fate_could_not_be_read_is_asked_again_before_it_is_sent_again) {
     permit({u"CheckstandOrder.refund"_s});
     RefundOrder o;
@@ -341,18 +350,23 @@ TEST_F(OrderRefundPageTest, a_refund_whose_fate_could_not_be_read_is_asked_again
     stack.pop();
     EXPECT_EQ(top<OrderRefundPage>(), page);
     tapNow(page->confirmButton());
-    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
-    EXPECT_EQ(result, true);
-    EXPECT_EQ(toast(), t().order.fullRefund.submitSuccess);
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kRecordsPath).size() == 3 && top<KeloAlertCustom>() != nullptr; }))
+        << "the records read, the cashier asked";
+    EXPECT_TRUE(top<KeloAlertCustom>()->contentLabel()->text().endsWith(tx.sendAgainAsk));
+    stack.pop();
+    ASSERT_TRUE(waitFor([&] { return !page->flow()->submitting(); }));
+    spin(50ms);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_NE(toast(), t().order.fullRefund.submitSuccess);
     EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1) << "given back once";
     EXPECT_EQ(records->records.size(), 1);
 }
 
 // After a refund whose result was not known the cashier chooses another
-// line: Confirm finds the earlier refund made, sends the new choice, and
-// when the store refuses it the cashier is told the earlier one went
-// through (not that this one did).
-TEST_F(OrderRefundPageTest, an_earlier_refund_found_made_while_the_changed_choice_is_refused_is_told) {
+// line: Confirm finds a record like the earlier refund (no proof: it stays
+// unknown), sends the new choice, and when the store refuses it nothing
+// reads as refunded.
+TEST_F(OrderRefundPageTest, a_changed_choice_is_sent_while_the_earlier_refund_stays_unknown) {
     permit({u"CheckstandOrder.refund"_s});
     RefundOrder o;
     std::shared_ptr<RefundRecords> records = serveRefundOrder(backend, o);
@@ -374,12 +388,7 @@ TEST_F(OrderRefundPageTest, an_earlier_refund_found_made_while_the_changed_choic
     ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kSubmitPath).size() == 2 && !page->flow()->submitting(); }));
     EXPECT_EQ(quantityIn(submissions()[1], 12), 1) << "the choice on screen is sent";
     EXPECT_EQ(quantityIn(submissions()[1], 11), 0);
-    auto* alert = top<KeloAlertCustom>();
-    ASSERT_NE(alert, nullptr);
-    const auto& tx = t().order.refundAttempt;
-    EXPECT_EQ(alert->contentLabel()->text(),
-              tx.earlierTaken(tx.items(tx.goodsUnits(u"茉莉奶绿"_s, u"1"_s), CurrencyFormat::formatByRef(&scope, 12))));
-    stack.pop();
+    EXPECT_EQ(page->flow()->openRefunds().size(), 1) << "the earlier refund still without proof";
     spin(50ms);
     EXPECT_FALSE(result.has_value());
     EXPECT_NE(toast(), t().order.fullRefund.submitSuccess);

@@ -550,6 +550,7 @@ TEST_F(MemberDepositNotifierTest, a_cash_top_up_without_an_order_back_is_settled
         nav.alertAnswer = c.confirm;
         backend.clearRequests();
         deposit->payFlow().forgetUnpaidOrder();
+        deposit->payFlow().forgetLostSales();
         deposit->payFlow().reset();
         deposit->memberMobile = [] { return u"13800000077"_s; };
         load();
