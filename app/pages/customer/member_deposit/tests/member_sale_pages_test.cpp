@@ -132,7 +132,7 @@ Json cardList() {
     return envelope(r.toJson());
 }
 
-Json cardDetail(int monthRules = 4) {
+AssistantMemberCardDetailResp cardDetailModel(int monthRules) {
     AssistantMemberCardDetailResp d;
     d.id = 31;
     d.title = u"黄金权益卡"_s;
@@ -152,19 +152,15 @@ Json cardDetail(int monthRules = 4) {
     QList<GiveCouponMonthCouponRules> rules;
     for (int m = 1; m <= monthRules; ++m) rules << GiveCouponMonthCouponRules{.couponId = 5, .month = m, .num = 1, .open = 1};
     d.giveCouponMonthCouponRules = rules;
-    return envelope(d.toJson());
+    return d;
 }
+
+Json cardDetail(int monthRules = 4) { return envelope(cardDetailModel(monthRules).toJson()); }
 
 // A card that gives every perk there is, one coupon gift and one recurring
 // coupon, and no monthly rules.
 Json everyPerkDetail() {
-    AssistantMemberCardDetailResp d;
-    d.id = 31;
-    d.title = u"黄金权益卡"_s;
-    d.price = 199;
-    d.goodsDiscountState = 1;
-    d.discountName = u"商品折扣"_s;
-    d.discountDesc = u"全场商品享受折扣"_s;
+    AssistantMemberCardDetailResp d = cardDetailModel(0);
     d.minGoodsDiscount = 8.5;
     d.goodsSpecialState = 1;
     d.specialName = u"会员特价"_s;
@@ -172,12 +168,6 @@ Json everyPerkDetail() {
     d.exclusiveGoodsState = 1;
     d.exclusiveGoodsName = u"专享商品"_s;
     d.exclusiveGoodsDesc = u"会员可购专享商品"_s;
-    d.giveBalanceState = 1;
-    d.giveBalanceName = u"赠送余额"_s;
-    d.giveBalanceValue = 20;
-    d.giveCreditState = 1;
-    d.giveCreditName = u"赠送积分"_s;
-    d.giveCreditValue = 100;
     d.freeShippingState = 1;
     d.freeShippingName = u"免配送费"_s;
     d.giveCouponState = 1;
@@ -185,8 +175,6 @@ Json everyPerkDetail() {
     d.cycleCouponState = 1;
     d.cycleCouponName = u"周期送券"_s;
     d.cycleCoupons = {AssistantMemberCardCoupons{.couponId = 8, .couponName = u"饮品立减券"_s, .num = 1}};
-    d.giveCouponMonthCoupon = 1;
-    d.giveCouponMonthCouponName = u"每月领券"_s;
     d.giveCouponMonthCouponTotal = 3;
     return envelope(d.toJson());
 }
