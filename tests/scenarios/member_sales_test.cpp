@@ -15,10 +15,13 @@
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_radio_group.h"
 
 #include <QApplication>
 #include <QTest>
+
+#include <algorithm>
 
 namespace kelo::scenario {
 namespace {
@@ -117,6 +120,17 @@ TEST_F(MemberSales, a_cash_top_up_and_two_cards_by_qr_code_and_in_cash) {
 
     // A card shown as a QR code: paid at the third check, the dialog and the page close by themselves.
     ASSERT_NO_FATAL_FAILURE(openCardPage());
+    // Each perk of the card is drawn with its picture, none with the fallback.
+    EXPECT_TRUE(terminal().waitUntil(
+        [] {
+            QList<KeloImage*> pictures;
+            for (QWidget* top : CashierTerminal::windows())
+                for (KeloImage* p : top->findChildren<KeloImage*>(u"perkPicture"_s))
+                    if (p->isVisible()) pictures << p;
+            return !pictures.isEmpty() &&
+                   std::ranges::all_of(pictures, [](KeloImage* p) { return p->state() == KeloImage::State::shown; });
+        },
+        u"the card's perk pictures"_s));
     terminal().screenshot(u"the_card_page"_s);
     terminal().tapText(u"出示收款码"_s);
     ASSERT_TRUE(test::waitFor([&] { return !store().sent(kCardPay).isEmpty(); }, kPatience)) << shown().toStdString();

@@ -16,6 +16,7 @@
 #include "widgets/business/state/kelo_window_service.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
@@ -71,29 +72,24 @@ private:
 
 QString moneyOf(ProviderScope* ref, double v) { return CurrencyFormat::formatByRef(ref, Number(v)); }
 
-// A circular perk icon: the perks' pictures are drawn from the icon font.
-QWidget* perkIcon(KeloGlyph glyph, QWidget* parent) {
-    auto* icon = new QWidget(parent);
-    icon->setFixedSize(36, 36);
-    icon->setAutoFillBackground(false);
-    auto* lay = new QHBoxLayout(icon);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto* view = new KeloIconView(glyph, 20, Qt::white, icon);
-    lay->addWidget(view, 0, Qt::AlignCenter);
-    icon->setStyleSheet(u"background-color:#FF9820;border-radius:18px;"_s);
-    return icon;
+// A perk's round picture.
+QWidget* perkPicture(MemberCardPerk perk, QWidget* parent) {
+    auto* picture = new KeloImage({.thumb = memberCardPerkPicture(perk), .width = 36, .height = 36, .fit = KeloBoxFit::contain},
+                                  parent);
+    picture->setObjectName(u"perkPicture"_s);
+    return picture;
 }
 
 // `unit` follows the value after a space as a smaller text of its own, so
 // that a unit such as "/10 Pri" reads as the value's unit, not as a cut word.
-QWidget* perkRow(KeloGlyph glyph, const QString& name, const QString& desc, const QString& value, const QString& unit,
+QWidget* perkRow(MemberCardPerk perk, const QString& name, const QString& desc, const QString& value, const QString& unit,
                  QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName(u"perkRow"_s);
     auto* lay = new QHBoxLayout(row);
     lay->setContentsMargins(0, 6, 0, 6);
     lay->setSpacing(10);
-    lay->addWidget(perkIcon(glyph, row), 0, Qt::AlignTop);
+    lay->addWidget(perkPicture(perk, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new KeloElidedLabel(name, KeloTheme::font(14, 600), KeloColor::text, row));
@@ -139,6 +135,21 @@ QWidget* ruleBox(const QList<std::pair<QString, QString>>& lines, QWidget* paren
 }
 
 }  // namespace
+
+QString memberCardPerkPicture(MemberCardPerk perk) {
+    switch (perk) {
+    case MemberCardPerk::discount: return u"assets/images/member_card/discount.png"_s;
+    case MemberCardPerk::special: return u"assets/images/member_card/special.png"_s;
+    case MemberCardPerk::exclusive: return u"assets/images/member_card/exclusive.png"_s;
+    case MemberCardPerk::balance: return u"assets/images/member_card/balance.png"_s;
+    case MemberCardPerk::integral: return u"assets/images/member_card/integral.png"_s;
+    case MemberCardPerk::package: return u"assets/images/member_card/package.png"_s;
+    case MemberCardPerk::coupon: return u"assets/images/member_card/coupon.png"_s;
+    case MemberCardPerk::cycleCoupon: return u"assets/images/member_card/cycle_coupon.png"_s;
+    case MemberCardPerk::monthCoupon: return u"assets/images/member_card/verify_coupon.png"_s;
+    }
+    return {};
+}
 
 CardCashPayDialog::CardCashPayDialog(MemberCard* cards, MemberCardDetailRp* detail, QWidget* parent)
     : MemberSaleAmountDialog(
@@ -414,10 +425,10 @@ void MemberCardPage::rebuildInfo() {
         keys << shows.join(QChar(0x1f));
         makers << std::move(make);
     };
-    const auto perk = [&](const QString& kind, KeloGlyph glyph, const QString& name, const QString& desc, const QString& value,
+    const auto perk = [&](MemberCardPerk kind, const QString& name, const QString& desc, const QString& value,
                           const QString& unit = QString()) {
-        add({u"perk"_s, kind, name, desc, value, unit},
-            [glyph, name, desc, value, unit] { return perkRow(glyph, name, desc, value, unit, nullptr); });
+        add({u"perk"_s, memberCardPerkPicture(kind), name, desc, value, unit},
+            [kind, name, desc, value, unit] { return perkRow(kind, name, desc, value, unit, nullptr); });
     };
     const auto rules = [&](const QList<std::pair<QString, QString>>& lines) {
         QStringList shows{u"rules"_s};
@@ -442,23 +453,23 @@ void MemberCardPage::rebuildInfo() {
                                     .textFont = KeloTheme::font(14, 600)});
         });
         if (d.goodsDiscountState == 1)
-            perk(u"discount"_s, KeloIcon::discount, d.discountName, d.discountDesc,
+            perk(MemberCardPerk::discount, d.discountName, d.discountDesc,
                  QString::number(d.minGoodsDiscount, 'g', 10).contains(u'.') ? QString::number(d.minGoodsDiscount, 'g', 10)
                                                                               : QString::number(d.minGoodsDiscount, 'f', 1),
                  tr.discountUnit);
         if (d.goodsSpecialState == 1)
-            perk(u"special"_s, KeloIcon::memberPrice, d.specialName, d.specialDesc, tr.specialPriceFrom(moneyOf(ref, d.minGoodsSpecial)));
-        if (d.exclusiveGoodsState == 1) perk(u"goods"_s, KeloIcon::goods, d.exclusiveGoodsName, d.exclusiveGoodsDesc, QString());
+            perk(MemberCardPerk::special, d.specialName, d.specialDesc, tr.specialPriceFrom(moneyOf(ref, d.minGoodsSpecial)));
+        if (d.exclusiveGoodsState == 1) perk(MemberCardPerk::exclusive, d.exclusiveGoodsName, d.exclusiveGoodsDesc, QString());
         if (d.giveBalanceState == 1)
-            perk(u"balance"_s, KeloIcon::balance, d.giveBalanceName, d.giveBalanceDesc, moneyOf(ref, d.giveBalanceValue));
+            perk(MemberCardPerk::balance, d.giveBalanceName, d.giveBalanceDesc, moneyOf(ref, d.giveBalanceValue));
         if (d.giveCreditState == 1)
-            perk(u"credit"_s, KeloIcon::credit, d.giveCreditName, d.giveCreditDesc, tr.points(QString::number(d.giveCreditValue)));
-        if (d.freeShippingState == 1) perk(u"shipping"_s, KeloIcon::order, d.freeShippingName, d.freeShippingDesc, QString());
+            perk(MemberCardPerk::integral, d.giveCreditName, d.giveCreditDesc, tr.points(QString::number(d.giveCreditValue)));
+        if (d.freeShippingState == 1) perk(MemberCardPerk::package, d.freeShippingName, d.freeShippingDesc, QString());
         if (d.giveCouponState == 1)
             for (const AssistantMemberCardCoupons& c : d.giveCoupons)
-                perk(u"coupon"_s, KeloIcon::coupon, c.name, c.desc, tr.couponCount(QString::number(c.num)));
+                perk(MemberCardPerk::coupon, c.name, c.desc, tr.couponCount(QString::number(c.num)));
         if (d.cycleCouponState == 1) {
-            perk(u"cycle"_s, KeloIcon::coupon, d.cycleCouponName, d.cycleCouponDesc, QString());
+            perk(MemberCardPerk::cycleCoupon, d.cycleCouponName, d.cycleCouponDesc, QString());
             if (!d.cycleCoupons.isEmpty()) {
                 QList<std::pair<QString, QString>> lines;
                 for (const AssistantMemberCardCoupons& c : d.cycleCoupons)
@@ -467,7 +478,7 @@ void MemberCardPage::rebuildInfo() {
             }
         }
         if (d.giveCouponMonthCoupon == 1) {
-            perk(u"month"_s, KeloIcon::verify, d.giveCouponMonthCouponName, d.giveCouponMonthCouponDesc,
+            perk(MemberCardPerk::monthCoupon, d.giveCouponMonthCouponName, d.giveCouponMonthCouponDesc,
                  tr.couponCount(QString::number(d.giveCouponMonthCouponTotal.value_or(0))));
             const QList<GiveCouponMonthCouponRules> monthRules =
                 d.giveCouponMonthCouponRules.value_or(QList<GiveCouponMonthCouponRules>{});

@@ -29,6 +29,13 @@ class MemberInfoCard;
 class NavigatorPayDialogs;
 struct CheckoutServices;
 
+// The perks a card may give, each drawn as a round picture in the bill:
+// item discount, special price, exclusive goods, balance gift, points gift,
+// free shipping, coupon gifts, recurring coupons and monthly coupons.
+enum class MemberCardPerk { discount, special, exclusive, balance, integral, package, coupon, cycleCoupon, monthCoupon };
+// The asset path of the perk's picture.
+QString memberCardPerkPicture(MemberCardPerk perk);
+
 // The card sale's cash dialog: the price proposed, the change, the quick amounts.
 class CardCashPayDialog : public MemberSaleAmountDialog {
     Q_OBJECT

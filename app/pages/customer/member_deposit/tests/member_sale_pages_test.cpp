@@ -17,6 +17,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_lines.h"
 #include "widgets/common/kelo_label.h"
@@ -29,12 +30,15 @@
 #include "support/cashier.h"
 
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kelo;
 using namespace Qt::StringLiterals;
@@ -128,7 +132,7 @@ Json cardList() {
     return envelope(r.toJson());
 }
 
-Json cardDetail(int monthRules = 4) {
+AssistantMemberCardDetailResp cardDetailModel(int monthRules) {
     AssistantMemberCardDetailResp d;
     d.id = 31;
     d.title = u"黄金权益卡"_s;
@@ -148,6 +152,30 @@ Json cardDetail(int monthRules = 4) {
     QList<GiveCouponMonthCouponRules> rules;
     for (int m = 1; m <= monthRules; ++m) rules << GiveCouponMonthCouponRules{.couponId = 5, .month = m, .num = 1, .open = 1};
     d.giveCouponMonthCouponRules = rules;
+    return d;
+}
+
+Json cardDetail(int monthRules = 4) { return envelope(cardDetailModel(monthRules).toJson()); }
+
+// A card that gives every perk there is, one coupon gift and one recurring
+// coupon, and no monthly rules.
+Json everyPerkDetail() {
+    AssistantMemberCardDetailResp d = cardDetailModel(0);
+    d.minGoodsDiscount = 8.5;
+    d.goodsSpecialState = 1;
+    d.specialName = u"会员特价"_s;
+    d.minGoodsSpecial = 9.9;
+    d.exclusiveGoodsState = 1;
+    d.exclusiveGoodsName = u"专享商品"_s;
+    d.exclusiveGoodsDesc = u"会员可购专享商品"_s;
+    d.freeShippingState = 1;
+    d.freeShippingName = u"免配送费"_s;
+    d.giveCouponState = 1;
+    d.giveCoupons = {AssistantMemberCardCoupons{.couponId = 7, .name = u"满50减10券"_s, .num = 2}};
+    d.cycleCouponState = 1;
+    d.cycleCouponName = u"周期送券"_s;
+    d.cycleCoupons = {AssistantMemberCardCoupons{.couponId = 8, .couponName = u"饮品立减券"_s, .num = 1}};
+    d.giveCouponMonthCouponTotal = 3;
     return envelope(d.toJson());
 }
 
@@ -825,6 +853,61 @@ TEST_F(MemberSalePagesTest, the_discount_perk_shows_its_unit_smaller_after_the_v
         while (navigator->canPop()) navigator->pop();
         test::flushDeletes();
     }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
+// Each perk kind has a picture of its own, bundled with the page as a round
+// 36 x 36 picture stored at twice the density.
+TEST(MemberCardPerks, each_kind_maps_to_its_own_bundled_picture) {
+    const std::pair<MemberCardPerk, QString> cases[] = {
+        {MemberCardPerk::discount, u"assets/images/member_card/discount.png"_s},
+        {MemberCardPerk::special, u"assets/images/member_card/special.png"_s},
+        {MemberCardPerk::exclusive, u"assets/images/member_card/exclusive.png"_s},
+        {MemberCardPerk::balance, u"assets/images/member_card/balance.png"_s},
+        {MemberCardPerk::integral, u"assets/images/member_card/integral.png"_s},
+        {MemberCardPerk::package, u"assets/images/member_card/package.png"_s},
+        {MemberCardPerk::coupon, u"assets/images/member_card/coupon.png"_s},
+        {MemberCardPerk::cycleCoupon, u"assets/images/member_card/cycle_coupon.png"_s},
+        {MemberCardPerk::monthCoupon, u"assets/images/member_card/verify_coupon.png"_s},
+    };
+    for (const auto& [perk, path] : cases) {
+        EXPECT_EQ(memberCardPerkPicture(perk), path);
+        const QImage picture(u":/"_s + path);
+        ASSERT_FALSE(picture.isNull()) << path.toStdString() << " is not bundled";
+        EXPECT_EQ(picture.size(), QSize(72, 72)) << path.toStdString();
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << path.toStdString() << " is round";
+        EXPECT_EQ(qAlpha(picture.pixel(36, 4)), 255) << path.toStdString() << " is a filled disc";
+    }
+}
+
+// A card with every perk lists them in the bill's order, each row with its
+// own picture shown (not the fallback), in both languages.
+TEST_F(MemberSalePagesTest, the_card_bill_shows_each_perk_with_its_picture) {
+    backend.addRule({.path = u"api/store/v1/assistant/member/assistantMemberCardDetail"_s, .body = everyPerkDetail()});
+    const QStringList order{u"discount"_s, u"special"_s,  u"exclusive"_s,    u"balance"_s,      u"integral"_s,
+                            u"package"_s,  u"coupon"_s,   u"cycle_coupon"_s, u"verify_coupon"_s};
+    both(u"member_card_page_perks"_s, [&] {
+        MemberCardPage* page = openCard();
+        QList<KeloImage*> pictures;
+        ASSERT_TRUE(test::waitFor([&] {
+            pictures.clear();
+            for (QWidget* row : page->findChildren<QWidget*>(u"perkRow"_s))
+                pictures << row->findChild<KeloImage*>(u"perkPicture"_s);
+            return pictures.size() == order.size() &&
+                   std::ranges::all_of(pictures, [](KeloImage* p) { return p && p->state() != KeloImage::State::loading; });
+        }));
+        // The rows in the order of the bill (a layout's order, not the children's).
+        std::ranges::sort(pictures, {}, [page](KeloImage* p) { return p->mapTo(page, QPoint()).y(); });
+        QStringList shown;
+        for (KeloImage* p : pictures) {
+            EXPECT_EQ(p->state(), KeloImage::State::shown) << p->resolvedPath().toStdString();
+            EXPECT_EQ(p->size(), QSize(36, 36));
+            shown << p->resolvedPath();
+        }
+        QStringList expected;
+        for (const QString& name : order) expected << u"assets/images/member_card/"_s + name + u".png"_s;
+        EXPECT_EQ(shown, expected);
+    });
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
