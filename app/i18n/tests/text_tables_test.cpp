@@ -53,7 +53,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         {"account", 186, 20, 4},     {"vazovevPsi", 14, 1, 0},    {"checkstand", 269, 48, 1},
         {"common", 22, 2, 0},        {"customer", 830, 100, 2},    {"deposit", 106, 1, 0},
         {"desk", 440, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 733, 18, 80},
-        {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 642, 51, 12},
+        {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 645, 52, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 106, 6, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 48, 23, 0},    {"settings", 615, 24, 1},
         {"settlement", 318, 36, 0},  {"verify", 36, 6, 0},        {"widgets", 158, 16, 1},

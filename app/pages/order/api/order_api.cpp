@@ -116,8 +116,8 @@ Future<Result<BaseApiModel>> OrderApi::orderRefuse(const Json& body) const {
     return post("api/order/v1/order/refusal", body);
 }
 
-Future<Result<BaseApiModel>> OrderApi::orderCancel(const Json& body) const {
-    return post(isShopBody(body) ? "api/application/v1/shop/cancel" : "api/order/v1/order/cancel", body);
+Future<Result<BaseApiModel>> OrderApi::orderCancel(const Json& body, LostAnswerTold lostTold) const {
+    return refundPost(isShopBody(body) ? "api/application/v1/shop/cancel" : "api/order/v1/order/cancel", body, lostTold);
 }
 
 Future<Result<BaseApiModel>> OrderApi::orderNullify(qint64 id) const {

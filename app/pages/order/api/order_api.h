@@ -53,7 +53,8 @@ public:
     // body's "isShop" is the number 1, the key staying in the body.
     Future<Result<BaseApiModel>> orderAccept(const Json& body) const;
     Future<Result<BaseApiModel>> orderRefuse(const Json& body) const;
-    Future<Result<BaseApiModel>> orderCancel(const Json& body) const;
+    // With LostAnswerTold::byCaller as orderRefundSubmit: a cancel that refunds a paid order.
+    Future<Result<BaseApiModel>> orderCancel(const Json& body, LostAnswerTold lostTold = LostAnswerTold::byClient) const;
     Future<Result<BaseApiModel>> orderNullify(qint64 id) const;
     Future<Result<BaseApiModel>> orderFinishMake(const Json& body) const;
     Future<Result<BaseApiModel>> orderFinish(const Json& body) const;

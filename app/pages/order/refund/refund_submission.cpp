@@ -16,6 +16,8 @@ Q_LOGGING_CATEGORY(lcRefundSubmission, "kelo.order_refund")
 
 bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
 
+constexpr qint64 kOrderClosedState = -10;
+
 // A record's identity: its refund number, or, without one, all of it.
 QString recordKey(const BrandOrderRefundDetailsNewItem& r) {
     return r.refundNo.isEmpty() ? QString::fromUtf8(json::toText(r)) : r.refundNo;
@@ -71,15 +73,18 @@ enum class Settled { taken, notTaken, unproven };
 // What the records show of an open attempt: a new record of every field it
 // sent makes it taken; none of them at all, not made. Records of its fields
 // that may be older than it (its records before are not known) prove nothing.
-Settled settle(const OpenRefundAttempt& a, const RefundRecordList& records, RefundRecordList* alike) {
+// A whole-order cancel without a record of it: the order closed since may
+// be another's doing; only an order still open proves it not made.
+Settled settle(const OpenRefundAttempt& a, const RefundRecordsRead& read, RefundRecordList* alike) {
     RefundRecordList same;
-    for (const auto& r : records)
+    for (const auto& r : read.records)
         if (refundRecordIs(r, a.asked)) same << r;
     if (a.before) {
         const bool fresh = std::any_of(same.cbegin(), same.cend(), [&](const auto& r) { return !a.before->contains(recordKey(r)); });
-        return fresh ? Settled::taken : Settled::notTaken;
+        if (fresh) return Settled::taken;
+        return a.asked.wholeOrder && read.orderClosed ? Settled::unproven : Settled::notTaken;
     }
-    if (same.isEmpty()) return Settled::notTaken;
+    if (same.isEmpty()) return a.asked.wholeOrder && read.orderClosed ? Settled::unproven : Settled::notTaken;
     if (alike) *alike = same;
     return Settled::unproven;
 }
@@ -87,7 +92,7 @@ Settled settle(const OpenRefundAttempt& a, const RefundRecordList& records, Refu
 }  // namespace
 
 bool RefundAsked::sameRefund(const RefundAsked& o) const {
-    return partType == o.partType && refundType == o.refundType && channel == o.channel && reason == o.reason &&
+    return wholeOrder == o.wholeOrder && partType == o.partType && refundType == o.refundType && channel == o.channel && reason == o.reason &&
            goodsOf(*this, !partType) == goodsOf(o, !o.partType) && QSet<qint64>(serviceFees.cbegin(), serviceFees.cend()) ==
                QSet<qint64>(o.serviceFees.cbegin(), o.serviceFees.cend()) &&
            delivery == o.delivery && tenders.size() == o.tenders.size() &&
@@ -97,7 +102,10 @@ bool RefundAsked::sameRefund(const RefundAsked& o) const {
 }
 
 bool refundRecordIs(const BrandOrderRefundDetailsNewItem& record, const RefundAsked& asked) {
-    // A whole-order cancel is never a refund of these pages.
+    // A whole-order cancel is recorded as one, its goods all the order's.
+    if (asked.wholeOrder)
+        return record.allRefund == 1 && record.refundType == asked.refundType && record.refundReason == asked.reason &&
+               record.refundChannel == asked.channel;
     if (record.allRefund != 0 || record.refundReason != asked.reason || record.refundChannel != asked.channel) return false;
     if (asked.partType) {
         if (record.refundType != 3 || record.refundPartType.value_or(-1) != *asked.partType) return false;
@@ -157,17 +165,17 @@ RefundAttempts& RefundSubmission::attempts() const {
 
 QList<OpenRefundAttempt> RefundSubmission::openAttempts() const { return attempts().of(orderId_); }
 
-Future<std::optional<RefundRecordList>> RefundSubmission::readRecords() const {
+Future<std::optional<RefundRecordsRead>> RefundSubmission::readRecords() const {
     return api_.orderRefundInfoGet(orderId_).map(
-        [](const Result<BaseApiModelEx<OrderRefundInfoModel>>& r) -> std::optional<RefundRecordList> {
+        [](const Result<BaseApiModelEx<OrderRefundInfoModel>>& r) -> std::optional<RefundRecordsRead> {
             if (!r || r->code != 0 || !r->data) return std::nullopt;
-            return r->data->refundDetail;
+            return RefundRecordsRead{.records = r->data->refundDetail, .orderClosed = r->data->state == kOrderClosedState};
         });
 }
 
 Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send send) {
     Promise<RefundOutcome> out;
-    readRecords().then(this, [this, out, asked, send](const std::optional<RefundRecordList>& records) {
+    readRecords().then(this, [this, out, asked, send](const std::optional<RefundRecordsRead>& records) {
         QList<OpenRefundAttempt> open = openAttempts();
         if (!records) {
             if (open.isEmpty()) {
@@ -199,9 +207,10 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
                 qCInfo(lcRefundSubmission) << "an earlier refund of order" << orderId_ << "was not made";
                 break;
             case Settled::unproven:
-                a.records = *records;
+                a.records = records->records;
                 a.recordsAfter = true;
                 a.alike = alike;
+                a.orderClosed = records->orderClosed;
                 if (a.asked.sameRefund(asked)) sameOpen = a;
                 still << a;
                 break;
@@ -223,10 +232,13 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
     return out.future();
 }
 
-void RefundSubmission::send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordList>& before,
+void RefundSubmission::send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordsRead>& before,
                             std::optional<RefundAsked> earlierTaken, const Promise<RefundOutcome>& out) {
-    OpenRefundAttempt attempt{.asked = asked, .records = before};
-    if (before) attempt.before = recordKeys(*before);
+    OpenRefundAttempt attempt{.asked = asked};
+    if (before) {
+        attempt.records = before->records;
+        attempt.before = recordKeys(before->records);
+    }
     send().then(this, [this, attempt, earlierTaken, out](const Result<BaseApiModel>& r) {
         if (r && r->code == 0) {
             out.resolve({.fate = RefundFate::taken, .sent = true, .earlierTaken = earlierTaken});
@@ -236,7 +248,7 @@ void RefundSubmission::send(const RefundAsked& asked, const Send& send, const st
         // again, tell which.
         const std::optional<QString> untold = r ? std::nullopt : std::optional<QString>(r.error().message);
         readRecords().then(this, [this, attempt, earlierTaken, untold,
-                                  out](const std::optional<RefundRecordList>& records) {
+                                  out](const std::optional<RefundRecordsRead>& records) {
             OpenRefundAttempt a = attempt;
             if (!records) {
                 qCWarning(lcRefundSubmission) << "what became of the refund of order" << orderId_ << "is not known yet";
@@ -248,9 +260,10 @@ void RefundSubmission::send(const RefundAsked& asked, const Send& send, const st
             const Settled s = settle(a, *records, &alike);
             if (s == Settled::unproven) {
                 qCWarning(lcRefundSubmission) << "the refund of order" << orderId_ << "has a record alike but no proof";
-                a.records = *records;
+                a.records = records->records;
                 a.recordsAfter = true;
                 a.alike = alike;
+                a.orderClosed = records->orderClosed;
                 attempts().add(orderId_, a);
                 out.resolve({.fate = RefundFate::unknown, .sent = true, .earlierTaken = earlierTaken, .open = a});
                 return;

@@ -6,7 +6,10 @@
 // every field it sent (its kind, type, reason and channel, its goods and
 // units or its lines, and the amount it sent for each tender). An earlier
 // refund, or one another terminal made otherwise in the meantime, is a
-// record of its own and never stands in for it.
+// record of its own and never stands in for it. A whole-order cancel is
+// settled by its record of the whole order (its type, reason and channel);
+// where no such record is read, the order still open proves it not made and
+// the order closed since proves nothing (another terminal may have closed it).
 //
 // When no such proof can be read (the records cannot be read after it, or
 // they could not be read before it either and a record of the same fields
@@ -53,6 +56,8 @@ struct RefundAsked {
     };
     using Amount = double BrandOrderRefundDetailsNewItemRefundPriceItem::*;
 
+    // A whole-order cancel (recorded with allRefund 1 and its type).
+    bool wholeOrder = false;
     // None: an item refund (recorded with its type); else the partial
     // refund's mode (recorded as type 3 with this part type).
     std::optional<qint64> partType;
@@ -99,6 +104,14 @@ struct OpenRefundAttempt {
     std::optional<RefundRecordList> records;
     bool recordsAfter = false;
     RefundRecordList alike;
+    // The order read closed (after it): for a whole-order cancel, what the records show.
+    bool orderClosed = false;
+};
+
+// The order's refund records as read, and whether the order is closed then.
+struct RefundRecordsRead {
+    RefundRecordList records;
+    bool orderClosed = false;
 };
 
 struct RefundOutcome {
@@ -151,8 +164,8 @@ public:
 private:
     RefundAttempts& attempts() const;
     // The order's refund records as they are now, none when they cannot be read.
-    Future<std::optional<RefundRecordList>> readRecords() const;
-    void send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordList>& before,
+    Future<std::optional<RefundRecordsRead>> readRecords() const;
+    void send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordsRead>& before,
               std::optional<RefundAsked> earlierTaken, const Promise<RefundOutcome>& out);
 
     qint64 orderId_;
