@@ -1378,9 +1378,9 @@ TEST_F(TradeDay, a_scan_sale_and_a_discounted_sale_reach_todays_finance_reports_
     // off the line, and the kinds of the whole day add up to its order discount.
     EXPECT_DOUBLE_EQ(grew(before.overall.shopDiscountOf(u"discount12"_s), after.overall.shopDiscountOf(u"discount12"_s)), 0.6);
     EXPECT_DOUBLE_EQ(grew(before.overall.shopDiscountOf(u"discount13"_s), after.overall.shopDiscountOf(u"discount13"_s)), 2);
-    double slots = 0;
-    for (const auto& [key, value] : after.overall.shopDiscountList) slots = tradeDayAdd(slots, after.overall.shopDiscountOf(key));
-    EXPECT_DOUBLE_EQ(slots, after.overall.shopDiscount) << Json::write(Json(after.overall.shopDiscountList)).toStdString();
+    double slotSum = 0;
+    for (const auto& [key, value] : after.overall.shopDiscountList) slotSum = tradeDayAdd(slotSum, after.overall.shopDiscountOf(key));
+    EXPECT_DOUBLE_EQ(slotSum, after.overall.shopDiscount) << Json::write(Json(after.overall.shopDiscountList)).toStdString();
     // The discount mix shows them: the order discounts with the cashier's among them.
     const auto mixRow = [](const QList<KeloTreeTableItem>& items, const QString& name) -> const KeloTreeTableItem* {
         for (const KeloTreeTableItem& item : items)

@@ -392,7 +392,7 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
         std::optional<QList<goods::GoodsStoreGoodsStockData>> handed;
         const goods::GoodsStoreGoodsStockData row = limitedStock();
         auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {row}, 0,
-                                                  [&](const auto& rows) { handed = rows; }, {});
+                                                  [&](const auto& rows) { handed = rows; return Future<bool>::ready(true); }, {});
         KeloNavigator::showDialog(host, dialog);
         test::spin(std::chrono::milliseconds(200));
         dialog->stockInputs()[0]->field()->controller()->setText(QString::fromUtf8(c.stock));
@@ -449,7 +449,7 @@ TEST_F(GoodsPageTest, letters_typed_into_a_stock_box_are_not_taken) {
         SCOPED_TRACE(c.keys);
         std::optional<QList<goods::GoodsStoreGoodsStockData>> handed;
         auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {limitedStock()}, 0,
-                                                  [&](const auto& rows) { handed = rows; }, {});
+                                                  [&](const auto& rows) { handed = rows; return Future<bool>::ready(true); }, {});
         KeloNavigator::showDialog(host, dialog);
         ASSERT_TRUE(test::waitFor([&] { return dialog->stockInputs().value(0) && dialog->stockInputs()[0]->isVisible(); }));
         typeInto(dialog->stockInputs()[0], QString::fromUtf8(c.keys));
@@ -533,6 +533,7 @@ TEST_F(GoodsPageTest, the_stock_boxes_refuse_a_figure_too_long_and_hand_over_wha
             auto* d = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s, .type = c.box == Box::weighedBase ? 2 : 0},
                                                  {limitedStock()}, 0, [&](const auto& rows) {
                                                      handed = c.box == Box::stock ? rows.first().stock : rows.first().defaultStock;
+                                                     return Future<bool>::ready(true);
                                                  }, {});
             dialog = d;
             KeloNavigator::showDialog(host, d);
