@@ -342,7 +342,8 @@ TEST_F(OrderStates, a_platform_approval_whose_refund_answer_is_lost_is_told_unkn
     EXPECT_TRUE(unknown.contains(u"整单退款"_s)) << unknown.toStdString();
     EXPECT_TRUE(unknown.contains(u"订单的退款记录暂时无法读取"_s)) << unknown.toStdString();
     EXPECT_TRUE(unknown.contains(u"再点“同意退款”"_s)) << unknown.toStdString();
-    EXPECT_FALSE(terminal().toast().startsWith(u"[4"_s)) << terminal().toast().toStdString();
+    // The lost answer's failure is not told over it (the records' read tells its own).
+    EXPECT_FALSE(terminal().toast().startsWith(u"[411]"_s)) << terminal().toast().toStdString();
     EXPECT_EQ(ownCancels(), 1);
     EXPECT_EQ(order(kPlatformNo)[u"state"].toInt(), -10) << "the store took it";
     ASSERT_EQ(terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>(), drawer) << "the drawer stays";
@@ -387,7 +388,7 @@ TEST_F(OrderStates, a_platform_approval_whose_refund_was_lost_before_the_store_i
     ASSERT_NO_FATAL_FAILURE(approveIn(drawer, QString()));
     ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty() && !drawer->submitting(); },
                                      u"the failure told"_s)) << shown().toStdString();
-    EXPECT_TRUE(terminal().toast().startsWith(u"[4"_s)) << terminal().toast().toStdString();
+    EXPECT_TRUE(terminal().toast().startsWith(u"[411]"_s)) << terminal().toast().toStdString();
     EXPECT_EQ(terminal().findText(u"退款结果未知"_s), nullptr);
     EXPECT_NE(order(kPlatformNo)[u"state"].toInt(), -10);
 
