@@ -342,8 +342,8 @@ TEST_F(OrderStates, a_platform_approval_whose_refund_answer_is_lost_is_told_unkn
     EXPECT_TRUE(unknown.contains(u"整单退款"_s)) << unknown.toStdString();
     EXPECT_TRUE(unknown.contains(u"订单的退款记录暂时无法读取"_s)) << unknown.toStdString();
     EXPECT_TRUE(unknown.contains(u"再点“同意退款”"_s)) << unknown.toStdString();
-    // The lost answer's failure is not told over it (the records' read tells its own).
-    EXPECT_FALSE(terminal().toast().startsWith(u"[411]"_s)) << terminal().toast().toStdString();
+    // Neither the lost answer's failure nor the failed read is toasted over it.
+    EXPECT_TRUE(terminal().toast().isEmpty()) << terminal().toast().toStdString();
     EXPECT_EQ(ownCancels(), 1);
     EXPECT_EQ(order(kPlatformNo)[u"state"].toInt(), -10) << "the store took it";
     ASSERT_EQ(terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>(), drawer) << "the drawer stays";

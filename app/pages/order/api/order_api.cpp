@@ -234,9 +234,9 @@ Future<Result<BaseApiModelEx<OrderFullRefundInfoResp>>> OrderApi::orderCancelInf
                                                             KeloHttpMethod::post, Json(idQuery("orderId", orderId)));
 }
 
-Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> OrderApi::orderRefundInfoGet(qint64 orderId) const {
+Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> OrderApi::orderRefundInfoGet(qint64 orderId, bool showMsg) const {
     return apiCall<BaseApiModelEx<OrderRefundInfoModel>>(QStringLiteral("api/order/v1/refund/detail-new"),
-                                                         KeloHttpMethod::get, {}, idQuery("orderId", orderId));
+                                                         KeloHttpMethod::get, {}, idQuery("orderId", orderId), showMsg);
 }
 
 Future<Result<BaseApiModelEx<ThirdTakeoutGetRefundDataResp>>> OrderApi::thirdTakeoutGetRefundDataGet(

@@ -93,7 +93,8 @@ public:
     Future<Result<BaseApiModelEx<OrderFullRefundInfoResp>>> orderCancelInfoGet(qint64 orderId) const;
 
     // Refunds.
-    Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> orderRefundInfoGet(qint64 orderId) const;
+    // `showMsg` false: a failure is the caller's to tell.
+    Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> orderRefundInfoGet(qint64 orderId, bool showMsg = true) const;
     Future<Result<BaseApiModelEx<ThirdTakeoutGetRefundDataResp>>> thirdTakeoutGetRefundDataGet(qint64 orderId) const;
     // With LostAnswerTold::byCaller (the refund pages, which settle a lost
     // answer from the order's refund records) an answer lost or unreadable

@@ -166,7 +166,8 @@ RefundAttempts& RefundSubmission::attempts() const {
 QList<OpenRefundAttempt> RefundSubmission::openAttempts() const { return attempts().of(orderId_); }
 
 Future<std::optional<RefundRecordsRead>> RefundSubmission::readRecords() const {
-    return api_.orderRefundInfoGet(orderId_).map(
+    // Quiet: the outcome's notice tells a records read that failed, without a toast over it.
+    return api_.orderRefundInfoGet(orderId_, false).map(
         [](const Result<BaseApiModelEx<OrderRefundInfoModel>>& r) -> std::optional<RefundRecordsRead> {
             if (!r || r->code != 0 || !r->data) return std::nullopt;
             return RefundRecordsRead{.records = r->data->refundDetail, .orderClosed = r->data->state == kOrderClosedState};
