@@ -428,6 +428,39 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
     closeDialogs();
 }
 
+// The goods stock dialog closes only once its save is taken: a refusal
+// (or one still on its way, a second Confirm meanwhile saving nothing more)
+// leaves it open with what was typed.
+TEST_F(GoodsPageTest, the_stock_dialog_stays_with_what_was_typed_until_its_save_is_taken) {
+    goods->channels = {0};
+    Promise<bool> answer;
+    int saves = 0;
+    auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {limitedStock()}, 0,
+                                              [&](const auto&) { ++saves; return answer.future(); }, {});
+    QPointer<DialogGoodsStockEditor> open(dialog);
+    KeloNavigator::showDialog(host, dialog);
+    test::spin(std::chrono::milliseconds(200));
+    dialog->stockInputs()[0]->field()->controller()->setText(u"-3"_s);
+    emit dialog->stockInputs()[0]->field()->changed(u"-3"_s);
+    dialog->confirm();
+    dialog->confirm();
+    EXPECT_EQ(saves, 1) << "a second Confirm while the first saves";
+    EXPECT_TRUE(dialog->saving());
+    answer.resolve(false);
+    ASSERT_TRUE(test::waitFor([&] { return !dialog->saving(); }));
+    test::spin(std::chrono::milliseconds(300));
+    ASSERT_TRUE(open) << "the refused dialog went";
+    EXPECT_EQ(top<DialogGoodsStockEditor>(), dialog);
+    EXPECT_EQ(dialog->stockInputs()[0]->text(), u"-3"_s);
+    // Taken at the next Confirm: the dialog goes.
+    Promise<bool> taken;
+    answer = taken;
+    dialog->confirm();
+    EXPECT_EQ(saves, 2);
+    taken.resolve(true);
+    ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>() == nullptr; }));
+}
+
 // Typed on a hardware keyboard, letters never reach a stock box: "abc5"
 // is 5, not a text that reads as no number and sells the goods out at 0.
 TEST_F(GoodsPageTest, letters_typed_into_a_stock_box_are_not_taken) {
