@@ -408,7 +408,7 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
     // letters keeps the last whole number typed.
     const goods::GoodsStoreIngredientListStruct addOn = limitedAddOn();
     std::optional<goods::GoodsStoreIngredientListStruct> handed;
-    auto* dialog = new DialogIngredientStockEditor(goods, addOn, [&](const auto& edited) { handed = edited; }, {});
+    auto* dialog = new DialogIngredientStockEditor(goods, addOn, [&](const auto& edited) { handed = edited; return Future<bool>::ready(true); }, {});
     KeloNavigator::showDialog(host, dialog);
     test::spin(std::chrono::milliseconds(200));
     const auto type = [&](int box, const QString& text) {
@@ -494,7 +494,7 @@ TEST_F(GoodsPageTest, letters_typed_into_a_stock_box_are_not_taken) {
     }
     // The add-on box takes whole numbers: its letters are dropped too.
     std::optional<goods::GoodsStoreIngredientListStruct> handed;
-    auto* dialog = new DialogIngredientStockEditor(goods, limitedAddOn(), [&](const auto& edited) { handed = edited; }, {});
+    auto* dialog = new DialogIngredientStockEditor(goods, limitedAddOn(), [&](const auto& edited) { handed = edited; return Future<bool>::ready(true); }, {});
     KeloNavigator::showDialog(host, dialog);
     ASSERT_TRUE(test::waitFor([&] { return dialog->inputs().value(0) && dialog->inputs()[0]->isVisible(); }));
     typeInto(dialog->inputs()[0], u"abc5"_s);
@@ -557,6 +557,7 @@ TEST_F(GoodsPageTest, the_stock_boxes_refuse_a_figure_too_long_and_hand_over_wha
         if (addOn) {
             auto* d = new DialogIngredientStockEditor(goods, limitedAddOn(), [&](const auto& edited) {
                 handed = Number(c.box == Box::addOnStock ? edited.stock : edited.defaultStock);
+                return Future<bool>::ready(true);
             }, {});
             dialog = d;
             KeloNavigator::showDialog(host, d);

@@ -343,7 +343,7 @@ GoodsStockEditors goodsStockEditors(QWidget* from, GoodsNotifier* goods) {
 
 DialogIngredientStockEditor::DialogIngredientStockEditor(
     GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient,
-    std::function<void(const GoodsStoreIngredientListStruct&)> onConfirm, const QList<qint64>& channelGoodsData,
+    std::function<Future<bool>(const GoodsStoreIngredientListStruct&)> onConfirm, const QList<qint64>& channelGoodsData,
     QWidget* parent)
     : KeloDialogLayout(500, 340, nullptr, parent),
       goods_(goods),
@@ -410,21 +410,37 @@ void DialogIngredientStockEditor::confirm() {
         toastFrom(this, t().goods.stockDialog.stockTooLarge);
         return;
     }
-    if (onConfirm_) onConfirm_(copy_);
-    KeloNavigator::pop(this);
+    if (!onConfirm_) {
+        KeloNavigator::pop(this);
+        return;
+    }
+    // Open until the store took it: a refusal leaves what was typed.
+    if (saving_) return;
+    saving_ = true;
+    QPointer<DialogIngredientStockEditor> self(this);
+    onConfirm_(copy_).then(this, [self](bool taken) {
+        if (!self) return;
+        self->saving_ = false;
+        if (taken) KeloNavigator::pop(self);
+    });
 }
 
 Future<bool> openIngredientStockEditor(QWidget* from, GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient) {
     auto promise = std::make_shared<Promise<bool>>();
+    auto taken = std::make_shared<bool>(false);
     QPointer<GoodsNotifier> notifier(goods);
     auto* dialog = new DialogIngredientStockEditor(
         goods, ingredient,
-        [notifier, promise](const GoodsStoreIngredientListStruct& edited) {
-            if (!notifier) return promise->resolve(false);
-            notifier->handleIngredientStockSet(edited).then(notifier, [promise](bool ok) { promise->resolve(ok); });
+        [notifier, taken](const GoodsStoreIngredientListStruct& edited) {
+            if (!notifier) return Future<bool>::ready(false);
+            return notifier->handleIngredientStockSet(edited).map([taken](bool ok) {
+                if (ok) *taken = true;
+                return ok;
+            });
         },
         storeChannelGoodsData(from));
-    KeloNavigator::showDialog(from, dialog);
+    // Completes as the dialog goes: whether the store took a stock.
+    KeloNavigator::showDialog(from, dialog).then(from, [promise, taken](const QVariant&) { promise->resolve(*taken); });
     return promise->future();
 }
 

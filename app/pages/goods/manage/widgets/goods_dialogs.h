@@ -78,9 +78,10 @@ class DialogIngredientStockEditor : public KeloDialogLayout {
     Q_OBJECT
 public:
     DialogIngredientStockEditor(GoodsNotifier* goods, const goods::GoodsStoreIngredientListStruct& ingredient,
-                                std::function<void(const goods::GoodsStoreIngredientListStruct&)> onConfirm,
+                                std::function<Future<bool>(const goods::GoodsStoreIngredientListStruct&)> onConfirm,
                                 const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
     void confirm();
+    bool saving() const { return saving_; }
     void handleInputValueDeal(const QString& key, const QString& text);
     const goods::GoodsStoreIngredientListStruct& copy() const { return copy_; }
     QList<GoodsDialogInput*> inputs() const { return inputs_; }
@@ -91,7 +92,8 @@ private:
     QPointer<GoodsNotifier> goods_;
     goods::GoodsStoreIngredientListStruct copy_;
     QString stockText_, baseText_;
-    std::function<void(const goods::GoodsStoreIngredientListStruct&)> onConfirm_;
+    std::function<Future<bool>(const goods::GoodsStoreIngredientListStruct&)> onConfirm_;
+    bool saving_ = false;
     bool chooser_;
     QWidget* body_ = nullptr;
     QList<GoodsDialogInput*> inputs_;
