@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace kelo {
@@ -107,6 +109,19 @@ TEST(TextTables, hold_every_key_that_the_screens_name_with_its_kind) {
         ++checked;
     }
     EXPECT_EQ(checked, 5449);
+}
+
+// An English text that reads as a key's own word (one lower-case word run
+// into the next, "expiryLabel") would show the cashier a key, not a text.
+TEST(TextTables, show_no_key_as_an_english_text) {
+    static const QRegularExpression keyLike(QStringLiteral("^[a-z]+[A-Z][A-Za-z0-9]*$"));
+    QStringList keys;
+    for (const detail::TextRowSpan& part : detail::englishRows())
+        for (qsizetype i = 0; i < part.size; ++i)
+            if (!part.rows[i].tpl && keyLike.match(detail::view(part.rows[i].text)).hasMatch())
+                keys << detail::view(part.rows[i].key).toString();
+    EXPECT_TRUE(keys.isEmpty()) << keys.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(TranslationsEn().widgets.menu.items.expiryLabel, u"Expiry Label");
 }
 
 TEST(TextTables, give_the_telling_texts_of_both_ends_of_the_table) {
