@@ -133,6 +133,8 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         return Json(it == l.platforms.end() ? 0.0 : it->second);
     };
     const double goodsDiscount = l.goodsDiscount();
+    Json discountSlots = Json::object();
+    for (const auto& [key, amount] : l.discountSlots) discountSlots.set(key, Json(amount));
     const auto groupOff = [&l](qint64 kind) {
         const auto it = l.groupBuyDiscount.find(kind);
         return Json(it == l.groupBuyDiscount.end() ? 0.0 : it->second);
@@ -168,7 +170,7 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         {u"validOrderCount", Json(valid)}, {u"payOrderCount", Json(l.payOrders)},
         {u"invalidOrderCount", Json(l.payOrders - valid)}, {u"refundRefusalCount", Json(qint64(0))},
         {u"refundRorderCount", Json(l.payOrders - valid)}, {u"refundRpriceCountGoods", Json(l.refundOrders)},
-        {u"customPrice", custom}, {u"shopDiscountList", Json::object()}, {u"goodsCount", Json(l.itemsSold)},
+        {u"customPrice", custom}, {u"shopDiscountList", discountSlots}, {u"goodsCount", Json(l.itemsSold)},
         {u"thirdTakeoutMtPrice", platform(9)}, {u"thirdTakeoutMtDiscountPrice", Json(0.0)},
         {u"thirdTakeoutElmPrice", platform(10)}, {u"thirdTakeoutElmDiscountPrice", Json(0.0)},
         {u"thirdTakeoutJdPrice", platform(31)}, {u"thirdTakeoutJdDiscountPrice", Json(0.0)}};

@@ -304,6 +304,20 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         l.delivery = add(l.delivery, delivery);
         l.orderDiscount = add(l.orderDiscount, sub(sub(discount, groupOff), points));
         l.payDiscount = add(l.payDiscount, add(groupOff, points));
+        const auto slot = [&l](const QString& key, double amount) {
+            if (amount != 0) l.discountSlots[key] = add(l.discountSlots[key], amount);
+        };
+        const auto summed = [](const Json& list, QStringView key) {
+            double sum = 0;
+            for (const Json& entry : list.toArray()) sum = add(sum, realOf(entry, key));
+            return sum;
+        };
+        slot(u"discount1"_s, summed(order[u"coupon"][u"coupons"], u"discountPrice"));
+        slot(u"discount3"_s, realOf(order[u"memberPriceDiscountInfo"], u"discountPrice"));
+        slot(u"discount10"_s, realOf(order, u"smallPriceDiscount"));
+        slot(u"discount11"_s, realOf(order, u"changePriceDiscount"));
+        slot(u"discount12"_s, realOf(order[u"cashierOrderDiscount"], u"discount"));
+        slot(u"discount13"_s, summed(order[u"cashierGoodsDiscount"], u"discount"));
         l.points = add(l.points, points);
         // Each kind's share of the coupons' discount, the last one what is left, so they add up.
         double couponShared = 0;

@@ -103,6 +103,11 @@ struct FinLedger {
     double packRefund = 0, serviceRefund = 0, deliveryRefund = 0, goodsRefundBeyondLines = 0;
     double orderDiscount = 0;  // sales less what the tenders brought in, less the pay discount
     double payDiscount = 0;    // the points and the group-buy coupons' discount
+    // The order discount by the overall business's slots, from what each
+    // order recorded it took: "discount1" its coupons, "discount3" member
+    // prices, "discount10" the wipe-zero, "discount11" the override,
+    // "discount12" the order discount, "discount13" the item discounts.
+    std::map<QString, double> discountSlots;
     double points = 0;         // what the points took off
     std::map<qint64, double> groupBuyDiscount;  // the coupons' discount by their tender (kMeituanGroupPayType ...)
     double refund = 0;         // every refund: the order expense

@@ -1099,7 +1099,12 @@ void installFinanceReportRules(DemoStore& store) {
     store.on("POST", u"api/store/v1/assistant/data/goodsTimeTurnover"_s, [area](R r) { return area->hourly(r); });
     store.on("POST", u"api/store/v1/assistant/data/assistantVerifyCouponBill"_s, [area](R r) { return area->groupBuy(r); });
     store.on("POST", u"api/brand/v1/finance/area-desk-turnover-list"_s, [area](R r) { return area->deskTurnover(r); });
-    store.on("POST", u"api/brand/v1/finance/business-overview-pay-bill"_s, [area](R r) { return area->reconciliation(r); });
+    // The tenders it names (cash, WeChat ...) in the terminal's language.
+    store.on("POST", u"api/brand/v1/finance/business-overview-pay-bill"_s, [area](R r) {
+        fixture::FixtureReply reply = area->reconciliation(r);
+        if (Json* data = reply.body.find(u"data")) *data = DemoStore::inLanguageOf(r, std::move(*data));
+        return reply;
+    });
     store.on("GET", u"api/brand/v1/finance/report-statistics-setting"_s, [area](R r) { return area->reconciliationSetting(r); });
     store.on("POST", u"api/brand/v1/finance/report-statistics-setting"_s, [area](R r) { return area->reconciliationSetting(r); });
 }

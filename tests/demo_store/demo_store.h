@@ -141,6 +141,13 @@ public:
     // discounts, refund reasons) read English; what the store's staff named
     // (their own methods, goods) stays as it was.
     static Json inLanguageOf(const fixture::RecordedRequest& request, Json data);
+    // A text the back-end words itself (a refusal's message, a kind's or a
+    // channel's word) as it reads in English; itself when the store has no
+    // English for it.
+    static QString englishOf(const QString& text);
+    // Every answer goes through it: asked in English, a refusal's message
+    // and the back-end's words read English.
+    void inLanguage(const fixture::RecordedRequest& request, fixture::FixtureReply& reply);
     // Answers a request by the store's own rules (the last one added for its
     // method and path wins), without the network: for benchmarks and for
     // callers that drive the store directly. Nothing when no rule matches.
@@ -149,6 +156,10 @@ public:
     // do not follow their endpoint's declaration, oldest first: "METHOD path:
     // the refusal's message". A scenario fails on any (support/scenario_test.cpp).
     const QStringList& contractRefusals() const { return contractRefusals_; }
+    // The refusals an English terminal was answered with in Chinese, the
+    // store having no English for them: "METHOD path: the message". A
+    // scenario fails on any.
+    const QStringList& untranslatedRefusals() const { return untranslated_; }
     // The rule that answers method + path now (the last one added), to be
     // handed on by a rule added later for the same path; empty when none.
     Handler handlerOf(const QByteArray& method, const QString& path) const;
@@ -334,6 +345,7 @@ private:
     QList<QPair<QByteArray, QString>> routes_;  // method and normalised path of each rule, in order
     QList<Handler> handlers_;
     QStringList contractRefusals_;
+    QStringList untranslated_;
 };
 
 // The areas' rules, each in its own file.

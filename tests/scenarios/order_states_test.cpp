@@ -7,6 +7,10 @@
 // Meituan order whose refund the platform asks for, approved in the
 // platform's request drawer: the store's refund meets a busy payment channel,
 // the drawer says so and stays, and Approve Refund again refunds the order.
+// When the store's answer to that refund is lost, its result is told as not
+// known and settled only by what the order's records prove: another
+// terminal's approval meanwhile does not make this one's refund go twice.
+#include "another_terminal.h"
 #include "demo_seed.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
@@ -26,6 +30,8 @@
 #include "utils/clock.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_multi_picker.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -59,6 +65,55 @@ protected:
         return 0;
     }
     const Json& order(const QString& orderNo) { return *store().demo().findOrder(idOf(orderNo)); }
+
+    // The platform order's request drawer, opened from its detail's notice
+    // (its store refund goes through at the first try).
+    ThirdTakeoutOrderRefundApplyInfoDrawer* openPlatformRequest() {
+        grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.refund"_s, u"CheckstandOrder.thirdRefund"_s});
+        startTerminal();
+        if (HasFailure()) return nullptr;
+        const qint64 platform = idOf(kPlatformNo);
+        if (Json* o = store().demo().findOrder(platform)) o->remove(u"storeRefundFailsOnce");
+        terminal().tapText(u"订单管理"_s);
+        terminal().expectNotLoading(u"on the order list"_s);
+        selectListedOrder(terminal(), platform);
+        if (HasFailure() || !terminal().waitText(u"退款申请"_s)) return nullptr;
+        terminal().tapText(u"查看详情"_s);
+        ThirdTakeoutOrderRefundApplyInfoDrawer* drawer = nullptr;
+        terminal().waitUntil([&] {
+            drawer = terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>();
+            return drawer && drawer->loaded();
+        }, u"the request drawer, loaded"_s);
+        terminal().expectNotLoading(u"in the request drawer"_s);
+        return drawer && drawer->approveButton() ? drawer : nullptr;
+    }
+    void approveIn(ThirdTakeoutOrderRefundApplyInfoDrawer* drawer, const QString& step) {
+        terminal().tap(drawer->approveButton(), u"Approve Refund"_s + step);
+        RefundConfirmDialog* confirm = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (confirm = terminal().findShown<RefundConfirmDialog>()) != nullptr; },
+                                         u"the approval's dialog"_s + step));
+        terminal().tap(confirm->confirmButton(), u"the approval's Confirm"_s + step);
+    }
+    // The alert titled `title`: its message, the alert closed by its Confirm.
+    QString readAlert(const QString& title) {
+        KeloAlertCustom* alert = nullptr;
+        const bool came = terminal().waitUntil(
+            [&] { return terminal().findText(title) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
+            u"the alert "_s + title);
+        EXPECT_TRUE(came) << title.toStdString() << ": " << shown().toStdString() << " / toast " << terminal().toast().toStdString();
+        if (!came) return {};
+        const QString content = alert->contentLabel()->text();
+        terminal().screenshot(u"alert"_s);
+        terminal().closeDialog(title, u"确定"_s);
+        return content;
+    }
+    // The store refunds (cancels) of the order this terminal sent.
+    qsizetype ownCancels() {
+        qsizetype n = 0;
+        for (const auto& r : store().sent(u"api/order/v1/order/cancel"_s))
+            if (r.header("X-Device").value_or(QByteArray()) != QByteArray(kAnotherTerminalDevice)) ++n;
+        return n;
+    }
 
     // The ids of the order cards the list shows.
     QList<qint64> listedIds() {
@@ -263,6 +318,87 @@ TEST_F(OrderStates, the_platform_refund_request_is_approved_again_after_the_stor
     ASSERT_FALSE(ticket.isEmpty());
     EXPECT_TRUE(ticket.contains(u"订单号: "_s + kPlatformNo)) << ticket.join(u'\n').toStdString();
     EXPECT_TRUE(ticket.contains(u"原因: 少送一杯"_s)) << ticket.join(u'\n').toStdString();
+}
+
+// The store took the approval's refund and its answer was lost, and so was
+// the read of the order's records after it: the cashier is told the result
+// is not known (no failure toast over it). Another terminal approves the
+// same request meanwhile: the platform's step is answered as approved, its
+// refund refused, the order being closed. The next Approve Refund reads the
+// order first: closed, with nothing that proves this terminal's refund, the
+// refund is not sent again and the cashier is told what the records show.
+TEST_F(OrderStates, a_platform_approval_whose_refund_answer_is_lost_is_told_unknown_and_never_sent_twice) {
+    ThirdTakeoutOrderRefundApplyInfoDrawer* drawer = openPlatformRequest();
+    ASSERT_NE(drawer, nullptr) << shown().toStdString();
+    const qint64 platform = idOf(kPlatformNo);
+    const QString agreePath = u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder"_s;
+    const QString cancelPath = u"api/order/v1/order/cancel"_s;
+    const QString recordsPath = u"api/order/v1/refund/detail-new"_s;
+    injectFault(store(), "POST", cancelPath, StoreFault::dropped, {.storeActs = true});
+    injectFault(store(), "GET", recordsPath, StoreFault::http500, {.after = 1});
+
+    ASSERT_NO_FATAL_FAILURE(approveIn(drawer, QString()));
+    const QString unknown = readAlert(u"退款结果未知"_s);
+    EXPECT_TRUE(unknown.contains(u"整单退款"_s)) << unknown.toStdString();
+    EXPECT_TRUE(unknown.contains(u"订单的退款记录暂时无法读取"_s)) << unknown.toStdString();
+    EXPECT_TRUE(unknown.contains(u"再点“同意退款”"_s)) << unknown.toStdString();
+    // Neither the lost answer's failure nor the failed read is toasted over it.
+    EXPECT_TRUE(terminal().toast().isEmpty()) << terminal().toast().toStdString();
+    EXPECT_EQ(ownCancels(), 1);
+    EXPECT_EQ(order(kPlatformNo)[u"state"].toInt(), -10) << "the store took it";
+    ASSERT_EQ(terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>(), drawer) << "the drawer stays";
+    EXPECT_FALSE(drawer->submitting());
+
+    // Another terminal approves the same request meanwhile.
+    const Json agreed = fromAnotherTerminal(store(), "POST", agreePath,
+                                            Json::object({{u"orderId"_s, platform}, {u"type"_s, 1}}), kAnotherTerminalDevice);
+    EXPECT_EQ(agreed[u"code"].toInt(), 0) << Json::write(agreed).toStdString();
+    const Json cancelled = fromAnotherTerminal(
+        store(), "POST", cancelPath,
+        Json::object({{u"id"_s, platform}, {u"refundType"_s, 1}, {u"orderPrint"_s, false}, {u"isShop"_s, 0},
+                      {u"closeType"_s, 8}, {u"refundReason"_s, u"少送一杯"_s}}),
+        kAnotherTerminalDevice);
+    EXPECT_NE(cancelled[u"code"].toInt(), 0) << "the order is closed already: " << Json::write(cancelled).toStdString();
+
+    // Approve Refund again: the records are read first; nothing proves this
+    // terminal's refund, the order reads closed: not sent again, and told.
+    const qsizetype reads = store().sent(recordsPath).size();
+    ASSERT_NO_FATAL_FAILURE(approveIn(drawer, u" again"_s));
+    const QString open = readAlert(u"有退款结果未知"_s);
+    EXPECT_TRUE(open.contains(u"订单现已关闭"_s)) << open.toStdString();
+    EXPECT_GT(store().sent(recordsPath).size(), reads);
+    EXPECT_EQ(ownCancels(), 1) << "never sent twice";
+    EXPECT_EQ(order(kPlatformNo)[u"refundState"].toInt(), 2);
+    EXPECT_EQ(order(kPlatformNo)[u"vazovevOrderApplyRefund"].toInt(), 2);
+    EXPECT_FALSE(drawer->submitting());
+    drawer->closeDrawer();
+    terminal().expectSettled(u"after the unknown approval"_s);
+}
+
+// The approval's refund never reached the store and its answer was lost;
+// the order's records read after it show the order still open: the refund
+// was not made, and the failure is told. Approve Refund again sends it and
+// the order is refunded once.
+TEST_F(OrderStates, a_platform_approval_whose_refund_was_lost_before_the_store_is_told_failed_and_sent_again) {
+    ThirdTakeoutOrderRefundApplyInfoDrawer* drawer = openPlatformRequest();
+    ASSERT_NE(drawer, nullptr) << shown().toStdString();
+    const QString cancelPath = u"api/order/v1/order/cancel"_s;
+    injectFault(store(), "POST", cancelPath, StoreFault::dropped);
+
+    ASSERT_NO_FATAL_FAILURE(approveIn(drawer, QString()));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty() && !drawer->submitting(); },
+                                     u"the failure told"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().toast().startsWith(u"[411]"_s)) << terminal().toast().toStdString();
+    EXPECT_EQ(terminal().findText(u"退款结果未知"_s), nullptr);
+    EXPECT_NE(order(kPlatformNo)[u"state"].toInt(), -10);
+
+    ASSERT_NO_FATAL_FAILURE(approveIn(drawer, u" again"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>() == nullptr; },
+                                     u"the drawer closes"_s)) << shown().toStdString();
+    EXPECT_EQ(ownCancels(), 2);
+    EXPECT_EQ(order(kPlatformNo)[u"state"].toInt(), -10);
+    EXPECT_EQ(order(kPlatformNo)[u"refundState"].toInt(), 2);
+    terminal().expectSettled(u"after the approval"_s);
 }
 
 TEST_F(OrderStates, the_pickup_code_filter_offers_the_stores_points_and_lists_the_orders_fetched_at_one) {

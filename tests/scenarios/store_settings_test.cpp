@@ -327,8 +327,9 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
 // A store owner's afternoon in English, from the sign-in's language chip:
 // the title bar says where its other entries are, the member search's
 // results tag the blacklisted member whole, the coupon dialog names the
-// kinds and sources in English, the printer and order pages follow, and a
-// paid order's refund hints at its reason in English.
+// kinds and sources in English, the printer and order pages follow, a paid
+// order's channel and pay method read English, and its refund hints at its
+// reason in English.
 TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
@@ -444,6 +445,12 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kPaidOrder));
     ASSERT_FALSE(HasFailure());
     terminal().expectNotLoading(u"on the paid order"_s);
+    // Its channel and pay method as the store words them, in English.
+    ASSERT_TRUE(terminal().waitUntil([&] { return shown().contains(u"Cashier"_s); }, u"the order's channel"_s))
+        << shown().toStdString();
+    EXPECT_FALSE(shown().contains(u"收银台"_s)) << shown().toStdString();
+    EXPECT_FALSE(shown().contains(u"现金"_s)) << shown().toStdString();
+    terminal().screenshot(u"en_order_detail"_s);
     terminal().tapText(t().order.operator_.refund);
     OrderRefundPage* refund = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {

@@ -54,6 +54,8 @@
 #include "pages/finance/group_purchase_reconciliation/group_purchase_reconciliation.h"
 #include "pages/finance/goods/state/goods_summary_state.h"
 #include "pages/finance/overall_business/overall_business_page.h"
+#include "pages/finance/overall_business/widgets/overall_business_composition_card.h"
+#include "pages/finance/overall_business/widgets/overall_business_tree_table.h"
 #include "pages/finance/payment/payment_reconciliation.h"
 #include "pages/order/refund/full_refund_flow.h"
 #include "pages/settlement/page/discount/settlement_operator_discount.h"
@@ -138,6 +140,7 @@ QString tradeDayQrMethod(qint64 qrPayType) {
 // The finance reports of today as the finance page shows them.
 struct TradeDayReports {
     OverallBusinessListItem overall;
+    QList<KeloTreeTableItem> discountMix;  // the discount mix card's rows
     QMap<QString, double> custom;      // the overall business's custom methods, by name
     QMap<QString, double> reconciled;  // by method, what it took for orders
     double reconciledTotal = 0;
@@ -166,6 +169,7 @@ protected:
         OverallBusiness* overall = overallBusinessShown(terminal(), finance);
         ASSERT_NE(overall, nullptr);
         r.overall = overall->reply()->state().total;
+        for (OverallBusinessTreeTable* row : overall->discountCard()->rows()) r.discountMix << row->item();
         for (const OverallBusinessBillPayTypeItem& type : overall->reply()->state().payTypeList)
             r.custom[type.name] = r.overall.customPriceOf(type.key);
         terminal().tap(finance->tabButton(FinancePageType::paymentReconciliation), u"the Payment Reconciliation tab"_s);
@@ -1378,6 +1382,31 @@ TEST_F(TradeDay, a_scan_sale_and_a_discounted_sale_reach_todays_finance_reports_
         {"goods discount", before.goods.discountPrice, after.goods.discountPrice, Decimal::subt(sold, paid, 2)},
     };
     for (const Growth& g : growths) EXPECT_DOUBLE_EQ(grew(g.before, g.after), g.expected) << g.figure;
+
+    // The order discounts by their kind: the day's 0.6 off the order and 2
+    // off the line, and the kinds of the whole day add up to its order discount.
+    EXPECT_DOUBLE_EQ(grew(before.overall.shopDiscountOf(u"discount12"_s), after.overall.shopDiscountOf(u"discount12"_s)), 0.6);
+    EXPECT_DOUBLE_EQ(grew(before.overall.shopDiscountOf(u"discount13"_s), after.overall.shopDiscountOf(u"discount13"_s)), 2);
+    double slotSum = 0;
+    for (const auto& [key, value] : after.overall.shopDiscountList) slotSum = tradeDayAdd(slotSum, after.overall.shopDiscountOf(key));
+    EXPECT_DOUBLE_EQ(slotSum, after.overall.shopDiscount) << Json::write(Json(after.overall.shopDiscountList)).toStdString();
+    // The discount mix shows them: the order discounts with the cashier's among them.
+    const auto mixRow = [](const QList<KeloTreeTableItem>& items, const QString& name) -> const KeloTreeTableItem* {
+        for (const KeloTreeTableItem& item : items)
+            if (item.name == name) return &item;
+        return nullptr;
+    };
+    const KeloTreeTableItem* orderDiscounts = mixRow(after.discountMix, u"订单优惠"_s);
+    ASSERT_NE(orderDiscounts, nullptr);
+    EXPECT_DOUBLE_EQ(orderDiscounts->value, after.overall.shopDiscount);
+    const KeloTreeTableItem* cashier = mixRow(orderDiscounts->children, u"收银优惠"_s);
+    ASSERT_NE(cashier, nullptr);
+    EXPECT_GE(cashier->value, 2.6);
+    ASSERT_NE(mixRow(cashier->children, u"订单折扣/立减"_s), nullptr);
+    ASSERT_NE(mixRow(cashier->children, u"商品折扣/立减"_s), nullptr);
+    EXPECT_DOUBLE_EQ(grew(mixRow(before.discountMix, u"订单优惠"_s) ? mixRow(before.discountMix, u"订单优惠"_s)->value : 0.0,
+                          orderDiscounts->value),
+                     2.6);
 
     // And the reports agree with each other on the whole day.
     EXPECT_DOUBLE_EQ(after.goods.payPrice, Decimal::subt(after.goods.sellPrice, after.goods.discountPrice, 2));

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace kelo {
@@ -54,7 +56,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         {"account", 186, 20, 4},     {"vazovevPsi", 14, 1, 0},    {"checkstand", 269, 48, 1},
         {"common", 22, 2, 0},        {"customer", 838, 104, 2},    {"deposit", 107, 1, 0},
         {"desk", 440, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 733, 18, 80},
-        {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 644, 51, 12},
+        {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 647, 52, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 106, 6, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 48, 23, 0},    {"settings", 615, 24, 1},
         {"settlement", 318, 36, 0},  {"verify", 36, 6, 0},        {"widgets", 158, 16, 1},
@@ -79,8 +81,8 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5535);
-    EXPECT_EQ(parameterised, 478);
+    EXPECT_EQ(rows, 5538);
+    EXPECT_EQ(parameterised, 479);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"
     EXPECT_EQ((*TranslationsEn()[u"deposit.common.currencyUnit"]).text(), u"__CURRENCY_SYMBOL__");
@@ -108,6 +110,19 @@ TEST(TextTables, hold_every_key_that_the_screens_name_with_its_kind) {
         ++checked;
     }
     EXPECT_EQ(checked, 5449);
+}
+
+// An English text that reads as a key's own word (one lower-case word run
+// into the next, "expiryLabel") would show the cashier a key, not a text.
+TEST(TextTables, show_no_key_as_an_english_text) {
+    static const QRegularExpression keyLike(QStringLiteral("^[a-z]+[A-Z][A-Za-z0-9]*$"));
+    QStringList keys;
+    for (const detail::TextRowSpan& part : detail::englishRows())
+        for (qsizetype i = 0; i < part.size; ++i)
+            if (!part.rows[i].tpl && keyLike.match(detail::view(part.rows[i].text)).hasMatch())
+                keys << detail::view(part.rows[i].key).toString();
+    EXPECT_TRUE(keys.isEmpty()) << keys.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(TranslationsEn().widgets.menu.items.expiryLabel, u"Expiry Label");
 }
 
 TEST(TextTables, give_the_telling_texts_of_both_ends_of_the_table) {

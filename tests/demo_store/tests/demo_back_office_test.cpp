@@ -102,7 +102,8 @@ TEST_F(DemoBackOfficeTest, the_readme_names_the_codes_a_tester_needs) {
 }
 
 // The request's language ("X-Lang") words the coupon kinds and sources, a
-// shift's length and the refund reason's hint; the store's names stay.
+// shift's length, the refund reason's hint, an order's channel and pay
+// method and the store's refusals; the store's names stay.
 TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_language) {
     now = QDateTime(QDate(2027, 3, 14), QTime(10, 5));
     struct Case {
@@ -111,9 +112,12 @@ TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_languag
         QString source;
         QString hint;
         QString duration;  // a pattern
+        QString channel, pay, missing, refused;
     } cases[] = {
-        {AppLocale::zh, {u"代金券"_s, u"折扣券"_s}, u"商家发放"_s, u"请选择或填写退款原因"_s, u"^\\d+小时\\d+分$"_s},
-        {AppLocale::en, {u"Voucher"_s, u"Discount"_s}, u"By Store"_s, u"Choose or enter a refund reason"_s, u"^\\d+h \\d+m$"_s},
+        {AppLocale::zh, {u"代金券"_s, u"折扣券"_s}, u"商家发放"_s, u"请选择或填写退款原因"_s, u"^\\d+小时\\d+分$"_s,
+         u"收银台"_s, u"现金"_s, u"订单不存在"_s, u"订单当前状态不能取消，请刷新后重试"_s},
+        {AppLocale::en, {u"Voucher"_s, u"Discount"_s}, u"By Store"_s, u"Choose or enter a refund reason"_s, u"^\\d+h \\d+m$"_s,
+         u"Cashier"_s, u"Cash"_s, u"The order does not exist"_s, u"The order cannot be cancelled now, refresh and try again"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale == AppLocale::en ? "en" : "zh");
@@ -140,6 +144,21 @@ TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_languag
         ASSERT_FALSE(shifts[u"data"][u"list"].toArray().empty());
         const QString duration = shifts[u"data"][u"list"].toArray().front()[u"duration"].toString();
         EXPECT_TRUE(QRegularExpression(c.duration).match(duration).hasMatch()) << duration.toStdString();
+
+        const Json detail = get(u"api/order/v1/order/detail"_s, {{u"id"_s, Json(70004)}, {u"notCheckStoreId"_s, Json(false)}});
+        ASSERT_EQ(detail[u"code"].toInt(), 0) << Json::write(detail).toStdString();
+        EXPECT_EQ(detail[u"data"][u"orderChannelText"].toString(), c.channel);
+        EXPECT_EQ(detail[u"data"][u"payTypeText"].toString(), c.pay);
+        const Json missing = get(u"api/order/v1/order/detail"_s, {{u"id"_s, Json(99999999)}, {u"notCheckStoreId"_s, Json(false)}});
+        EXPECT_NE(missing[u"code"].toInt(), 0);
+        EXPECT_EQ(missing[u"msg"].toString(), c.missing);
+        // A message with the operation it names: a cancel of the order once it is closed.
+        const Json cancel = Json::object({{u"id"_s, 70004}, {u"closeType"_s, 8}, {u"orderPrint"_s, false},
+                                          {u"refundType"_s, 1}, {u"isShop"_s, 0}, {u"refundReason"_s, u""_s}});
+        (void)post(u"api/order/v1/order/cancel"_s, cancel);
+        const Json again = post(u"api/order/v1/order/cancel"_s, cancel);
+        EXPECT_EQ(again[u"msg"].toString(), c.refused) << Json::write(again).toStdString();
+        EXPECT_TRUE(store->untranslatedRefusals().isEmpty()) << store->untranslatedRefusals().join(u'\n').toStdString();
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }

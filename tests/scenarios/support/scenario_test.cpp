@@ -92,6 +92,8 @@ void expectNoContractRefusals(const ScenarioStore& store) {
     if (!demo) return;
     for (const QString& refusal : demo->contractRefusals())
         ADD_FAILURE() << "the store refused a request it cannot read: " << refusal.toStdString();
+    for (const QString& refusal : demo->untranslatedRefusals())
+        ADD_FAILURE() << "the store answered an English terminal in Chinese: " << refusal.toStdString();
 }
 
 bool registerStep(const char* name, Step step) {

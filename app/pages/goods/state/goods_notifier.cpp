@@ -775,29 +775,35 @@ void GoodsNotifier::handleGoodsStockEdit(std::function<void()> onDone, const Goo
             return;
         }
         if (!editors.openStock) return;
-        editors.openStock(args, rows).then(this, [this, onDone, args, query](
-                                                     const std::optional<QList<GoodsStoreGoodsStockData>>& edited) {
-            if (!edited) return;
-            Json::Array specs;
-            for (const GoodsStoreGoodsStockData& s : *edited) specs.push_back(s.toJson());
-            const Json::Object body{
-                {u"data"_s, Json(Json::Object{{u"storeId"_s, Json(query.storeId)},
-                                              {u"goodsId"_s, Json(query.goodsId)},
-                                              {u"channel"_s, Json(query.channel)},
-                                              {u"storeSpec"_s, Json(std::move(specs))},
-                                              {u"channels"_s, channelList(channels)}})}};
-            if (auto* n = nav()) n->showLoading(t().common.pleaseWait);
-            const QList<GoodsStoreGoodsStockData> saved = *edited;
-            goodsApi_.goodsStockUpdate(body).then(this, [this, onDone, args, saved](const Result<BaseApiModel>& a) {
-                if (auto* n = nav()) n->hideLoading();
-                if (!a || a->code != 0) return;
-                done();
-                if (!touchesShownChannel()) return;
-                goodsList = syncGoodsStockCache(args.goodsId, std::move(goodsList), args.isSellOffList, saved);
-                if (onDone) onDone();
-                emit changed();
-            });
+        // The editor stays open until the store took its rows: a refusal keeps what was typed.
+        QPointer<GoodsNotifier> self(this);
+        editors.openStock(args, rows, [self, onDone, args, query](const QList<GoodsStoreGoodsStockData>& edited) {
+            if (!self) return Future<bool>::ready(false);
+            return self->saveGoodsStock(onDone, args, query, edited);
         });
+    });
+}
+
+Future<bool> GoodsNotifier::saveGoodsStock(std::function<void()> onDone, const GoodsStockEditArgs& args,
+                                           const GoodsQuery& query, const QList<GoodsStoreGoodsStockData>& edited) {
+    Json::Array specs;
+    for (const GoodsStoreGoodsStockData& s : edited) specs.push_back(s.toJson());
+    const Json::Object body{{u"data"_s, Json(Json::Object{{u"storeId"_s, Json(query.storeId)},
+                                                          {u"goodsId"_s, Json(query.goodsId)},
+                                                          {u"channel"_s, Json(query.channel)},
+                                                          {u"storeSpec"_s, Json(std::move(specs))},
+                                                          {u"channels"_s, channelList(channels)}})}};
+    if (auto* n = nav()) n->showLoading(t().common.pleaseWait);
+    QPointer<GoodsNotifier> self(this);
+    return goodsApi_.goodsStockUpdate(body).map([self, onDone, args, edited](const Result<BaseApiModel>& a) {
+        if (auto* n = nav()) n->hideLoading();
+        if (!self || !a || a->code != 0) return false;
+        done();
+        if (!self->touchesShownChannel()) return true;
+        self->goodsList = syncGoodsStockCache(args.goodsId, std::move(self->goodsList), args.isSellOffList, edited);
+        if (onDone) onDone();
+        emit self->changed();
+        return true;
     });
 }
 

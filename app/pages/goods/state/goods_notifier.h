@@ -76,11 +76,11 @@ struct GoodsStockEditArgs {
 };
 
 // The stock editors, opened by the list over its screen: the ordinary one
-// completes with the edited rows (none when cancelled); the booking one
-// saves by itself.
+// saves the edited rows with the function it is given (true once the store
+// took them) and stays open while it did not; the booking one saves by itself.
 struct GoodsStockEditors {
-    std::function<Future<std::optional<QList<goods::GoodsStoreGoodsStockData>>>(
-        const GoodsStockEditArgs&, const QList<goods::GoodsStoreGoodsStockData>&)>
+    std::function<void(const GoodsStockEditArgs&, const QList<goods::GoodsStoreGoodsStockData>&,
+                       std::function<Future<bool>(const QList<goods::GoodsStoreGoodsStockData>&)>)>
         openStock;
     std::function<void(const GoodsStockEditArgs&, const QList<goods::GoodsBookingStockStruct>&)> openBooking;
 };
@@ -188,6 +188,9 @@ public:
     Future<bool> handleIngredientStockSet(const goods::GoodsStoreIngredientListStruct& row);
     void handleGoodsStockEdit(std::function<void()> onDone, const GoodsStockEditArgs& args,
                               const GoodsStockEditors& editors);
+    // Saves a goods' edited stock rows: true once the store took them.
+    Future<bool> saveGoodsStock(std::function<void()> onDone, const GoodsStockEditArgs& args, const GoodsQuery& query,
+                                const QList<goods::GoodsStoreGoodsStockData>& edited);
     void handlePlatformStatusUpdate(qint64 id, const QString& kind);
 
     const GoodsApi& api() const { return goodsApi_; }

@@ -116,8 +116,8 @@ Future<Result<BaseApiModel>> OrderApi::orderRefuse(const Json& body) const {
     return post("api/order/v1/order/refusal", body);
 }
 
-Future<Result<BaseApiModel>> OrderApi::orderCancel(const Json& body) const {
-    return post(isShopBody(body) ? "api/application/v1/shop/cancel" : "api/order/v1/order/cancel", body);
+Future<Result<BaseApiModel>> OrderApi::orderCancel(const Json& body, LostAnswerTold lostTold) const {
+    return refundPost(isShopBody(body) ? "api/application/v1/shop/cancel" : "api/order/v1/order/cancel", body, lostTold);
 }
 
 Future<Result<BaseApiModel>> OrderApi::orderNullify(qint64 id) const {
@@ -234,9 +234,9 @@ Future<Result<BaseApiModelEx<OrderFullRefundInfoResp>>> OrderApi::orderCancelInf
                                                             KeloHttpMethod::post, Json(idQuery("orderId", orderId)));
 }
 
-Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> OrderApi::orderRefundInfoGet(qint64 orderId) const {
+Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> OrderApi::orderRefundInfoGet(qint64 orderId, bool showMsg) const {
     return apiCall<BaseApiModelEx<OrderRefundInfoModel>>(QStringLiteral("api/order/v1/refund/detail-new"),
-                                                         KeloHttpMethod::get, {}, idQuery("orderId", orderId));
+                                                         KeloHttpMethod::get, {}, idQuery("orderId", orderId), showMsg);
 }
 
 Future<Result<BaseApiModelEx<ThirdTakeoutGetRefundDataResp>>> OrderApi::thirdTakeoutGetRefundDataGet(

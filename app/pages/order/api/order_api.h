@@ -53,7 +53,8 @@ public:
     // body's "isShop" is the number 1, the key staying in the body.
     Future<Result<BaseApiModel>> orderAccept(const Json& body) const;
     Future<Result<BaseApiModel>> orderRefuse(const Json& body) const;
-    Future<Result<BaseApiModel>> orderCancel(const Json& body) const;
+    // With LostAnswerTold::byCaller as orderRefundSubmit: a cancel that refunds a paid order.
+    Future<Result<BaseApiModel>> orderCancel(const Json& body, LostAnswerTold lostTold = LostAnswerTold::byClient) const;
     Future<Result<BaseApiModel>> orderNullify(qint64 id) const;
     Future<Result<BaseApiModel>> orderFinishMake(const Json& body) const;
     Future<Result<BaseApiModel>> orderFinish(const Json& body) const;
@@ -92,7 +93,8 @@ public:
     Future<Result<BaseApiModelEx<OrderFullRefundInfoResp>>> orderCancelInfoGet(qint64 orderId) const;
 
     // Refunds.
-    Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> orderRefundInfoGet(qint64 orderId) const;
+    // `showMsg` false: a failure is the caller's to tell.
+    Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> orderRefundInfoGet(qint64 orderId, bool showMsg = true) const;
     Future<Result<BaseApiModelEx<ThirdTakeoutGetRefundDataResp>>> thirdTakeoutGetRefundDataGet(qint64 orderId) const;
     // With LostAnswerTold::byCaller (the refund pages, which settle a lost
     // answer from the order's refund records) an answer lost or unreadable

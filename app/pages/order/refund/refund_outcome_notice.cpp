@@ -54,6 +54,7 @@ Future<DialogResult> tell(const QWidget* context, const QString& title, const QS
 
 QString refundAskedText(const QWidget* context, const RefundAsked& asked) {
     const auto& tx = t().order.refundAttempt;
+    if (asked.wholeOrder) return tx.wholeOrder(money(context, asked.shownAmount));
     if (asked.partType) return tx.partial(money(context, asked.shownAmount));
     QStringList goods;
     for (const RefundAsked::Line& l : asked.lines)
@@ -74,33 +75,35 @@ QString refundRecordsText(const QWidget* context, const OpenRefundAttempt& open)
         for (const auto& r : open.alike) alike << recordText(context, r);
         text += u'\n' + tx.alike(alike.join(tx.separator));
     }
+    if (open.asked.wholeOrder && open.recordsAfter && open.orderClosed) text += u'\n' + tx.orderClosed;
     return text;
 }
 
-void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome) {
+void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome, const QString& nextTap) {
     // Nothing sent: it is a refund sent earlier whose result is still not known.
     // Nothing told when the cashier has just chosen, over the records, not to send it again.
     if (outcome.decided) return;
-    if (outcome.fate == RefundFate::unknown && outcome.open && !outcome.sent) tellOpenRefunds(context, {*outcome.open});
-    else if (outcome.fate == RefundFate::unknown && outcome.open) tellRefundUnknown(context, *outcome.open);
+    if (outcome.fate == RefundFate::unknown && outcome.open && !outcome.sent) tellOpenRefunds(context, {*outcome.open}, nextTap);
+    else if (outcome.fate == RefundFate::unknown && outcome.open) tellRefundUnknown(context, *outcome.open, nextTap);
     if (outcome.fate != RefundFate::notTaken) return;
     // Known not made: the failure of its lost answer, held back till now.
     if (outcome.untold) KeloNavigator::showToast(context, *outcome.untold);
     if (outcome.earlierTaken) tellEarlierRefundTaken(context, *outcome.earlierTaken);
 }
 
-void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open) {
+void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open, const QString& nextTap) {
     const auto& tx = t().order.refundAttempt;
     tell(context, tx.unknownTitle,
-         tx.unknown(refundAskedText(context, open.asked)) + u'\n' + refundRecordsText(context, open) + u'\n' + tx.nextConfirm);
+         tx.unknown(refundAskedText(context, open.asked)) + u'\n' + refundRecordsText(context, open) + u'\n' +
+             (nextTap.isEmpty() ? tx.nextConfirm : nextTap));
 }
 
-void tellOpenRefunds(const QWidget* context, const QList<OpenRefundAttempt>& open) {
+void tellOpenRefunds(const QWidget* context, const QList<OpenRefundAttempt>& open, const QString& nextTap) {
     if (open.isEmpty()) return;
     const auto& tx = t().order.refundAttempt;
     QStringList parts;
     for (const OpenRefundAttempt& a : open) parts << tx.open(refundAskedText(context, a.asked)) + u'\n' + refundRecordsText(context, a);
-    parts << tx.nextConfirm;
+    parts << (nextTap.isEmpty() ? tx.nextConfirm : nextTap);
     tell(context, tx.openTitle, parts.join(u'\n'));
 }
 

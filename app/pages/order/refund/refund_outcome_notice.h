@@ -25,10 +25,11 @@ QString refundRecordsText(const QWidget* context, const OpenRefundAttempt& open)
 // was sent now), or a refund sent earlier found made while this one was
 // not, and the failure of a lost answer once the refund is known not made;
 // nothing for a refund taken or plainly refused (the client has shown the
-// store's reason).
-void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome);
-void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open);
-void tellOpenRefunds(const QWidget* context, const QList<OpenRefundAttempt>& open);
+// store's reason). `nextTap` says what the next tap does (empty: the
+// refund pages' Confirm).
+void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome, const QString& nextTap = {});
+void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open, const QString& nextTap = {});
+void tellOpenRefunds(const QWidget* context, const QList<OpenRefundAttempt>& open, const QString& nextTap = {});
 void tellEarlierRefundTaken(const QWidget* context, const RefundAsked& earlier);
 // The refund on screen is one sent earlier whose result is still not known:
 // the records shown, the cashier says whether it goes again (true).

@@ -16,6 +16,8 @@ Q_LOGGING_CATEGORY(lcRefundSubmission, "kelo.order_refund")
 
 bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
 
+constexpr qint64 kOrderClosedState = -10;
+
 // A record's identity: its refund number, or, without one, all of it.
 QString recordKey(const BrandOrderRefundDetailsNewItem& r) {
     return r.refundNo.isEmpty() ? QString::fromUtf8(json::toText(r)) : r.refundNo;
@@ -69,15 +71,17 @@ QStringList goodsOf(const RefundAsked& asked, bool withUnits) {
 enum class Settled { notTaken, unproven };
 
 // What the records show of an open attempt: none of its fields new since it
-// went (or none at all, its records before not known), not made. A record
-// of every field it sent proves nothing: a record names neither the
-// terminal nor the request, so another checkstand of the same cashier
-// sending the same refund meanwhile leaves the very same record.
-Settled settle(const OpenRefundAttempt& a, const RefundRecordList& records, RefundRecordList* alike) {
+// went (or none at all, its records before not known), not made; but a
+// whole-order cancel without a record of it is not made only while the order
+// still reads open (closed since, it may be another's doing). A record of
+// every field it sent proves nothing: a record names neither the terminal
+// nor the request, so another checkstand of the same cashier sending the
+// same refund meanwhile leaves the very same record.
+Settled settle(const OpenRefundAttempt& a, const RefundRecordsRead& read, RefundRecordList* alike) {
     RefundRecordList same;
-    for (const auto& r : records)
+    for (const auto& r : read.records)
         if (refundRecordIs(r, a.asked) && (!a.before || !a.before->contains(recordKey(r)))) same << r;
-    if (same.isEmpty()) return Settled::notTaken;
+    if (same.isEmpty()) return a.asked.wholeOrder && read.orderClosed ? Settled::unproven : Settled::notTaken;
     if (alike) *alike = same;
     return Settled::unproven;
 }
@@ -85,7 +89,7 @@ Settled settle(const OpenRefundAttempt& a, const RefundRecordList& records, Refu
 }  // namespace
 
 bool RefundAsked::sameRefund(const RefundAsked& o) const {
-    return partType == o.partType && refundType == o.refundType && channel == o.channel && reason == o.reason &&
+    return wholeOrder == o.wholeOrder && partType == o.partType && refundType == o.refundType && channel == o.channel && reason == o.reason &&
            goodsOf(*this, !partType) == goodsOf(o, !o.partType) && QSet<qint64>(serviceFees.cbegin(), serviceFees.cend()) ==
                QSet<qint64>(o.serviceFees.cbegin(), o.serviceFees.cend()) &&
            delivery == o.delivery && tenders.size() == o.tenders.size() &&
@@ -95,7 +99,10 @@ bool RefundAsked::sameRefund(const RefundAsked& o) const {
 }
 
 bool refundRecordIs(const BrandOrderRefundDetailsNewItem& record, const RefundAsked& asked) {
-    // A whole-order cancel is never a refund of these pages.
+    // A whole-order cancel is recorded as one, its goods all the order's.
+    if (asked.wholeOrder)
+        return record.allRefund == 1 && record.refundType == asked.refundType && record.refundReason == asked.reason &&
+               record.refundChannel == asked.channel;
     if (record.allRefund != 0 || record.refundReason != asked.reason || record.refundChannel != asked.channel) return false;
     if (asked.partType) {
         if (record.refundType != 3 || record.refundPartType.value_or(-1) != *asked.partType) return false;
@@ -155,17 +162,18 @@ RefundAttempts& RefundSubmission::attempts() const {
 
 QList<OpenRefundAttempt> RefundSubmission::openAttempts() const { return attempts().of(orderId_); }
 
-Future<std::optional<RefundRecordList>> RefundSubmission::readRecords() const {
-    return api_.orderRefundInfoGet(orderId_).map(
-        [](const Result<BaseApiModelEx<OrderRefundInfoModel>>& r) -> std::optional<RefundRecordList> {
+Future<std::optional<RefundRecordsRead>> RefundSubmission::readRecords() const {
+    // Quiet: the outcome's notice tells a records read that failed, without a toast over it.
+    return api_.orderRefundInfoGet(orderId_, false).map(
+        [](const Result<BaseApiModelEx<OrderRefundInfoModel>>& r) -> std::optional<RefundRecordsRead> {
             if (!r || r->code != 0 || !r->data) return std::nullopt;
-            return r->data->refundDetail;
+            return RefundRecordsRead{.records = r->data->refundDetail, .orderClosed = r->data->state == kOrderClosedState};
         });
 }
 
 Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send send, Decide decide) {
     Promise<RefundOutcome> out;
-    readRecords().then(this, [this, out, asked, send, decide](const std::optional<RefundRecordList>& records) {
+    readRecords().then(this, [this, out, asked, send, decide](const std::optional<RefundRecordsRead>& records) {
         QList<OpenRefundAttempt> open = openAttempts();
         if (!records) {
             if (open.isEmpty()) {
@@ -191,9 +199,10 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
                 qCInfo(lcRefundSubmission) << "an earlier refund of order" << orderId_ << "was not made";
                 break;
             case Settled::unproven:
-                a.records = *records;
+                a.records = records->records;
                 a.recordsAfter = true;
                 a.alike = alike;
+                a.orderClosed = records->orderClosed;
                 if (a.asked.sameRefund(asked)) sameOpen = a;
                 still << a;
                 break;
@@ -209,7 +218,7 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
             // Only the cashier, shown the records, can tell whether it went
             // through: sent again only on the cashier's word.
             const OpenRefundAttempt open = *sameOpen;
-            const RefundRecordList now = *records;
+            const RefundRecordsRead now = *records;
             decide(open).then(this, [this, out, asked, send, open, now, earlierTaken](bool again) {
                 if (!again) {
                     out.resolve({.fate = RefundFate::unknown, .open = open, .decided = true});
@@ -228,10 +237,13 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
     return out.future();
 }
 
-void RefundSubmission::send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordList>& before,
+void RefundSubmission::send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordsRead>& before,
                             std::optional<RefundAsked> earlierTaken, const Promise<RefundOutcome>& out) {
-    OpenRefundAttempt attempt{.asked = asked, .records = before};
-    if (before) attempt.before = recordKeys(*before);
+    OpenRefundAttempt attempt{.asked = asked};
+    if (before) {
+        attempt.records = before->records;
+        attempt.before = recordKeys(before->records);
+    }
     send().then(this, [this, attempt, earlierTaken, out](const Result<BaseApiModel>& r) {
         if (r && r->code == 0) {
             out.resolve({.fate = RefundFate::taken, .sent = true, .earlierTaken = earlierTaken});
@@ -241,7 +253,7 @@ void RefundSubmission::send(const RefundAsked& asked, const Send& send, const st
         // again, tell which.
         const std::optional<QString> untold = r ? std::nullopt : std::optional<QString>(r.error().message);
         readRecords().then(this, [this, attempt, earlierTaken, untold,
-                                  out](const std::optional<RefundRecordList>& records) {
+                                  out](const std::optional<RefundRecordsRead>& records) {
             OpenRefundAttempt a = attempt;
             if (!records) {
                 qCWarning(lcRefundSubmission) << "what became of the refund of order" << orderId_ << "is not known yet";
@@ -253,9 +265,10 @@ void RefundSubmission::send(const RefundAsked& asked, const Send& send, const st
             const Settled s = settle(a, *records, &alike);
             if (s == Settled::unproven) {
                 qCWarning(lcRefundSubmission) << "the refund of order" << orderId_ << "has a record alike but no proof";
-                a.records = *records;
+                a.records = records->records;
                 a.recordsAfter = true;
                 a.alike = alike;
+                a.orderClosed = records->orderClosed;
                 attempts().add(orderId_, a);
                 out.resolve({.fate = RefundFate::unknown, .sent = true, .earlierTaken = earlierTaken, .open = a});
                 return;

@@ -8,7 +8,10 @@
 // amount it sent for each tender), so it was not made. A record that does
 // show them is no proof either: a record names neither the terminal nor the
 // request, and another checkstand of the same cashier sending the same
-// refund meanwhile leaves the very same one.
+// refund meanwhile leaves the very same one. A whole-order cancel is looked
+// for by its record of the whole order (its type, reason and channel); where
+// none is read, the order still open proves it not made and the order closed
+// since proves nothing (another terminal may have closed it).
 //
 // Without proof (such a record, or records that cannot be read), the attempt
 // stays open: it is kept for the order beyond the page (RefundAttempts, for
@@ -54,6 +57,8 @@ struct RefundAsked {
     };
     using Amount = double BrandOrderRefundDetailsNewItemRefundPriceItem::*;
 
+    // A whole-order cancel (recorded with allRefund 1 and its type).
+    bool wholeOrder = false;
     // None: an item refund (recorded with its type); else the partial
     // refund's mode (recorded as type 3 with this part type).
     std::optional<qint64> partType;
@@ -100,6 +105,14 @@ struct OpenRefundAttempt {
     std::optional<RefundRecordList> records;
     bool recordsAfter = false;
     RefundRecordList alike;
+    // The order read closed (after it): for a whole-order cancel, what the records show.
+    bool orderClosed = false;
+};
+
+// The order's refund records as read, and whether the order is closed then.
+struct RefundRecordsRead {
+    RefundRecordList records;
+    bool orderClosed = false;
 };
 
 struct RefundOutcome {
@@ -159,8 +172,8 @@ public:
 private:
     RefundAttempts& attempts() const;
     // The order's refund records as they are now, none when they cannot be read.
-    Future<std::optional<RefundRecordList>> readRecords() const;
-    void send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordList>& before,
+    Future<std::optional<RefundRecordsRead>> readRecords() const;
+    void send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordsRead>& before,
               std::optional<RefundAsked> earlierTaken, const Promise<RefundOutcome>& out);
 
     qint64 orderId_;

@@ -394,7 +394,7 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
         std::optional<QList<goods::GoodsStoreGoodsStockData>> handed;
         const goods::GoodsStoreGoodsStockData row = limitedStock();
         auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {row}, 0,
-                                                  [&](const auto& rows) { handed = rows; }, {});
+                                                  [&](const auto& rows) { handed = rows; return Future<bool>::ready(true); }, {});
         KeloNavigator::showDialog(host, dialog);
         test::spin(std::chrono::milliseconds(200));
         dialog->stockInputs()[0]->field()->controller()->setText(QString::fromUtf8(c.stock));
@@ -410,7 +410,7 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
     // letters keeps the last whole number typed.
     const goods::GoodsStoreIngredientListStruct addOn = limitedAddOn();
     std::optional<goods::GoodsStoreIngredientListStruct> handed;
-    auto* dialog = new DialogIngredientStockEditor(goods, addOn, [&](const auto& edited) { handed = edited; }, {});
+    auto* dialog = new DialogIngredientStockEditor(goods, addOn, [&](const auto& edited) { handed = edited; return Future<bool>::ready(true); }, {});
     KeloNavigator::showDialog(host, dialog);
     test::spin(std::chrono::milliseconds(200));
     const auto type = [&](int box, const QString& text) {
@@ -428,6 +428,39 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
     EXPECT_EQ(handed->stock, 30) << "above the base, and the last whole number typed";
     EXPECT_EQ(handed->defaultStock, -2);
     closeDialogs();
+}
+
+// The goods stock dialog closes only once its save is taken: a refusal
+// (or one still on its way, a second Confirm meanwhile saving nothing more)
+// leaves it open with what was typed.
+TEST_F(GoodsPageTest, the_stock_dialog_stays_with_what_was_typed_until_its_save_is_taken) {
+    goods->channels = {0};
+    Promise<bool> answer;
+    int saves = 0;
+    auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {limitedStock()}, 0,
+                                              [&](const auto&) { ++saves; return answer.future(); }, {});
+    QPointer<DialogGoodsStockEditor> open(dialog);
+    KeloNavigator::showDialog(host, dialog);
+    test::spin(std::chrono::milliseconds(200));
+    dialog->stockInputs()[0]->field()->controller()->setText(u"-3"_s);
+    emit dialog->stockInputs()[0]->field()->changed(u"-3"_s);
+    dialog->confirm();
+    dialog->confirm();
+    EXPECT_EQ(saves, 1) << "a second Confirm while the first saves";
+    EXPECT_TRUE(dialog->saving());
+    answer.resolve(false);
+    ASSERT_TRUE(test::waitFor([&] { return !dialog->saving(); }));
+    test::spin(std::chrono::milliseconds(300));
+    ASSERT_TRUE(open) << "the refused dialog went";
+    EXPECT_EQ(top<DialogGoodsStockEditor>(), dialog);
+    EXPECT_EQ(dialog->stockInputs()[0]->text(), u"-3"_s);
+    // Taken at the next Confirm: the dialog goes.
+    Promise<bool> taken;
+    answer = taken;
+    dialog->confirm();
+    EXPECT_EQ(saves, 2);
+    taken.resolve(true);
+    ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>() == nullptr; }));
 }
 
 // Typed on a hardware keyboard, letters never reach a stock box: "abc5"
@@ -451,7 +484,7 @@ TEST_F(GoodsPageTest, letters_typed_into_a_stock_box_are_not_taken) {
         SCOPED_TRACE(c.keys);
         std::optional<QList<goods::GoodsStoreGoodsStockData>> handed;
         auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {limitedStock()}, 0,
-                                                  [&](const auto& rows) { handed = rows; }, {});
+                                                  [&](const auto& rows) { handed = rows; return Future<bool>::ready(true); }, {});
         KeloNavigator::showDialog(host, dialog);
         ASSERT_TRUE(test::waitFor([&] { return dialog->stockInputs().value(0) && dialog->stockInputs()[0]->isVisible(); }));
         typeInto(dialog->stockInputs()[0], QString::fromUtf8(c.keys));
@@ -463,7 +496,7 @@ TEST_F(GoodsPageTest, letters_typed_into_a_stock_box_are_not_taken) {
     }
     // The add-on box takes whole numbers: its letters are dropped too.
     std::optional<goods::GoodsStoreIngredientListStruct> handed;
-    auto* dialog = new DialogIngredientStockEditor(goods, limitedAddOn(), [&](const auto& edited) { handed = edited; }, {});
+    auto* dialog = new DialogIngredientStockEditor(goods, limitedAddOn(), [&](const auto& edited) { handed = edited; return Future<bool>::ready(true); }, {});
     KeloNavigator::showDialog(host, dialog);
     ASSERT_TRUE(test::waitFor([&] { return dialog->inputs().value(0) && dialog->inputs()[0]->isVisible(); }));
     typeInto(dialog->inputs()[0], u"abc5"_s);
@@ -526,6 +559,7 @@ TEST_F(GoodsPageTest, the_stock_boxes_refuse_a_figure_too_long_and_hand_over_wha
         if (addOn) {
             auto* d = new DialogIngredientStockEditor(goods, limitedAddOn(), [&](const auto& edited) {
                 handed = Number(c.box == Box::addOnStock ? edited.stock : edited.defaultStock);
+                return Future<bool>::ready(true);
             }, {});
             dialog = d;
             KeloNavigator::showDialog(host, d);
@@ -535,6 +569,7 @@ TEST_F(GoodsPageTest, the_stock_boxes_refuse_a_figure_too_long_and_hand_over_wha
             auto* d = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s, .type = c.box == Box::weighedBase ? 2 : 0},
                                                  {limitedStock()}, 0, [&](const auto& rows) {
                                                      handed = c.box == Box::stock ? rows.first().stock : rows.first().defaultStock;
+                                                     return Future<bool>::ready(true);
                                                  }, {});
             dialog = d;
             KeloNavigator::showDialog(host, d);

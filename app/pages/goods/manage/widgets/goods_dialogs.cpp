@@ -155,7 +155,7 @@ KeloSwitch* storePriceLine(QVBoxLayout* body, QWidget* parent, bool on, std::fun
 
 DialogGoodsStockEditor::DialogGoodsStockEditor(GoodsNotifier* goods, const GoodsStockEditArgs& args,
                                                QList<GoodsStoreGoodsStockData> storeSpec, qint64 channel,
-                                               std::function<void(const QList<GoodsStoreGoodsStockData>&)> onConfirm,
+                                               GoodsStockSave onConfirm,
                                                const QList<qint64>& channelGoodsData, QWidget* parent)
     : KeloDialogLayout(500, 300, nullptr, parent),
       goods_(goods),
@@ -304,30 +304,34 @@ void DialogGoodsStockEditor::confirm() {
             toastFrom(this, t().goods.stockDialog.stockTooLarge);
             return;
         }
-    if (onConfirm_) onConfirm_(records_);
-    KeloNavigator::pop(this);
+    if (!onConfirm_) {
+        KeloNavigator::pop(this);
+        return;
+    }
+    if (saving_) return;
+    saving_ = true;
+    QPointer<DialogGoodsStockEditor> self(this);
+    onConfirm_(records_).then(this, [self](bool taken) {
+        if (!self) return;
+        self->saving_ = false;
+        if (taken) KeloNavigator::pop(self);
+    });
 }
 
-Future<std::optional<QList<GoodsStoreGoodsStockData>>> openGoodsStockEditor(
-    QWidget* from, GoodsNotifier* goods, const GoodsStockEditArgs& args, const QList<GoodsStoreGoodsStockData>& rows) {
-    auto promise = std::make_shared<Promise<std::optional<QList<GoodsStoreGoodsStockData>>>>();
-    auto result = std::make_shared<std::optional<QList<GoodsStoreGoodsStockData>>>();
-    auto* dialog = new DialogGoodsStockEditor(
-        goods, args, rows, goods ? goods->channel : 0,
-        [result](const QList<GoodsStoreGoodsStockData>& edited) { *result = edited; }, storeChannelGoodsData(from));
-    KeloNavigator::showDialog(from, dialog).then(from, [promise, result](const QVariant&) {
-        promise->resolve(*result);
-    });
-    return promise->future();
+void openGoodsStockEditor(QWidget* from, GoodsNotifier* goods, const GoodsStockEditArgs& args,
+                          const QList<GoodsStoreGoodsStockData>& rows, GoodsStockSave save) {
+    auto* dialog = new DialogGoodsStockEditor(goods, args, rows, goods ? goods->channel : 0, std::move(save),
+                                              storeChannelGoodsData(from));
+    KeloNavigator::showDialog(from, dialog);
 }
 
 GoodsStockEditors goodsStockEditors(QWidget* from, GoodsNotifier* goods) {
     QPointer<QWidget> screen(from);
     QPointer<GoodsNotifier> notifier(goods);
     GoodsStockEditors editors;
-    editors.openStock = [screen, notifier](const GoodsStockEditArgs& args, const QList<GoodsStoreGoodsStockData>& rows) {
-        if (!screen) return Future<std::optional<QList<GoodsStoreGoodsStockData>>>::ready(std::nullopt);
-        return openGoodsStockEditor(screen, notifier, args, rows);
+    editors.openStock = [screen, notifier](const GoodsStockEditArgs& args, const QList<GoodsStoreGoodsStockData>& rows,
+                                           GoodsStockSave save) {
+        if (screen) openGoodsStockEditor(screen, notifier, args, rows, std::move(save));
     };
     editors.openBooking = [screen, notifier](const GoodsStockEditArgs& args, const QList<GoodsBookingStockStruct>& groups) {
         if (screen) openGoodsBookingStockEditor(screen, notifier, args, groups);
@@ -339,7 +343,7 @@ GoodsStockEditors goodsStockEditors(QWidget* from, GoodsNotifier* goods) {
 
 DialogIngredientStockEditor::DialogIngredientStockEditor(
     GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient,
-    std::function<void(const GoodsStoreIngredientListStruct&)> onConfirm, const QList<qint64>& channelGoodsData,
+    std::function<Future<bool>(const GoodsStoreIngredientListStruct&)> onConfirm, const QList<qint64>& channelGoodsData,
     QWidget* parent)
     : KeloDialogLayout(500, 340, nullptr, parent),
       goods_(goods),
@@ -406,21 +410,37 @@ void DialogIngredientStockEditor::confirm() {
         toastFrom(this, t().goods.stockDialog.stockTooLarge);
         return;
     }
-    if (onConfirm_) onConfirm_(copy_);
-    KeloNavigator::pop(this);
+    if (!onConfirm_) {
+        KeloNavigator::pop(this);
+        return;
+    }
+    // Open until the store took it: a refusal leaves what was typed.
+    if (saving_) return;
+    saving_ = true;
+    QPointer<DialogIngredientStockEditor> self(this);
+    onConfirm_(copy_).then(this, [self](bool taken) {
+        if (!self) return;
+        self->saving_ = false;
+        if (taken) KeloNavigator::pop(self);
+    });
 }
 
 Future<bool> openIngredientStockEditor(QWidget* from, GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient) {
     auto promise = std::make_shared<Promise<bool>>();
+    auto taken = std::make_shared<bool>(false);
     QPointer<GoodsNotifier> notifier(goods);
     auto* dialog = new DialogIngredientStockEditor(
         goods, ingredient,
-        [notifier, promise](const GoodsStoreIngredientListStruct& edited) {
-            if (!notifier) return promise->resolve(false);
-            notifier->handleIngredientStockSet(edited).then(notifier, [promise](bool ok) { promise->resolve(ok); });
+        [notifier, taken](const GoodsStoreIngredientListStruct& edited) {
+            if (!notifier) return Future<bool>::ready(false);
+            return notifier->handleIngredientStockSet(edited).map([taken](bool ok) {
+                if (ok) *taken = true;
+                return ok;
+            });
         },
         storeChannelGoodsData(from));
-    KeloNavigator::showDialog(from, dialog);
+    // Completes as the dialog goes: whether the store took a stock.
+    KeloNavigator::showDialog(from, dialog).then(from, [promise, taken](const QVariant&) { promise->resolve(*taken); });
     return promise->future();
 }
 

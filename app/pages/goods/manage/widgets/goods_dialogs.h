@@ -28,15 +28,17 @@ class KeloTableModel;
 
 // The stock of one goods, a block per spec (only the row's spec when opened
 // from a spec row). Each typed figure goes into its record as it is typed;
-// Confirm hands every record on and closes.
+// Confirm hands every record on to be saved, and the dialog closes once the
+// store took them: a refusal leaves what was typed as it is.
+using GoodsStockSave = std::function<Future<bool>(const QList<goods::GoodsStoreGoodsStockData>&)>;
 class DialogGoodsStockEditor : public KeloDialogLayout {
     Q_OBJECT
 public:
     DialogGoodsStockEditor(GoodsNotifier* goods, const GoodsStockEditArgs& args,
                            QList<goods::GoodsStoreGoodsStockData> storeSpec, qint64 channel,
-                           std::function<void(const QList<goods::GoodsStoreGoodsStockData>&)> onConfirm,
-                           const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
+                           GoodsStockSave onConfirm, const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
     void confirm();
+    bool saving() const { return saving_; }
     // Stores the typed text of record `index` under "stock" or, for any other key, "defaultStock".
     void handleInputValueDeal(int index, const QString& key, const QString& text);
     const QList<goods::GoodsStoreGoodsStockData>& records() const { return records_; }
@@ -61,7 +63,8 @@ private:
     QList<goods::GoodsStoreGoodsStockData> records_;
     QList<QString> stockTexts_, baseTexts_;
     qint64 channel_;
-    std::function<void(const QList<goods::GoodsStoreGoodsStockData>&)> onConfirm_;
+    GoodsStockSave onConfirm_;
+    bool saving_ = false;
     bool chooser_;
     QWidget* blocks_ = nullptr;
     QList<GoodsDialogInput*> stockInputs_;
@@ -75,9 +78,10 @@ class DialogIngredientStockEditor : public KeloDialogLayout {
     Q_OBJECT
 public:
     DialogIngredientStockEditor(GoodsNotifier* goods, const goods::GoodsStoreIngredientListStruct& ingredient,
-                                std::function<void(const goods::GoodsStoreIngredientListStruct&)> onConfirm,
+                                std::function<Future<bool>(const goods::GoodsStoreIngredientListStruct&)> onConfirm,
                                 const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
     void confirm();
+    bool saving() const { return saving_; }
     void handleInputValueDeal(const QString& key, const QString& text);
     const goods::GoodsStoreIngredientListStruct& copy() const { return copy_; }
     QList<GoodsDialogInput*> inputs() const { return inputs_; }
@@ -88,7 +92,8 @@ private:
     QPointer<GoodsNotifier> goods_;
     goods::GoodsStoreIngredientListStruct copy_;
     QString stockText_, baseText_;
-    std::function<void(const goods::GoodsStoreIngredientListStruct&)> onConfirm_;
+    std::function<Future<bool>(const goods::GoodsStoreIngredientListStruct&)> onConfirm_;
+    bool saving_ = false;
     bool chooser_;
     QWidget* body_ = nullptr;
     QList<GoodsDialogInput*> inputs_;
@@ -97,10 +102,9 @@ private:
     QWidget* baseBlock_ = nullptr;
 };
 
-// Opens the goods stock editor; completes with the edited records, or none when cancelled.
-Future<std::optional<QList<goods::GoodsStoreGoodsStockData>>> openGoodsStockEditor(
-    QWidget* from, GoodsNotifier* goods, const GoodsStockEditArgs& args,
-    const QList<goods::GoodsStoreGoodsStockData>& rows);
+// Opens the goods stock editor, whose Confirm saves the edited records with `save`.
+void openGoodsStockEditor(QWidget* from, GoodsNotifier* goods, const GoodsStockEditArgs& args,
+                          const QList<goods::GoodsStoreGoodsStockData>& rows, GoodsStockSave save);
 // The stock editors of the list opened from `from`.
 GoodsStockEditors goodsStockEditors(QWidget* from, GoodsNotifier* goods);
 Future<bool> openIngredientStockEditor(QWidget* from, GoodsNotifier* goods,

@@ -394,10 +394,7 @@ TEST_F(GoodsNotifierTest, a_goods_item_without_stock_rows_opens_no_editor) {
                      .body = Json::parse(R"({"code":0,"msg":"ok","data":{"data":{"channel":0,"goodsId":7,"storeId":12,"storeSpec":[]}}})").value()});
     bool opened = false;
     goods->handleGoodsStockEdit({}, {.goodsId = 7},
-                                {.openStock = [&](const auto&, const auto&) {
-                                    opened = true;
-                                    return Future<std::optional<QList<goods::GoodsStoreGoodsStockData>>>::ready({});
-                                }});
+                                {.openStock = [&](const auto&, const auto&, const auto&) { opened = true; }});
     ASSERT_TRUE(waitFor([&] { return !alerts.toasts.isEmpty(); }));
     EXPECT_EQ(alerts.toasts.last(), u"没有获取到库存数据");
     EXPECT_FALSE(opened);

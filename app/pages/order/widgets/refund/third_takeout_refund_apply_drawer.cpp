@@ -5,6 +5,8 @@
 #include "pages/order/api/order_api.h"
 #include "pages/order/detail/order_detail_rp.h"
 #include "pages/order/models/order_code_tables.h"
+#include "pages/order/refund/refund_outcome_notice.h"
+#include "pages/order/refund/refund_submission.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
@@ -150,6 +152,7 @@ ThirdTakeoutOrderRefundApplyInfoDrawer::ThirdTakeoutOrderRefundApplyInfoDrawer(O
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     orderId_ = detail ? detail->orderId() : 0;
+    submission_ = new RefundSubmission(orderId_, this);
     ProviderScope* scope = ProviderScope::of(parent);
     if (!scope && detail) scope = ProviderScope::of(detail);
     if (!scope) scope = ProviderScope::root();
@@ -214,6 +217,8 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::load() {
         if (approve_) approve_->setButtonDisabled(false);
         showRequest();
         emit refreshed();
+        // A refund of the order sent earlier whose result is not known yet.
+        if (approve_ && isOpen()) tellOpenRefunds(this, submission_->openAttempts(), t().order.refundAttempt.nextApprove);
     });
 }
 
@@ -434,34 +439,72 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::submitApproval(qint64 refundType, b
         });
 }
 
+RefundAsked ThirdTakeoutOrderRefundApplyInfoDrawer::askedOf(qint64 refundType) const {
+    const ThirdTakeoutGetRefundDataResp& q = request_;
+    // Neither body names a channel: the record shows none.
+    RefundAsked asked{.wholeOrder = q.refundType == 1,
+                      .refundType = refundType,
+                      .channel = 0,
+                      .reason = q.reason,
+                      .shownAmount = q.totalRefundAmount};
+    if (asked.wholeOrder) return asked;
+    // The record names the order's lines: the platform's line of the same
+    // goods and add-ons takes its spec and attributes from the order.
+    const auto* order = detail_ && detail_->orderDetail() ? &*detail_->orderDetail() : nullptr;
+    for (const auto& g : q.goods) {
+        RefundAsked::Line line{.goodsName = g.name, .ingredient = g.ingredient, .units = g.refundCount};
+        if (order)
+            for (const OrderDetailGoodsItem& o : order->goods)
+                if (o.goodsName == g.name && o.ingredient == g.ingredient) {
+                    line.optionName = o.optionName;
+                    line.attribute = o.attribute;
+                    break;
+                }
+        asked.lines << line;
+    }
+    return asked;
+}
+
 void ThirdTakeoutOrderRefundApplyInfoDrawer::storeStep(qint64 refundType, bool orderPrint) {
     const ThirdTakeoutGetRefundDataResp& q = request_;
-    Future<Result<BaseApiModel>> sent = [&] {
-        if (q.refundType == 1) {
-            return api_->api.orderCancel(Json::object({{"id", orderId_},
-                                                       {"refundType", refundType},
-                                                       {"orderPrint", orderPrint},
-                                                       {"isShop", 0},
-                                                       {"closeType", 8},
-                                                       {"refundReason", q.reason}}));
-        }
+    const bool whole = q.refundType == 1;
+    Json body;
+    if (whole) {
+        body = Json::object({{"id", orderId_},
+                             {"refundType", refundType},
+                             {"orderPrint", orderPrint},
+                             {"isShop", 0},
+                             {"closeType", 8},
+                             {"refundReason", q.reason}});
+    } else {
         Json lines = Json::array();
         // The platform names how many units of each line go back.
         for (const auto& g : q.goods)
             lines.append(Json::object({{"orderGoodsId", g.orderGoodsId}, {"refundTotal", g.refundCount}, {"weightValue", 0}}));
-        return api_->api.orderRefundSubmit(Json::object({{"orderId", orderId_},
-                                                          {"refundData", lines},
-                                                          {"refundType", refundType},
-                                                          {"isShop", 0},
-                                                          {"refundReason", q.reason},
-                                                          {"orderPrint", orderPrint}}));
-    }();
-    sent.then(this, [this](const auto& r) {
-        submitting_ = false;
-        if (!r || r->code != 0 || !isOpen()) return;
-        if (detail_) detail_->orderOperated(0);
-        closeDrawer();
-    });
+        body = Json::object({{"orderId", orderId_},
+                             {"refundData", lines},
+                             {"refundType", refundType},
+                             {"isShop", 0},
+                             {"refundReason", q.reason},
+                             {"orderPrint", orderPrint}});
+    }
+    // A lost answer is the submission's to tell, once it knows what became of the refund.
+    submission_
+        ->submit(askedOf(refundType),
+                 [api = &api_->api, body, whole] {
+                     return whole ? api->orderCancel(body, LostAnswerTold::byCaller)
+                                  : api->orderRefundSubmit(body, LostAnswerTold::byCaller);
+                 })
+        .then(this, [this](const RefundOutcome& outcome) {
+            submitting_ = false;
+            if (!isOpen()) return;
+            if (outcome.fate != RefundFate::taken) {
+                tellRefundOutcome(this, outcome, t().order.refundAttempt.nextApprove);
+                return;
+            }
+            if (detail_) detail_->orderOperated(0);
+            closeDrawer();
+        });
 }
 
 }  // namespace kelo

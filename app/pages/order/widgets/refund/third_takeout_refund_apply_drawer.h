@@ -8,6 +8,11 @@
 // the platform the refund is approved and refund nothing of the store's
 // order, or refund a whole order as no lines. A second Approve after a
 // failed store step sends both requests again.
+//
+// The store step is a refund of the order (RefundSubmission): an answer lost
+// is settled only by the order's refund records, a record new since it went
+// with all it sent; else the cashier is told the result is unknown, with
+// what the records show, and the next Approve reads them before it sends.
 #include "pages/order/models/order_refund_record_models.h"
 
 #include <QPointer>
@@ -26,6 +31,8 @@ class KeloTableModel;
 class KeloTapArea;
 class OrderDetailRp;
 class OrderInfoItem;
+class RefundSubmission;
+struct RefundAsked;
 struct KeloTableColumn;
 
 // How the store refunds an approved platform request: 1 refund only, 2 with
@@ -106,6 +113,8 @@ private:
     QList<KeloTableColumn> goodsColumns() const;
     void submitApproval(qint64 refundType, bool orderPrint);
     void storeStep(qint64 refundType, bool orderPrint);
+    // The refund the store step sends, as the order's record of it shows it.
+    RefundAsked askedOf(qint64 refundType) const;
     void finish();
     bool isOpen() const;
 
@@ -117,6 +126,7 @@ private:
     bool mayAnswer_ = false;
     struct Api;
     Api* api_;
+    RefundSubmission* submission_;
     KeloDrawerHeader* header_;
     QVBoxLayout* column_;
     QMap<QString, OrderInfoItem*> items_;

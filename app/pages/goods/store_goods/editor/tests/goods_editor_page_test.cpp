@@ -258,6 +258,20 @@ TEST_F(GoodsEditorPageTest, channel_chips_by_scope_and_kind) {
     }
 }
 
+// The checkstand channel reads 收银 in Chinese and Pay in English, on the same chip.
+TEST_F(GoodsEditorPageTest, the_channel_chips_read_in_the_terminals_language) {
+    auto* page = open({.editType = u"add"_s, .kindType = 0});
+    QPointer<KeloButton> chip = page->form()->findChild<KeloButton*>(u"goodsEditorChannel2"_s);
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->spec().text, u"收银"_s);
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    ASSERT_TRUE(waitFor([&] { return chip && chip->spec().text == u"Pay"_s; })) << (chip ? chip->spec().text.toStdString() : "gone");
+    EXPECT_EQ(page->form()->findChild<KeloButton*>(u"goodsEditorChannel2"_s), chip.data());
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+    KeloNavigator::pop(page);
+    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+}
+
 TEST_F(GoodsEditorPageTest, chips_toggle_in_order_and_booking_shows_its_row) {
     setBrand(true);
     auto* page = open({.editType = u"add"_s});
