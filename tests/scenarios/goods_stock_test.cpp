@@ -116,7 +116,7 @@ TEST_F(GoodsStock, a_stock_refused_in_english_reads_the_stores_english_and_keeps
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
     ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/goods/manage"_s));
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsPageTab::sale, u"the sales tab"_s));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::sale, u"the sales tab"_s));
     ASSERT_TRUE(terminal().waitText(kJasmine)) << shown().toStdString();
     terminal().expectNotLoading(u"on the sales tab"_s);
     ASSERT_NO_FATAL_FAILURE(refusedBelowZero(u"[40001] Stock cannot be below 0"_s));

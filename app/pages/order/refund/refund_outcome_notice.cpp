@@ -7,6 +7,7 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_theme.h"
 
 #include <QStringList>
 
