@@ -34,6 +34,7 @@
 #include "pages/finance/finance.h"
 #include "pages/finance/overall_business/overall_business_page.h"
 #include "pages/finance/payment/payment_reconciliation.h"
+#include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/checkstand/menu/components/bag/shopping_bag.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
 #include "pages/on_account/on_account.h"

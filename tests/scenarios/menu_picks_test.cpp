@@ -20,6 +20,7 @@
 #include "pages/checkstand/menu/components/favourites/popular_goods_selector_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_add_dialog.h"
 #include "pages/checkstand/menu/components/goods_add/goods_dialog_footer.h"
+#include "pages/checkstand/menu/components/goods_add/goods_options_wrapper.h"
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
 #include "pages/checkstand/menu/components/price_override/goods_price_edit_dialog.h"
 #include "pages/settings/cash/cash_cards.h"
