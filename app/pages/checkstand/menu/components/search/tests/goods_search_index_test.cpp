@@ -295,6 +295,50 @@ TEST(GoodsSearchIndexTest, every_reading_finds_the_names_of_large_menus) {
     }
 }
 
+// Names longer than the walked ones keep the start of their combinations'
+// common part once past the first: every text of any combination, short or
+// longer than what is kept, typed on or pasted, finds what goodsMatch says.
+TEST(GoodsSearchIndexTest, long_names_find_every_bounded_combination) {
+    QString tail;
+    while (tail.size() < 600) tail += u"芝士奶盖 cheese foam 鲜榨柠檬 50% 少冰; "_s;
+    // 长 twice four times: sixteen combinations, then the same tail.
+    const QList<GoodsListStruct> menu = {goods(1, u"长长长长"_s + tail), goods(2, u"奶茶"_s),
+                                         goods(3, u"Tea 长沙"_s + tail), goods(4, tail + u"长长长长"_s)};
+    GoodsSearchIndex index;
+    index.build(menu);
+    std::vector<GoodsSearchKeys> keys;
+    for (const GoodsListStruct& g : menu) keys.push_back(goodsSearchKeys(g));
+    const auto expected = [&](const QString& text) {
+        std::vector<int> out;
+        for (int g = 0; g < int(keys.size()); ++g)
+            if (goodsMatch(text, keys[std::size_t(g)])) out.push_back(g);
+        return out;
+    };
+    QRandomGenerator rng(5);
+    int foundLong = 0;
+    for (const GoodsListStruct& g : menu) {
+        for (const pinyin::PinyinKeys& combination : pinyin::allKeys(g.name)) {
+            for (const QString& key : {combination.initials, combination.full}) {
+                for (const int length : {3, 40, 257, 258, 300, 700}) {
+                    const qsizetype from = qsizetype(rng.bounded(quint32(std::min<qsizetype>(12, key.size()))));
+                    const QString text = key.mid(from, length);
+                    for (const QString& t : {text, QString(text.left(text.size() - 1) + u'#')}) {
+                        const std::vector<int> want = expected(t);
+                        EXPECT_EQ(index.search(t), want) << g.id << " " << t.left(40).toStdString() << " of " << t.size();
+                        foundLong += std::count(want.begin(), want.end(), 0);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(foundLong, 100);
+    // Typed on past what is kept: each text narrows the last matches.
+    const QString typed = pinyin::allKeys(menu[0].name).last().full.left(400);
+    index.search(QString());
+    for (qsizetype n = 1; n <= typed.size(); n += 7) EXPECT_EQ(index.search(typed.left(n)), expected(typed.left(n))) << n;
+    EXPECT_EQ(ids(index, index.search(typed)), std::vector<qint64>{1});
+}
+
 // Random menus of names from a small alphabet (so that texts often match),
 // searched with texts typed on, deleted back and pasted: the index answers
 // what goodsMatch says of each goods.
