@@ -227,14 +227,15 @@ QList<QWidget*> BagGoodsList::minusButtons() const {
     return out;
 }
 
-bool BagGoodsList::remarkShown(const GoodsCartStruct& line) const {
+BagGoodsList::RemarkRule BagGoodsList::remarkRule() const {
     ProviderScope* scope = ProviderScope::of(this);
-    if (!scope || (sale_ && sale_->deskInService.isPreOrder.value_or(false))) return false;
-    if (scope->read(generalSettingRpProvider)->state().orderSetting.orderGoodsRemarkOpen.value_or(false)) return true;
-    return line.isTempGoods.value_or(false) && scope->read(temporaryGoodsSettingRpProvider)->state().remarkOpen;
+    if (!scope || (sale_ && sale_->deskInService.isPreOrder.value_or(false))) return {};
+    return {.every = scope->read(generalSettingRpProvider)->state().orderSetting.orderGoodsRemarkOpen.value_or(false),
+            .customItems = scope->read(temporaryGoodsSettingRpProvider)->state().remarkOpen};
 }
 
-BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line, const QByteArray& text) {
+BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line, const QByteArray& text,
+                                     const RemarkRule& remark) {
     auto* content = new BagLine;
     // The row is redrawn a moment after the bag changes: a tap acts on the
     // line as the bag holds it now, not on the copy the row was drawn from.
@@ -253,13 +254,14 @@ BagSwipeRow* BagGoodsList::buildRow(qint64 position, const GoodsCartStruct& line
         },
         column_);
     group_->add(row);
-    showLine(row, position, line, text);
+    showLine(row, position, line, text, remark);
     return row;
 }
 
-void BagGoodsList::showLine(BagSwipeRow* row, qint64 position, const GoodsCartStruct& line, const QByteArray& text) {
+void BagGoodsList::showLine(BagSwipeRow* row, qint64 position, const GoodsCartStruct& line, const QByteArray& text,
+                            const RemarkRule& remark) {
     auto* content = static_cast<BagLine*>(row->content());
-    const bool showRemark = remarkShown(line);
+    const bool showRemark = remark.shows(line);
     if (content->view && content->position == position && content->text == text && content->showRemark == showRemark) return;
     content->position = position;
     content->line = line;
@@ -346,9 +348,17 @@ void BagGoodsList::rebuild(bool force) {
         const GetStoreMustPlanResp& plan = scope->read(mustPlanRpProvider)->state();
         for (const GetStoreMustPlanGoodsItem& g : plan.goods.value_or(QList<GetStoreMustPlanGoodsItem>{}))
             named.insert(QString::number(g.goodsId) + u'_' + QString::number(g.specId));
-        for (GoodsCartStruct& l : lines) {
-            if (named.contains(QString::number(l.goodsId) + u'_' + QString::number(l.specId))) l.isRequired = true;
-            else if (l.isRequired.value_or(false)) l.isRequired = false;
+        // Read first, written only where a tag changes: the copy of a long
+        // bag shares its lines with the bag until then.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const GoodsCartStruct& l = std::as_const(lines)[i];
+            const bool required =
+                !named.isEmpty() && named.contains(QString::number(l.goodsId) + u'_' + QString::number(l.specId));
+            if (required) {
+                if (l.isRequired != true) lines[i].isRequired = true;
+            } else if (l.isRequired.value_or(false)) {
+                lines[i].isRequired = false;
+            }
         }
     }
     const QList<ServiceFeeForRender> fees = shownFees();
@@ -395,15 +405,16 @@ void BagGoodsList::rebuild(bool force) {
     keys.reserve(lines.size());
     for (const auto& l : lines) keys << QString::number(l.id);
     const auto text = [&](qsizetype i) { return rowKey(shownKey_, rowEnds_, i).toByteArray(); };
+    const RemarkRule remark = remarkRule();
     rowKeys_->update(
-        keys, [&](int i) -> QWidget* { return buildRow(i, lines[i], text(i)); },
+        keys, [&](int i) -> QWidget* { return buildRow(i, lines[i], text(i), remark); },
         [&](QWidget* row, int i) {
             // An unchanged line at its place is left alone without a copy of its text.
             auto* content = static_cast<BagLine*>(static_cast<BagSwipeRow*>(row)->content());
             if (content->position == i && content->text == rowKey(shownKey_, rowEnds_, i) &&
-                content->showRemark == remarkShown(lines[i]))
+                content->showRemark == remark.shows(lines[i]))
                 return;
-            showLine(static_cast<BagSwipeRow*>(row), i, lines[i], text(i));
+            showLine(static_cast<BagSwipeRow*>(row), i, lines[i], text(i), remark);
         });
     rows_.clear();
     for (QWidget* row : rowKeys_->children()) rows_ << static_cast<BagSwipeRow*>(row);

@@ -60,11 +60,20 @@ public:
     void editLine(qint64 position, const GoodsCartStruct& line);
 
 private:
-    BagSwipeRow* buildRow(qint64 position, const GoodsCartStruct& line, const QByteArray& text);
+    // Which lines offer their remark (the order setting, or a custom
+    // item's): read once per rebuild, not once per line.
+    struct RemarkRule {
+        bool every = false;
+        bool customItems = false;
+        bool shows(const GoodsCartStruct& line) const {
+            return every || (customItems && line.isTempGoods.value_or(false));
+        }
+    };
+    RemarkRule remarkRule() const;
+    BagSwipeRow* buildRow(qint64 position, const GoodsCartStruct& line, const QByteArray& text, const RemarkRule& remark);
     // The row shows the line at `position` (its JSON text `text`) in place.
-    void showLine(BagSwipeRow* row, qint64 position, const GoodsCartStruct& line, const QByteArray& text);
-    // Whether the line offers its remark (the order setting, or a custom item's).
-    bool remarkShown(const GoodsCartStruct& line) const;
+    void showLine(BagSwipeRow* row, qint64 position, const GoodsCartStruct& line, const QByteArray& text,
+                  const RemarkRule& remark);
     // The bag's line now (its place and value) of a row drawn from `drawn`
     // at `position`; none when the line has left the bag.
     std::optional<std::pair<qint64, GoodsCartStruct>> currentLine(qint64 position, const GoodsCartStruct& drawn) const;

@@ -328,14 +328,16 @@ void GoodsSearchIndex::clear() {
     pinyin_ = {};
     plain_ = {};
     beyond_ = {};
+    shared_.clear();
+    sharedStarts_.clear();
     lastText_.clear();
     lastLower_.clear();
     lastMatches_.clear();
     hasLast_ = false;
 }
 
-bool GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& fullScratch, std::size_t& pinyinEnd,
-                                       std::array<std::uint64_t, 2>& mask) {
+bool GoodsSearchIndex::writePinyinKeys(int position, QStringView name, std::vector<char>& fullScratch,
+                                       std::size_t& pinyinEnd, std::array<std::uint64_t, 2>& mask) {
     // The characters and the readings the combinations take, as
     // pinyin::forEachVariant chooses them: characters with several readings
     // multiply the combinations from the start of the name while the count
@@ -377,6 +379,22 @@ bool GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& full
         chars[size++] = c;
         i += len;
     }
+    // Room for every combination: a unit gives at most 3 bytes to each key,
+    // a character with a reading 1 to the initials and a syllable to the
+    // full pinyin. A long name's later combinations keep their part up to
+    // the last character with a choice and kSharedTailKept bytes of the rest.
+    const std::size_t unitRoom = std::size_t(3 + std::max(3, pinyin::table::kMaxSyllableLength));
+    const std::size_t variantRoom = std::size_t(name.size()) * unitRoom + 2;
+    const bool shareTails = name.size() > kWalkedNameLength;
+    const std::size_t laterRoom =
+        shareTails ? std::size_t(varying == size ? name.size() : chars[varying].units - name.data()) * unitRoom + 2 * kSharedTailKept + 2
+                   : variantRoom;
+    if (fullScratch.size() < variantRoom) fullScratch.resize(variantRoom);
+    const std::size_t room = variantRoom + laterRoom * std::size_t(count - 1);
+    if (pinyin_.bytes.size() < pinyinEnd + room)
+        // Grown a page-sized step at a time, so only memory that is
+        // written is touched.
+        pinyin_.bytes.resize(pinyinEnd + room + 16384);
     const std::uint64_t* const letters = syllableMasks().data();
     const auto mark = [&mask](const char* from, const char* to) {
         for (const char* b = from; b < to; ++b)
@@ -424,6 +442,21 @@ bool GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& full
     std::memcpy(firstFull, fullScratch.data(), fullSize);
     out += fullSize;
     *out++ = 0;
+    // The part after the last character with a choice is the same in every
+    // combination: a long name's later ones keep only its start (what a
+    // text begun before it can reach, up to kSharedTailKept + 1 bytes); a
+    // longer text is matched against the first one's (sharedTailContains).
+    const std::size_t initialsKept =
+        shareTails ? std::min(initialsSize - initialsTail, kSharedTailKept) : initialsSize - initialsTail;
+    const std::size_t fullKept = shareTails ? std::min(fullSize - fullTail, kSharedTailKept) : fullSize - fullTail;
+    const bool shared = count > 1 && (initialsKept < initialsSize - initialsTail || fullKept < fullSize - fullTail);
+    if (shared) {
+        const char* const base = pinyin_.bytes.data();
+        shared_.push_back({position, std::uint32_t(first + initialsTail - base), std::uint32_t(initialsSize - initialsTail),
+                           std::uint32_t(initialsKept), std::uint32_t(firstFull + fullTail - base),
+                           std::uint32_t(fullSize - fullTail), std::uint32_t(fullKept), std::uint32_t(initialsTail),
+                           std::uint32_t(sharedStarts_.size())});
+    }
     for (int variant = 1; variant < count; ++variant) {
         // The next combination, counting like an odometer.
         for (qsizetype k = 0; k < varying; ++k) {
@@ -435,7 +468,11 @@ bool GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& full
         // The initials are as long in every combination, so the full pinyin
         // is written in place after them.
         char* initials = out;
-        full = out + initialsSize + 1;
+        full = out + initialsTail + initialsKept + 1;
+        if (shared) {
+            sharedStarts_.push_back(std::uint32_t(initials - pinyin_.bytes.data()));
+            sharedStarts_.push_back(std::uint32_t(full - pinyin_.bytes.data()));
+        }
         for (qsizetype k = 0; k < varying; ++k) {
             const Character& c = chars[k];
             if (c.readings.isEmpty()) {
@@ -451,10 +488,11 @@ bool GoodsSearchIndex::writePinyinKeys(QStringView name, std::vector<char>& full
                 full += r.size();
             }
         }
-        std::memcpy(initials, first + initialsTail, initialsSize - initialsTail);
-        initials[initialsSize - initialsTail] = 0;
-        std::memcpy(full, firstFull + fullTail, fullSize - fullTail);
-        full += fullSize - fullTail;
+        std::memcpy(initials, first + initialsTail, initialsKept);
+        initials[initialsKept] = 0;
+        std::memcpy(full, firstFull + fullTail, fullKept);
+        full += fullKept;
+        if (shared) sharedStarts_.push_back(std::uint32_t(full - pinyin_.bytes.data()));
         *full++ = 0;
         out = full;
     }
@@ -476,7 +514,6 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
     plain_.ascii.reserve(n + 1);
     plain_.offsets.reserve(n + 1);
     std::vector<char> fullScratch;
-    const std::size_t unitRoom = std::size_t(std::max(3, pinyin::table::kMaxSyllableLength));
     // The pinyin keys are written through pointers into room made ahead:
     // the buffer is kept larger than what is written (`pinyinEnd`) and cut
     // to size at the end, so no byte is zeroed twice.
@@ -515,19 +552,12 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
         plain_.startGoods();
         // The pinyin keys, for every combination of the name's readings:
         // initials, then the full pinyin, other characters as they are with
-        // ASCII in lower case. A unit gives at most 3 bytes to each key, a
-        // character with a reading 1 to the initials and a syllable to the
-        // full pinyin.
-        const std::size_t variantRoom = std::size_t(g.name.size()) * (3 + unitRoom) + 2;
-        if (fullScratch.size() < variantRoom) fullScratch.resize(variantRoom);
-        if (pinyin_.bytes.size() < pinyinEnd + variantRoom * std::size_t(pinyin::kMaxVariants))
-            // Grown a page-sized step at a time, so only memory that is
-            // written is touched.
-            pinyin_.bytes.resize(pinyinEnd + variantRoom * std::size_t(pinyin::kMaxVariants) + 16384);
+        // ASCII in lower case.
         // A name of more than kWalkedNameLength units keeps the combinations
         // alone: walked, each keystroke read all of it (50 names of 10,240
         // characters took 15 ms a keystroke).
-        if (writePinyinKeys(g.name, fullScratch, pinyinEnd, pinyin_.ascii.back()) && g.name.size() <= kWalkedNameLength)
+        if (writePinyinKeys(int(i), g.name, fullScratch, pinyinEnd, pinyin_.ascii.back()) &&
+            g.name.size() <= kWalkedNameLength)
             beyond_.add(int(i), g.name);
         plain_.addUnits(g.name);
         plain_.endEntry();
@@ -544,6 +574,38 @@ void GoodsSearchIndex::build(const QList<GoodsListStruct>& goods) {
     pinyin_.startGoods();
     beyond_.from.push_back(std::uint32_t(beyond_.bytes.size()));
     plain_.startGoods();
+}
+
+bool GoodsSearchIndex::sharedTailContains(std::size_t l, const QByteArray& lowered) const {
+    const SharedTail& t = shared_[l];
+    const char* const base = pinyin_.bytes.data();
+    const char* const text = lowered.constData();
+    const std::size_t m = std::size_t(lowered.size());
+    const std::size_t laterEnd = l + 1 < shared_.size() ? shared_[l + 1].startsFrom : sharedStarts_.size();
+    // Each later combination: its initials from starts[0] (their part
+    // before the tail as long as the first's), its full pinyin from
+    // starts[1] to starts[2] (the kept start of the tail included).
+    for (std::size_t at = t.startsFrom; at + 3 <= laterEnd; at += 3) {
+        const std::uint32_t* starts = sharedStarts_.data() + at;
+        const struct {
+            const char* head;
+            std::size_t headSize;
+            const char* tail;
+            std::size_t tailSize;
+        } keys[2] = {{base + starts[0], t.initialsHead, base + t.initialsTailAt, t.initialsTailSize},
+                     {base + starts[1], starts[2] - starts[1] - t.fullKept, base + t.fullTailAt, t.fullTailSize}};
+        for (const auto& k : keys)
+            for (std::size_t from = 0; from < k.headSize; ++from) {
+                const std::size_t inHead = k.headSize - from;
+                if (m <= inHead) {
+                    if (std::memcmp(k.head + from, text, m) == 0) return true;
+                } else if (m - inHead <= k.tailSize && std::memcmp(k.head + from, text, inHead) == 0 &&
+                           std::memcmp(k.tail, text + inHead, m - inHead) == 0) {
+                    return true;
+                }
+            }
+    }
+    return false;
 }
 
 void GoodsSearchIndex::scanAll(const QByteArray& plain, const QByteArray& lower, std::vector<int>& out) {
@@ -565,6 +627,18 @@ void GoodsSearchIndex::scanAll(const QByteArray& plain, const QByteArray& lower,
     for (qsizetype i = 0; i + 1 < lower.size(); ++i) {
         const std::size_t bit = Beyond::pairBit(lower[i], lower[i + 1]);
         pairsOfText[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+    }
+    if (std::size_t(lower.size()) > kSharedTailKept + 1 && !shared_.empty()) {
+        for (std::size_t l = 0; l < shared_.size(); ++l) {
+            const int g = shared_[l].goods;
+            if (!std::binary_search(out.begin(), out.end(), g) && sharedTailContains(l, lower)) byBeyond_.push_back(g);
+        }
+        if (!byBeyond_.empty()) {
+            byPinyin_.clear();
+            std::set_union(out.begin(), out.end(), byBeyond_.begin(), byBeyond_.end(), std::back_inserter(byPinyin_));
+            out.swap(byPinyin_);
+            byBeyond_.clear();
+        }
     }
     auto found = out.begin();
     for (std::size_t b = 0; b < beyond_.goods.size(); ++b) {
@@ -611,10 +685,15 @@ const std::vector<int>& GoodsSearchIndex::search(const QString& text) {
                 if (pinyin_.holdsAscii(g, l) || plain_.holdsAscii(g, p)) out.push_back(g);
         } else if (narrows) {
             std::size_t b = 0;
+            std::size_t l = 0;
+            const bool pastKept = std::size_t(lowered.size()) > kSharedTailKept + 1;
             for (int g : lastMatches_) {
                 while (b < beyond_.goods.size() && beyond_.goods[b] < g) ++b;
                 const bool beyond = b < beyond_.goods.size() && beyond_.goods[b] == g;
-                if (pinyin_.contains(g, lowered) || plain_.contains(g, plain) || (beyond && beyond_.contains(b, lowered)))
+                while (l < shared_.size() && shared_[l].goods < g) ++l;
+                const bool shared = pastKept && l < shared_.size() && shared_[l].goods == g;
+                if (pinyin_.contains(g, lowered) || plain_.contains(g, plain) || (beyond && beyond_.contains(b, lowered)) ||
+                    (shared && sharedTailContains(l, lowered)))
                     out.push_back(g);
             }
         } else {

@@ -35,6 +35,11 @@ namespace kelo {
 // bounded combinations.
 inline constexpr qsizetype kWalkedNameLength = 64;
 
+// A longer name's combinations after its first keep, of the part that is
+// the same in all of them, this many bytes: a text up to one byte longer is
+// found by the scan, a longer one by a walk of the few long names.
+inline constexpr std::size_t kSharedTailKept = 256;
+
 // The search keys of one goods.
 struct GoodsSearchKeys {
     qint64 goodsId = 0;
@@ -98,8 +103,12 @@ private:
     // Writes the pinyin keys of one name at pinyinEnd (room for every
     // combination made ahead), marks the ASCII bytes of every reading, and
     // moves pinyinEnd; true when a reading is in none of the combinations.
-    bool writePinyinKeys(QStringView name, std::vector<char>& fullScratch, std::size_t& pinyinEnd,
+    bool writePinyinKeys(int position, QStringView name, std::vector<char>& fullScratch, std::size_t& pinyinEnd,
                          std::array<std::uint64_t, 2>& mask);
+    // Whether `lowered` (longer than kSharedTailKept + 1 bytes) begins in a
+    // later combination of shared_[l] before its shared tail and runs on
+    // into the tail.
+    bool sharedTailContains(std::size_t l, const QByteArray& lowered) const;
 
     std::vector<qint64> goodsIds_;
     Keys pinyin_;  // initials, full pinyin
@@ -125,6 +134,23 @@ private:
         bool contains(std::size_t b, const QByteArray& lowered) const;
     };
     Beyond beyond_;
+    // The long names (over kWalkedNameLength) whose later combinations keep
+    // only the start of the part after their last character with a choice,
+    // the same in every combination (a description pasted into the name
+    // would otherwise be held 16 times and scanned at every keystroke).
+    struct SharedTail {
+        int goods;
+        std::uint32_t initialsTailAt;  // the first combination's tail, in pinyin_.bytes
+        std::uint32_t initialsTailSize;
+        std::uint32_t initialsKept;
+        std::uint32_t fullTailAt;
+        std::uint32_t fullTailSize;
+        std::uint32_t fullKept;
+        std::uint32_t initialsHead;  // the initials' part before the tail
+        std::uint32_t startsFrom;    // in sharedStarts_: three offsets a later combination
+    };
+    std::vector<SharedTail> shared_;
+    std::vector<std::uint32_t> sharedStarts_;
     std::vector<int> byBeyond_;
     QString lastText_;
     QString lastLower_;

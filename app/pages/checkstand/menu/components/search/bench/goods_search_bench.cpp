@@ -70,6 +70,26 @@ const QList<GoodsListStruct>& bigMenu() {
     return menu;
 }
 
+// The same menu with 50 of its names (one every 1,000) 10,240 characters
+// long: a description pasted into the name, Chinese, English, figures and
+// punctuation in turn. Bad input: the same budgets hold.
+const QList<GoodsListStruct>& longNamedMenu() {
+    static const QList<GoodsListStruct> menu = [] {
+        QList<GoodsListStruct> out = bigMenu();
+        static const QString description = QStringLiteral(
+            " 芝士奶盖四季春 Signature cheese foam on Four Seasons oolong, 鲜榨柠檬 fresh lemon 50% 少冰 less ice; "
+            "珍珠波波 brown-sugar pearls (Q弹) · 椰果 coconut jelly + 红豆 red beans — 冷热皆宜 hot or iced, 500ml 大杯 large cup.");
+        for (qsizetype i = 0; i < out.size(); i += 1000) {
+            QString name = QStringLiteral("招牌奶茶 %1").arg(out[i].id);
+            while (name.size() < 10'240) name += description;
+            name.truncate(10'240);
+            out[i].name = name;
+        }
+        return out;
+    }();
+    return menu;
+}
+
 // The texts a cashier types, one entry per keystroke; an empty text stands
 // for the field cleared before a sequence.
 const std::vector<QString>& keystrokes() {
@@ -100,19 +120,20 @@ const std::vector<QString>& keystrokes() {
 }
 
 void BM_SearchIndexBuild(benchmark::State& state) {
-    const QList<GoodsListStruct>& menu = bigMenu();
+    const QList<GoodsListStruct>& menu = state.range(0) ? longNamedMenu() : bigMenu();
     for (auto _ : state) {
         GoodsSearchIndex index;
         index.build(menu);
         benchmark::DoNotOptimize(index);
     }
 }
-BENCHMARK(BM_SearchIndexBuild)->Apply(kelo::bench::withMin);
+// Argument 1: 50 of the names 10,240 characters long.
+BENCHMARK(BM_SearchIndexBuild)->Arg(0)->Arg(1)->Apply(kelo::bench::withMin);
 
 // The iteration's time is the 99th percentile of its keystrokes.
 void BM_SearchKeystrokeP99(benchmark::State& state) {
     GoodsSearchIndex index;
-    index.build(bigMenu());
+    index.build(state.range(0) ? longNamedMenu() : bigMenu());
     const std::vector<QString>& keys = keystrokes();
     std::vector<qint64> ns;
     ns.reserve(keys.size());
@@ -133,9 +154,12 @@ void BM_SearchKeystrokeP99(benchmark::State& state) {
     state.counters["keystrokes"] = double(keys.size());
     state.counters["max_ms"] = double(ns.back()) / 1e6;
 }
-BENCHMARK(BM_SearchKeystrokeP99)->Apply(kelo::bench::withMin)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SearchKeystrokeP99)->Arg(0)->Arg(1)->Apply(kelo::bench::withMin)->UseManualTime()->Iterations(3);
 
-const std::map<std::string, double> kBudgetMs = {{"BM_SearchIndexBuild", 45}, {"BM_SearchKeystrokeP99", 2}};
+const std::map<std::string, double> kBudgetMs = {{"BM_SearchIndexBuild/0", 45},
+                                                 {"BM_SearchIndexBuild/1", 45},
+                                                 {"BM_SearchKeystrokeP99/0", 2},
+                                                 {"BM_SearchKeystrokeP99/1", 2}};
 
 }  // namespace
 

@@ -2,12 +2,14 @@
 // narrowing from the last matches finds exactly what matching every goods
 // one by one finds, over random menus and typed, deleted and pasted texts.
 #include "pages/checkstand/menu/components/search/goods_search_index.h"
+#include "utils/pinyin/pinyin.h"
 
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -177,6 +179,164 @@ TEST(GoodsSearchIndexTest, finds_a_name_by_a_reading_beyond_the_bounded_combinat
         }
         EXPECT_EQ(ids(index, index.search(typed)), std::vector<qint64>{1}) << typed.toStdString();
     }
+}
+
+// A menu-like name: menu words (rich in characters of several readings, as
+// 重庆 and 长沙 are), any Chinese character of several readings, any other,
+// Latin letters, digits and a space, 2 to 16 characters.
+QString menuLikeName(QRandomGenerator& rng, const std::vector<char32_t>& severalReadings,
+                     const std::vector<char32_t>& oneReading) {
+    static const QStringList words = {
+        u"台式"_s, u"重庆"_s, u"小面"_s, u"长沙"_s, u"米粉"_s, u"银行"_s, u"特调"_s, u"薄荷"_s, u"奶茶"_s, u"乐园"_s,
+        u"单丛"_s, u"大麦"_s, u"都市"_s, u"曾记"_s, u"朝天椒"_s, u"还魂"_s, u"红曲"_s, u"着色"_s, u"觉醒"_s, u"传奇"_s,
+        u"调味"_s, u"行家"_s, u"重量"_s, u"长城"_s, u"和牛"_s, u"蛤蜊"_s, u"卤味"_s, u"便当"_s, u"藏红花"_s, u"牛肉"_s};
+    const QString latin = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "_s;
+    const int length = 2 + int(rng.bounded(15));
+    QString name;
+    while (name.size() < length) {
+        const quint32 kind = rng.bounded(10);
+        if (kind < 4) name += words[qsizetype(rng.bounded(quint32(words.size())))];
+        else if (kind < 7) name += QString::fromUcs4(&severalReadings[rng.bounded(quint32(severalReadings.size()))], 1);
+        else if (kind < 9) name += QString::fromUcs4(&oneReading[rng.bounded(quint32(oneReading.size()))], 1);
+        else name += latin[qsizetype(rng.bounded(quint32(latin.size())))];
+    }
+    return name;
+}
+
+// What a cashier may type for a name: the initials and the full pinyin of a
+// choice of readings (one per character), ASCII in lower case.
+std::pair<QString, QString> typedFor(const QString& name, const std::vector<int>& choice) {
+    QString initials;
+    QString full;
+    std::size_t k = 0;
+    for (qsizetype i = 0; i < name.size(); ++k) {
+        qsizetype len = 1;
+        const pinyin::Readings r = pinyin::detail::readingsOf(pinyin::detail::codePointAt(name, i, len));
+        if (r.isEmpty()) {
+            const QString units = name.sliced(i, len).toLower();
+            initials += units;
+            full += units;
+        } else {
+            const QLatin1StringView reading = r[choice[k]];
+            initials += reading.front();
+            full += reading;
+        }
+        i += len;
+    }
+    return {initials, full};
+}
+
+// Whether every way of reading a name that a cashier or a pinyin library may
+// give finds it: the most common readings, each character's every other
+// reading with the rest at their most common, and random combinations.
+TEST(GoodsSearchIndexTest, every_reading_finds_the_names_of_large_menus) {
+    std::vector<char32_t> severalReadings;
+    std::vector<char32_t> oneReading;
+    for (char32_t cp = 0x4E00; cp <= 0x9FFF; ++cp) {
+        const int readings = pinyin::readings(cp).size();
+        if (readings > 1) severalReadings.push_back(cp);
+        else if (readings == 1) oneReading.push_back(cp);
+    }
+    ASSERT_GT(severalReadings.size(), 1000u);
+    for (const int menuSize : {5'000, 50'000}) {
+        QRandomGenerator rng{quint32(menuSize)};
+        QList<GoodsListStruct> menu;
+        for (int i = 0; i < menuSize; ++i) menu.append(goods(i, menuLikeName(rng, severalReadings, oneReading)));
+        // Searched a stretch of the menu at a time: the same index, at a
+        // fraction of the time of the whole menu's scans.
+        constexpr int kStretch = 100;
+        int found = 0;
+        int texts = 0;
+        std::vector<QString> missed;
+        for (int from = 0; from < menuSize; from += kStretch) {
+            GoodsSearchIndex index;
+            index.build(menu.mid(from, kStretch));
+            for (int at = 0; at < index.size(); ++at) {
+                const QString& name = menu[from + at].name;
+                std::vector<int> counts;
+                for (qsizetype i = 0; i < name.size();) {
+                    qsizetype len = 1;
+                    counts.push_back(
+                        std::max(1, pinyin::detail::readingsOf(pinyin::detail::codePointAt(name, i, len)).size()));
+                    i += len;
+                }
+                std::vector<std::vector<int>> choices{std::vector<int>(counts.size(), 0)};
+                for (std::size_t k = 0; k < counts.size(); ++k)
+                    for (int r = 1; r < counts[k]; ++r) {
+                        choices.push_back(std::vector<int>(counts.size(), 0));
+                        choices.back()[k] = r;
+                    }
+                for (int n = 0; n < 4; ++n) {
+                    choices.emplace_back();
+                    for (int c : counts) choices.back().push_back(int(rng.bounded(quint32(c))));
+                }
+                bool all = true;
+                for (const std::vector<int>& choice : choices) {
+                    const auto [initials, full] = typedFor(name, choice);
+                    for (const QString& text : {initials, full}) {
+                        ++texts;
+                        const std::vector<int>& matches = index.search(text);
+                        if (!std::binary_search(matches.begin(), matches.end(), at)) {
+                            all = false;
+                            if (missed.size() < 10) missed.push_back(name + u" by "_s + text);
+                        }
+                    }
+                }
+                found += all ? 1 : 0;
+            }
+        }
+        const double share = 100.0 * found / menuSize;
+        std::printf("%d names, %d texts: %d found by every reading (%.3f %%)\n", menuSize, texts, found, share);
+        // 99.9 % at least; every name of up to 64 characters is walked by
+        // each reading, so today none is missed.
+        EXPECT_GE(share, 99.9) << menuSize << " names";
+        EXPECT_EQ(found, menuSize) << missed.size() << " missed, such as "
+                                   << (missed.empty() ? std::string() : missed.front().toStdString());
+    }
+}
+
+// Names longer than the walked ones keep the start of their combinations'
+// common part once past the first: every text of any combination, short or
+// longer than what is kept, typed on or pasted, finds what goodsMatch says.
+TEST(GoodsSearchIndexTest, long_names_find_every_bounded_combination) {
+    QString tail;
+    while (tail.size() < 600) tail += u"芝士奶盖 cheese foam 鲜榨柠檬 50% 少冰; "_s;
+    // 长 twice four times: sixteen combinations, then the same tail.
+    const QList<GoodsListStruct> menu = {goods(1, u"长长长长"_s + tail), goods(2, u"奶茶"_s),
+                                         goods(3, u"Tea 长沙"_s + tail), goods(4, tail + u"长长长长"_s)};
+    GoodsSearchIndex index;
+    index.build(menu);
+    std::vector<GoodsSearchKeys> keys;
+    for (const GoodsListStruct& g : menu) keys.push_back(goodsSearchKeys(g));
+    const auto expected = [&](const QString& text) {
+        std::vector<int> out;
+        for (int g = 0; g < int(keys.size()); ++g)
+            if (goodsMatch(text, keys[std::size_t(g)])) out.push_back(g);
+        return out;
+    };
+    QRandomGenerator rng(5);
+    int foundLong = 0;
+    for (const GoodsListStruct& g : menu) {
+        for (const pinyin::PinyinKeys& combination : pinyin::allKeys(g.name)) {
+            for (const QString& key : {combination.initials, combination.full}) {
+                for (const int length : {3, 40, 257, 258, 300, 700}) {
+                    const qsizetype from = qsizetype(rng.bounded(quint32(std::min<qsizetype>(12, key.size()))));
+                    const QString text = key.mid(from, length);
+                    for (const QString& t : {text, QString(text.left(text.size() - 1) + u'#')}) {
+                        const std::vector<int> want = expected(t);
+                        EXPECT_EQ(index.search(t), want) << g.id << " " << t.left(40).toStdString() << " of " << t.size();
+                        foundLong += std::count(want.begin(), want.end(), 0);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(foundLong, 100);
+    // Typed on past what is kept: each text narrows the last matches.
+    const QString typed = pinyin::allKeys(menu[0].name).last().full.left(400);
+    index.search(QString());
+    for (qsizetype n = 1; n <= typed.size(); n += 7) EXPECT_EQ(index.search(typed.left(n)), expected(typed.left(n))) << n;
+    EXPECT_EQ(ids(index, index.search(typed)), std::vector<qint64>{1});
 }
 
 // Random menus of names from a small alphabet (so that texts often match),
