@@ -86,7 +86,6 @@ void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome) {
     if (outcome.fate != RefundFate::notTaken) return;
     // Known not made: the failure of its lost answer, held back till now.
     if (outcome.untold) KeloNavigator::showToast(context, *outcome.untold);
-    if (outcome.earlierTaken) tellEarlierRefundTaken(context, *outcome.earlierTaken);
 }
 
 void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open) {
@@ -110,10 +109,6 @@ Future<bool> askSendRefundAgain(const QWidget* context, const OpenRefundAttempt&
                 tx.open(refundAskedText(context, open.asked)) + u'\n' + refundRecordsText(context, open) + u'\n' + tx.sendAgainAsk,
                 tx.sendAgain)
         .map([](DialogResult r) { return r == 1; });
-}
-
-void tellEarlierRefundTaken(const QWidget* context, const RefundAsked& earlier) {
-    tell(context, {}, t().order.refundAttempt.earlierTaken(refundAskedText(context, earlier)));
 }
 
 }  // namespace kelo
