@@ -79,7 +79,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5534);
+    EXPECT_EQ(rows, 5535);
     EXPECT_EQ(parameterised, 477);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"

@@ -15,6 +15,7 @@
 #include "pages/settlement/flow/settlement_types.h"
 #include "support/picture_bytes.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_theme.h"
@@ -26,6 +27,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
@@ -841,7 +843,9 @@ TEST_F(CustomerRecordsTest, screenshots_of_adjustments_whose_result_is_not_known
     const auto lost = [](const fixture::RecordedRequest&) { return fixture::FixtureReply{.action = fixture::FixtureAction::Drop}; };
     backend.addRule({.path = u"api/member/v1/member/credit-send"_s, .respond = lost});
     backend.addRule({.path = u"api/member/v1/member/balance-recharge"_s, .respond = lost});
-    const Json movedMember = envelope(Json::object({{u"id"_s, 1001}, {u"mobile"_s, u"13800000001"_s}, {u"credit"_s, 1505}}));
+    MemberSearchModel moved = member();
+    moved.credit = 1505;
+    const Json movedMember = envelope(*Json::parse(json::toText(moved)));
     Json movedAccounts = storeBalances();
     {
         Json data = movedAccounts[u"data"];
