@@ -883,8 +883,6 @@ TEST_F(CustomerRecordsTest, screenshots_of_adjustments_whose_result_is_not_known
         test::tap(this->dialog<KeloAlertCustom>()->footer()->confirmButton());
         return d;
     };
-    const auto& credit = t().customer.creditEdit;
-    const auto& balance = t().customer.balanceEdit;
     const struct {
         const char* name;
         bool points;
@@ -900,6 +898,10 @@ TEST_F(CustomerRecordsTest, screenshots_of_adjustments_whose_result_is_not_known
     for (const auto& shot : shots)
         inBothLanguages(QString::fromLatin1(shot.name), [&] {
             closeDialogs();
+            EXPECT_TRUE(toast().isEmpty()) << "a read that failed is told by the alert alone: " << toast().toStdString();
+            // The texts of the language now set.
+            const auto& credit = t().customer.creditEdit;
+            const auto& balance = t().customer.balanceEdit;
             fixture::FixtureRule read = unreadable;
             read.path = shot.points ? memberPath : accountsPath;
             if (shot.step != Step::lostUnread) {
