@@ -14,6 +14,9 @@
 #include "support/store_faults.h"
 
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
+#include "provider/provider_scope.h"
+#include "utils/decimal.h"
+#include "utils/format/currency_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
@@ -21,6 +24,8 @@
 
 #include <QLabel>
 #include <QPointer>
+
+#include <cmath>
 
 namespace kelo::scenario {
 namespace {
@@ -271,6 +276,111 @@ TEST_F(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_r
         EXPECT_EQ(here, c.sentHere);
         EXPECT_EQ(member()[u"credit"].toInt(), points + c.added + (c.elsewhere ? 5 : 0));
         for (const QString& toast : toasts) EXPECT_FALSE(toast.contains(u"网络连接异常"_s)) << toast.toStdString();
+    }
+}
+
+// Ten added to the account's principal, the answer lost, as with the points:
+// taken by the store, lost before it, or lost before it while a second
+// terminal adds ten to the account in the window. Told unknown with the
+// account's balance as the store shows it, never the lost answer's failure;
+// the next Confirm reads the account first: moved from the balance the edit
+// was sent on, it says so and sends nothing; unmoved, it asks and sends. The
+// store ends with each ten added once.
+TEST_F(MemberAdjust, a_lost_balance_answer_is_told_unknown_and_the_next_confirm_reads_the_account_first) {
+    struct Case {
+        const char* name;
+        bool storeActs;    // the store took ours before the answer was lost
+        bool elsewhere;    // a second terminal adds ten in the window
+        qsizetype sentHere;  // our adjustments sent in all
+        double added;      // added at the store by ours in all
+    };
+    const Case cases[] = {
+        {"lost before the store", false, false, 2, 10},
+        {"taken, its answer lost", true, false, 1, 10},
+        {"lost before the store, ten added elsewhere meanwhile", false, true, 1, 0},
+    };
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
+    terminal().expectNotLoading(u"on the member's detail"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double balance = member()[u"balance"].toReal();
+        const qsizetype sentBefore = store().sent(kBalancePath).size();
+        ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"balance"_s) != nullptr; }, u"the balance tile"_s));
+        terminal().tap(tile(u"balance"_s), u"the balance tile"_s);
+        DialogStoreBalance* accounts = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (accounts = terminal().findShown<DialogStoreBalance>()) != nullptr; },
+                                         u"the balance dialog"_s));
+        const QPointer<DialogStoreBalance> accountsOpen(accounts);
+        QWidget* edit = inside<QWidget>(accounts, u"storeBalanceEdit"_s);
+        ASSERT_NE(edit, nullptr) << shown().toStdString();
+        terminal().tap(edit, u"the account's Edit"_s);
+        DialogBalanceEdit* balanceEdit = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (balanceEdit = terminal().findShown<DialogBalanceEdit>()) != nullptr; },
+                                         u"the balance edit"_s));
+        const QPointer<DialogBalanceEdit> open(balanceEdit);
+        auto money = [&](double v) { return CurrencyFormat::formatByRef(ProviderScope::of(open), Number(v)); };
+        ASSERT_NO_FATAL_FAILURE(enter(balanceEdit->principal(), u"10"_s));
+        terminal().type(balanceEdit->remark(), u"stocktake"_s);
+        injectFault(store(), "POST", kBalancePath, StoreFault::dropped, {.storeActs = c.storeActs});
+        QStringList toasts;
+        const auto watch = [&] {
+            if (const QString now = terminal().toast(); !now.isEmpty() && (toasts.isEmpty() || toasts.last() != now))
+                toasts << now;
+        };
+        ASSERT_NO_FATAL_FAILURE(confirmBoth(balanceEdit, u"您确定调整余额吗？"_s));
+        const QString expected = u"此账户现有余额"_s + money(balance + (c.storeActs ? 10 : 0));
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            watch();
+            return terminal().findText(u"余额调整结果未知"_s) && shown().contains(expected);
+        }, u"the unknown outcome told"_s)) << shown().toStdString();
+        terminal().closeDialog(u"余额调整结果未知"_s, u"确定"_s);
+        ASSERT_TRUE(open && terminal().findShown<DialogBalanceEdit>() == open) << "the edit stays";
+        ASSERT_EQ(store().sent(kBalancePath).size(), sentBefore + 1);
+        if (c.elsewhere) {
+            // The same ten, as the other terminal sends it.
+            const Json theirs = fromAnotherTerminal(store(), "POST", kBalancePath,
+                                                    bodyOf(store().sent(kBalancePath)[sentBefore]), kAnotherTerminalDevice);
+            ASSERT_EQ(theirs[u"code"].toInt(), 0);
+        }
+        const double atStore = member()[u"balance"].toReal();
+
+        // Confirm again: the account is read before anything goes.
+        auto* footer = open->findChild<KeloDialogFooter*>();
+        terminal().tap(footer->confirmButton(), u"Confirm after the lost answer"_s);
+        if (std::abs(atStore - balance) >= 0.005) {
+            const QString moved = u"此账户余额已由"_s + money(balance) + u"变为"_s + money(atStore);
+            ASSERT_TRUE(terminal().waitUntil([&] {
+                watch();
+                return shown().contains(moved);
+            }, u"the change told"_s)) << shown().toStdString();
+            terminal().closeDialog(u"余额调整结果未知"_s, u"确定"_s);
+            auto* total = open->findChild<QLabel*>(u"balanceEditTotal"_s);
+            ASSERT_NE(total, nullptr);
+            EXPECT_TRUE(total->text().contains(Decimal::dropZero(Number(atStore)))) << "the store's balance shown: "
+                                                                            << total->text().toStdString();
+            terminal().closeDialog(u"调整余额"_s, u"取消"_s);
+        } else {
+            ASSERT_TRUE(terminal().waitText(u"您确定调整余额吗？"_s)) << shown().toStdString();
+            terminal().tap(terminal().findShown<KeloAlertCustom>()->footer()->confirmButton(), u"yes"_s);
+        }
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            watch();
+            return !open || !open->isVisible();
+        }, u"the balance edit closed"_s)) << shown().toStdString();
+        qsizetype here = 0;
+        for (qsizetype i = sentBefore; i < store().sent(kBalancePath).size(); ++i)
+            here += store().sent(kBalancePath)[i].header("X-Device") != kAnotherTerminalDevice ? 1 : 0;
+        EXPECT_EQ(here, c.sentHere);
+        EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + c.added + (c.elsewhere ? 10 : 0));
+        for (const QString& toast : toasts) EXPECT_FALSE(toast.contains(u"网络连接异常"_s)) << toast.toStdString();
+        // Back on the member's detail for the next case.
+        ASSERT_TRUE(accountsOpen);
+        auto* header = accountsOpen->findChild<KeloDialogHeader*>();
+        ASSERT_NE(header, nullptr);
+        terminal().tap(header->closeButton(), u"the balance dialog's close mark"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !accountsOpen || !accountsOpen->isVisible(); }, u"the balance dialog closed"_s));
+        terminal().expectNotLoading(u"after the balance"_s);
     }
 }
 

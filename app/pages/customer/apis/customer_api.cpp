@@ -160,9 +160,10 @@ Future<Result<BaseApiModelEx<MemberLevelListModel>>> CustomerApi::memberLevelLis
 }
 
 Future<Result<BaseApiModelEx<MemberStoreBalanceListModel>>> CustomerApi::memberStoreBalanceListGet(
-    const MemberStoreBalanceListReq& req) const {
+    const MemberStoreBalanceListReq& req, bool showMsg) const {
     return apiCall<BaseApiModelEx<MemberStoreBalanceListModel>>(
-        QStringLiteral("api/member/v1/storeBalance/member-balance"), KeloHttpMethod::get, {}, req.toJson().toObject());
+        QStringLiteral("api/member/v1/storeBalance/member-balance"), KeloHttpMethod::get, {}, req.toJson().toObject(),
+        showMsg);
 }
 
 Future<Result<BaseApiModelEx<BrandMemberChangeMobileLogResp>>> CustomerApi::brandMemberChangeMobileLogGet(

@@ -85,8 +85,9 @@ public:
 
     // --- Level, store balance, mobile log, collect points (GET) --------------
     Future<Result<BaseApiModelEx<MemberLevelListModel>>> memberLevelListGet() const;
+    // `showMsg` false: a failure is the caller's to tell.
     Future<Result<BaseApiModelEx<MemberStoreBalanceListModel>>> memberStoreBalanceListGet(
-        const MemberStoreBalanceListReq& req) const;
+        const MemberStoreBalanceListReq& req, bool showMsg = true) const;
     // {"id": the member}.
     Future<Result<BaseApiModelEx<BrandMemberChangeMobileLogResp>>> brandMemberChangeMobileLogGet(
         qint64 memberId) const;

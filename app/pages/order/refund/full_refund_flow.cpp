@@ -250,7 +250,7 @@ Future<RefundOutcome> FullRefundFlow::submit(const std::optional<RefundAuthorisa
                  decideResend)
         .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;
-            if (outcome.fate == RefundFate::unknown || outcome.earlierTaken) mayHaveRefunded_ = true;
+            if (outcome.fate == RefundFate::unknown) mayHaveRefunded_ = true;
             emit changed();
             done.resolve(outcome);
         });

@@ -105,7 +105,7 @@ public:
     // submission reads the records first.
     QList<OpenRefundAttempt> openRefunds() const;
     // A submission of this page may have changed the order without a known
-    // success: a result not known, or an earlier refund found made.
+    // success: a result not known.
     bool mayHaveRefunded() const { return mayHaveRefunded_; }
 
 signals:

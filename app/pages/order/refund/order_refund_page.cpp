@@ -498,8 +498,7 @@ void OrderRefundPage::resumeConfirm() {
 void OrderRefundPage::submitDirect() {
     flow_->submit(std::nullopt).then(this, [this](const RefundOutcome& outcome) {
         if (outcome.fate != RefundFate::taken) {
-            // Refused: the client has shown why. A result not known, or an
-            // earlier refund found made, is told.
+            // Refused: the client has shown why. A result not known is told.
             tellRefundOutcome(this, outcome);
             return;
         }

@@ -89,7 +89,6 @@ void tellRefundOutcome(const QWidget* context, const RefundOutcome& outcome, con
     if (outcome.fate != RefundFate::notTaken) return;
     // Known not made: the failure of its lost answer, held back till now.
     if (outcome.untold) KeloNavigator::showToast(context, *outcome.untold);
-    if (outcome.earlierTaken) tellEarlierRefundTaken(context, *outcome.earlierTaken);
 }
 
 void tellRefundUnknown(const QWidget* context, const OpenRefundAttempt& open, const QString& nextTap) {
@@ -114,10 +113,6 @@ Future<bool> askSendRefundAgain(const QWidget* context, const OpenRefundAttempt&
                 tx.open(refundAskedText(context, open.asked)) + u'\n' + refundRecordsText(context, open) + u'\n' + tx.sendAgainAsk,
                 tx.sendAgain)
         .map([](DialogResult r) { return r == 1; });
-}
-
-void tellEarlierRefundTaken(const QWidget* context, const RefundAsked& earlier) {
-    tell(context, {}, t().order.refundAttempt.earlierTaken(refundAskedText(context, earlier)));
 }
 
 }  // namespace kelo

@@ -181,7 +181,7 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
                 // would send it, and a lost answer is settled without a
                 // record of before.
                 qCInfo(lcRefundSubmission) << "refund records of order" << orderId_ << "unreadable; sent without them";
-                this->send(asked, send, std::nullopt, std::nullopt, out);
+                this->send(asked, send, std::nullopt, out);
                 return;
             }
             // An open attempt is settled before anything else goes.
@@ -189,7 +189,6 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
             out.resolve({.fate = RefundFate::unknown, .open = open.last()});
             return;
         }
-        std::optional<RefundAsked> earlierTaken;
         std::optional<OpenRefundAttempt> sameOpen;
         QList<OpenRefundAttempt> still;
         for (OpenRefundAttempt& a : open) {
@@ -219,7 +218,7 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
             // through: sent again only on the cashier's word.
             const OpenRefundAttempt open = *sameOpen;
             const RefundRecordsRead now = *records;
-            decide(open).then(this, [this, out, asked, send, open, now, earlierTaken](bool again) {
+            decide(open).then(this, [this, out, asked, send, open, now](bool again) {
                 if (!again) {
                     out.resolve({.fate = RefundFate::unknown, .open = open, .decided = true});
                     return;
@@ -228,37 +227,36 @@ Future<RefundOutcome> RefundSubmission::submit(const RefundAsked& asked, Send se
                 QList<OpenRefundAttempt> left = openAttempts();
                 left.removeIf([&open](const OpenRefundAttempt& a) { return a.asked.sameRefund(open.asked); });
                 attempts().set(orderId_, left);
-                this->send(asked, send, now, earlierTaken, out);
+                this->send(asked, send, now, out);
             });
             return;
         }
-        this->send(asked, send, records, earlierTaken, out);
+        this->send(asked, send, records, out);
     });
     return out.future();
 }
 
 void RefundSubmission::send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordsRead>& before,
-                            std::optional<RefundAsked> earlierTaken, const Promise<RefundOutcome>& out) {
+                            const Promise<RefundOutcome>& out) {
     OpenRefundAttempt attempt{.asked = asked};
     if (before) {
         attempt.records = before->records;
         attempt.before = recordKeys(before->records);
     }
-    send().then(this, [this, attempt, earlierTaken, out](const Result<BaseApiModel>& r) {
+    send().then(this, [this, attempt, out](const Result<BaseApiModel>& r) {
         if (r && r->code == 0) {
-            out.resolve({.fate = RefundFate::taken, .sent = true, .earlierTaken = earlierTaken});
+            out.resolve({.fate = RefundFate::taken, .sent = true});
             return;
         }
         // Refused, or taken with its answer lost: the order's records, read
         // again, tell which.
         const std::optional<QString> untold = r ? std::nullopt : std::optional<QString>(r.error().message);
-        readRecords().then(this, [this, attempt, earlierTaken, untold,
-                                  out](const std::optional<RefundRecordsRead>& records) {
+        readRecords().then(this, [this, attempt, untold, out](const std::optional<RefundRecordsRead>& records) {
             OpenRefundAttempt a = attempt;
             if (!records) {
                 qCWarning(lcRefundSubmission) << "what became of the refund of order" << orderId_ << "is not known yet";
                 attempts().add(orderId_, a);
-                out.resolve({.fate = RefundFate::unknown, .sent = true, .earlierTaken = earlierTaken, .open = a});
+                out.resolve({.fate = RefundFate::unknown, .sent = true, .open = a});
                 return;
             }
             RefundRecordList alike;
@@ -270,10 +268,10 @@ void RefundSubmission::send(const RefundAsked& asked, const Send& send, const st
                 a.alike = alike;
                 a.orderClosed = records->orderClosed;
                 attempts().add(orderId_, a);
-                out.resolve({.fate = RefundFate::unknown, .sent = true, .earlierTaken = earlierTaken, .open = a});
+                out.resolve({.fate = RefundFate::unknown, .sent = true, .open = a});
                 return;
             }
-            out.resolve({.fate = RefundFate::notTaken, .sent = true, .earlierTaken = earlierTaken, .untold = untold});
+            out.resolve({.fate = RefundFate::notTaken, .sent = true, .untold = untold});
         });
     });
 }

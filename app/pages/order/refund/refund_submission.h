@@ -118,9 +118,6 @@ struct RefundRecordsRead {
 struct RefundOutcome {
     RefundFate fate = RefundFate::notTaken;
     bool sent = false;  // this submission went to the store
-    // An attempt of the order open until now that the records show taken,
-    // when this one differed from it and was sent.
-    std::optional<RefundAsked> earlierTaken;
     // Unknown: what the records showed, as kept for the open attempt.
     std::optional<OpenRefundAttempt> open;
     // Unknown: the cashier, asked over the records, chose not to send it again.
@@ -174,7 +171,7 @@ private:
     // The order's refund records as they are now, none when they cannot be read.
     Future<std::optional<RefundRecordsRead>> readRecords() const;
     void send(const RefundAsked& asked, const Send& send, const std::optional<RefundRecordsRead>& before,
-              std::optional<RefundAsked> earlierTaken, const Promise<RefundOutcome>& out);
+              const Promise<RefundOutcome>& out);
 
     qint64 orderId_;
     OrderApi api_;

@@ -499,7 +499,7 @@ void DialogBalanceEdit::ask() {
 
 void DialogBalanceEdit::readBack(std::function<void(std::optional<StoreBalanceMemberBalanceStruct>)> then) {
     QPointer<DialogBalanceEdit> self(this);
-    auto read = send_([this] { return CustomerApi().memberStoreBalanceListGet({.memberId = memberId_}); });
+    auto read = send_([this] { return CustomerApi().memberStoreBalanceListGet({.memberId = memberId_}, false); });
     if (!read) return;
     read->then(this, [self, then](const Result<BaseApiModelEx<MemberStoreBalanceListModel>>& r) {
         if (!self) return;

@@ -538,10 +538,10 @@ Future<bool> OrderRefundPartial::refundSubmit() {
                  [this](const OpenRefundAttempt& open) { return askSendRefundAgain(this, open); })
         .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;
-            if (outcome.fate == RefundFate::unknown || outcome.earlierTaken) mayHaveRefunded_ = true;
+            if (outcome.fate == RefundFate::unknown) mayHaveRefunded_ = true;
             if (outcome.fate == RefundFate::taken) partialToast(this, t().order.partialRefund.submitSuccess);
-            // A refusal has been shown by the client; a result not known, or
-            // an earlier refund found made, is told here.
+            // A refusal has been shown by the client; a result not known is
+            // told here.
             else tellRefundOutcome(this, outcome);
             done.resolve(outcome.fate == RefundFate::taken);
         });

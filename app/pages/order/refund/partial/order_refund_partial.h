@@ -147,7 +147,7 @@ private:
     bool deliveryFeeSelected_ = false;
     PartialRefundAmounts amounts_;
     bool submitting_ = false;
-    bool mayHaveRefunded_ = false;  // a submission's result not known, or an earlier refund found made
+    bool mayHaveRefunded_ = false;  // a submission's result not known
     bool loaded_ = false;
     bool loadAnswered_ = false;
     bool calcSucceeded_ = false;

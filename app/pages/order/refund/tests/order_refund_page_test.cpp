@@ -817,4 +817,34 @@ TEST_F(OrderRefundPageTest, screenshots_of_a_refund_whose_result_is_not_known) {
         [&] { return top<KeloAlertCustom>() != nullptr; });
 }
 
+// The refund on screen was lost on its way and the records now show one
+// like it: the question whether it goes again, over what they show.
+TEST_F(OrderRefundPageTest, screenshots_of_the_question_to_send_a_refund_again) {
+    permit({u"CheckstandOrder.refund"_s});
+    RefundOrder o;
+    std::shared_ptr<RefundRecords> records = serveRefundOrder(backend, o);
+    backend.addRule({.method = "POST", .path = kSubmitPath, .respond = [&, records, o](const fixture::RecordedRequest& r) {
+                         records->add(o, bodyOf(r));
+                         return answerAndNextRecordsReadLost(backend);
+                     }});
+    shootBothLanguages(
+        u"refund_send_again_question"_s,
+        [&] {
+            // Each language's picture starts with nothing of the order open or refunded.
+            scope.read(refundAttemptsProvider)->set(o.orderId, {});
+            records->records.clear();
+            records->units.clear();
+            OrderRefundPage* page = confirmOneUnit(o);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(waitFor([&] { return top<KeloAlertCustom>() != nullptr && !page->flow()->submitting(); }))
+                << "the result not known is told";
+            stack.pop();
+            tapNow(page->confirmButton());
+        },
+        [&] {
+            auto* alert = top<KeloAlertCustom>();
+            return alert && alert->contentLabel()->text().endsWith(t().order.refundAttempt.sendAgainAsk);
+        });
+}
+
 }  // namespace order_refund_page_test

@@ -15,6 +15,7 @@
 #include "pages/settlement/flow/settlement_types.h"
 #include "support/picture_bytes.h"
 #include "utils/format/currency_format.h"
+#include "utils/json/model.h"
 #include "widgets/common/kelo_image.h"
 #include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_theme.h"
@@ -26,6 +27,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_table.h"
@@ -826,6 +828,104 @@ TEST_F(CustomerRecordsTest, screenshots) {
         inBothLanguages(QString::fromLatin1(d.name), [&] {
             closeDialogs();
             open(d.make());
+        });
+    closeDialogs();
+}
+
+// An adjustment whose answer was lost: told unknown with the figure the
+// store shows (or without it when it cannot be read), and on the next
+// Confirm the figure found moved since it was sent, nothing sent. The
+// points dialog opened on 1,500 and the store now holds 1,505; the account
+// on 130.00 and the store now holds 140.00.
+TEST_F(CustomerRecordsTest, screenshots_of_adjustments_whose_result_is_not_known) {
+    const QString memberPath = u"api/store/v1/assistant/member/assistantMember"_s;
+    const QString accountsPath = u"api/member/v1/storeBalance/member-balance"_s;
+    const auto lost = [](const fixture::RecordedRequest&) { return fixture::FixtureReply{.action = fixture::FixtureAction::Drop}; };
+    backend.addRule({.path = u"api/member/v1/member/credit-send"_s, .respond = lost});
+    backend.addRule({.path = u"api/member/v1/member/balance-recharge"_s, .respond = lost});
+    MemberSearchModel moved = member();
+    moved.credit = 1505;
+    const Json movedMember = envelope(*Json::parse(json::toText(moved)));
+    Json movedAccounts = storeBalances();
+    {
+        Json data = movedAccounts[u"data"];
+        Json::Array list = data[u"list"].toArray();
+        list[0].set(u"totalBalance"_s, 140.0);
+        list[0].set(u"balance"_s, 110.0);
+        data.set(u"list"_s, Json(std::move(list)));
+        movedAccounts.set(u"data"_s, data);
+    }
+    const fixture::FixtureRule unreadable{.status = 502, .rawBody = QByteArray("<html><body>502 Bad Gateway</body></html>")};
+    StoreBalanceMemberBalanceStruct card;
+    card.id = 31;
+    card.name = u"旗舰店储值卡"_s;
+    card.totalBalance = 130;
+    card.balance = 100;
+    card.rewardBalance = 30;
+    enum class Step { lost, lostUnread, changed };
+    // The dialog, the amount and remark typed, Confirm and Yes: the answer is lost.
+    const auto sendLost = [&](bool points) -> KeloDialogLayout* {
+        KeloDialogLayout* d = nullptr;
+        if (points) {
+            auto* c = open(new DialogCreditEdit(1001, 1500));
+            c->amount()->controller()->setText(u"5"_s);
+            c->remark()->controller()->setText(u"补录"_s);
+            d = c;
+        } else {
+            auto* b = open(new DialogBalanceEdit(1001, card));
+            b->principal()->controller()->setText(u"10"_s);
+            b->remark()->controller()->setText(u"补录"_s);
+            d = b;
+        }
+        QCoreApplication::processEvents();
+        test::tap(d->findChild<KeloDialogFooter*>()->confirmButton());
+        EXPECT_TRUE(test::waitFor([&] { return this->dialog<KeloAlertCustom>() != nullptr; })) << "the question";
+        test::tap(this->dialog<KeloAlertCustom>()->footer()->confirmButton());
+        return d;
+    };
+    const struct {
+        const char* name;
+        bool points;
+        Step step;
+    } shots[] = {
+        {"credit_edit_result_unknown", true, Step::lost},
+        {"credit_edit_result_unknown_unread", true, Step::lostUnread},
+        {"credit_edit_changed_nothing_sent", true, Step::changed},
+        {"balance_edit_result_unknown", false, Step::lost},
+        {"balance_edit_result_unknown_unread", false, Step::lostUnread},
+        {"balance_edit_changed_nothing_sent", false, Step::changed},
+    };
+    for (const auto& shot : shots)
+        inBothLanguages(QString::fromLatin1(shot.name), [&] {
+            closeDialogs();
+            EXPECT_TRUE(toast().isEmpty()) << "a read that failed is told by the alert alone: " << toast().toStdString();
+            // The texts of the language now set.
+            const auto& credit = t().customer.creditEdit;
+            const auto& balance = t().customer.balanceEdit;
+            fixture::FixtureRule read = unreadable;
+            read.path = shot.points ? memberPath : accountsPath;
+            if (shot.step != Step::lostUnread) {
+                read.status = 200;
+                read.rawBody.reset();
+                read.body = shot.points ? movedMember : movedAccounts;
+            }
+            backend.addRule(read);
+            const QString money140 = CurrencyFormat::formatByRef(&scope, Number(140.0));
+            const QString told = shot.step == Step::lostUnread ? (shot.points ? credit.lostUnread : balance.lostUnread)
+                                 : shot.points                 ? credit.lost(u"1505"_s)
+                                                               : balance.lost(money140);
+            KeloDialogLayout* d = sendLost(shot.points);
+            const auto shown = [&](const QString& text) {
+                auto* alert = this->dialog<KeloAlertCustom>();
+                return alert && alert->contentLabel()->text() == text;
+            };
+            ASSERT_TRUE(test::waitFor([&] { return shown(told); })) << shot.name;
+            if (shot.step != Step::changed) return;
+            test::tap(this->dialog<KeloAlertCustom>()->footer()->confirmButton());
+            test::tap(d->findChild<KeloDialogFooter*>()->confirmButton());
+            const QString changed = shot.points ? credit.changed(u"1500"_s, u"1505"_s)
+                                                : balance.changed(CurrencyFormat::formatByRef(&scope, Number(130.0)), money140);
+            ASSERT_TRUE(test::waitFor([&] { return shown(changed); })) << shot.name;
         });
     closeDialogs();
 }
