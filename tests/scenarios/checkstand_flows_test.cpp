@@ -6,7 +6,10 @@
 // saying the store's reason at Pay, with the bag kept, until a sync goes
 // through and the tea is sold; and a goods list with one malformed record
 // at the start fails its read: the cashier is told, the menu shows no goods
-// and takes no orders until a sync reads the list, and the tea is sold.
+// and takes no orders until a sync reads the list, and the tea is sold; and
+// the store's scanner reads into the sale again once a dialog over the menu
+// closed (the goods sync by its Back and by a tap beside it, the add-goods
+// dialog by its Add), with no tap on the page in between.
 #include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -21,8 +24,12 @@
 #include "support/test_support.h"
 #include "widgets/business/inlet_entries.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSet>
+#include <QTest>
+
+#include <functional>
 
 namespace kelo::scenario {
 namespace {
@@ -87,7 +94,7 @@ protected:
         EXPECT_EQ((*sold)[u"goods"].at(0)[u"goodsName"].toString(), u"珍珠奶茶"_s) << Json::write(*sold).toStdString();
         terminal().expectSettled(u"after the sale"_s);
     }
-    void syncGoods(const QString& status) {
+    void syncGoods(const QString& status, bool closeBeside = false) {
         terminal().tapText(u"数据同步"_s);
         GoodsDataSyncResDialog* sync = nullptr;
         ASSERT_TRUE(terminal().waitUntil(
@@ -99,7 +106,15 @@ protected:
             EXPECT_TRUE(terminal().waitText(u"网络连接异常，请稍后再试"_s)) << shown().toStdString();
             terminal().screenshot(u"goods_sync_refused"_s);
         }
-        terminal().tap(sync->backButton(), u"the goods sync's back"_s);
+        if (closeBeside) {
+            // A tap on the dimmed surround, beside the dialog.
+            QWidget* top = sync->window();
+            const QPoint beside(12, top->height() / 2);
+            ASSERT_FALSE(sync->rect().contains(sync->mapFrom(top, beside)));
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, beside);
+        } else {
+            terminal().tap(sync->backButton(), u"the goods sync's back"_s);
+        }
         ASSERT_TRUE(panelGone<GoodsDataSyncResDialog>(u"the goods sync closed"_s));
         terminal().expectNotLoading(u"after the goods sync"_s);
     }
@@ -280,6 +295,49 @@ TEST_F(CheckstandFlows, a_goods_list_with_a_malformed_record_is_told_and_sells_n
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea in the bag"_s))
         << terminal().bagLines().join(u'\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(payTheTeaInCash(atStart));
+}
+
+// The pearl milk tea's barcode, as the scanner types it.
+constexpr auto kTeaBarcode = u"6901234567011";
+
+TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_again_once_a_dialog_over_the_menu_closed) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    struct Case {
+        const char* what;
+        std::function<void()> openAndClose;
+    };
+    const Case cases[] = {
+        {"the goods sync closed by its Back", [&] { ASSERT_NO_FATAL_FAILURE(syncGoods(u"success"_s)); }},
+        {"the goods sync closed by a tap beside it", [&] { ASSERT_NO_FATAL_FAILURE(syncGoods(u"success"_s, true)); }},
+        {"the add-goods dialog closed by its Add",
+         [&] {
+             terminal().tapText(u"咖啡"_s);
+             terminal().tapGoods(u"美式咖啡"_s);
+             terminal().tapText(u"大杯"_s);
+             terminal().tapText(u"添加"_s);
+             ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"美式咖啡 | 大杯 | x 1"_s); },
+                                              u"the coffee in the bag"_s))
+                 << terminal().bagLines().join(u'\n').toStdString();
+         }},
+    };
+    int teas = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.openAndClose());
+        terminal().expectNotLoading(u"after the dialog"_s);
+        // The scan gun types into whatever holds the keyboard: the sale's scanner.
+        KeloCodeScanner* scanner = readingCodeScanner();
+        if (!scanner) terminal().failWithScreenshot(u"menu_scanner_not_reading"_s, u"nothing reads the scanner"_s);
+        ASSERT_NE(scanner, nullptr) << "the keyboard focus: "
+                                    << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        QTest::keyClicks(scanner, QString::fromUtf16(kTeaBarcode));
+        QTest::keyClick(scanner, Qt::Key_Return);
+        const QString line = u"珍珠奶茶 |  | x %1"_s.arg(++teas);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(line); }, u"the scanned tea in the bag"_s))
+            << terminal().bagLines().join(u'\n').toStdString();
+    }
+    terminal().expectSettled(u"after the scans"_s);
 }
 
 }  // namespace
