@@ -20,8 +20,10 @@
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
 #include "pages/checkstand/third_party_coupon/redemption_panels.h"
+#include "pages/settings/models/cash_settings.h"
 #include "provider/provider_scope.h"
 #include "support/test_support.h"
+#include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
 
 #include <QApplication>
@@ -297,11 +299,29 @@ TEST_F(CheckstandFlows, a_goods_list_with_a_malformed_record_is_told_and_sells_n
     ASSERT_NO_FATAL_FAILURE(payTheTeaInCash(atStart));
 }
 
-// The pearl milk tea's barcode, as the scanner types it.
+// Barcodes of the demo menu, as the scanner types them: the pearl milk tea
+// (added at once) and the Americano (its sizes asked in the add-goods dialog).
 constexpr auto kTeaBarcode = u"6901234567011";
+constexpr auto kCoffeeBarcode = u"6901234567080";
+
+// The scan gun types `code` into whatever holds the keyboard: the sale's
+// scanner, once it takes a code again (one a second).
+void scanIntoTheSale(CashierTerminal& terminal, const char16_t* code) {
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal.failWithScreenshot(u"menu_scanner_not_reading"_s, u"nothing reads the scanner"_s);
+    ASSERT_NE(scanner, nullptr);
+    ASSERT_TRUE(terminal.waitUntil([&] { return !scanner->isSubmitLocked(); }, u"the scanner taking a code"_s));
+    QTest::keyClicks(scanner, QString::fromUtf16(code));
+    QTest::keyClick(scanner, Qt::Key_Return);
+}
 
 TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_again_once_a_dialog_over_the_menu_closed) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    // The cash settings with "scan a barcode to add the goods", as the settings page saves them.
+    CashSettings settings;
+    settings.scanBarCodeAddGoods = true;
+    ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
     ASSERT_FALSE(HasFailure());
     struct Case {
         const char* what;
@@ -310,10 +330,9 @@ TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_again_once_a_dialog_over
     const Case cases[] = {
         {"the goods sync closed by its Back", [&] { ASSERT_NO_FATAL_FAILURE(syncGoods(u"success"_s)); }},
         {"the goods sync closed by a tap beside it", [&] { ASSERT_NO_FATAL_FAILURE(syncGoods(u"success"_s, true)); }},
-        {"the add-goods dialog closed by its Add",
+        {"the add-goods dialog of a scanned coffee closed by its Add",
          [&] {
-             terminal().tapText(u"咖啡"_s);
-             terminal().tapGoods(u"美式咖啡"_s);
+             ASSERT_NO_FATAL_FAILURE(scanIntoTheSale(terminal(), kCoffeeBarcode));
              terminal().tapText(u"大杯"_s);
              terminal().tapText(u"添加"_s);
              ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"美式咖啡 | 大杯 | x 1"_s); },
@@ -326,13 +345,7 @@ TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_again_once_a_dialog_over
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(c.openAndClose());
         terminal().expectNotLoading(u"after the dialog"_s);
-        // The scan gun types into whatever holds the keyboard: the sale's scanner.
-        KeloCodeScanner* scanner = readingCodeScanner();
-        if (!scanner) terminal().failWithScreenshot(u"menu_scanner_not_reading"_s, u"nothing reads the scanner"_s);
-        ASSERT_NE(scanner, nullptr) << "the keyboard focus: "
-                                    << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
-        QTest::keyClicks(scanner, QString::fromUtf16(kTeaBarcode));
-        QTest::keyClick(scanner, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(scanIntoTheSale(terminal(), kTeaBarcode));
         const QString line = u"珍珠奶茶 |  | x %1"_s.arg(++teas);
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(line); }, u"the scanned tea in the bag"_s))
             << terminal().bagLines().join(u'\n').toStdString();
