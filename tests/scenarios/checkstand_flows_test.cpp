@@ -6,7 +6,10 @@
 // saying the store's reason at Pay, with the bag kept, until a sync goes
 // through and the tea is sold; and a goods list with one malformed record
 // at the start fails its read: the cashier is told, the menu shows no goods
-// and takes no orders until a sync reads the list, and the tea is sold.
+// and takes no orders until a sync reads the list, and the tea is sold; and
+// the store's scanner reads into the sale again once a dialog over the menu
+// closed (the goods sync by its Back and by a tap beside it, the add-goods
+// dialog by its Add), with no tap on the page in between.
 #include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -17,12 +20,18 @@
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
 #include "pages/checkstand/third_party_coupon/redemption_panels.h"
+#include "pages/settings/models/cash_settings.h"
 #include "provider/provider_scope.h"
 #include "support/test_support.h"
+#include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSet>
+#include <QTest>
+
+#include <functional>
 
 namespace kelo::scenario {
 namespace {
@@ -87,7 +96,7 @@ protected:
         EXPECT_EQ((*sold)[u"goods"].at(0)[u"goodsName"].toString(), u"珍珠奶茶"_s) << Json::write(*sold).toStdString();
         terminal().expectSettled(u"after the sale"_s);
     }
-    void syncGoods(const QString& status) {
+    void syncGoods(const QString& status, bool closeBeside = false) {
         terminal().tapText(u"数据同步"_s);
         GoodsDataSyncResDialog* sync = nullptr;
         ASSERT_TRUE(terminal().waitUntil(
@@ -99,7 +108,15 @@ protected:
             EXPECT_TRUE(terminal().waitText(u"网络连接异常，请稍后再试"_s)) << shown().toStdString();
             terminal().screenshot(u"goods_sync_refused"_s);
         }
-        terminal().tap(sync->backButton(), u"the goods sync's back"_s);
+        if (closeBeside) {
+            // A tap on the dimmed surround, beside the dialog.
+            QWidget* top = sync->window();
+            const QPoint beside(12, top->height() / 2);
+            ASSERT_FALSE(sync->rect().contains(sync->mapFrom(top, beside)));
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, beside);
+        } else {
+            terminal().tap(sync->backButton(), u"the goods sync's back"_s);
+        }
         ASSERT_TRUE(panelGone<GoodsDataSyncResDialog>(u"the goods sync closed"_s));
         terminal().expectNotLoading(u"after the goods sync"_s);
     }
@@ -280,6 +297,60 @@ TEST_F(CheckstandFlows, a_goods_list_with_a_malformed_record_is_told_and_sells_n
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea in the bag"_s))
         << terminal().bagLines().join(u'\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(payTheTeaInCash(atStart));
+}
+
+// Barcodes of the demo menu, as the scanner types them: the pearl milk tea
+// (added at once) and the Americano (its sizes asked in the add-goods dialog).
+constexpr auto kTeaBarcode = u"6901234567011";
+constexpr auto kCoffeeBarcode = u"6901234567080";
+
+// The scan gun types `code` into whatever holds the keyboard: the sale's
+// scanner, once it takes a code again (one a second).
+void scanIntoTheSale(CashierTerminal& terminal, const char16_t* code) {
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal.failWithScreenshot(u"menu_scanner_not_reading"_s, u"nothing reads the scanner"_s);
+    ASSERT_NE(scanner, nullptr);
+    ASSERT_TRUE(terminal.waitUntil([&] { return !scanner->isSubmitLocked(); }, u"the scanner taking a code"_s));
+    QTest::keyClicks(scanner, QString::fromUtf16(code));
+    QTest::keyClick(scanner, Qt::Key_Return);
+}
+
+TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_again_once_a_dialog_over_the_menu_closed) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    // The cash settings with "scan a barcode to add the goods", as the settings page saves them.
+    CashSettings settings;
+    settings.scanBarCodeAddGoods = true;
+    ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_FALSE(HasFailure());
+    struct Case {
+        const char* what;
+        std::function<void()> openAndClose;
+    };
+    const Case cases[] = {
+        {"the goods sync closed by its Back", [&] { ASSERT_NO_FATAL_FAILURE(syncGoods(u"success"_s)); }},
+        {"the goods sync closed by a tap beside it", [&] { ASSERT_NO_FATAL_FAILURE(syncGoods(u"success"_s, true)); }},
+        {"the add-goods dialog of a scanned coffee closed by its Add",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(scanIntoTheSale(terminal(), kCoffeeBarcode));
+             terminal().tapText(u"大杯"_s);
+             terminal().tapText(u"添加"_s);
+             ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"美式咖啡 | 大杯 | x 1"_s); },
+                                              u"the coffee in the bag"_s))
+                 << terminal().bagLines().join(u'\n').toStdString();
+         }},
+    };
+    int teas = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.openAndClose());
+        terminal().expectNotLoading(u"after the dialog"_s);
+        ASSERT_NO_FATAL_FAILURE(scanIntoTheSale(terminal(), kTeaBarcode));
+        const QString line = u"珍珠奶茶 |  | x %1"_s.arg(++teas);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(line); }, u"the scanned tea in the bag"_s))
+            << terminal().bagLines().join(u'\n').toStdString();
+    }
+    terminal().expectSettled(u"after the scans"_s);
 }
 
 }  // namespace

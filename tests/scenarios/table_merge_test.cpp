@@ -6,6 +6,8 @@
 // instead, the panel showing A04 free. On A03's screen a batch's dishes go
 // to A02 through the table selector, and one of A03's dishes is returned
 // with a preset note. Each step is checked on screen and at the store.
+// And A03's checkout pays A03's order alone: A06 beside it, with its own
+// order, stays to be paid, and neither tile says it is merged.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
@@ -23,6 +25,7 @@
 #include "widgets/common/kelo_dialog.h"
 
 #include <QPointer>
+#include <QSet>
 
 namespace kelo::scenario {
 namespace {
@@ -32,6 +35,7 @@ using namespace Qt::StringLiterals;
 constexpr qint64 kMergeA02 = 102;
 constexpr qint64 kMergeA03 = 103;
 constexpr qint64 kMergeA04 = 104;
+constexpr qint64 kMergeA06 = 106;
 constexpr qint64 kMergeV02 = 202;  // served, with a cash deposit of 200
 constexpr qint64 kMergeHall = 11;
 constexpr qint64 kMergeRooms = 12;
@@ -251,6 +255,64 @@ TEST_F(TableMerge, a_refused_merge_keeps_its_choices_then_tables_merge_and_dishe
                                      u"A03 reloaded with the return"_s));
     terminal().screenshot(u"a03_after_merge_transfer_and_return"_s);
     terminal().expectSettled(u"on A03's screen"_s);
+}
+
+TEST_F(TableMerge, a_tables_checkout_pays_its_own_order_and_the_table_beside_it_stays_to_be_paid) {
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables());
+    ASSERT_TRUE(terminal().waitUntil([&] { return deskTile(u"A03"_s) && deskTile(u"A06"_s); }, u"A03's and A06's tiles"_s))
+        << shown().toStdString();
+    // Two tables with an order each: no tile says it is merged.
+    for (const QString& title : {u"A03"_s, u"A06"_s}) {
+        SCOPED_TRACE(title.toStdString());
+        const DeskRecord desk = deskTile(title)->desk();
+        EXPECT_EQ(QString(desk->mergeDeskAimTitle.value_or(QString()) + desk->mergeDeskFromTitle.value_or(QString())).toStdString(), "");
+        EXPECT_EQ(desk->mergeDeskAimDeskId.value_or(0), 0);
+        EXPECT_EQ(desk->isMerge.value_or(0), 0);
+    }
+    const Json a06Before = deskOfStore(kMergeA06);
+    ASSERT_EQ(a06Before[u"state"].toInt(), 2);
+    ASSERT_FALSE(dishIdsAtStore(kMergeA06).isEmpty()) << "A06's own order";
+    const double a03Due = deskOfStore(kMergeA03)[u"order"][u"payPrice"].toReal();
+
+    terminal().tap(deskTile(u"A03"_s), u"the tile of A03"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    DeskDetailRepository* detail = terminal().scope()->read(deskDetailRepositoryProvider);
+    ASSERT_TRUE(terminal().waitUntil([&] { return detail->state().deskInfo.id == kMergeA03 && !detail->isLoading(); },
+                                     u"A03's order"_s));
+    QSet<qint64> before;
+    for (const Json* o : store().demo().allOrders()) before.insert((*o)[u"id"].toInt());
+    ASSERT_NO_FATAL_FAILURE(billAndCheckoutTheTable(terminal()));
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"after the checkout"_s);
+
+    // The store: one paid order of A03 for A03's bill; A03 waits to be
+    // cleared; A06 is as it was, its order still to be paid.
+    QList<Json> paid;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        paid.clear();
+        for (const Json* o : store().demo().allOrders())
+            if (!before.contains((*o)[u"id"].toInt()) && (*o)[u"isPaid"].toBool()) paid << *o;
+        return !paid.isEmpty();
+    }, u"the paid order at the store"_s));
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(paid.first()[u"deskId"].toInt(), kMergeA03);
+    EXPECT_DOUBLE_EQ(paid.first()[u"payPrice"].toReal(), a03Due) << Json::write(paid.first()).toStdString();
+    EXPECT_EQ(deskOfStore(kMergeA03)[u"state"].toInt(), 4);
+    EXPECT_EQ(deskOfStore(kMergeA06), a06Before) << Json::write(deskOfStore(kMergeA06)).toStdString();
+
+    // Back on the panel: A03 to clear, A06 to pay with its amount.
+    ASSERT_NO_FATAL_FAILURE(tapNamed(u"deskDetailBack"_s, u"Back from A03's screen"_s));
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        DeskItem* a03 = deskTile(u"A03"_s);
+        DeskItem* a06 = deskTile(u"A06"_s);
+        return a03 && a06 && a03->desk()->state == 4 && a06->desk()->state == 2 &&
+               a06->desk()->price == a06Before[u"price"].toReal();
+    }, u"A03 to clear and A06 to pay on the panel"_s))
+        << shown().toStdString();
+    terminal().expectSettled(u"on the panel"_s);
 }
 
 }  // namespace

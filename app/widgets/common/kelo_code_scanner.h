@@ -79,6 +79,8 @@ public:
     bool isReady() const { return ready_; }
     int fastCount() const { return fastCount_; }
     int slowCount() const { return slowCount_; }
+    // A code was taken less than the lock's time ago: the next is dropped.
+    bool isSubmitLocked() const { return submitLocked_; }
 
     // "http;//" and "https;//" as the scanners send them: the first ";//"
     // becomes "://".

@@ -26,6 +26,16 @@ namespace {
 
 // A page names the part of itself where its messages belong.
 constexpr const char* kToastAreaProperty = "keloToastArea";
+
+// What holds the keyboard in `w`'s window, to be given back when a dialog or
+// the loading layer over it goes: the window's own focus, kept also while
+// another window (the customer display) is the active one, when the
+// application's focus is elsewhere or nowhere.
+QWidget* focusInWindowOf(const QWidget* w) {
+    QWidget* top = w->window();
+    return top ? top->focusWidget() : nullptr;
+}
+
 // Room kept between a toast and the focused field above or below it.
 constexpr int kToastFieldGap = 24;
 
@@ -164,7 +174,7 @@ bool KeloOverlayLayer::isToastVisible() const { return !toast_->isHidden(); }
 QString KeloOverlayLayer::toastText() const { return isToastVisible() ? toastLabel_->text() : QString(); }
 
 void KeloOverlayLayer::showLoading(const QString& text) {
-    if (!blocksInput()) focusBefore_ = QApplication::focusWidget();
+    if (!blocksInput()) focusBefore_ = focusInWindowOf(this);
     showLoadingBox(text, true);
     setFocus(Qt::OtherFocusReason);
 }
@@ -308,7 +318,7 @@ KeloRouteStack::~KeloRouteStack() {
 Future<QVariant> KeloRouteStack::add(Route route) {
     route.surface->setParent(this);
     route.surface->setGeometry(rect());
-    route.focusBefore = QApplication::focusWidget();
+    route.focusBefore = focusInWindowOf(this);
     Future<QVariant> f = route.done.future();
     // A notice that lets taps beside it leaves the keyboard where it was.
     const bool dialog = route.dialog && !route.tapsBeside;

@@ -364,6 +364,38 @@ TEST_F(RouteStackTest, typing_reaches_the_top_dialog_and_never_the_page_below) {
     EXPECT_TRUE(field->hasFocus());
 }
 
+// The customer display's window may be the active one: the page's field
+// keeps its window's focus, and a dialog or the loading layer over the page
+// gives it back when it goes.
+TEST_F(RouteStackTest, a_closed_dialog_gives_the_focus_back_also_while_another_window_is_active) {
+    auto* field = new QLineEdit(home_);
+    field->show();
+    stack_->activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(test::waitFor([&] { return field->hasFocus(); }));
+    QWidget display;
+    display.setFocusPolicy(Qt::StrongFocus);
+    test::showWindow(&display);
+    display.activateWindow();
+    display.setFocus();
+    ASSERT_TRUE(test::waitFor([&] { return QApplication::focusWidget() == &display; }));
+    ASSERT_EQ(stack_->focusWidget(), field);
+
+    for (bool loading : {false, true}) {
+        SCOPED_TRACE(loading ? "loading" : "dialog");
+        if (loading) {
+            stack_->showLoading();
+            EXPECT_NE(stack_->focusWidget(), field);
+            stack_->hideLoading();
+        } else {
+            stack_->pushDialog(new KeloDialogLayout(300, 200));
+            EXPECT_NE(stack_->focusWidget(), field);
+            stack_->pop();
+        }
+        EXPECT_EQ(stack_->focusWidget(), field);
+    }
+}
+
 // A notice that comes by itself: a tap beside it reaches the page under it,
 // one on it reaches the notice; the page keeps its field's focus and keys;
 // the notice stays until it is closed.
