@@ -42,7 +42,8 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
                             // the two refusals of a return of nothing, services the
                             // print a crash interrupted, customer the authorisation
                             // nobody agreed to in time and the member sales' unsettled
-                            // answers, order the refunds of unknown result with what
+                            // answers, deposit and settlement the table deposit and checkout
+                            // found with no proof of this terminal's, order the refunds of unknown result with what
                             // the records show and an earlier refund found made,
                             // widgets the installer's untrusted signer, goods the stock
                             // too long to be held)
@@ -51,7 +52,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     };
     const Expected table[] = {
         {"account", 186, 20, 4},     {"vazovevPsi", 14, 1, 0},    {"checkstand", 269, 48, 1},
-        {"common", 22, 2, 0},        {"customer", 830, 100, 2},    {"deposit", 107, 1, 0},
+        {"common", 22, 2, 0},        {"customer", 830, 100, 2},    {"deposit", 108, 2, 0},
         {"desk", 440, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 733, 18, 80},
         {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 642, 51, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 106, 6, 0},
