@@ -57,7 +57,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 642, 51, 12},
         {"orderCalling", 77, 6, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 106, 6, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 48, 23, 0},    {"settings", 615, 24, 1},
-        {"settlement", 318, 36, 0},  {"verify", 36, 6, 0},        {"widgets", 158, 16, 1},
+        {"settlement", 321, 37, 0},  {"verify", 36, 6, 0},        {"widgets", 158, 16, 1},
     };
     QStringList zhOrder, enOrder;
     const auto zh = countRows(detail::chineseRows(), &zhOrder);

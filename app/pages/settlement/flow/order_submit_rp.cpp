@@ -262,8 +262,9 @@ Future<PayStatus> OrderSubmitRp::resumeWait(const OpenPayOrder& order, bool same
 Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
     const OrderSubmitRequest body = *unsettledSubmit_;
     Promise<PayStatus> out;
-    services_.lostSubmitTaken(body).then(this, [this, out, body, situation](const std::optional<bool>& taken) {
-        if (!taken) {
+    services_.lostSubmitTaken(body).then(this, [this, out, body, situation](const LostSubmitRead& read) {
+        using Kind = LostSubmitRead::Kind;
+        if (read.kind == Kind::unknown) {
             qCWarning(lcSubmit) << "what the lost submit did is not known yet";
             submitBusy_ = false;
             toast(t().settlement.runtime.networkError);
@@ -271,8 +272,24 @@ Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
             return;
         }
         unsettledSubmit_.reset();
-        if (!*taken) {
+        if (read.kind == Kind::notTaken) {
             out.resolve(PayStatus::again);
+            return;
+        }
+        if (read.kind == Kind::closedUnproven) {
+            // Nothing can be sent for it any more, and nothing shows this
+            // terminal took the money: no drawer, no receipt, no success; the
+            // cashier reads what the store holds, and the sale is left unpaid here.
+            qCWarning(lcSubmit) << "the lost submit's desk was closed by a payment not proven its own";
+            submitBusy_ = false;
+            if (Navigator* nav = Global::navigator()) {
+                nav->hideLoading();
+                nav->showAlert({.content = read.seen,
+                                .height = 256,
+                                .hideCancel = true,
+                                .titleKey = {u"settlement.runtime.outcomeUnknownTitle"_s}});
+            }
+            out.resolve(PayStatus::failed);
             return;
         }
         qCInfo(lcSubmit) << "the lost submit was taken by the back-end";
