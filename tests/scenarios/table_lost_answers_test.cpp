@@ -556,25 +556,13 @@ TEST_F(TableLostDeposits, a_cash_deposit_never_heard_while_another_terminal_took
     // another mobile), so the cash is asked for and sent; the store refuses
     // a second deposit and the cashier reads why.
     *readsFail = false;
-    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"after the read"_s));
-    EXPECT_TRUE(
-        terminal().waitUntil([&] { return terminal().toast().contains(u"已收取订金"_s); }, u"the refusal told"_s))
-        << terminal().toast().toStdString();
-    terminal().expectNotLoading(u"after the refused deposit"_s);
+    ASSERT_NO_FATAL_FAILURE(cashAgainIsSentAndRefused(pay));
     EXPECT_EQ(sentHere(kLostDeposit), 2);
     EXPECT_EQ(depositsAtStore(), QStringList{u"80 13900139000"_s});
-    EXPECT_EQ(drawerKicks(), 0);
-    EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay);
     EXPECT_DOUBLE_EQ(tableAtStore()[u"order"][u"depositInfo"][u"deposit"].toReal(), 80.0);
     EXPECT_EQ(held()->state().depositInfo ? held()->state().depositInfo->deposit : 0.0, 80.0) << "the order as read";
     // The cashier leaves the pay methods and the form: the table has its deposit.
-    QWidget* back = pay->findChild<QWidget*>(u"depositBack"_s);
-    ASSERT_TRUE(back);
-    terminal().tap(back, u"the pay methods' Back"_s);
-    auto* form = waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form again"_s);
-    ASSERT_TRUE(form);
-    terminal().tap(form->cancelButton(), u"the deposit form's Cancel"_s);
-    terminal().expectSettled(u"on the menu serving A01"_s);
+    ASSERT_NO_FATAL_FAILURE(leaveThePayMethods(pay));
 }
 
 TEST_F(TableLostDeposits, a_cash_deposit_lost_and_found_like_one_at_the_store_is_told_unknown_with_no_failure) {
@@ -678,13 +666,7 @@ TEST_F(TableLostDeposits, a_scanned_deposit_never_paid_is_not_settled_by_another
     EXPECT_EQ(depositsAtStore(), (QStringList{u"50 13800138000"_s, u"50 13800138000 unpaid"_s}));
     EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay) << "the deposit read as paid";
     EXPECT_FALSE(held()->depositUnknown.has_value());
-    QWidget* back = pay->findChild<QWidget*>(u"depositBack"_s);
-    ASSERT_TRUE(back);
-    terminal().tap(back, u"the pay methods' Back"_s);
-    auto* form = waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form again"_s);
-    ASSERT_TRUE(form);
-    terminal().tap(form->cancelButton(), u"the deposit form's Cancel"_s);
-    terminal().expectSettled(u"on the menu serving A01"_s);
+    ASSERT_NO_FATAL_FAILURE(leaveThePayMethods(pay));
 }
 
 TEST_F(TableLostAnswers, a_change_pushed_while_the_bill_is_out_is_loaded_once_the_bill_ends) {
