@@ -465,12 +465,18 @@ protected:
     }
     // Cash and Settle tapped with the submit's answer lost; the checkout
     // ends with the paid table told, no success shown, no drawer kicked.
+    qsizetype submitsHere() {
+        const auto sent = store().sent(kSubmitPath);
+        return std::count_if(sent.cbegin(), sent.cend(), [](const auto& r) { return !fromTheOtherTerminal(r); });
+    }
     void cashCheckoutEndsToldPaid(bool cleared, qsizetype kicksBefore, const std::function<void()>& inTheWindow) {
-        const qsizetype submits = store().sent(kSubmitPath).size();
+        const qsizetype submits = submitsHere();
         terminal().tapText(u"现金支付"_s);
         terminal().tapText(u"结算"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kSubmitPath).size() > submits; }, u"submitted"_s));
-        if (inTheWindow) ASSERT_NO_FATAL_FAILURE(inTheWindow());
+        ASSERT_TRUE(terminal().waitUntil([&] { return submitsHere() > submits; }, u"submitted"_s));
+        if (inTheWindow) {
+            ASSERT_NO_FATAL_FAILURE(inTheWindow());
+        }
         QStringList toasts;
         const bool told = terminal().waitUntil(
             [&] {
@@ -491,7 +497,7 @@ protected:
                                  [](const QString& s) { return s.contains(u"支付成功"_s) || s.contains(u"[411]"_s); }))
             << toasts.join(u" | ").toStdString();
         EXPECT_EQ(drawerKicks(), kicksBefore) << "the drawer kicked for a payment not proven this terminal's";
-        EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
+        EXPECT_EQ(submitsHere(), submits + 1) << "submitted once";
     }
 };
 

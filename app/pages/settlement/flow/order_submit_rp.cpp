@@ -258,7 +258,9 @@ Future<PayStatus> OrderSubmitRp::resumeWait(const OpenPayOrder& order, bool same
 // cannot be paid without its id, ends as failed (the next checkout makes a
 // new order, and nothing of the first was charged). Not taken: nothing was
 // made (`again`: a new submit may go out). Not known: `loading`, nothing is
-// sent, the cashier is told, and the next tap asks again.
+// sent, the cashier is told, and the next tap asks again. Closed by a
+// payment nothing proves its own (a paid or cleared desk): the sale is left
+// unpaid here and the cashier reads what the store holds (`ended`).
 Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
     const OrderSubmitRequest body = *unsettledSubmit_;
     Promise<PayStatus> out;
@@ -280,16 +282,18 @@ Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
             // Nothing can be sent for it any more, and nothing shows this
             // terminal took the money: no drawer, no receipt, no success; the
             // cashier reads what the store holds, and the sale is left unpaid here.
+            // Told over the page the checkout returns to, which the pop would take away.
             qCWarning(lcSubmit) << "the lost submit's desk was closed by a payment not proven its own";
             submitBusy_ = false;
-            if (Navigator* nav = Global::navigator()) {
-                nav->hideLoading();
+            if (Navigator* nav = Global::navigator()) nav->hideLoading();
+            if (services_.clearSale) services_.clearSale(false, situation);
+            routeBack(situation);
+            if (Navigator* nav = Global::navigator())
                 nav->showAlert({.content = read.seen,
                                 .height = 256,
                                 .hideCancel = true,
                                 .titleKey = {u"settlement.runtime.outcomeUnknownTitle"_s}});
-            }
-            out.resolve(PayStatus::failed);
+            out.resolve(PayStatus::ended);
             return;
         }
         qCInfo(lcSubmit) << "the lost submit was taken by the back-end";

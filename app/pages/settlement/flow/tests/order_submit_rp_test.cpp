@@ -725,7 +725,7 @@ TEST_F(OrderSubmitTest, a_lost_submit_answer_is_settled_before_anything_else_is_
         ASSERT_FALSE(asked.isEmpty()) << c.what;
         EXPECT_EQ(asked.front().deskId.value_or(0), c.deskId) << c.what;
         EXPECT_EQ(asked.front().reverseCheckoutOrderId.value_or(0), c.reverseOrderId) << c.what;
-        if (first != PayStatus::succeed && first != PayStatus::failed) {
+        if (first != PayStatus::succeed && c.taken.front() != kClosedUnproven) {
             // Not taken or not known: the cashier pays again (closed
             // elsewhere, the page has gone).
             request->state().cash = true;
