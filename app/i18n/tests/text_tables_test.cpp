@@ -79,8 +79,8 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5526);
-    EXPECT_EQ(parameterised, 474);
+    EXPECT_EQ(rows, 5530);
+    EXPECT_EQ(parameterised, 476);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"
     EXPECT_EQ((*TranslationsEn()[u"deposit.common.currencyUnit"]).text(), u"__CURRENCY_SYMBOL__");
