@@ -816,7 +816,26 @@ TEST_F(DepositTest, screenshots_in_both_languages) {
         test::tap(pay->tile(u"scan"_s));
         ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
         shoot(u"deposit_pay_outcome_unknown"_s);
-        scope.read(deskDetailRepositoryProvider)->depositUnknown.reset();
+        // A cash deposit unknown, and the order read holds a new one like it: told with that deposit.
+        KeloNavigator::pop(nav->topRoute());
+        test::spin(std::chrono::milliseconds(150));
+        DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+        repo->deskId = 5;
+        repo->depositUnknown = DeskDetailRepository::DepositAttempt{
+            .sent = {.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s, .deskOrderId = 41, .price = 88,
+                     .remark = u"生日宴"_s, .sex = 1}};
+        DeskOrderDetail held = DeskOrderDetail::empty();
+        held.deskOrderId = 41;
+        held.deskInfo.id = 5;
+        held.depositInfo = DepositInfo{.contact = u"林"_s, .contactMobile = u"13800000001"_s, .deposit = 88,
+                                       .depositType = 1, .has = true, .orderId = 901,
+                                       .payTime = u"2026-01-01 10:00:00"_s, .payType = 4, .payTypeText = u"现金"_s,
+                                       .remark = u"生日宴"_s, .sex = 1};
+        backend.addRule({.path = kDetail, .body = okBody(held.toJson()), .times = 1});
+        test::tap(pay->tile(u"cash"_s));
+        ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
+        shoot(u"deposit_outcome_unknown_held"_s);
+        repo->depositUnknown.reset();
         while (nav->dialogCount() > 0) nav->pop();
         test::flushDeletes();
     }
