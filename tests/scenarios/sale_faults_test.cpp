@@ -15,6 +15,7 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "i18n/translations.h"
 #include "pages/desk/desk_console/desk_item.h"
@@ -23,6 +24,7 @@
 #include "pages/settlement/flow/open_pay_order.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "utils/guards.h"
+#include "widgets/common/kelo_dialog.h"
 #include "utils/format/currency_format.h"
 #include "loopback_printer/loopback_printer.h"
 #include "utils/preference_store.h"
@@ -488,6 +490,10 @@ protected:
         ASSERT_TRUE(told) << shown().toStdString();
         const QString text = toldOfThePaidTable(cleared);
         EXPECT_TRUE(terminal().findText(text)) << text.toStdString() << "\n" << shown().toStdString();
+        if (auto* alert = terminal().findShown<KeloAlertCustom>()) {
+            terminal().screenshot(cleared ? u"table_cleared_unproven"_s : u"table_paid_unproven"_s);
+            test::expectLayoutClean(alert, u"the paid table told"_s);
+        }
         EXPECT_TRUE(terminal().waitUntil(
             [&] { return terminal().route() != u"/settlement"_s && !terminal().route().isEmpty(); }, u"the checkout ended"_s))
             << terminal().route().toStdString();

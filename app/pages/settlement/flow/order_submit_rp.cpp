@@ -289,8 +289,9 @@ Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
             if (services_.clearSale) services_.clearSale(false, situation);
             routeBack(situation);
             if (Navigator* nav = Global::navigator())
+                // Tall enough for the English words.
                 nav->showAlert({.content = read.seen,
-                                .height = 256,
+                                .height = 276,
                                 .hideCancel = true,
                                 .titleKey = {u"settlement.runtime.outcomeUnknownTitle"_s}});
             out.resolve(PayStatus::ended);
