@@ -15,6 +15,7 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "i18n/translations.h"
 #include "pages/desk/desk_console/desk_item.h"
@@ -23,9 +24,15 @@
 #include "pages/settlement/flow/open_pay_order.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "utils/guards.h"
+#include "widgets/common/kelo_dialog.h"
+#include "utils/format/currency_format.h"
+#include "loopback_printer/loopback_printer.h"
 #include "utils/preference_store.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace kelo::scenario {
 namespace {
@@ -384,13 +391,16 @@ TEST_F(SaleFaults, a_cash_sale_whose_submit_did_not_reach_the_store_is_sold_once
     terminal().expectSettled(u"after the sales"_s);
 }
 
-// A table's bill paid in cash on the settlement page: the store takes the
-// payment (and clears the table when the terminal asks it to clear a paid
-// table at once), and its answer never reaches the terminal. The terminal
-// asks the table what became of its order and closes the checkout up once;
-// it neither pays the table a second time nor holds the cashier on the page.
+// A table's bill paid in cash on the settlement page whose submit answer
+// never reaches the terminal. The terminal asks the table what became of its
+// order: found paid (waiting to be cleared, or cleared with the payment),
+// nothing in the store's order names the terminal or tenders that paid it,
+// so it is no proof of this checkout. The cashier is told what the store
+// holds, nothing is collected here (no drawer, no receipt), the checkout
+// ends, and the table is never paid a second time.
 class SaleFaultsAtTable : public SaleFaults, public ::testing::WithParamInterface<bool> {
 protected:
+    static constexpr qint64 kTable = 103;  // A03, in use: eight dishes, no deposit
     DeskItem* tableTile(const QString& title) {
         DeskItem* found = nullptr;
         for (QWidget* top : CashierTerminal::windows())
@@ -415,57 +425,129 @@ protected:
             if (o[u"deskId"].toInt() == id && (!paidOnly || o[u"isPaid"].toBool())) ++n;
         return n;
     }
+    qsizetype drawerKicks() {
+        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
+    }
+    // Signed in at the tables (clearing a paid table at once when asked, as
+    // the settings page saves it), A03's Bill and Checkout: the settlement page.
+    void toTheCheckoutOfA03(bool clearAtOnce) {
+        ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+        ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+        if (clearAtOnce) {
+            CashSettings settings;
+            settings.deskOrderAutoFinish = true;
+            ASSERT_TRUE(terminal()
+                            .preferences()
+                            ->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson())))
+                            .ok());
+        }
+        ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+        ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+        DeskItem* a03 = nullptr;
+        ASSERT_TRUE(test::waitFor([&] { return (a03 = tableTile(u"A03"_s)) != nullptr; }, kPatience)) << shown().toStdString();
+        terminal().tap(a03, u"the tile of A03"_s);
+        ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitUntil([&] { return onTableScreen(u"deskBill"_s) != nullptr; }, u"A03's Bill"_s))
+            << shown().toStdString();
+        terminal().tap(onTableScreen(u"deskBill"_s), u"Bill"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return onTableScreen(u"deskCheckout"_s) != nullptr; }, u"A03's Checkout"_s))
+            << shown().toStdString();
+        terminal().tap(onTableScreen(u"deskCheckout"_s), u"Checkout"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+    }
+    // What the cashier is told of A03 as the store holds it after a payment
+    // nothing proves this terminal's.
+    QString toldOfThePaidTable(bool cleared) {
+        if (cleared) return t().settlement.runtime.tableClearedUnproven;
+        const Json order = storeTable(kTable)[u"order"];
+        return t().settlement.runtime.tablePaidUnproven(order[u"orderNo"].toString(),
+                                                        CurrencyFormat::formatByRef(nullptr, order[u"payPrice"].toReal()),
+                                                        order[u"payTime"].toString());
+    }
+    // Cash and Settle tapped with the submit's answer lost; the checkout
+    // ends with the paid table told, no success shown, no drawer kicked.
+    qsizetype submitsHere() {
+        const auto sent = store().sent(kSubmitPath);
+        return std::count_if(sent.cbegin(), sent.cend(), [](const auto& r) { return !fromTheOtherTerminal(r); });
+    }
+    void cashCheckoutEndsToldPaid(bool cleared, qsizetype kicksBefore, const std::function<void()>& inTheWindow) {
+        const qsizetype submits = submitsHere();
+        terminal().tapText(u"现金支付"_s);
+        terminal().tapText(u"结算"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return submitsHere() > submits; }, u"submitted"_s));
+        if (inTheWindow) {
+            ASSERT_NO_FATAL_FAILURE(inTheWindow());
+        }
+        QStringList toasts;
+        const bool told = terminal().waitUntil(
+            [&] {
+                if (const QString now = terminal().toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+                return terminal().findText(t().settlement.runtime.outcomeUnknownTitle) != nullptr;
+            },
+            u"the paid table told"_s);
+        if (!told) terminal().failWithScreenshot(u"table_lost_submit_not_told"_s, shown());
+        ASSERT_TRUE(told) << shown().toStdString();
+        const QString text = toldOfThePaidTable(cleared);
+        EXPECT_TRUE(terminal().findText(text)) << text.toStdString() << "\n" << shown().toStdString();
+        if (auto* alert = terminal().findShown<KeloAlertCustom>()) {
+            terminal().screenshot(cleared ? u"table_cleared_unproven"_s : u"table_paid_unproven"_s);
+            test::expectLayoutClean(alert, u"the paid table told"_s);
+        }
+        EXPECT_TRUE(terminal().waitUntil(
+            [&] { return terminal().route() != u"/settlement"_s && !terminal().route().isEmpty(); }, u"the checkout ended"_s))
+            << terminal().route().toStdString();
+        terminal().closeDialog(text, u"确定"_s);
+        terminal().expectNotLoading(u"after the lost submit"_s);
+        EXPECT_FALSE(std::any_of(toasts.cbegin(), toasts.cend(),
+                                 [](const QString& s) { return s.contains(u"支付成功"_s) || s.contains(u"[411]"_s); }))
+            << toasts.join(u" | ").toStdString();
+        EXPECT_EQ(drawerKicks(), kicksBefore) << "the drawer kicked for a payment not proven this terminal's";
+        EXPECT_EQ(submitsHere(), submits + 1) << "submitted once";
+    }
 };
 
-TEST_P(SaleFaultsAtTable, a_tables_cash_checkout_whose_submit_answer_is_lost_is_recorded_and_closed_up_once) {
+TEST_P(SaleFaultsAtTable, a_tables_cash_checkout_whose_submit_answer_is_lost_is_told_with_the_paid_table_and_paid_once) {
     const bool clearAtOnce = GetParam();
-    constexpr qint64 kTable = 103;  // A03, in use: eight dishes, no deposit
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
-    // The cash settings with "clear the table once paid", as the settings page saves them.
-    if (clearAtOnce) {
-        CashSettings settings;
-        settings.deskOrderAutoFinish = true;
-        ASSERT_TRUE(terminal()
-                        .preferences()
-                        ->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson())))
-                        .ok());
-    }
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
-
-    DeskItem* a03 = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (a03 = tableTile(u"A03"_s)) != nullptr; }, kPatience)) << shown().toStdString();
-    terminal().tap(a03, u"the tile of A03"_s);
-    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return onTableScreen(u"deskBill"_s) != nullptr; }, u"A03's Bill"_s))
-        << shown().toStdString();
-    terminal().tap(onTableScreen(u"deskBill"_s), u"Bill"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return onTableScreen(u"deskCheckout"_s) != nullptr; }, u"A03's Checkout"_s))
-        << shown().toStdString();
-    terminal().tap(onTableScreen(u"deskCheckout"_s), u"Checkout"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the settlement page"_s);
-
+    ASSERT_NO_FATAL_FAILURE(toTheCheckoutOfA03(clearAtOnce));
     const qsizetype ordersBefore = ordersOfTable(kTable, false);
-    const qsizetype submits = store().sent(kSubmitPath).size();
+    const qsizetype kicks = drawerKicks();
     injectFault(store(), "POST", kSubmitPath, StoreFault::dropped, {.storeActs = true});
-    terminal().tapText(u"现金支付"_s);
-    terminal().tapText(u"结算"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kSubmitPath).size() > submits; }, u"submitted"_s));
-    const bool closed = terminal().waitUntil(
-        [&] { return terminal().route() != u"/settlement"_s && !terminal().route().isEmpty(); }, u"the checkout closed up"_s);
-    if (!closed) terminal().failWithScreenshot(u"table_lost_submit_not_closed"_s, shown());
-    ASSERT_TRUE(closed) << shown().toStdString();
-    terminal().expectNotLoading(u"after the lost submit"_s);
-    EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
+    ASSERT_NO_FATAL_FAILURE(cashCheckoutEndsToldPaid(clearAtOnce, kicks, nullptr));
     EXPECT_EQ(ordersOfTable(kTable, false), ordersBefore + 1);
     EXPECT_EQ(ordersOfTable(kTable, true), ordersBefore + 1);
     // The table is paid: waiting to be cleared, or cleared with the payment.
     EXPECT_EQ(storeTable(kTable)[u"state"].toInt(), clearAtOnce ? 0 : 4) << Json::write(storeTable(kTable)).toStdString();
     terminal().expectSettled(u"after the table's checkout"_s);
-    EXPECT_EQ(store().sent(kSubmitPath).size(), submits + 1) << "submitted once";
     EXPECT_EQ(ordersOfTable(kTable, true), ordersBefore + 1);
+}
+
+// The other terminal checks A03 out the same way (cash, the same bill, its
+// own device) while this terminal's submit is on its way and then lost
+// before the store hears it: the store holds only the other terminal's
+// sale, the very record this terminal's would have made.
+TEST_P(SaleFaultsAtTable, another_terminal_paying_the_table_while_this_checkout_is_lost_is_told_not_taken_as_this_sale) {
+    const bool clearAtOnce = GetParam();
+    ASSERT_NO_FATAL_FAILURE(toTheCheckoutOfA03(clearAtOnce));
+    const qsizetype ordersBefore = ordersOfTable(kTable, false);
+    const qsizetype kicks = drawerKicks();
+    // This submit is held at the store's door and then lost unheard.
+    store().backend().addRule({.method = "POST",
+                               .path = kSubmitPath,
+                               .delay = std::chrono::milliseconds(3000),
+                               .action = fixture::FixtureAction::Drop,
+                               .times = 1});
+    Json theirs;
+    ASSERT_NO_FATAL_FAILURE(cashCheckoutEndsToldPaid(clearAtOnce, kicks, [&] {
+        Json body = bodyOf(store().sent(kSubmitPath).last());
+        body.set(u"cashierEquipmentId"_s, QString::fromLatin1(kAnotherTerminalDevice));
+        theirs = fromAnotherTerminal(store(), "POST", kSubmitPath, body, kAnotherTerminalDevice);
+        ASSERT_EQ(theirs[u"code"].toInt(), 0) << Json::write(theirs).toStdString();
+    }));
+    EXPECT_EQ(ordersOfTable(kTable, false), ordersBefore + 1) << "the other terminal's sale alone";
+    EXPECT_EQ(ordersOfTable(kTable, true), ordersBefore + 1);
+    EXPECT_EQ(storeTable(kTable)[u"state"].toInt(), clearAtOnce ? 0 : 4) << Json::write(storeTable(kTable)).toStdString();
+    terminal().expectSettled(u"after the table's checkout"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenario, SaleFaultsAtTable, ::testing::Bool(),

@@ -38,6 +38,7 @@
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "support/test_support.h"
+#include "utils/format/currency_format.h"
 
 #include <QLabel>
 
@@ -422,6 +423,37 @@ protected:
             (void)fromAnotherTerminal(store(), "GET", kDepositPayFinish, Json(), kAnotherTerminalDevice,
                                       u"orderId="_s + QString::number(id) + u"&isQuery=true"_s);
     }
+    // The unknown outcome told with the deposit A01's order holds at the
+    // store, as the store's record words it; closed.
+    void toldWithTheStoresDeposit(const QString& what) {
+        const Json d = tableAtStore()[u"order"][u"depositInfo"];
+        const QString told = t().deposit.settlement.outcomeUnknownHeld(
+            CurrencyFormat::formatByRef(nullptr, d[u"deposit"].toReal()), d[u"payTypeText"].toString(),
+            d[u"contact"].toString(), d[u"contactMobile"].toString(), d[u"payTime"].toString());
+        toldThenClosed(told, what);
+    }
+    // Cash taken again after the unknown outcome was told: sent anew, and
+    // the store, whose order holds a deposit, refuses it; nothing collected.
+    void cashAgainIsSentAndRefused(DeskDepositSettlementDialog* pay) {
+        const qsizetype sent = sentHere(kLostDeposit);
+        ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"again, as the cashier decides"_s));
+        EXPECT_TRUE(
+            terminal().waitUntil([&] { return terminal().toast().contains(u"已收取订金"_s); }, u"the refusal told"_s))
+            << terminal().toast().toStdString();
+        terminal().expectNotLoading(u"after the refused deposit"_s);
+        EXPECT_EQ(sentHere(kLostDeposit), sent + 1);
+        EXPECT_EQ(drawerKicks(), 0);
+        EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay);
+    }
+    void leaveThePayMethods(DeskDepositSettlementDialog* pay) {
+        QWidget* back = pay->findChild<QWidget*>(u"depositBack"_s);
+        ASSERT_TRUE(back);
+        terminal().tap(back, u"the pay methods' Back"_s);
+        auto* form = waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form again"_s);
+        ASSERT_TRUE(form);
+        terminal().tap(form->cancelButton(), u"the deposit form's Cancel"_s);
+        terminal().expectSettled(u"on the menu serving A01"_s);
+    }
     bool payMethodsGone() {
         for (QWidget* top : CashierTerminal::windows())
             for (auto* w : top->findChildren<DeskDepositSettlementDialog*>())
@@ -430,7 +462,10 @@ protected:
     }
 };
 
-TEST_F(TableLostDeposits, a_cash_deposit_taken_unanswered_and_unread_is_found_at_the_next_tap_and_collected_once) {
+// The deposit record names no terminal: a deposit like the lost one, new on
+// the order, may be this terminal's or another's, so it is told as unknown
+// with what the store holds, never as paid, and the next tap sends anew.
+TEST_F(TableLostDeposits, a_cash_deposit_taken_unanswered_and_unread_is_told_unknown_with_the_stores_deposit_and_collected_once) {
     DeskDepositSettlementDialog* pay = depositOfFifty();
     ASSERT_TRUE(pay) << shown().toStdString();
 
@@ -453,17 +488,56 @@ TEST_F(TableLostDeposits, a_cash_deposit_taken_unanswered_and_unread_is_found_at
     ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().deposit.settlement.outcomeUnknown, u"still unknown"_s));
     EXPECT_EQ(sentHere(kLostDeposit), 1);
 
-    // Read again: the deposit is this terminal's 50; paid, once, one kick.
+    // Read again: a deposit of 50 with this contact is new on the order, but
+    // nothing in it says which terminal took it: told with it, nothing sent.
     *readsFail = false;
     terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash, read"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return payMethodsGone(); }, u"the deposit found paid"_s))
-        << shown().toStdString();
-    EXPECT_TRUE(terminal().waitUntil([&] { return drawerKicks() == 1; }, u"one drawer kick"_s));
+    ASSERT_NO_FATAL_FAILURE(toldWithTheStoresDeposit(u"the store's deposit"_s));
+    terminal().expectNotLoading(u"after the told deposit"_s);
     EXPECT_EQ(sentHere(kLostDeposit), 1);
+    EXPECT_EQ(drawerKicks(), 0);
+    EXPECT_FALSE(held()->depositUnknown.has_value());
+    EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay);
+    EXPECT_EQ(held()->state().depositInfo ? held()->state().depositInfo->deposit : 0.0, 50.0) << "the order as read";
+
+    // The cashier taps cash once more: it goes, and the store refuses a
+    // second deposit; the 50 stands once.
+    ASSERT_NO_FATAL_FAILURE(cashAgainIsSentAndRefused(pay));
     EXPECT_EQ(depositsAtStore(), QStringList{u"50 13800138000"_s});
     EXPECT_DOUBLE_EQ(tableAtStore()[u"order"][u"depositInfo"][u"deposit"].toReal(), 50.0);
-    EXPECT_EQ(held()->state().depositInfo ? held()->state().depositInfo->deposit : 0.0, 50.0);
-    terminal().expectSettled(u"on the menu serving A01"_s);
+    ASSERT_NO_FATAL_FAILURE(leaveThePayMethods(pay));
+}
+
+// The other terminal takes the very deposit (50, this contact and mobile, in
+// cash) while this one's was lost before the store heard it: the same
+// record as this terminal's own would be, so no proof either way.
+TEST_F(TableLostDeposits, an_identical_deposit_from_another_terminal_in_the_window_is_told_unknown_not_paid) {
+    DeskDepositSettlementDialog* pay = depositOfFifty();
+    ASSERT_TRUE(pay) << shown().toStdString();
+    std::shared_ptr<bool> readsFail;
+    ASSERT_NO_FATAL_FAILURE(readsFail = cashLostAndUnread(pay, false));
+    ASSERT_TRUE(depositsAtStore().isEmpty());
+    const Json theirs =
+        fromAnotherTerminal(store(), "POST", kLostDeposit, bodyOf(store().sent(kLostDeposit).last()), kAnotherTerminalDevice);
+    ASSERT_EQ(theirs[u"code"].toInt(), 0) << Json::write(theirs).toStdString();
+
+    *readsFail = false;
+    QStringList toasts;
+    terminal().tap(pay->tile(u"cash"_s), u"the deposit's cash, read"_s);
+    toasts = toastsUntil([&] { return terminal().findText(t().deposit.settlement.outcomeUnknownTitle) != nullptr; },
+                         u"the unknown told"_s);
+    EXPECT_FALSE(toasts.contains(t().deposit.common.paySuccess)) << toasts.join(u" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(toldWithTheStoresDeposit(u"the other terminal's deposit"_s));
+    terminal().expectNotLoading(u"after the told deposit"_s);
+    EXPECT_EQ(drawerKicks(), 0) << "the drawer kicked for the other terminal's deposit";
+    EXPECT_EQ(sentHere(kLostDeposit), 1);
+    EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay) << "closed as paid";
+    EXPECT_EQ(depositsAtStore(), QStringList{u"50 13800138000"_s});
+    EXPECT_EQ(qint64(tableAtStore()[u"order"][u"depositInfo"][u"orderId"].toInt()),
+              qint64(theirs[u"data"][u"orderId"].toInt()));
+    ASSERT_NO_FATAL_FAILURE(cashAgainIsSentAndRefused(pay));
+    EXPECT_EQ(depositsAtStore(), QStringList{u"50 13800138000"_s});
+    ASSERT_NO_FATAL_FAILURE(leaveThePayMethods(pay));
 }
 
 TEST_F(TableLostDeposits, a_cash_deposit_never_heard_while_another_terminal_took_one_is_sent_and_refused_not_doubled) {
@@ -482,38 +556,30 @@ TEST_F(TableLostDeposits, a_cash_deposit_never_heard_while_another_terminal_took
     // another mobile), so the cash is asked for and sent; the store refuses
     // a second deposit and the cashier reads why.
     *readsFail = false;
-    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"after the read"_s));
-    EXPECT_TRUE(
-        terminal().waitUntil([&] { return terminal().toast().contains(u"已收取订金"_s); }, u"the refusal told"_s))
-        << terminal().toast().toStdString();
-    terminal().expectNotLoading(u"after the refused deposit"_s);
+    ASSERT_NO_FATAL_FAILURE(cashAgainIsSentAndRefused(pay));
     EXPECT_EQ(sentHere(kLostDeposit), 2);
     EXPECT_EQ(depositsAtStore(), QStringList{u"80 13900139000"_s});
-    EXPECT_EQ(drawerKicks(), 0);
-    EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay);
     EXPECT_DOUBLE_EQ(tableAtStore()[u"order"][u"depositInfo"][u"deposit"].toReal(), 80.0);
     EXPECT_EQ(held()->state().depositInfo ? held()->state().depositInfo->deposit : 0.0, 80.0) << "the order as read";
     // The cashier leaves the pay methods and the form: the table has its deposit.
-    QWidget* back = pay->findChild<QWidget*>(u"depositBack"_s);
-    ASSERT_TRUE(back);
-    terminal().tap(back, u"the pay methods' Back"_s);
-    auto* form = waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form again"_s);
-    ASSERT_TRUE(form);
-    terminal().tap(form->cancelButton(), u"the deposit form's Cancel"_s);
-    terminal().expectSettled(u"on the menu serving A01"_s);
+    ASSERT_NO_FATAL_FAILURE(leaveThePayMethods(pay));
 }
 
-TEST_F(TableLostDeposits, a_cash_deposit_lost_and_found_taken_shows_no_failure) {
+TEST_F(TableLostDeposits, a_cash_deposit_lost_and_found_like_one_at_the_store_is_told_unknown_with_no_failure) {
     DeskDepositSettlementDialog* pay = depositOfFifty();
     ASSERT_TRUE(pay) << shown().toStdString();
     injectFault(store(), "POST", kLostDeposit, StoreFault::dropped, {.storeActs = true});
     ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"with its answer lost"_s));
-    const QStringList toasts = toastsUntil([&] { return payMethodsGone(); }, u"the deposit found taken"_s);
+    const QStringList toasts = toastsUntil(
+        [&] { return terminal().findText(t().deposit.settlement.outcomeUnknownTitle) != nullptr; }, u"the unknown told"_s);
     EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
-    EXPECT_TRUE(toasts.contains(t().deposit.common.paySuccess)) << toasts.join(u" | ").toStdString();
+    EXPECT_FALSE(toasts.contains(t().deposit.common.paySuccess)) << toasts.join(u" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(toldWithTheStoresDeposit(u"the store's deposit"_s));
+    terminal().expectNotLoading(u"after the told deposit"_s);
     EXPECT_EQ(depositsAtStore(), QStringList{u"50 13800138000"_s});
-    EXPECT_TRUE(terminal().waitUntil([&] { return drawerKicks() == 1; }, u"one drawer kick"_s));
-    terminal().expectSettled(u"on the menu serving A01"_s);
+    EXPECT_EQ(drawerKicks(), 0);
+    EXPECT_EQ(sentHere(kLostDeposit), 1);
+    ASSERT_NO_FATAL_FAILURE(leaveThePayMethods(pay));
 }
 
 TEST_F(TableLostDeposits, a_scanned_deposit_whose_pay_answer_is_lost_is_polled_by_its_own_order_and_paid_once) {
@@ -600,13 +666,7 @@ TEST_F(TableLostDeposits, a_scanned_deposit_never_paid_is_not_settled_by_another
     EXPECT_EQ(depositsAtStore(), (QStringList{u"50 13800138000"_s, u"50 13800138000 unpaid"_s}));
     EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), pay) << "the deposit read as paid";
     EXPECT_FALSE(held()->depositUnknown.has_value());
-    QWidget* back = pay->findChild<QWidget*>(u"depositBack"_s);
-    ASSERT_TRUE(back);
-    terminal().tap(back, u"the pay methods' Back"_s);
-    auto* form = waitShownOf<OpenDeskDepositDialog>(terminal(), u"the deposit form again"_s);
-    ASSERT_TRUE(form);
-    terminal().tap(form->cancelButton(), u"the deposit form's Cancel"_s);
-    terminal().expectSettled(u"on the menu serving A01"_s);
+    ASSERT_NO_FATAL_FAILURE(leaveThePayMethods(pay));
 }
 
 TEST_F(TableLostAnswers, a_change_pushed_while_the_bill_is_out_is_loaded_once_the_bill_ends) {

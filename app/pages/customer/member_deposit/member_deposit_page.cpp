@@ -132,7 +132,7 @@ std::unique_ptr<NavigatorPayDialogs> memberSalePayDialogs(QWidget* page, Checkou
     services.shoppingBagListGet = [] { return Future<bool>::ready(true); };
     services.meituanVerifyReset = [] {};
     // Nor a server cart that could tell what a lost submit did (its own submit keeps its order id).
-    services.lostSubmitTaken = [](const OrderSubmitRequest&) { return Future<std::optional<bool>>::ready(std::nullopt); };
+    services.lostSubmitTaken = [](const OrderSubmitRequest&) { return Future<LostSubmitRead>::ready({}); };
     installCheckoutAppServices(services, ProviderScope::of(page), {});
     auto dialogs = std::make_unique<NavigatorPayDialogs>(services, QtTimerSource::shared());
     dialogs->setContext(page);

@@ -23,12 +23,33 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kelo {
 
 class PreferenceStore;
 
 // The cashier's sale as the checkout reads it (the cart engine's state).
+// What the store's records say of a submit whose answer was lost.
+struct LostSubmitRead {
+    enum class Kind {
+        unknown,   // not read: nothing is sent, the next tap reads again
+        notTaken,  // nothing was made: a new submit may go
+        taken,     // made by this submit: closed up as paid
+        // Closed by a payment nothing proves this submit's (the desk's order
+        // paid, or the desk cleared): told with what the records show,
+        // nothing collected here, and the sale is left.
+        closedUnproven,
+    };
+    Kind kind = Kind::unknown;
+    QString seen;  // closedUnproven: what the records show, as the cashier reads it
+    static LostSubmitRead of(std::optional<bool> taken) {
+        if (!taken) return {};
+        return {.kind = *taken ? Kind::taken : Kind::notTaken};
+    }
+    bool operator==(const LostSubmitRead&) const = default;
+};
+
 struct CheckoutSale {
     qint64 memberId = 0;
     qint64 memberOpenPayPassword = 0;  // 1: the member pays from stored value with a pay password
@@ -165,12 +186,11 @@ struct CheckoutServices {
     Seam<Future<bool>(const GoodsCartStruct& line), "CheckoutServices.cartGoodsRemove", "pages/settlement">
         cartGoodsRemove;
     Seam<Future<bool>(), "CheckoutServices.shoppingBagListGet", "pages/settlement"> shoppingBagListGet;
-    // Whether the back-end took a submit whose answer was lost (none: it
-    // cannot be told yet), read from what that submit changes: a counter
-    // sale's server cart is emptied, a desk's order is paid, the order a
-    // reverse checkout reopened is closed by it.
-    Seam<Future<std::optional<bool>>(const OrderSubmitRequest& body), "CheckoutServices.lostSubmitTaken",
-         "pages/settlement">
+    // Whether the back-end took a submit whose answer was lost, read from
+    // what that submit changes: a counter sale's server cart is emptied, the
+    // order a reverse checkout reopened is closed by it. A desk's order found
+    // paid names no terminal: closed, but not by proof of this submit.
+    Seam<Future<LostSubmitRead>(const OrderSubmitRequest& body), "CheckoutServices.lostSubmitTaken", "pages/settlement">
         lostSubmitTaken;
     Seam<void(), "CheckoutServices.meituanVerifyReset", "pages/settlement"> meituanVerifyReset;
 };

@@ -258,12 +258,15 @@ Future<PayStatus> OrderSubmitRp::resumeWait(const OpenPayOrder& order, bool same
 // cannot be paid without its id, ends as failed (the next checkout makes a
 // new order, and nothing of the first was charged). Not taken: nothing was
 // made (`again`: a new submit may go out). Not known: `loading`, nothing is
-// sent, the cashier is told, and the next tap asks again.
+// sent, the cashier is told, and the next tap asks again. Closed by a
+// payment nothing proves its own (a paid or cleared desk): the sale is left
+// unpaid here and the cashier reads what the store holds (`ended`).
 Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
     const OrderSubmitRequest body = *unsettledSubmit_;
     Promise<PayStatus> out;
-    services_.lostSubmitTaken(body).then(this, [this, out, body, situation](const std::optional<bool>& taken) {
-        if (!taken) {
+    services_.lostSubmitTaken(body).then(this, [this, out, body, situation](const LostSubmitRead& read) {
+        using Kind = LostSubmitRead::Kind;
+        if (read.kind == Kind::unknown) {
             qCWarning(lcSubmit) << "what the lost submit did is not known yet";
             submitBusy_ = false;
             toast(t().settlement.runtime.networkError);
@@ -271,8 +274,27 @@ Future<PayStatus> OrderSubmitRp::settleLostSubmit(PaySituation situation) {
             return;
         }
         unsettledSubmit_.reset();
-        if (!*taken) {
+        if (read.kind == Kind::notTaken) {
             out.resolve(PayStatus::again);
+            return;
+        }
+        if (read.kind == Kind::closedUnproven) {
+            // Nothing can be sent for it any more, and nothing shows this
+            // terminal took the money: no drawer, no receipt, no success; the
+            // cashier reads what the store holds, and the sale is left unpaid here.
+            // Told over the page the checkout returns to, which the pop would take away.
+            qCWarning(lcSubmit) << "the lost submit's desk was closed by a payment not proven its own";
+            submitBusy_ = false;
+            if (Navigator* nav = Global::navigator()) nav->hideLoading();
+            if (services_.clearSale) services_.clearSale(false, situation);
+            routeBack(situation);
+            if (Navigator* nav = Global::navigator())
+                // Tall enough for the English words.
+                nav->showAlert({.content = read.seen,
+                                .height = 276,
+                                .hideCancel = true,
+                                .titleKey = {u"settlement.runtime.outcomeUnknownTitle"_s}});
+            out.resolve(PayStatus::ended);
             return;
         }
         qCInfo(lcSubmit) << "the lost submit was taken by the back-end";

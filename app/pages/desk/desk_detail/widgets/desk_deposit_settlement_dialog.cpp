@@ -53,17 +53,20 @@ void depositLoading(bool on) {
     else nav->hideLoading();
 }
 
-// The deposit order of `held` that proves `attempt` taken: one the order did
-// not hold when it was sent, every field of which is what it sent; 0 none.
-qint64 depositTakenBy(const DeskOrderDetail& held, const DeskDetailRepository::DepositAttempt& attempt) {
+// The deposit the table's order holds that is new since `attempt` was sent
+// and like it in every field; none when there is none. It is no proof that
+// this attempt made it: the deposit record names nothing of the terminal
+// that took it, and another terminal taking the same deposit makes the very
+// same record.
+const DepositInfo* depositLikeAttempt(const DeskOrderDetail& held, const DeskDetailRepository::DepositAttempt& attempt) {
     const DeskDepositSubmitReq& sent = attempt.sent;
-    if (held.deskOrderId != sent.deskOrderId || !held.depositInfo) return 0;
+    if (held.deskOrderId != sent.deskOrderId || !held.depositInfo) return nullptr;
     const DepositInfo& d = *held.depositInfo;
-    if (!d.has || d.orderId <= 0 || d.orderId == attempt.depositBefore) return 0;
+    if (!d.has || d.orderId <= 0 || d.orderId == attempt.depositBefore) return nullptr;
     const bool same = std::abs(d.deposit - sent.price) < 0.005 && d.contact == sent.contact &&
                       d.contactMobile == sent.contactMobile && d.remark == sent.remark && d.sex == sent.sex &&
                       (d.payType == 4) == sent.cash;
-    return same ? d.orderId : 0;
+    return same ? &d : nullptr;
 }
 
 }  // namespace
@@ -330,10 +333,14 @@ Future<qint64> DeskDepositSettlementDialog::submitDepositOrder(bool cash, std::o
                     return promise.resolve(kOutcomeUnknown);
                 }
                 ProviderScope* scope = ProviderScope::of(this);
-                const qint64 taken =
-                    scope ? depositTakenBy(scope->read(deskDetailRepositoryProvider)->state(), attempt) : 0;
-                if (!taken) KeloNavigator::showToast(this, failure);
-                promise.resolve(taken);
+                const DepositInfo* like =
+                    scope ? depositLikeAttempt(scope->read(deskDetailRepositoryProvider)->state(), attempt) : nullptr;
+                if (like) {
+                    tellHeldDeposit(*like);
+                    return promise.resolve(kOutcomeUnknown);
+                }
+                KeloNavigator::showToast(this, failure);
+                promise.resolve(0);
             });
             return;
         }
@@ -363,6 +370,19 @@ void DeskDepositSettlementDialog::tellOutcomeUnknown(bool online) {
                     .titleKey = {u"deposit.settlement.outcomeUnknownTitle"_s},
                     .contentKey = {online ? u"deposit.settlement.payOutcomeUnknown"_s
                                           : u"deposit.settlement.outcomeUnknown"_s}});
+}
+
+void DeskDepositSettlementDialog::tellHeldDeposit(const DepositInfo& held) {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    nav->hideLoading();
+    const QString amount = CurrencyFormat::formatByRef(nullptr, held.deposit);
+    // Tall enough for the English words.
+    nav->showAlert({.content = t().deposit.settlement.outcomeUnknownHeld(amount, held.payTypeText, held.contact,
+                                                                         held.contactMobile, held.payTime),
+                    .height = 276,
+                    .hideCancel = true,
+                    .titleKey = {u"deposit.settlement.outcomeUnknownTitle"_s}});
 }
 
 void DeskDepositSettlementDialog::holdPayUnknown(qint64 orderId) {
@@ -410,11 +430,10 @@ void DeskDepositSettlementDialog::readUnknownFirst(std::function<void()> tap) {
             return tellOutcomeUnknown(false);
         }
         held->depositUnknown.reset();
-        if (const qint64 id = depositTakenBy(held->state(), attempt)) {
-            if (!attempt.sent.cash) depositOrderId_ = id;
-            return recordedPaid(id, attempt.sent.cash);
-        }
         busy_ = false;
+        // Told with the store's deposit, nothing sent on this tap: the
+        // cashier, who knows what was handed over, decides on the next.
+        if (const DepositInfo* like = depositLikeAttempt(held->state(), attempt)) return tellHeldDeposit(*like);
         tap();
     });
 }

@@ -43,6 +43,7 @@ class QLabel;
 namespace kelo {
 
 class KeloKeyedChildren;
+struct DepositInfo;
 struct PayDialogEnv;
 class KeloSwitch;
 class KeloTapArea;
@@ -137,9 +138,14 @@ private:
     DeskDepositSubmitReq depositRequest(bool cash, std::optional<qint64> customPayType) const;
     Future<qint64> submitDepositOrder(bool cash, std::optional<qint64> customPayType);
     // Runs `tap` at once, or, while a deposit of this order has an unknown
-    // outcome, once a read of the order shows it was not taken (shown as
-    // paid when it was; told again when the read fails).
+    // outcome, once a read of the order shows it was not taken (told with
+    // the deposit the order holds when one like it is new, and the next tap
+    // sends anew; told again when the read fails).
     void readUnknownFirst(std::function<void()> tap);
+    // A lost cash or custom deposit whose table's order shows a new deposit
+    // like it: told as unknown with that deposit, as no field of it names
+    // this attempt.
+    void tellHeldDeposit(const DepositInfo& held);
     // `online`: the unknown is a scanned code's payment, whose status could not be read.
     void tellOutcomeUnknown(bool online);
     // The scanned code's pay answer of deposit order `orderId` was lost.

@@ -671,6 +671,11 @@ TEST_F(OrderSubmitTest, an_unreadable_submit_answer_closes_nothing_up) {
     }
 }
 
+const LostSubmitRead kUnknown{};
+const LostSubmitRead kNotTaken{.kind = LostSubmitRead::Kind::notTaken};
+const LostSubmitRead kTaken{.kind = LostSubmitRead::Kind::taken};
+const LostSubmitRead kClosedUnproven{.kind = LostSubmitRead::Kind::closedUnproven, .seen = QStringLiteral("paid elsewhere")};
+
 // What a lost submit did is read from what it changes, for every kind of
 // sale: the counter's server cart, the desk's order, the reopened order.
 // Taken: closed up once, never submitted again; not taken: the next tap
@@ -680,23 +685,24 @@ TEST_F(OrderSubmitTest, a_lost_submit_answer_is_settled_before_anything_else_is_
         const char* what;
         qint64 deskId;
         qint64 reverseOrderId;
-        QList<std::optional<bool>> taken;  // the answers of the asks, in turn
-        int submits;                       // after the second tap
+        QList<LostSubmitRead> taken;  // the answers of the asks, in turn
+        int submits;                  // after the second tap
         QList<bool> cleared;
     } cases[] = {
-        {"counter sale taken", 0, 0, {true}, 1, {true}},
-        {"desk sale taken", 14, 0, {true}, 1, {true}},
-        {"reverse checkout taken", 0, 880, {true}, 1, {true}},
-        {"desk sale not taken: paid by the next tap", 14, 0, {false}, 2, {true}},
-        {"reverse checkout not known, then taken", 0, 880, {std::nullopt, true}, 1, {true}},
-        {"counter sale not known, then not taken", 0, 0, {std::nullopt, false}, 2, {true}},
+        {"counter sale taken", 0, 0, {kTaken}, 1, {true}},
+        {"desk sale taken", 14, 0, {kTaken}, 1, {true}},
+        {"reverse checkout taken", 0, 880, {kTaken}, 1, {true}},
+        {"desk sale not taken: paid by the next tap", 14, 0, {kNotTaken}, 2, {true}},
+        {"reverse checkout not known, then taken", 0, 880, {kUnknown, kTaken}, 1, {true}},
+        {"counter sale not known, then not taken", 0, 0, {kUnknown, kNotTaken}, 2, {true}},
+        {"desk closed by a payment not proven: left unpaid", 14, 0, {kClosedUnproven}, 1, {false}},
     };
     for (const auto& c : cases) {
         QList<OrderSubmitRequest> asked;
-        QList<std::optional<bool>> answers = c.taken;
+        QList<LostSubmitRead> answers = c.taken;
         services.lostSubmitTaken = [&](const OrderSubmitRequest& body) {
             asked << body;
-            return Future<std::optional<bool>>::ready(answers.isEmpty() ? std::nullopt : answers.takeFirst());
+            return Future<LostSubmitRead>::ready(answers.isEmpty() ? LostSubmitRead{} : answers.takeFirst());
         };
         resetCheckout();
         confirm->deskId = c.deskId > 0 ? c.deskId : -1;
@@ -713,14 +719,15 @@ TEST_F(OrderSubmitTest, a_lost_submit_answer_is_settled_before_anything_else_is_
         // known, the cashier is told that.
         const bool failureTold = std::any_of(routes.toasts.cbegin(), routes.toasts.cend(),
                                              [](const QString& toast) { return toast.startsWith(u'['); });
-        EXPECT_EQ(failureTold, c.taken.front() == false) << c.what << ": " << routes.toasts.join(u" | ").toStdString();
-        EXPECT_EQ(routes.toasts.contains(t().settlement.runtime.networkError), !c.taken.front().has_value()) << c.what;
+        EXPECT_EQ(failureTold, c.taken.front() == kNotTaken) << c.what << ": " << routes.toasts.join(u" | ").toStdString();
+        EXPECT_EQ(routes.toasts.contains(t().settlement.runtime.networkError), c.taken.front() == kUnknown) << c.what;
         answer(kSubmit, submitted(960, true));
         ASSERT_FALSE(asked.isEmpty()) << c.what;
         EXPECT_EQ(asked.front().deskId.value_or(0), c.deskId) << c.what;
         EXPECT_EQ(asked.front().reverseCheckoutOrderId.value_or(0), c.reverseOrderId) << c.what;
-        if (first != PayStatus::succeed) {
-            // Not taken or not known: the cashier pays again.
+        if (first != PayStatus::succeed && c.taken.front() != kClosedUnproven) {
+            // Not taken or not known: the cashier pays again (closed
+            // elsewhere, the page has gone).
             request->state().cash = true;
             request->state().cashPrice = 50.0;
             confirmed();
@@ -740,17 +747,18 @@ TEST_F(OrderSubmitTest, a_lost_submit_answer_is_settled_before_anything_else_is_
 TEST_F(OrderSubmitTest, leaving_after_a_lost_submit_answer_waits_for_what_became_of_it) {
     const struct {
         const char* what;
-        QList<std::optional<bool>> taken;
+        QList<LostSubmitRead> taken;
         QList<bool> leaves;  // what each Back tap (after the first ask) gives
         QList<bool> cleared;
     } cases[] = {
-        {"not known, then taken: closed up, the page not left as unsold", {std::nullopt, std::nullopt, true}, {false, false}, {true}},
-        {"not taken: the page goes", {std::nullopt, false}, {true}, {}},
+        {"not known, then taken: closed up, the page not left as unsold", {kUnknown, kUnknown, kTaken}, {false, false}, {true}},
+        {"not taken: the page goes", {kUnknown, kNotTaken}, {true}, {}},
+        {"closed by a payment not proven: left unpaid, not as sold", {kUnknown, kClosedUnproven}, {false}, {false}},
     };
     for (const auto& c : cases) {
-        QList<std::optional<bool>> answers = c.taken;
+        QList<LostSubmitRead> answers = c.taken;
         services.lostSubmitTaken = [&](const OrderSubmitRequest&) {
-            return Future<std::optional<bool>>::ready(answers.isEmpty() ? std::nullopt : answers.takeFirst());
+            return Future<LostSubmitRead>::ready(answers.isEmpty() ? LostSubmitRead{} : answers.takeFirst());
         };
         resetCheckout();
         request->state().cash = true;

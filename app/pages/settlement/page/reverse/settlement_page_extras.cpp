@@ -1,5 +1,6 @@
 #include "pages/settlement/page/reverse/settlement_page_extras.h"
 
+#include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/bag/plate_number.h"
@@ -67,38 +68,52 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         return sale->cartGoodsRemove(false, args);
     };
     services.shoppingBagListGet = [sale] { return sale ? sale->shoppingBagListGet() : Future<bool>::ready(false); };
-    services.lostSubmitTaken = [sale](const OrderSubmitRequest& body) -> Future<std::optional<bool>> {
-        using Taken = std::optional<bool>;
+    services.lostSubmitTaken = [sale](const OrderSubmitRequest& body) -> Future<LostSubmitRead> {
+        using Kind = LostSubmitRead::Kind;
         // A reverse checkout's submit closes the order it reopened.
         if (const qint64 reopened = body.reverseCheckoutOrderId.value_or(0); reopened > 0)
             return OrderApi().orderDetailGet(reopened, false).map([](const Result<OrderDetailInterface>& r) {
-                if (!r || r->code != 0 || !r->data) return Taken();
-                return Taken(r->data->closeType == kClosedByReverseCheckout);
+                if (!r || r->code != 0 || !r->data) return LostSubmitRead{};
+                return LostSubmitRead::of(r->data->closeType == kClosedByReverseCheckout);
             });
-        // A desk's submit pays the desk's order (and may clear the desk).
+        // A desk's submit pays the desk's order (and may clear the desk). The
+        // paid order names neither the terminal nor the tenders that paid it:
+        // another terminal's checkout of the table reads the same, so a paid
+        // or cleared desk is no proof of this submit.
         if (const qint64 deskId = body.deskId.value_or(0); deskId > 0) {
-            Promise<Taken> out;
+            Promise<LostSubmitRead> out;
             (void)DeskConsoleApi().deskOrderDetail(deskId).map([out, deskId](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
+                const auto& told = t().settlement.runtime;
                 if (r && r->code == 0 && r->data) {
                     const DeskOrderDetail& order = *r->data;
-                    out.resolve(Taken(order.payTime.size() >= kPaidTimeLength || order.state == desk_state::waitClear ||
-                                      order.state == desk_state::empty));
+                    if (order.payTime.size() >= kPaidTimeLength || order.state == desk_state::waitClear)
+                        out.resolve({.kind = Kind::closedUnproven,
+                                     .seen = told.tablePaidUnproven(order.orderNo,
+                                                                    CurrencyFormat::formatByRef(nullptr, order.payPrice),
+                                                                    order.payTime)});
+                    else if (order.state == desk_state::empty)
+                        out.resolve({.kind = Kind::closedUnproven, .seen = told.tableClearedUnproven});
+                    else
+                        out.resolve({.kind = Kind::notTaken});
                     return true;
                 }
                 // No order to read: a submit that cleared the desk it paid
                 // leaves none, and the desk refuses to show one. The desk list
-                // tells: the desk free, its order was paid and the desk cleared.
+                // tells whether the desk was closed.
                 (void)DeskConsoleApi().deskListForConsole({}).map([out, deskId](const Result<BaseApiModelEx<DeskListForConsole>>& list) {
                     if (!list || list->code != 0 || !list->data) {
-                        out.resolve(Taken());
+                        out.resolve({});
                         return true;
                     }
                     for (const AssistantDeskItem& desk : list->data->list)
                         if (desk.id == deskId) {
-                            out.resolve(Taken(desk.state == desk_state::empty || desk.state == desk_state::waitClear));
+                            if (desk.state == desk_state::empty || desk.state == desk_state::waitClear)
+                                out.resolve({.kind = Kind::closedUnproven, .seen = t().settlement.runtime.tableClearedUnproven});
+                            else
+                                out.resolve({.kind = Kind::notTaken});
                             return true;
                         }
-                    out.resolve(Taken());
+                    out.resolve({});
                     return true;
                 });
                 return true;
@@ -106,8 +121,9 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
             return out.future();
         }
         // A counter sale's submit empties its server cart.
-        if (!sale) return Future<Taken>::ready(std::nullopt);
-        return sale->serverCartHoldsLines().map([](const Taken& holds) { return holds ? Taken(!*holds) : Taken(); });
+        if (!sale) return Future<LostSubmitRead>::ready({});
+        return sale->serverCartHoldsLines().map(
+            [](const std::optional<bool>& holds) { return holds ? LostSubmitRead::of(!*holds) : LostSubmitRead{}; });
     };
     // The back-end learns of a desk payment that ended without success; its answer does not matter.
     services.deskOrderPayStatusCancel = [](qint64 deskId) { DeskConsoleApi().deskOrderPayStatusCancel(deskId); };

@@ -1,11 +1,13 @@
 // What became of a submit whose answer was lost, as the settlement page's
 // checkout reads it from the store (the cart engine services' lostSubmitTaken)
 // against the demo store: a table's cash checkout, whether the table then
-// waits to be cleared or was cleared with the payment, and a reverse
-// checkout, each asked before its submit (not taken) and after it (taken);
+// waits to be cleared or was cleared with the payment (closed, but not by
+// proof of the submit), and a reverse checkout, each asked before its submit
+// (not taken) and after it (taken);
 // and a store that cannot be asked tells nothing.
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
+#include "i18n/translations.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -39,7 +41,7 @@ protected:
         ASSERT_TRUE(bool(services.lostSubmitTaken));
     }
 
-    std::optional<bool> taken(const OrderSubmitRequest& body) { return await(services.lostSubmitTaken(body)); }
+    LostSubmitRead taken(const OrderSubmitRequest& body) { return await(services.lostSubmitTaken(body)); }
 
     // A cash submit paying everything due (the change is the store's own business here).
     static OrderSubmitRequest cashSubmit() {
@@ -60,7 +62,11 @@ protected:
     CheckoutServices services;
 };
 
-TEST_F(LostSubmitTakenTest, a_tables_cash_checkout_is_taken_once_paid_whether_the_table_waits_or_was_cleared) {
+// A paid table's order names no terminal: paid, whether it waits to be
+// cleared or was cleared with the payment, it is closed by a payment that
+// proves nothing of this submit, and the cashier reads what the store holds.
+TEST_F(LostSubmitTakenTest, a_tables_cash_checkout_found_paid_is_closed_unproven_whether_the_table_waits_or_was_cleared) {
+    using Kind = LostSubmitRead::Kind;
     const struct {
         qint64 table;
         qint64 clearAtOnce;
@@ -70,9 +76,16 @@ TEST_F(LostSubmitTakenTest, a_tables_cash_checkout_is_taken_once_paid_whether_th
         OrderSubmitRequest body = cashSubmit();
         body.deskId = c.table;
         body.autoClearDesk = c.clearAtOnce;
-        EXPECT_EQ(taken(body), std::optional<bool>(false)) << "the table's order is unpaid";
+        EXPECT_EQ(taken(body).kind, Kind::notTaken) << "the table's order is unpaid";
         ASSERT_NO_FATAL_FAILURE(submit(body));
-        EXPECT_EQ(taken(body), std::optional<bool>(true));
+        const LostSubmitRead read = taken(body);
+        EXPECT_EQ(read.kind, Kind::closedUnproven);
+        if (c.clearAtOnce) {
+            EXPECT_EQ(read.seen, t().settlement.runtime.tableClearedUnproven);
+        } else {
+            EXPECT_NE(read.seen, t().settlement.runtime.tableClearedUnproven);
+            EXPECT_FALSE(read.seen.isEmpty());
+        }
     }
 }
 
@@ -87,9 +100,9 @@ TEST_F(LostSubmitTakenTest, a_reverse_checkout_is_taken_once_the_order_it_reopen
     ASSERT_TRUE(added.ok() && added->code == 0);
     OrderSubmitRequest body = cashSubmit();
     body.reverseCheckoutOrderId = kSeededPaidOrder;
-    EXPECT_EQ(taken(body), std::optional<bool>(false)) << "the paid order stands";
+    EXPECT_EQ(taken(body).kind, LostSubmitRead::Kind::notTaken) << "the paid order stands";
     ASSERT_NO_FATAL_FAILURE(submit(body));
-    EXPECT_EQ(taken(body), std::optional<bool>(true));
+    EXPECT_EQ(taken(body).kind, LostSubmitRead::Kind::taken);
 }
 
 // The store answers nothing it can be read by: not known, so nothing is
@@ -100,10 +113,10 @@ TEST_F(LostSubmitTakenTest, a_store_that_cannot_be_asked_tells_nothing) {
         backend.addRule({.path = QString::fromLatin1(path), .status = 502, .rawBody = QByteArray("<html>502</html>")});
     OrderSubmitRequest table = cashSubmit();
     table.deskId = kTableInUse;
-    EXPECT_EQ(taken(table), std::nullopt);
+    EXPECT_EQ(taken(table).kind, LostSubmitRead::Kind::unknown);
     OrderSubmitRequest reverse = cashSubmit();
     reverse.reverseCheckoutOrderId = kSeededPaidOrder;
-    EXPECT_EQ(taken(reverse), std::nullopt);
+    EXPECT_EQ(taken(reverse).kind, LostSubmitRead::Kind::unknown);
 }
 
 }  // namespace

@@ -392,13 +392,15 @@ TEST_F(DepositTest, cash_makes_the_deposit_order_reloads_the_table_and_closes_wi
     EXPECT_FALSE(backend.requestsTo(kDetail).isEmpty()) << "the table's detail reloaded";
 }
 
-// A cash deposit whose answer is lost is paid only by a deposit that the
-// table's order did not hold before and whose every field is what was sent:
-// another amount, contact, mobile, note or way of paying is another
-// terminal's deposit, and the dialog stays for the cashier's next tap. When
-// the order cannot be read the outcome is told as unknown, and the next tap
-// reads the order before any cash is asked for.
-TEST_F(DepositTest, a_lost_cash_deposit_is_found_only_as_a_new_deposit_of_all_it_sent) {
+// A cash deposit whose answer is lost is never read as paid: the deposit
+// record names no terminal, so one that the table's order did not hold
+// before and whose every field is what was sent may be another terminal's
+// just as well. It is told as unknown with that deposit, nothing is sent on
+// that tap, and the next tap sends anew; another amount, contact, mobile,
+// note or way of paying is another deposit, and the dialog stays for the
+// cashier's next tap. When the order cannot be read the outcome is told as
+// unknown, and the next tap reads the order before any cash is asked for.
+TEST_F(DepositTest, a_lost_cash_deposit_is_never_read_as_paid_and_one_like_it_is_told_with_the_store_record) {
     DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
     repo->deskId = 5;
     const DepositInfo mine{.contact = u"林"_s,
@@ -439,6 +441,10 @@ TEST_F(DepositTest, a_lost_cash_deposit_is_found_only_as_a_new_deposit_of_all_it
         test::spin(std::chrono::milliseconds(150));
         return dialog;
     };
+    auto heldText = [](const DepositInfo& d) {
+        return t().deposit.settlement.outcomeUnknownHeld(CurrencyFormat::formatByRef(nullptr, d.deposit), d.payTypeText,
+                                                         d.contact, d.contactMobile, d.payTime);
+    };
     auto payCash = [this](DeskDepositSettlementDialog* dialog) {
         test::tap(dialog->tile(u"cash"_s));
         auto* cash = top<DeskDepositCashPayDialog>();
@@ -448,9 +454,9 @@ TEST_F(DepositTest, a_lost_cash_deposit_is_found_only_as_a_new_deposit_of_all_it
     const struct Case {
         const char* what;
         std::optional<DepositInfo> before, after;
-        bool paid;
+        bool told;  // as unknown, with the deposit the order holds
     } cases[] = {
-        {"this deposit", std::nullopt, mine, true},
+        {"one like this deposit", std::nullopt, mine, true},
         {"another amount", std::nullopt, changed([](DepositInfo& d) { d.deposit = 80; }), false},
         {"another contact", std::nullopt, changed([](DepositInfo& d) { d.contact = u"李"_s; }), false},
         {"another mobile", std::nullopt, changed([](DepositInfo& d) { d.contactMobile = u"13900000002"_s; }), false},
@@ -469,15 +475,16 @@ TEST_F(DepositTest, a_lost_cash_deposit_is_found_only_as_a_new_deposit_of_all_it
         std::optional<QVariant> result;
         DeskDepositSettlementDialog* dialog = openDialog(result);
         ASSERT_NO_FATAL_FAILURE(payCash(dialog));
-        if (c.paid) {
-            ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
-            EXPECT_EQ(result->toString(), u"success"_s);
-        } else {
-            ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(kDetail).isEmpty() && !dialog->busy(); }));
-            test::spin(std::chrono::milliseconds(50));
-            EXPECT_FALSE(result.has_value()) << "closed as paid";
-            EXPECT_EQ(nav->topRoute(), dialog) << "the pay methods stay for the next tap";
+        if (c.told) {
+            // Nothing in the record names the terminal that took it.
+            ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
+            EXPECT_TRUE(test::showsText(nav->topRoute(), heldText(*c.after)));
+            nav->pop();
         }
+        ASSERT_TRUE(test::waitFor([&] { return !backend.requestsTo(kDetail).isEmpty() && !dialog->busy(); }));
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_FALSE(result.has_value()) << "closed as paid";
+        EXPECT_EQ(nav->topRoute(), dialog) << "the pay methods stay for the next tap";
         EXPECT_EQ(backend.requestsTo(kSubmit).size(), 1);
         EXPECT_FALSE(repo->depositUnknown.has_value());
         while (nav->dialogCount() > 0) nav->pop();
@@ -485,8 +492,8 @@ TEST_F(DepositTest, a_lost_cash_deposit_is_found_only_as_a_new_deposit_of_all_it
     }
 
     // Lost, and the order unread: unknown. The next tap reads first; read
-    // again unreadable, it is told again and asks for nothing; read with the
-    // deposit, it is paid without any cash asked for again.
+    // again unreadable, it is told again and asks for nothing; read with a
+    // deposit like it, told with it and nothing sent; the tap after sends.
     serveOrder(std::nullopt);
     ASSERT_TRUE(await(repo->fetch()));
     backend.addRule({.path = kSubmit, .action = fixture::FixtureAction::Drop, .times = 1});
@@ -511,10 +518,17 @@ TEST_F(DepositTest, a_lost_cash_deposit_is_found_only_as_a_new_deposit_of_all_it
     EXPECT_EQ(backend.requestsTo(kSubmit).size(), 1) << "nothing sent while the outcome is unknown";
     serveOrder(mine);
     test::tap(dialog->tile(u"cash"_s));
-    ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
-    EXPECT_EQ(result->toString(), u"success"_s);
+    ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
+    EXPECT_TRUE(test::showsText(nav->topRoute(), heldText(mine)));
+    nav->pop();
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(result.has_value()) << "closed as paid";
     EXPECT_EQ(backend.requestsTo(kSubmit).size(), 1);
     EXPECT_FALSE(repo->depositUnknown.has_value());
+    // The cashier decides: the next tap asks for the cash and sends anew.
+    ASSERT_FALSE(dialog->busy());
+    ASSERT_NO_FATAL_FAILURE(payCash(dialog));
+    EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(kSubmit).size() == 2; }));
 }
 
 // A scanned code's payment whose answer was lost is settled by its own
@@ -802,7 +816,26 @@ TEST_F(DepositTest, screenshots_in_both_languages) {
         test::tap(pay->tile(u"scan"_s));
         ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
         shoot(u"deposit_pay_outcome_unknown"_s);
-        scope.read(deskDetailRepositoryProvider)->depositUnknown.reset();
+        // A cash deposit unknown, and the order read holds a new one like it: told with that deposit.
+        KeloNavigator::pop(nav->topRoute());
+        test::spin(std::chrono::milliseconds(150));
+        DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+        repo->deskId = 5;
+        repo->depositUnknown = DeskDetailRepository::DepositAttempt{
+            .sent = {.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s, .deskOrderId = 41, .price = 88,
+                     .remark = u"生日宴"_s, .sex = 1}};
+        DeskOrderDetail held = DeskOrderDetail::empty();
+        held.deskOrderId = 41;
+        held.deskInfo.id = 5;
+        held.depositInfo = DepositInfo{.contact = u"林"_s, .contactMobile = u"13800000001"_s, .deposit = 88,
+                                       .depositType = 1, .has = true, .orderId = 901,
+                                       .payTime = u"2026-01-01 10:00:00"_s, .payType = 4, .payTypeText = u"现金"_s,
+                                       .remark = u"生日宴"_s, .sex = 1};
+        backend.addRule({.path = kDetail, .body = okBody(held.toJson()), .times = 1});
+        test::tap(pay->tile(u"cash"_s));
+        ASSERT_TRUE(test::waitFor([&] { return qobject_cast<KeloAlertCustom*>(nav->topRoute()) != nullptr; }));
+        shoot(u"deposit_outcome_unknown_held"_s);
+        repo->depositUnknown.reset();
         while (nav->dialogCount() > 0) nav->pop();
         test::flushDeletes();
     }
