@@ -460,6 +460,7 @@ TEST_F(OrderRefundPartialTest, a_submission_without_success_is_settled_from_the_
         backend.clearRules();
         backend.clearRequests();
         stack.overlay()->hideToast();
+        scope.read(refundAttemptsProvider)->set(kPartialOrderId, {});  // each case starts with no refund left open
         serve();
         backend.addRule({.method = "POST", .path = u"api/order/v1/refund/submit-part-refund-data"_s,
                          .respond = [&](const fixture::RecordedRequest& r) {
@@ -477,9 +478,15 @@ TEST_F(OrderRefundPartialTest, a_submission_without_success_is_settled_from_the_
         EXPECT_EQ(requests(u"detail-new"_s), 2) << "read just before the submission and once after";
         EXPECT_EQ(records->size(), int(c.taken) + int(c.elsewhere != Elsewhere::none)) << "the store's records";
         if (c.taken) {
+            // A record of every field sent names neither terminal nor request:
+            // no proof of this one, so the result is told as not known.
+            ASSERT_TRUE(waitFor([&] { return top<KeloAlertCustom>() != nullptr; })) << "the result not known is told";
+            EXPECT_FALSE(result.has_value()) << "not closed as refunded";
+            EXPECT_NE(toast(), t().order.partialRefund.submitSuccess);
+            stack.pop();
+            EXPECT_EQ(top<OrderRefundPartial>(), page);
+            page->cancel();
             ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
-            EXPECT_EQ(result, true);
-            EXPECT_EQ(toast(), t().order.partialRefund.submitSuccess);
         } else {
             spin(50ms);
             EXPECT_FALSE(result.has_value()) << "nothing of this refund was made";
@@ -496,8 +503,8 @@ TEST_F(OrderRefundPartialTest, a_submission_without_success_is_settled_from_the_
 
 // The answer is lost and the records cannot be read after it: the cashier
 // is told the result is not known, with the refund and what the records
-// showed before it; the next Confirm reads the records first and, the
-// refund having been taken, closes without sending it again.
+// showed before it; the next Confirm reads the records first, finds a
+// record like it (no proof) and asks; declined, nothing is sent.
 TEST_F(OrderRefundPartialTest, a_refund_whose_fate_could_not_be_read_is_asked_again_before_it_is_sent_again) {
     backend.addRule({.method = "POST", .path = u"api/order/v1/refund/submit-part-refund-data"_s,
                      .respond = [&](const fixture::RecordedRequest& r) {
@@ -519,9 +526,14 @@ TEST_F(OrderRefundPartialTest, a_refund_whose_fate_could_not_be_read_is_asked_ag
                   tx.recordsBefore(u"0"_s, CurrencyFormat::formatByRef(&scope, 0)) + u'\n' + tx.nextConfirm);
     stack.pop();
     tapNow(page->confirmButton());
-    ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
-    EXPECT_EQ(result, true);
-    EXPECT_EQ(toast(), t().order.partialRefund.submitSuccess);
+    ASSERT_TRUE(waitFor([&] { return requests(u"detail-new"_s) == 3 && top<KeloAlertCustom>() != nullptr; }))
+        << "the records read, the cashier asked";
+    EXPECT_TRUE(top<KeloAlertCustom>()->contentLabel()->text().endsWith(tx.sendAgainAsk));
+    stack.pop();
+    ASSERT_TRUE(waitFor([&] { return !page->submitting(); }));
+    spin(50ms);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_NE(toast(), t().order.partialRefund.submitSuccess);
     EXPECT_EQ(submits().size(), 1) << "given back once";
     EXPECT_EQ(records->size(), 1);
 }

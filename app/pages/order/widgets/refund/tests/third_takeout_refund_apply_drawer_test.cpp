@@ -3,6 +3,7 @@
 // bodies, a retry after a failed store step that asks the
 // platform again, Approve held back until the request is in, rejecting, the
 // permission, and the busy guard.
+#include "pages/order/models/order_refund_record_models.h"
 #include "pages/order/widgets/refund/third_takeout_refund_apply_drawer.h"
 #include "refund_widgets_test_support.h"
 #include "support/cashier.h"
@@ -65,6 +66,9 @@ protected:
         for (const char* path : {kCancel, kSubmit})
             backend.addRule({.method = "POST", .path = QString::fromLatin1(path), .body = envelope(nullptr, storeCode)});
         backend.addRule({.method = "GET", .path = u"api/order/v1/order/detail"_s, .body = envelope(rp->orderDetail()->toJson())});
+        // The order's refund records, read around the store's step: none yet.
+        backend.addRule({.method = "GET", .path = u"api/order/v1/refund/detail-new"_s,
+                         .body = envelope(OrderRefundInfoModel{}.toJson())});
     }
     ThirdTakeoutOrderRefundApplyInfoDrawer* open(bool waitLoaded = true) {
         auto* d = openDrawer(new ThirdTakeoutOrderRefundApplyInfoDrawer(rp.get(), page));
