@@ -168,9 +168,9 @@ TEST_F(TableService, a_deposit_asked_as_a_table_opens_goes_to_no_order_but_that_
 // The deposit of a table being opened, paid in cash, meets the network: the
 // store first refuses it (the cashier reads why, nothing is recorded, the
 // drawer stays shut and the form stays), then takes it and its answer is
-// lost. The terminal finds the deposit on the table's order and ends as
-// paid: one deposit of 50 at the store, on A01, and one drawer kick; a
-// second tap would have collected it twice.
+// lost. The terminal finds a deposit like it on the table's order, which
+// could be another terminal's: it tells the result as not known with that
+// deposit and opens no drawer; the store holds one deposit of 50, on A01.
 TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_collected_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
@@ -207,27 +207,26 @@ TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_c
 
     injectFault(store(), "POST", depositPath, StoreFault::dropped, {.storeActs = true});
     ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay, u"with its answer lost"_s));
-    // Gone, not only covered by the loading layer for a moment.
-    const auto anyVisible = [](auto* none) {
-        using W = std::remove_pointer_t<decltype(none)>;
-        for (QWidget* top : CashierTerminal::windows())
-            for (W* w : top->findChildren<W*>())
-                if (w->isVisible()) return true;
-        return false;
-    };
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            return store().sent(depositPath).size() == 2 &&
-                   !anyVisible(static_cast<DeskDepositSettlementDialog*>(nullptr)) &&
-                   !anyVisible(static_cast<OpenDeskDepositDialog*>(nullptr));
-        },
-        u"the deposit found taken and its dialogs closed"_s))
-        << shown().toStdString();
-    EXPECT_TRUE(terminal().waitUntil([&] { return kicks() == 1; }, u"the drawer kicked once"_s));
-    EXPECT_EQ(depositsOfTable(), 1) << "collected once";
+    // A deposit like this one at the store names no terminal: it is no proof
+    // that this cash was taken here, so the cashier is told the result is not
+    // known, with the store's deposit, and no drawer opens.
+    ASSERT_TRUE(terminal().waitText(u"订金结果未知"_s)) << shown().toStdString();
+    EXPECT_TRUE(shown().contains(u"￥50"_s)) << shown().toStdString();
+    EXPECT_FALSE(shown().contains(u"支付成功"_s));
+    EXPECT_EQ(kicks(), 0) << "no drawer for a deposit not known to be this one";
+    EXPECT_EQ(depositsOfTable(), 1) << "collected once at the store";
     EXPECT_DOUBLE_EQ(storeDesk(kHallTable)[u"order"][u"depositInfo"][u"deposit"].toReal(), 50.0);
     EXPECT_EQ(store().sent(depositPath).size(), 2);
-    terminal().expectSettled(u"on the menu serving A01"_s);
+    // The cashier reads it and leaves the pay methods and the form.
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !shown().contains(u"订金结果未知"_s); }, u"the notice closed"_s));
+    terminal().tapText(u"返回"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DeskDepositSettlementDialog>() == nullptr; },
+                                     u"the pay methods left"_s));
+    terminal().tapText(u"取消"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OpenDeskDepositDialog>() == nullptr; },
+                                     u"the deposit form left"_s));
+    EXPECT_EQ(kicks(), 0);
 }
 
 // The deposit asked for as a table opens goes to that table even when the
