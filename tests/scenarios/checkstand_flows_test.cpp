@@ -73,6 +73,16 @@ protected:
         auto* price = terminal().findShown<BagGoodsPrice>();
         return price ? price->payButton()->grab().toImage().pixelColor(3, 3) : QColor();
     }
+    // Signed in on the menu, with the cash settings' "scan a barcode to add
+    // the goods" on, as the settings page saves them.
+    void signInScanningGoods() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+        CashSettings settings;
+        settings.scanBarCodeAddGoods = true;
+        ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok());
+        ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+        ASSERT_FALSE(HasFailure());
+    }
     bool tileShown(const QString& name) {
         for (QWidget* top : CashierTerminal::windows())
             for (GoodsItem* tile : top->findChildren<GoodsItem*>())
@@ -318,13 +328,7 @@ void scanIntoTheSale(CashierTerminal& terminal, const char16_t* code) {
 }
 
 TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_again_once_a_dialog_over_the_menu_closed) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    // The cash settings with "scan a barcode to add the goods", as the settings page saves them.
-    CashSettings settings;
-    settings.scanBarCodeAddGoods = true;
-    ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok());
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(signInScanningGoods());
     struct Case {
         const char* what;
         std::function<void()> openAndClose;
@@ -359,12 +363,7 @@ TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_again_once_a_dialog_over
 // goods tile) leaves the keyboard with the scanner: a code scanned straight
 // after goes into the bag.
 TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_straight_after_a_tap_on_a_tab_or_a_tile) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    CashSettings settings;
-    settings.scanBarCodeAddGoods = true;
-    ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok());
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(signInScanningGoods());
     int teas = 0;
     const auto teasInTheBag = [&](const QString& step) {
         const QString line = u"珍珠奶茶 |  | x %1"_s.arg(teas);
