@@ -9,7 +9,8 @@
 // and takes no orders until a sync reads the list, and the tea is sold; and
 // the store's scanner reads into the sale again once a dialog over the menu
 // closed (the goods sync by its Back and by a tap beside it, the add-goods
-// dialog by its Add), with no tap on the page in between.
+// dialog by its Add), with no tap on the page in between, and straight after
+// a tap on a category tab or a goods tile.
 #include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -18,6 +19,7 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/goods_list/goods_item.h"
+#include "pages/checkstand/menu/components/search/goods_search_input.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
 #include "pages/checkstand/third_party_coupon/redemption_panels.h"
 #include "pages/settings/models/cash_settings.h"
@@ -70,6 +72,16 @@ protected:
     QColor payColour() {
         auto* price = terminal().findShown<BagGoodsPrice>();
         return price ? price->payButton()->grab().toImage().pixelColor(3, 3) : QColor();
+    }
+    // Signed in on the menu, with the cash settings' "scan a barcode to add
+    // the goods" on, as the settings page saves them.
+    void signInScanningGoods() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+        CashSettings settings;
+        settings.scanBarCodeAddGoods = true;
+        ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok());
+        ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+        ASSERT_FALSE(HasFailure());
     }
     bool tileShown(const QString& name) {
         for (QWidget* top : CashierTerminal::windows())
@@ -316,13 +328,7 @@ void scanIntoTheSale(CashierTerminal& terminal, const char16_t* code) {
 }
 
 TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_again_once_a_dialog_over_the_menu_closed) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    // The cash settings with "scan a barcode to add the goods", as the settings page saves them.
-    CashSettings settings;
-    settings.scanBarCodeAddGoods = true;
-    ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok());
-    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(signInScanningGoods());
     struct Case {
         const char* what;
         std::function<void()> openAndClose;
@@ -350,6 +356,73 @@ TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_again_once_a_dialog_over
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(line); }, u"the scanned tea in the bag"_s))
             << terminal().bagLines().join(u'\n').toStdString();
     }
+    terminal().expectSettled(u"after the scans"_s);
+}
+
+// A tap on the menu's touch widgets that take no typing (a category tab, a
+// goods tile) leaves the keyboard with the scanner: a code scanned straight
+// after goes into the bag.
+TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_straight_after_a_tap_on_a_tab_or_a_tile) {
+    ASSERT_NO_FATAL_FAILURE(signInScanningGoods());
+    int teas = 0;
+    const auto teasInTheBag = [&](const QString& step) {
+        const QString line = u"珍珠奶茶 |  | x %1"_s.arg(teas);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(line); }, step))
+            << terminal().bagLines().join(u'\n').toStdString();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> tap;
+    };
+    const Case cases[] = {
+        {"the Coffee tab",
+         [&] {
+             terminal().tapText(u"咖啡"_s);
+             ASSERT_TRUE(terminal().waitUntil([&] { return tileShown(u"美式咖啡"_s); }, u"the coffees shown"_s)) << shown().toStdString();
+         }},
+        {"the Milk Tea tab",
+         [&] {
+             terminal().tapText(u"奶茶"_s);
+             ASSERT_TRUE(terminal().waitUntil([&] { return tileShown(u"珍珠奶茶"_s); }, u"the teas shown"_s)) << shown().toStdString();
+         }},
+        {"the tea's tile, which adds it at once",
+         [&] {
+             terminal().tapGoods(u"珍珠奶茶"_s);
+             ++teas;
+             ASSERT_NO_FATAL_FAILURE(teasInTheBag(u"the tapped tea in the bag"_s));
+         }},
+        {"the Americano's tile, its dialog closed by its Add",
+         [&] {
+             terminal().tapText(u"咖啡"_s);
+             ASSERT_TRUE(terminal().waitUntil([&] { return tileShown(u"美式咖啡"_s); }, u"the coffees shown"_s)) << shown().toStdString();
+             terminal().tapGoods(u"美式咖啡"_s);
+             terminal().tapText(u"大杯"_s);
+             terminal().tapText(u"添加"_s);
+             ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"美式咖啡 | 大杯 | x 1"_s); },
+                                              u"the coffee in the bag"_s))
+                 << terminal().bagLines().join(u'\n').toStdString();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.tap());
+        terminal().expectNotLoading(u"after the tap"_s);
+        ASSERT_NO_FATAL_FAILURE(scanIntoTheSale(terminal(), kTeaBarcode));
+        ++teas;
+        ASSERT_NO_FATAL_FAILURE(teasInTheBag(u"the scanned tea in the bag"_s));
+    }
+    // A field that is typed into still takes the keyboard when tapped.
+    terminal().tapText(u"搜索"_s);
+    GoodsSearchInput* search = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (search = terminal().findShown<GoodsSearchInput>()) != nullptr; },
+                                     u"the goods search"_s))
+        << shown().toStdString();
+    QWidget* field = search->field();
+    terminal().tap(field, u"the goods search field"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        QWidget* focus = field->window()->focusWidget();
+        return focus && (focus == field || field->isAncestorOf(focus));
+    }, u"the search field holding the keyboard"_s));
     terminal().expectSettled(u"after the scans"_s);
 }
 

@@ -73,6 +73,9 @@ GoodsListWrapper::GoodsListWrapper(QWidget* parent) : QAbstractScrollArea(parent
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scrolled by its own swipes, not keloTouchScroll(): like every touch
+    // area, a tap on a tile leaves the keyboard with the sale's scanner.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QAbstractScrollArea { background: transparent; }"));
     // The menu takes long enough to come for the tiles' picture to be ready.
