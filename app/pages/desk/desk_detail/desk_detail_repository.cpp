@@ -64,12 +64,14 @@ void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
     if (!args.notClearMember)
         if (CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver)) sale->handleSelectedMemberInfoClear(true);
     loading_ = true;
+    reading_ = true;
     QPointer<ProviderScope> scopeRef(&scope_);
     QPointer<DeskDetailRepository> self(this);
     DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
     const DeskConsoleApi api = env ? env->api() : DeskConsoleApi();
     api.deskOrderDetail(deskId).then(this, [this, args, done, scopeRef](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
         loading_ = false;
+        reading_ = false;
         const bool ok = r && r->code == 0 && r->data;
         // A load that fails leaves no order held: nothing may be done to the
         // order of a table read before (a deposit, a payment) as if it were this one.
@@ -108,7 +110,30 @@ void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
         }
         done.resolve(ok);
         runTrailing();
+        runWaiting();
     });
+}
+
+Future<bool> DeskDetailRepository::afterLoad(std::function<Future<bool>()> operation) {
+    // Only a load is waited for: another operation still refuses it, and a
+    // second tap while one waits is the same tap again.
+    if (!reading_) return operation();
+    if (waiting_) return Future<bool>::ready(false);
+    waiting_ = Waiting{deskId, state().deskOrderId, state().state, std::move(operation), Promise<bool>()};
+    return waiting_->done.future();
+}
+
+void DeskDetailRepository::runWaiting() {
+    // A load asked for meanwhile (a pushed change) is waited for too.
+    if (!waiting_ || loading_) return;
+    Waiting next = std::move(*waiting_);
+    waiting_.reset();
+    // The tap was meant for the order as the cashier saw it: one the load
+    // found changed (billed from another terminal, moved, unreadable) is
+    // left as it is, and its screen now shows what may be done.
+    if (deskId != next.deskId || state().deskOrderId != next.deskOrderId || state().state != next.state)
+        return next.done.resolve(false);
+    next.run().then(this, [done = next.done](bool ok) { done.resolve(ok); });
 }
 
 void DeskDetailRepository::toast(const QString& text) const {
@@ -502,27 +527,33 @@ Future<bool> DeskDetailRepository::orderEatInCustomerOrderPrint(qint64 goodsOrde
 }
 
 Future<bool> DeskDetailRepository::deskOrderToWillCheck() {
-    const qint64 orderId = state().deskOrderId;
-    QPointer<DeskDetailRepository> self(this);
-    return guarded(
-        QStringLiteral("selfWillCheckout"), [orderId] { return DeskConsoleApi().deskWillCheckout(orderId); },
-        [self] { (void)self->fetch({.notClearMember = true}); });
+    return afterLoad([this] {
+        const qint64 orderId = state().deskOrderId;
+        QPointer<DeskDetailRepository> self(this);
+        return guarded(
+            QStringLiteral("selfWillCheckout"), [orderId] { return DeskConsoleApi().deskWillCheckout(orderId); },
+            [self] { (void)self->fetch({.notClearMember = true}); });
+    });
 }
 
 Future<bool> DeskDetailRepository::deskOrderPayCancel() {
-    const qint64 orderId = state().deskOrderId;
-    QPointer<DeskDetailRepository> self(this);
-    return guarded(
-        QStringLiteral("selfWillCheckoutCancel"), [orderId] { return DeskConsoleApi().deskOrderPayCancel(orderId); },
-        [self] { (void)self->fetch({.notClearMember = true}); });
+    return afterLoad([this] {
+        const qint64 orderId = state().deskOrderId;
+        QPointer<DeskDetailRepository> self(this);
+        return guarded(
+            QStringLiteral("selfWillCheckoutCancel"), [orderId] { return DeskConsoleApi().deskOrderPayCancel(orderId); },
+            [self] { (void)self->fetch({.notClearMember = true}); });
+    });
 }
 
 Future<bool> DeskDetailRepository::cancelRollback() {
-    const qint64 orderId = state().deskOrderId;
-    QPointer<DeskDetailRepository> self(this);
-    return guarded(
-        QStringLiteral("selfPayCancel"), [orderId] { return DeskConsoleApi().deskOrderRollback(orderId); },
-        [self] { (void)self->fetch(); });
+    return afterLoad([this] {
+        const qint64 orderId = state().deskOrderId;
+        QPointer<DeskDetailRepository> self(this);
+        return guarded(
+            QStringLiteral("selfPayCancel"), [orderId] { return DeskConsoleApi().deskOrderRollback(orderId); },
+            [self] { (void)self->fetch(); });
+    });
 }
 
 }  // namespace kelo
