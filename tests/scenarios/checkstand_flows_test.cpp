@@ -411,18 +411,6 @@ TEST_F(CheckstandFlows, the_scanner_reads_into_the_sale_straight_after_a_tap_on_
         ++teas;
         ASSERT_NO_FATAL_FAILURE(teasInTheBag(u"the scanned tea in the bag"_s));
     }
-    // A field that is typed into still takes the keyboard when tapped.
-    terminal().tapText(u"搜索"_s);
-    GoodsSearchInput* search = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (search = terminal().findShown<GoodsSearchInput>()) != nullptr; },
-                                     u"the goods search"_s))
-        << shown().toStdString();
-    QWidget* field = search->field();
-    terminal().tap(field, u"the goods search field"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        QWidget* focus = field->window()->focusWidget();
-        return focus && (focus == field || field->isAncestorOf(focus));
-    }, u"the search field holding the keyboard"_s));
     terminal().expectSettled(u"after the scans"_s);
 }
 

@@ -102,10 +102,6 @@ private:
 void keloTouchScroll(QAbstractScrollArea* area) {
     if (!area || area->property("keloTouchScroll").toBool()) return;
     area->setProperty("keloTouchScroll", true);
-    // A tap on the area (a tab strip, a list of tiles) moves no keyboard
-    // focus: the focus stays with what takes the keys, the screen's scanner
-    // or a field. An area that is itself typed into (a remark box) keeps its own.
-    if (!area->testAttribute(Qt::WA_InputMethodEnabled)) area->setFocusPolicy(Qt::NoFocus);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);

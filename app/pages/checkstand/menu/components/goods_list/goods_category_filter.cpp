@@ -49,6 +49,9 @@ QScrollArea* sidewaysRow(QWidget* parent) {
     paintWhite(area);
     paintWhite(area->viewport());
     keloTouchScroll(area);
+    // A tap on a category moves no keyboard focus: it stays with the sale's
+    // scanner, so a code scanned straight after reaches the bag.
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
 }
 
