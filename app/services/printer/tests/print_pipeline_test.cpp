@@ -24,6 +24,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Every printer listens on the one real port: CTest runs these tests side
+// by side, so each address belongs to one test only.
 constexpr quint16 kPort = 9100;
 
 template <typename T>
@@ -629,7 +631,7 @@ TEST_F(PrintPipelineTest, every_failed_print_tells_the_cashier_at_once) {
     };
     const QString missingDevice = dir.filePath(u"gone/lp0"_s);
     const Case cases[] = {
-        {"refuses", std::nullopt, 1, u"127.0.61.70"_s, 10},
+        {"refuses", std::nullopt, 1, u"127.0.61.73"_s, 10},
         {"closes half way", PrintSink::Mode::closeAfter, 1, u"127.0.61.71"_s, 8 << 20},
         {"resets half way", PrintSink::Mode::resetAfter, 1, u"127.0.61.72"_s, 8 << 20},
         {"invalid address", std::nullopt, 1, u"127.0.61"_s, 10},
