@@ -155,6 +155,7 @@ struct FixtureBackend::Answer {
     QByteArray contentType;
     QByteArray body;
     std::chrono::milliseconds delay{0};
+    std::function<bool()> holdWhile;
     std::function<FixtureReply(const RecordedRequest&)> respond;  // run once the body is read
 };
 
@@ -269,10 +270,18 @@ private:
         }
         state_ = State::Answering;
         if (answer_.delay.count() > 0)
-            QTimer::singleShot(answer_.delay, this, [this] { answer(); });
+            QTimer::singleShot(answer_.delay, this, [this] { answerOnceFree(); });
         else
-            answer();
+            answerOnceFree();
         return false;
+    }
+
+    void answerOnceFree() {
+        if (answer_.holdWhile && answer_.holdWhile()) {
+            QTimer::singleShot(std::chrono::milliseconds(10), this, [this] { answerOnceFree(); });
+            return;
+        }
+        answer();
     }
 
     void answer() {
@@ -438,6 +447,7 @@ FixtureBackend::Answer FixtureBackend::answerFor(const RecordedRequest& request)
         a.status = rule.status;
         a.contentType = rule.contentType;
         a.delay = rule.delay;
+        a.holdWhile = rule.holdWhile;
         if (rule.respond) a.respond = rule.respond;
         else if (rule.rawBody) a.body = *rule.rawBody;
         else if (rule.body) a.body = Json::write(*rule.body);

@@ -66,6 +66,10 @@ struct FixtureRule {
     std::optional<QByteArray> rawBody;  // sent byte for byte instead of `body`
     QByteArray contentType = "application/json; charset=utf-8";
     std::chrono::milliseconds delay{0};
+    // Once the delay is over, the answer waits while this holds (looked at
+    // every 10 ms): an answer that must come after something the test
+    // waits for, however long a loaded machine takes to bring it.
+    std::function<bool()> holdWhile;
     FixtureAction action = FixtureAction::Respond;
     int times = -1;                   // how many requests it answers; -1 = every one
     // When set, the answer is made from the whole request (its body read) by

@@ -684,11 +684,12 @@ TEST_F(TableLostAnswers, a_change_pushed_while_the_bill_is_out_is_loaded_once_th
     const qsizetype batches = held()->state().addGoodsOrder.size();
     ASSERT_FALSE(dishesOnScreen().contains(u"茉莉奶绿"_s));
 
-    // Bill, answered 6 s later with a busy store's refusal; meanwhile the
-    // other terminal sends a jasmine milk green, and the store's push of it comes.
+    // Bill, answered with a busy store's refusal only once the other
+    // terminal's jasmine milk green is sent and its push has come.
+    auto pushSeen = std::make_shared<bool>(false);
     store().backend().addRule({.method = "POST",
                                .path = kLostBill,
-                               .delay = std::chrono::milliseconds(6000),
+                               .holdWhile = [pushSeen] { return !*pushSeen; },
                                .times = 1,
                                .respond = [](const fixture::RecordedRequest&) {
                                    return demo::DemoStore::refuse(kFaultRefusalCode, u"服务繁忙，请稍后再试"_s);
@@ -707,8 +708,10 @@ TEST_F(TableLostAnswers, a_change_pushed_while_the_bill_is_out_is_loaded_once_th
     ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kServedTable, 2, 20, 13));
     ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kServedTable)[u"code"].toInt(), 0);
     const QString pushedTip = t().desk.statusUpdater.tips.newOrder;
-    ASSERT_TRUE(terminal().waitText(pushedTip)) << shown().toStdString();
-    ASSERT_TRUE(held()->isLoading()) << "the push came after the Bill's answer: the window was missed";
+    const bool pushed = terminal().waitText(pushedTip);
+    *pushSeen = true;
+    ASSERT_TRUE(pushed) << shown().toStdString();
+    ASSERT_TRUE(held()->isLoading()) << "the Bill's answer came before the push";
 
     // The Bill is refused; the load the push asked for runs then, and the
     // screen shows the other terminal's milk green without a tap.

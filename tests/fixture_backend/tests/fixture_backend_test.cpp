@@ -162,6 +162,18 @@ TEST_F(FixtureBackendTest, answers_from_a_function_of_the_request_and_keeps_its_
     EXPECT_TRUE(exchange(backend.port(), get("/api/gone")).closed);
 }
 
+// A held answer comes once the test lets it go, after its delay, not at a
+// time: the hold is looked at again until it ends.
+TEST_F(FixtureBackendTest, a_held_answer_comes_once_the_hold_ends) {
+    int looks = 0;
+    backend.addRule({.path = "api/held", .body = Json::object({{"code", 0}}), .delay = 20ms,
+                     .holdWhile = [&looks] { return ++looks < 4; }});
+    const auto held = exchange(backend.port(), get("/api/held"));
+    EXPECT_EQ(held.status, 200);
+    EXPECT_EQ(held.body, R"({"code":0})");
+    EXPECT_EQ(looks, 4) << "answered while held, or looked at after it was let go";
+}
+
 TEST_F(FixtureBackendTest, misbehaves_as_told) {
     backend.addRule({.path = "api/raw", .status = 400, .rawBody = QByteArray("<html>bad</html>"), .contentType = "text/html"});
     backend.addRule({.path = "api/drop", .action = FixtureAction::Drop});

@@ -11,6 +11,8 @@
 #include "services/mqtt/tests/mosquitto_broker.h"
 #include "services/mqtt/tests/mqtt_test_support.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace kelo;
@@ -45,7 +47,16 @@ struct Terminal {
         scope.overrideWith(deskStatusUpdaterHooksProvider,
                            std::make_shared<DeskStatusUpdaterHooks>(DeskStatusUpdaterHooks{
                                .deskInServiceId = [this] { return served; },
-                               .reloadDeskDetail = [this] { ++detailReloads; }}));
+                               .reloadDeskDetail = [this] { ++detailReloads; },
+                               // A mark's window ends when the test says: a loaded
+                               // broker may take longer than the window to deliver.
+                               .after = [this](int ms, QObject* receiver, std::function<void()> fn) {
+                                   if (ms >= 3000) {
+                                       windowsOpen << std::move(fn);
+                                       return;
+                                   }
+                                   QTimer::singleShot(ms, receiver, std::move(fn));
+                               }}));
         watchDeskPanel(scope, &panel);
     }
     bool connect() {
@@ -67,6 +78,7 @@ struct Terminal {
     QObject page;
     qint64 served = 0;
     int detailReloads = 0;
+    QList<std::function<void()>> windowsOpen;
 };
 
 class DeskStatusPushTest : public test::ApiTest {
@@ -209,7 +221,7 @@ TEST_F(DeskStatusPushTest, a_burst_keeps_one_load_in_flight_and_one_queued_and_e
     }
     const qint64 final5 = desks[0].state, final6 = desks[1].state;
     ASSERT_TRUE(test::waitFor([&] { return a.desks()->loadsInFlight() == 0 && !a.desks()->hasTrailingLoad(); },
-                              std::chrono::milliseconds(500)));
+                              std::chrono::seconds(10)));
     EXPECT_EQ(a.stateOf(5), final5) << "the panel shows the back-end's final state";
     EXPECT_EQ(a.stateOf(6), final6);
     EXPECT_EQ(maxInFlight, 1);
