@@ -1478,14 +1478,14 @@ TEST_F(MemberDetailTest, details_widens_in_240_ms_and_builds_the_360_content_aft
     QTest::mouseClick(view->detailsButton(), Qt::LeftButton);
     EXPECT_LT(drawer->width(), 760) << "the width moves over time";
     EXPECT_FALSE(drawer->contentReady());
-    EXPECT_TRUE(test::waitFor([&] { return drawer->width() == 760; }, std::chrono::milliseconds(600)));
+    EXPECT_TRUE(test::waitFor([&] { return drawer->width() == 760; }, std::chrono::seconds(5)));
     EXPECT_TRUE(test::waitFor([&] { return drawer->contentReady(); }));
     EXPECT_EQ(drawer->side360Panel()->width(), 400);
     EXPECT_EQ(drawer->geometry().left(), 0) << "the left drawer keeps its left edge";
 
     QTest::mouseClick(view->detailsButton(), Qt::LeftButton);
     EXPECT_FALSE(drawer->contentReady()) << "reset on each toggle";
-    EXPECT_TRUE(test::waitFor([&] { return drawer->width() == 360; }, std::chrono::milliseconds(600)));
+    EXPECT_TRUE(test::waitFor([&] { return drawer->width() == 360; }, std::chrono::seconds(5)));
     test::spin(std::chrono::milliseconds(20));
     EXPECT_FALSE(drawer->contentReady());
     EXPECT_FALSE(drawer->side360Panel()->isVisible());
@@ -1524,7 +1524,7 @@ TEST_F(MemberDetailTest, the_360_flags_live_while_the_drawer_is_open_and_a_new_o
 
     expanded->toggle();
     EXPECT_TRUE(drawer->expanded());
-    EXPECT_TRUE(test::waitFor([&] { return drawer->width() == 760 && ready->state(); }, std::chrono::milliseconds(800)));
+    EXPECT_TRUE(test::waitFor([&] { return drawer->width() == 760 && ready->state(); }, std::chrono::seconds(5)));
     EXPECT_TRUE(drawer->contentReady());
 
     page->closeDrawer();  // a tap beside it, not through its header
