@@ -131,7 +131,7 @@ protected:
     // The desks that the fee and timer reads asked about, each once.
     QList<qint64> feeReadDesks() {
         QList<qint64> desks;
-        for (const QString path : {u"api/store/v1/assistant/desk/getServiceFee"_s, u"api/store/v1/assistant/desk/getTimerInfo"_s})
+        for (const QString& path : {u"api/store/v1/assistant/desk/getServiceFee"_s, u"api/store/v1/assistant/desk/getTimerInfo"_s})
             for (const fixture::RecordedRequest& r : store().sent(path)) {
                 const qint64 desk = r.queryValue(u"deskId").value_or(u"none"_s).toLongLong();
                 if (!desks.contains(desk)) desks << desk;
@@ -158,7 +158,8 @@ protected:
         ASSERT_TRUE(terminal().waitUntil([&] { return (back = shownOnTheTableScreen(terminal(), u"deskDetailBack"_s)) != nullptr; },
                                          u"the Back of the table's screen"_s));
         terminal().tap(back, u"Back from the table's screen"_s);
-        ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+        // (The panel reached by the title bar carries no route name.)
+        ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<DeskDetailPage>() && tile(title); }, u"the panel again"_s));
         terminal().expectNotLoading(u"on the panel again"_s);
         const bool open = terminal().waitUntil([&] { return tileState(title) == 1; }, title + u" open on the panel"_s);
         if (!open) terminal().failWithScreenshot(u"table_not_open"_s, u"the tile of "_s + title + u" does not show it open"_s);
@@ -398,8 +399,9 @@ TEST_F(DeskMode, a_table_left_from_its_menu_with_nothing_ordered_stays_open_and_
 TEST_F(DeskMode, in_english_a_table_left_from_its_menu_with_nothing_ordered_stays_open_and_the_next_one_opens_alike) {
     ASSERT_NO_FATAL_FAILURE(startInDeskMode());
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
-    ASSERT_NO_FATAL_FAILURE(menuFromTitleBar(terminal()));
-    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    // The title bar's first entry leads back to the tables in desk mode.
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), kDeskPanel));
+    ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"A01"_s) != nullptr; }, u"the tables"_s));
     ASSERT_NO_FATAL_FAILURE(twoTablesOpenedAndLeftUnordered());
 }
 
