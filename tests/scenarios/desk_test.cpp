@@ -140,10 +140,8 @@ protected:
         return desks;
     }
 
-    // Back from the menu of table `deskId` with nothing ordered: its screen,
-    // the table loaded there; then its Back: the panel, where the table
-    // shows open and waiting for its first order, as the store has it.
-    void leaveTheTableUnordered(const QString& title, qint64 deskId) {
+    // Back from the menu of table `deskId`: its screen, the table loaded there.
+    void backToTheTablesScreen(const QString& title, qint64 deskId) {
         DeskNoInfo* header = waitShownOf<DeskNoInfo>(terminal(), u"the menu's table header"_s);
         ASSERT_TRUE(header);
         terminal().tap(header->backButton(), u"the menu's Back"_s);
@@ -153,6 +151,13 @@ protected:
             [&] { return held->state().deskInfo.id == deskId && shownOnTheTableScreen(terminal(), u"deskOperationMenu"_s); },
             title + u"'s screen"_s));
         terminal().expectNotLoading(u"on the screen of "_s + title);
+    }
+
+    // Back from the menu of table `deskId` with nothing ordered: its screen,
+    // the table loaded there; then its Back: the panel, where the table
+    // shows open and waiting for its first order, as the store has it.
+    void leaveTheTableUnordered(const QString& title, qint64 deskId) {
+        ASSERT_NO_FATAL_FAILURE(backToTheTablesScreen(title, deskId));
         terminal().screenshot(title + u"_left_unordered"_s);
         QWidget* back = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (back = shownOnTheTableScreen(terminal(), u"deskDetailBack"_s)) != nullptr; },
@@ -394,6 +399,24 @@ TEST_F(DeskMode, a_dish_tapped_as_soon_as_the_tables_menu_shows_lands_in_its_ord
 TEST_F(DeskMode, a_table_left_from_its_menu_with_nothing_ordered_stays_open_and_the_next_one_opens_alike) {
     ASSERT_NO_FATAL_FAILURE(startInDeskMode());
     ASSERT_NO_FATAL_FAILURE(twoTablesOpenedAndLeftUnordered());
+}
+
+// Back on the screen of a table whose menu was left with nothing ordered,
+// the dishes another terminal sends the table are told and shown there.
+TEST_F(DeskMode, dishes_another_terminal_sends_a_table_left_from_its_menu_are_told_on_its_screen) {
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
+    ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2));
+    ASSERT_NO_FATAL_FAILURE(backToTheTablesScreen(u"A01"_s, kHallTable));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 2, 20, 13));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+    const bool told = terminal().waitText(t().desk.statusUpdater.tips.newOrder);
+    if (!told) terminal().failWithScreenshot(u"new_dishes_not_told"_s, u"A01's screen did not tell the dishes sent elsewhere"_s);
+    ASSERT_TRUE(told) << shown().toStdString();
+    DeskDetailRepository* held = terminal().scope()->read(deskDetailRepositoryProvider);
+    EXPECT_TRUE(terminal().waitUntil([&] { return held->state().state == 2 && held->state().orderGoodsNum == 1; },
+                                     u"A01's order with the dish"_s))
+        << Json::write(held->state().toJson()).toStdString();
+    terminal().screenshot(u"dishes_sent_elsewhere_told"_s);
 }
 
 TEST_F(DeskMode, in_english_a_table_left_from_its_menu_with_nothing_ordered_stays_open_and_the_next_one_opens_alike) {
