@@ -10,7 +10,8 @@
 // the panel. A flood of pushes about the served table while the cashier
 // types into the menu's goods search loses no key. A table opened and left
 // from its menu with nothing ordered stays open, nothing refused on the way,
-// and the next table opens the same way, in Chinese and in English.
+// and the next table opens the same way, in Chinese and in English; back on
+// a table's screen from its menu, dishes sent at another terminal are told.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
@@ -401,11 +402,18 @@ TEST_F(DeskMode, a_table_left_from_its_menu_with_nothing_ordered_stays_open_and_
     ASSERT_NO_FATAL_FAILURE(twoTablesOpenedAndLeftUnordered());
 }
 
-// Back on the screen of a table whose menu was left with nothing ordered,
-// the dishes another terminal sends the table are told and shown there.
+// Back on the screen of a table from the menu its Order button opened, with
+// nothing ordered, the dishes another terminal sends the table are told there.
 TEST_F(DeskMode, dishes_another_terminal_sends_a_table_left_from_its_menu_are_told_on_its_screen) {
     ASSERT_NO_FATAL_FAILURE(startInDeskMode());
     ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2));
+    ASSERT_NO_FATAL_FAILURE(backToTheTablesScreen(u"A01"_s, kHallTable));
+    QWidget* order = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = shownOnTheTableScreen(terminal(), u"deskDetailAddOrder"_s)) != nullptr; },
+                                     u"the table's Order"_s));
+    terminal().tap(order, u"the table's Order"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the menu serving A01"_s);
     ASSERT_NO_FATAL_FAILURE(backToTheTablesScreen(u"A01"_s, kHallTable));
     ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 2, 20, 13));
     ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
@@ -417,6 +425,9 @@ TEST_F(DeskMode, dishes_another_terminal_sends_a_table_left_from_its_menu_are_to
                                      u"A01's order with the dish"_s))
         << Json::write(held->state().toJson()).toStdString();
     terminal().screenshot(u"dishes_sent_elsewhere_told"_s);
+    terminal().closeDialog(t().desk.statusUpdater.tips.newOrder, u"我知道了"_s);
+    EXPECT_EQ(terminal().route(), kDeskDetail);
+    terminal().expectSettled(u"on A01's screen"_s);
 }
 
 TEST_F(DeskMode, in_english_a_table_left_from_its_menu_with_nothing_ordered_stays_open_and_the_next_one_opens_alike) {
