@@ -19,6 +19,8 @@
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_hooks.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
+#include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "dualview_plugin.h"
 #include "pages/secondary_screen/api/dualview_client.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
@@ -443,6 +445,9 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
         if (DeskPanelDeskLs* desks = scope->peek(deskPanelDeskLsProvider)) (void)desks->fetch();
     };
     scope->overrideWith(deskDetailHooksProvider, desk);
+    // The service fees ask about the table in service, which stays while its
+    // screen shows after the menu over it closed.
+    scope->overrideWith(deskServiceFeeEnvProvider, deskServiceFeeEnvOfDeskInService(*scope));
 
     // A favourite goods recommended for the member that needs its options
     // chosen opens the sale's add-goods dialog.

@@ -8,18 +8,25 @@
 //
 // The dishes sent return to the table's screen, from where Back leads to
 // the panel. A flood of pushes about the served table while the cashier
-// types into the menu's goods search loses no key.
+// types into the menu's goods search loses no key. A table opened and left
+// from its menu with nothing ordered stays open, nothing refused on the way,
+// and the next table opens the same way, in Chinese and in English; back on
+// a table's screen from its menu, dishes sent at another terminal are told.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
 
+#include "i18n/translations.h"
+#include "pages/checkstand/menu/components/bag/desk_headers.h"
 #include "pages/checkstand/menu/components/search/goods_search_input.h"
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/desk/widgets/desk_open_time.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "router/routes/kelo_routes.h"
+#include "settings_steps.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
@@ -28,6 +35,8 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace kelo::scenario {
 namespace {
@@ -99,6 +108,96 @@ protected:
         ASSERT_EQ(terminal().route(), kMenu);
         if (settle) terminal().expectNotLoading(u"on the menu serving "_s + title);
     }
+
+    // Every toast shown from now on, as the screen showed it (a toast stays
+    // two seconds: read far more often than that).
+    void watchToasts() {
+        toastWatch_ = std::make_unique<QTimer>();
+        toastWatch_->setInterval(10);
+        QObject::connect(toastWatch_.get(), &QTimer::timeout, [this] {
+            const QString shownNow = terminal().toast();
+            if (!shownNow.isEmpty() && (toastsSeen_.isEmpty() || toastsSeen_.last() != shownNow)) toastsSeen_ << shownNow;
+        });
+        toastWatch_->start();
+    }
+    // The toasts seen that tell of a refusal or a failure: "[code] message".
+    QStringList errorToastsSeen() const {
+        static const QRegularExpression coded(u"^\\[-?\\d+\\]"_s);
+        QStringList out;
+        for (const QString& toast : toastsSeen_)
+            if (coded.match(toast).hasMatch()) out << toast;
+        return out;
+    }
+
+    // The desks that the fee and timer reads asked about, each once.
+    QList<qint64> feeReadDesks() {
+        QList<qint64> desks;
+        for (const QString& path : {u"api/store/v1/assistant/desk/getServiceFee"_s, u"api/store/v1/assistant/desk/getTimerInfo"_s})
+            for (const fixture::RecordedRequest& r : store().sent(path)) {
+                const qint64 desk = r.queryValue(u"deskId").value_or(u"none"_s).toLongLong();
+                if (!desks.contains(desk)) desks << desk;
+            }
+        std::sort(desks.begin(), desks.end());
+        return desks;
+    }
+
+    // Back from the menu of table `deskId`: its screen, the table loaded there.
+    void backToTheTablesScreen(const QString& title, qint64 deskId) {
+        DeskNoInfo* header = waitShownOf<DeskNoInfo>(terminal(), u"the menu's table header"_s);
+        ASSERT_TRUE(header);
+        terminal().tap(header->backButton(), u"the menu's Back"_s);
+        ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+        DeskDetailRepository* held = terminal().scope()->read(deskDetailRepositoryProvider);
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return held->state().deskInfo.id == deskId && shownOnTheTableScreen(terminal(), u"deskOperationMenu"_s); },
+            title + u"'s screen"_s));
+        terminal().expectNotLoading(u"on the screen of "_s + title);
+    }
+
+    // Back from the menu of table `deskId` with nothing ordered: its screen,
+    // the table loaded there; then its Back: the panel, where the table
+    // shows open and waiting for its first order, as the store has it.
+    void leaveTheTableUnordered(const QString& title, qint64 deskId) {
+        ASSERT_NO_FATAL_FAILURE(backToTheTablesScreen(title, deskId));
+        terminal().screenshot(title + u"_left_unordered"_s);
+        QWidget* back = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (back = shownOnTheTableScreen(terminal(), u"deskDetailBack"_s)) != nullptr; },
+                                         u"the Back of the table's screen"_s));
+        terminal().tap(back, u"Back from the table's screen"_s);
+        // (The panel reached by the title bar carries no route name.)
+        ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<DeskDetailPage>() && tile(title); }, u"the panel again"_s));
+        terminal().expectNotLoading(u"on the panel again"_s);
+        const bool open = terminal().waitUntil([&] { return tileState(title) == 1; }, title + u" open on the panel"_s);
+        if (!open) terminal().failWithScreenshot(u"table_not_open"_s, u"the tile of "_s + title + u" does not show it open"_s);
+        ASSERT_TRUE(open) << tileState(title);
+        EXPECT_EQ(storeDesk(deskId)[u"state"].toInt(), 1) << Json::write(storeDesk(deskId)).toStdString();
+    }
+
+    // A01 opened for two and left from its menu unordered, then V01 the same:
+    // no refusal told on the way, the fee and timer reads asked about those
+    // two tables only.
+    void twoTablesOpenedAndLeftUnordered() {
+        watchToasts();
+        ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2));
+        ASSERT_NO_FATAL_FAILURE(leaveTheTableUnordered(u"A01"_s, kHallTable));
+        ASSERT_NO_FATAL_FAILURE(openTable(u"V01"_s, 3));
+        // The menu serves V01, the table just opened.
+        const QString roomOpened = storeDesk(kRoomTable)[u"order"][u"createTime"].toString();
+        ASSERT_GT(roomOpened.size(), 5) << Json::write(storeDesk(kRoomTable)).toStdString();
+        DeskOpenTime* openLine = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] { return (openLine = terminal().findShown<DeskOpenTime>()) && openLine->openTimeText() == roomOpened.mid(5); },
+            u"V01's opening time in the bag"_s));
+        ASSERT_NO_FATAL_FAILURE(leaveTheTableUnordered(u"V01"_s, kRoomTable));
+        EXPECT_EQ(tileState(u"A01"_s), 1);
+        terminal().expectSettled(u"on the panel"_s);
+        EXPECT_EQ(errorToastsSeen().join(u" / "_s).toStdString(), "") << toastsSeen_.join(u" / "_s).toStdString();
+        EXPECT_EQ(feeReadDesks(), (QList<qint64>{kHallTable, kRoomTable}));
+    }
+
+private:
+    std::unique_ptr<QTimer> toastWatch_;
+    QStringList toastsSeen_;
 };
 
 TEST_F(DeskMode, a_table_opened_from_the_panel_gets_its_dishes_and_pushes_about_it_reach_its_menu) {
@@ -296,6 +395,48 @@ TEST_F(DeskMode, a_dish_tapped_as_soon_as_the_tables_menu_shows_lands_in_its_ord
     for (const Json& dish : filled[u"orderCart"].toArray())
         dishes << dish[u"goodsName"].toString() + u" x "_s + QString::number(dish[u"num"].toInt());
     EXPECT_EQ(dishes.join(u", ").toStdString(), "珍珠奶茶 x 1") << Json::write(filled).toStdString();
+}
+
+TEST_F(DeskMode, a_table_left_from_its_menu_with_nothing_ordered_stays_open_and_the_next_one_opens_alike) {
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
+    ASSERT_NO_FATAL_FAILURE(twoTablesOpenedAndLeftUnordered());
+}
+
+// Back on the screen of a table from the menu its Order button opened, with
+// nothing ordered, the dishes another terminal sends the table are told there.
+TEST_F(DeskMode, dishes_another_terminal_sends_a_table_left_from_its_menu_are_told_on_its_screen) {
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
+    ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2));
+    ASSERT_NO_FATAL_FAILURE(backToTheTablesScreen(u"A01"_s, kHallTable));
+    QWidget* order = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (order = shownOnTheTableScreen(terminal(), u"deskDetailAddOrder"_s)) != nullptr; },
+                                     u"the table's Order"_s));
+    terminal().tap(order, u"the table's Order"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the menu serving A01"_s);
+    ASSERT_NO_FATAL_FAILURE(backToTheTablesScreen(u"A01"_s, kHallTable));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 2, 20, 13));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+    const bool told = terminal().waitText(t().desk.statusUpdater.tips.newOrder);
+    if (!told) terminal().failWithScreenshot(u"new_dishes_not_told"_s, u"A01's screen did not tell the dishes sent elsewhere"_s);
+    ASSERT_TRUE(told) << shown().toStdString();
+    DeskDetailRepository* held = terminal().scope()->read(deskDetailRepositoryProvider);
+    EXPECT_TRUE(terminal().waitUntil([&] { return held->state().state == 2 && held->state().orderGoodsNum == 1; },
+                                     u"A01's order with the dish"_s))
+        << Json::write(held->state().toJson()).toStdString();
+    terminal().screenshot(u"dishes_sent_elsewhere_told"_s);
+    terminal().closeDialog(t().desk.statusUpdater.tips.newOrder, u"我知道了"_s);
+    EXPECT_EQ(terminal().route(), kDeskDetail);
+    terminal().expectSettled(u"on A01's screen"_s);
+}
+
+TEST_F(DeskMode, in_english_a_table_left_from_its_menu_with_nothing_ordered_stays_open_and_the_next_one_opens_alike) {
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
+    // The title bar's first entry leads back to the tables in desk mode.
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), kDeskPanel));
+    ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"A01"_s) != nullptr; }, u"the tables"_s));
+    ASSERT_NO_FATAL_FAILURE(twoTablesOpenedAndLeftUnordered());
 }
 
 }  // namespace

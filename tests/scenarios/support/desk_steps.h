@@ -10,6 +10,7 @@
 #include "desk_number_steps.h"
 #include "sale_steps.h"
 
+#include "i18n/translations.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 
@@ -99,7 +100,7 @@ inline OpenDeskDialog* openDialogOfTable(CashierTerminal& terminal, const QStrin
     EXPECT_EQ(item->desk()->state, 0) << title.toStdString() << " is not free";
     terminal.tap(item, u"the tile of "_s + title);
     OpenDeskDialog* dialog = nullptr;
-    const QString walkIn = u"非预订客户开台"_s;
+    const QString walkIn = t().desk.conflict.walkIn;
     test::waitFor([&] {
         return (dialog = terminal.findShown<OpenDeskDialog>()) != nullptr || terminal.shownTexts().contains(walkIn);
     }, kPatience);

@@ -1,6 +1,7 @@
 #include "pages/desk/desk_detail/desk_in_service.h"
 
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "utils/json/model.h"
 
 #include <QMetaObject>
@@ -40,6 +41,21 @@ void DeskInService::reset() {
             handToSale(state());
         },
         Qt::QueuedConnection);
+}
+
+std::shared_ptr<DeskServiceFeeEnv> deskServiceFeeEnvOfDeskInService(ProviderScope& scope) {
+    std::shared_ptr<DeskServiceFeeEnv> env = DeskServiceFeeEnv::fromScope(scope);
+    QPointer<ProviderScope> ref(&scope);
+    // Read at each call: a sign-out makes the holder anew.
+    auto served = [ref]() -> DeskInService* { return ref ? ref->read(deskInServiceProvider) : nullptr; };
+    env->deskInService = [served] {
+        DeskInService* desk = served();
+        return desk ? desk->state() : AssistantDeskItem::none();
+    };
+    env->onDeskChanged = [served](QObject* receiver, std::function<void()> fn) {
+        if (DeskInService* desk = served()) QObject::connect(desk, &Notifier::changed, receiver, std::move(fn));
+    };
+    return env;
 }
 
 }  // namespace kelo

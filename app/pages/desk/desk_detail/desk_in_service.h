@@ -10,7 +10,11 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace kelo {
+
+class DeskServiceFeeEnv;
 
 class DeskInService : public StateNotifier<AssistantDeskItem> {
     Q_OBJECT
@@ -27,5 +31,12 @@ private:
 
 inline const Provider<DeskInService> deskInServiceProvider{
     "deskInService", [](ProviderScope& s) { return std::make_shared<DeskInService>(s); }};
+
+// The service-fee holders' surroundings with this holder as their desk in
+// service. The sale's copy, which their own module reads by default, is
+// emptied when the menu page closes while the table is still served: its
+// screen, the fee button and the timer would then ask about no table.
+// Start-up installs it, since the fee module cannot link this one.
+std::shared_ptr<DeskServiceFeeEnv> deskServiceFeeEnvOfDeskInService(ProviderScope& scope);
 
 }  // namespace kelo

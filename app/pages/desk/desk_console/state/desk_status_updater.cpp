@@ -1,9 +1,9 @@
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 
 #include "i18n/translations.h"
-#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/texts/desk_i18n.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "router/navigator.h"
@@ -49,9 +49,11 @@ DeskReaction reactionFor(const QString& route, qint64 type) {
 
 DeskStatusUpdaterHooks defaultDeskStatusUpdaterHooks(ProviderScope& scope) {
     QPointer<ProviderScope> ref(&scope);
+    // The holder's table, not the sale's copy: the menu page empties that
+    // when it closes, while the table's screen below still serves the table.
     return {.deskInServiceId = [ref]() -> qint64 {
-                CheckStandNotifier* sale = ref ? ref->read(checkStandNotifierRiver) : nullptr;
-                return sale ? sale->deskInService.id : 0;
+                DeskInService* served = ref ? ref->read(deskInServiceProvider) : nullptr;
+                return served ? served->state().id : 0;
             },
             // The served desk's detail, as its page holds it.
             .reloadDeskDetail =

@@ -41,8 +41,8 @@ struct DeskStatusUpdaterHooks {
     Seam<void(int ms, QObject* receiver, std::function<void()> fn), "DeskStatusUpdaterHooks.after", "pages/desk"> after;
 };
 
-// The default reads the desk in service from the cashier's sale and reloads
-// the desk detail holder.
+// The default reads the desk in service from its holder and reloads the
+// desk detail holder.
 DeskStatusUpdaterHooks defaultDeskStatusUpdaterHooks(ProviderScope& scope);
 
 inline const Provider<DeskStatusUpdaterHooks> deskStatusUpdaterHooksProvider{

@@ -5,7 +5,11 @@
 #include "api_test_support.h"
 #include "i18n/locale_settings.h"
 #include "pages/desk/desk_detail/desk_cost_time.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
+#include "pages/desk/service_fee/desk_service_fee_info_rp.h"
+#include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "utils/json/model.h"
@@ -215,6 +219,64 @@ TEST_F(DeskDetailRepositoryTest, a_new_party_size_is_sent_for_the_served_desk_an
             EXPECT_EQ(body[u"diningNum"].toInt(), c.size);
         }
     }
+}
+
+// The service fees follow the table in service, not the sale's copy of it:
+// the menu page empties that copy when it closes while the table's screen
+// still serves the table. Its timed fee is then asked for that table, its
+// per-guest fee counts its guests, and a new party size prices it again.
+class DeskInServiceFeesTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        scope.overrideWith(deskServiceFeeEnvProvider, deskServiceFeeEnvOfDeskInService(scope));
+        Result<Json> none = Json::parse(R"({"code":0,"msg":"ok","data":null})");
+        ASSERT_TRUE(none);
+        backend.addRule({.path = kTimerPath, .body = *none});
+    }
+    std::optional<QString> lastTimerDesk() const {
+        for (auto it = backend.requests().rbegin(); it != backend.requests().rend(); ++it)
+            if (fixture::normalizedPath(it->path) == kTimerPath) return it->queryValue(u"deskId"_s).value_or(u"none"_s);
+        return std::nullopt;
+    }
+    static ServiceFeeForRender fee(qint64 type) {
+        ServiceFeeForRender f;
+        f.id = type + 1;
+        f.serviceType = type;
+        f.join = f.tempJoin = true;
+        if (type == 1) f.basePrice = 2.0;
+        return f;
+    }
+    static double perGuestPrice(const SelectedDeskServiceFeeRp& fees) {
+        for (const ServiceFeeForRender& f : fees.state())
+            if (f.serviceType == 1) return f.price;
+        return -1;
+    }
+    const QString kTimerPath = u"api/store/v1/assistant/desk/getTimerInfo"_s;
+    ProviderScope scope;
+};
+
+TEST_F(DeskInServiceFeesTest, the_fees_of_a_table_whose_menu_closed_are_those_of_the_table_in_service) {
+    AssistantDeskItem table = AssistantDeskItem::none();
+    table.id = 7;
+    table.state = 1;
+    table.diningNum = 3;
+    scope.read(deskInServiceProvider)->set(table);
+    // The menu page over the table closes.
+    scope.read(checkStandNotifierRiver)->deskInService = AssistantDeskItem{};
+
+    SelectedDeskServiceFeeRp* fees = scope.read(selectedDeskServiceFeeRpProvider);
+    fees->situation = service_fee_situation::deskDetail;
+    fees->add({fee(1), fee(4)});
+    ASSERT_TRUE(test::waitFor([&] { return lastTimerDesk().has_value(); })) << "no timer read";
+    EXPECT_EQ(lastTimerDesk(), std::optional<QString>(u"7"_s));
+    EXPECT_DOUBLE_EQ(perGuestPrice(*fees), 6.0);
+
+    // Four guests now: the per-guest fee follows at once.
+    table.diningNum = 4;
+    scope.read(deskInServiceProvider)->set(table);
+    EXPECT_DOUBLE_EQ(perGuestPrice(*fees), 8.0);
+    EXPECT_EQ(fees->state().first().detailText, t().desk.serviceFee.rule.guestCount(u"4"_s));
 }
 
 }  // namespace desk_detail_test
