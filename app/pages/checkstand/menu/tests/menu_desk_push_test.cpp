@@ -4,6 +4,7 @@
 
 #include "i18n/translations.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
 #include "utils/guards.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "widgets/common/kelo_button.h"
@@ -23,7 +24,7 @@ TEST_F(MenuDeskPush, the_menu_over_a_served_desk_takes_its_pushes_and_closes_whe
     AssistantDeskItem desk = AssistantDeskItem::none();
     desk.id = 7;
     desk.state = 1;
-    sale()->deskInService = desk;
+    scope.read(deskInServiceProvider)->set(desk);  // the table's screen hands it to the sale too
     auto* below = new QWidget;
     navigator->pushPage(below, u"/desk/panel"_s);
     navigator->pushNamed(u"/checkstand/menu"_s, QVariantMap{{u"origin"_s, u"/desk/panel"_s}});

@@ -11,6 +11,7 @@
 #include "pages/checkstand/menu/components/discount/cash_discount_dialogs.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
@@ -64,10 +65,13 @@ protected:
         SettlementScreenTest::SetUp();
         scope.read(settleCartTypeProvider)->set(2);
         sale = scope.read(checkStandNotifierRiver);
-        sale->deskInService.id = 7;
-        sale->deskInService.title = u"A12"_s;
-        sale->deskInService.state = 3;
-        sale->deskInService.diningNum = 4;
+        // The table in service, as its screen hands it on: to its holder and the sale.
+        AssistantDeskItem served = sale->deskInService;
+        served.id = 7;
+        served.title = u"A12"_s;
+        served.state = 3;
+        served.diningNum = 4;
+        scope.read(deskInServiceProvider)->set(served);
         DeskOrderDetail order = DeskOrderDetail::empty();
         order.deskInfo.id = 7;
         order.deskOrderId = 70;
