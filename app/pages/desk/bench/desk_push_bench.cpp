@@ -129,7 +129,10 @@ struct PushBench {
         settings.connectTimeout = std::chrono::seconds(3);
         auto owned = std::make_shared<KeloMqttClient>(prefs.get(), mqttBackend, n, settings);
         client = owned.get();
-        QObject::connect(client, &KeloMqttClient::topicSubscribed, client, [this] { ++subscriptions; });
+        // Events go to the desk topic only once it, of all the topics, is taken.
+        QObject::connect(client, &KeloMqttClient::topicSubscribed, client, [this](const QString& topic) {
+            if (topic == kBenchDeskTopic) ++subscriptions;
+        });
         scope.overrideWith(keloMqttClient, owned);
         scope.overrideWith(deskStatusUpdaterHooksProvider,
                            std::make_shared<DeskStatusUpdaterHooks>(DeskStatusUpdaterHooks{

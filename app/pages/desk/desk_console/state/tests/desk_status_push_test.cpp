@@ -40,8 +40,12 @@ struct Terminal {
         MqttNeighbours n = harness.neighbours();
         n.deviceId = [deviceId] { return deviceId; };
         harness.client = std::make_unique<KeloMqttClient>(harness.prefs.get(), harness.backend(), n, test::fastSettings());
+        // The desk topic is one of many: an event published before its own
+        // subscription is taken is lost.
         QObject::connect(harness.client.get(), &KeloMqttClient::topicSubscribed, harness.client.get(),
-                         [this] { ++harness.subscriptions; });
+                         [this](const QString& topic) {
+                             if (topic == kDeskTopic) ++harness.subscriptions;
+                         });
         client = harness.client.get();
         scope.overrideWith(keloMqttClient, std::shared_ptr<KeloMqttClient>(harness.client.release()));
         scope.overrideWith(deskStatusUpdaterHooksProvider,
