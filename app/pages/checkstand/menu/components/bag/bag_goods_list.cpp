@@ -374,6 +374,10 @@ void BagGoodsList::rebuild(bool force) {
     QList<qsizetype>& ends = spareEnds_;
     ends.resize(0);
     ends.reserve(lines.size());
+    auto rowKey = [](const QByteArray& list, const QList<qsizetype>& rowEnds, qsizetype i) {
+        const qsizetype begin = i == 0 ? 1 : rowEnds[i - 1] + 1;
+        return QByteArrayView(list).sliced(begin, rowEnds[i] - begin);
+    };
     // A line its row drew at the same place and that has not changed since
     // takes the text the row holds: a count changed in a long bag writes
     // that one line, not all of them.
@@ -389,7 +393,11 @@ void BagGoodsList::rebuild(bool force) {
         if (i > 0) all += ',';
         const BagLine* row = drawnLine(i);
         if (row && row->view && row->position == i && json::sameText(row->line, l)) {
-            all += row->text;
+            // A row at its place holds the text shown there: read from the
+            // shown list, in order, rather than from each row's own copy.
+            const QByteArrayView before =
+                i < rowEnds_.size() ? rowKey(shownKey_, rowEnds_, i) : QByteArrayView(row->text);
+            all.append(before.size() == row->text.size() ? before : QByteArrayView(row->text));
             kept[size_t(i)] = true;
         } else {
             json::writeTextFrom(GoodsCartStruct::jsonModel(), &l, all);
@@ -397,10 +405,6 @@ void BagGoodsList::rebuild(bool force) {
         ends << all.size();
     }
     all += ']';
-    auto rowKey = [](const QByteArray& list, const QList<qsizetype>& rowEnds, qsizetype i) {
-        const qsizetype begin = i == 0 ? 1 : rowEnds[i - 1] + 1;
-        return QByteArrayView(list).sliced(begin, rowEnds[i] - begin);
-    };
     // A store discount chosen changes no line: the chip follows it at once.
     const QByteArray discountKey =
         sale_ && sale_->menuDatabase ? json::toText(sale_->menuDatabase->cashierDiscountJoinOrder) : QByteArray();
