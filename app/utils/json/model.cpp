@@ -361,6 +361,14 @@ void writeTextFrom(const ModelInfo& info, const void* model, QByteArray& out) {
     out.append('}');
 }
 
+bool sameFields(const ModelInfo& info, const void* a, const void* b) {
+    const char* x = static_cast<const char*>(a);
+    const char* y = static_cast<const char*>(b);
+    for (const ModelInfo::Field& field : info.fields)
+        if (field.kind != ModelInfo::Kind::Check && !field.ops->same(x + field.offset, y + field.offset)) return false;
+    return true;
+}
+
 bool copyInto(const ModelInfo& info, const void* from, void* to, Error& error) {
     // The model's own text holds its lists of models empty; their items
     // follow one by one.

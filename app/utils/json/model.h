@@ -83,6 +83,9 @@ bool readTextInto(const ModelInfo& info, TextReader& in, void* model);
 bool readTextInto(const ModelInfo& info, QByteArrayView text, void* model);
 Json writeFrom(const ModelInfo& info, const void* model);
 void writeTextFrom(const ModelInfo& info, const void* model, QByteArray& out);
+// Whether two records of one model are written as the same text, told field
+// by field without writing them (reals compared bit for bit).
+bool sameFields(const ModelInfo& info, const void* a, const void* b);
 
 template <typename T>
 concept DeclaredModel = requires {
@@ -129,6 +132,13 @@ QByteArray toText(const T& model) {
     out.reserve(4096);
     writeTextFrom(T::jsonModel(), &model, out);
     return out;
+}
+
+// Whether toText(a) == toText(b), told without writing either: a long list
+// of records (a bag's lines) writes again only the ones that changed.
+template <DeclaredModel T>
+bool sameText(const T& a, const T& b) {
+    return sameFields(T::jsonModel(), &a, &b);
 }
 
 // The model written as JSON text and read back into `to` (a new model);

@@ -32,6 +32,7 @@
 
 #include <QList>
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
@@ -409,6 +410,52 @@ void appendText(QByteArray& out, const T& v) {
         Codec<T>::write(v).writeTo(out);
 }
 
+template <typename T>
+struct IsSameValueList : std::false_type {};
+template <typename T>
+struct IsSameValueList<QList<T>> : std::true_type {};
+template <typename T>
+struct IsSameValueList<std::vector<T>> : std::true_type {};
+template <typename T>
+struct IsSameValueOptional : std::false_type {};
+template <typename T>
+struct IsSameValueOptional<std::optional<T>> : std::true_type {};
+template <typename T>
+struct IsSameValueOptional<SharedOptional<T>> : std::true_type {};
+template <typename T>
+struct IsSameValuePair : std::false_type {};
+template <typename T>
+struct IsSameValuePair<std::pair<QString, T>> : std::true_type {};
+
+// Whether two values are written as the same text (see sameText in
+// model.h): compared as values where their text follows from the value
+// alone, reals bit for bit (two reals of one text have the same bits, NaN
+// aside), any other type by writing both.
+template <typename T>
+bool sameValue(const T& a, const T& b) {
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T> || std::is_same_v<T, QString>) {
+        return a == b;
+    } else if constexpr (std::is_same_v<T, double>) {
+        return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+    } else if constexpr (IsSameValueOptional<T>::value) {
+        return a.has_value() == b.has_value() && (!a.has_value() || sameValue(*a, *b));
+    } else if constexpr (IsSameValueList<T>::value) {
+        if (a.size() != b.size()) return false;
+        for (qsizetype i = 0; i < qsizetype(a.size()); ++i)
+            if (!sameValue(a[i], b[i])) return false;
+        return true;
+    } else if constexpr (IsSameValuePair<T>::value) {
+        return a.first == b.first && sameValue(a.second, b.second);
+    } else if constexpr (DeclaredModel<T>) {
+        return sameFields(T::jsonModel(), &a, &b);
+    } else {
+        QByteArray x, y;
+        appendText(x, a);
+        appendText(y, b);
+        return x == y;
+    }
+}
+
 // A list of models copied item by item, each written as text and read back
 // on its own (see copyInto); only lists of models have this step.
 template <typename List>
@@ -467,6 +514,7 @@ struct FieldOps {
     bool nullable;
     bool (*copyItems)(const void* from, void* to, Error& error) = nullptr;  // lists of models only
     bool (*readText)(TextReader& in, void* field) = nullptr;                 // kept fields only
+    bool (*same)(const void* a, const void* b) = nullptr;                    // kept fields only
 };
 
 // A kept field is read and written; a checked key is only validated. Each
@@ -480,6 +528,7 @@ inline constexpr FieldOps kFieldOps = {
     Codec<T>::nullable,
     copyItemsOf<T>(),
     [](TextReader& in, void* f) { return readTextOf(in, *static_cast<T*>(f)); },
+    [](const void* a, const void* b) { return sameValue(*static_cast<const T*>(a), *static_cast<const T*>(b)); },
 };
 
 template <typename T>

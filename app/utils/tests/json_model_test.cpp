@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using kelo::Json;
@@ -491,6 +493,59 @@ TEST(JsonModel, text_writer_gives_the_bytes_of_the_value_writer) {
 // A copy takes a list of records item by item; it is what reading the whole
 // text gives, and a record that does not read its own writing fails the copy
 // as it fails that read.
+TEST(JsonModel, records_compare_as_their_texts_do) {
+    // A change in each kind of field, nested in lists, optionals, maps and
+    // lenient blocks, and values that differ but are written alike.
+    Shop base;
+    base.id = 1;
+    base.goods = {*Goods::fromJson(parse(kGoods))};
+    base.goods[0].unit = u""_s;
+    base.goods[0].extra = Json(1);
+    base.tiles = {Tile{.id = 3, .badge = {1.5, true}, .rules = kelo::JsonMap<QList<qint64>>{{u"a"_s, {1, 2}}},
+                       .specsByKey = {{u"k"_s, Spec{1, u"大"_s, 5.5}}}}};
+    base.specials = QList<Spec>{Spec{2, u"小"_s, 0.0}};
+    const std::vector<std::tuple<const char*, std::function<void(Shop&)>, bool>> cases = {
+        {"nothing changed", [](Shop&) {}, true},
+        {"an empty text made null", [](Shop& s) { s.goods[0].unit = QString(); }, true},
+        {"a count", [](Shop& s) { s.goods[0].number += 1; }, false},
+        {"a text", [](Shop& s) { s.goods[0].name += u"辣"_s; }, false},
+        {"a real", [](Shop& s) { s.goods[0].price = 30.000000001; }, false},
+        {"a zero real made negative", [](Shop& s) { (*s.specials)[0].price = -0.0; }, false},
+        {"an optional set", [](Shop& s) { s.goods[0].remark = u"少冰"_s; }, false},
+        {"an optional set to its default", [](Shop& s) { s.goods[0].memberPrice = 0.0; }, false},
+        {"an enum", [](Shop& s) { s.goods[0].channel = Channel::Takeout; }, false},
+        {"a raw value", [](Shop& s) { s.goods[0].extra = Json(1.0); }, false},
+        {"a raw object's member", [](Shop& s) { s.goods[0].attrs[0].second = Json(9); }, false},
+        {"a kept number", [](Shop& s) { s.goods[0].amount = kelo::Number(3.0); }, false},
+        {"a field of a listed record", [](Shop& s) { s.goods[0].specs[0].specName = u"中"_s; }, false},
+        {"a null item of a list made a record", [](Shop& s) { (*s.goods[0].extras)[0] = Spec{}; }, false},
+        {"an integer list", [](Shop& s) { s.goods[0].tagIds.push_back(4); }, false},
+        {"a record added to a list", [](Shop& s) { s.goods << s.goods[0]; }, false},
+        {"a lenient block", [](Shop& s) { s.tiles[0].badge.usable = false; }, false},
+        {"a map's key", [](Shop& s) { s.tiles[0].specsByKey[0].first = u"j"_s; }, false},
+        {"a map's record", [](Shop& s) { s.tiles[0].specsByKey[0].second.specId = 7; }, false},
+        {"an optional map's list", [](Shop& s) { (*s.tiles[0].rules)[0].second << 3; }, false},
+        {"an optional list cleared", [](Shop& s) { s.specials.reset(); }, false},
+    };
+    for (const auto& [name, change, same] : cases) {
+        Shop changed = base;
+        change(changed);
+        EXPECT_EQ(kelo::json::toText(changed) == kelo::json::toText(base), same) << name;
+        EXPECT_EQ(kelo::json::sameText(changed, base), same) << name;
+        EXPECT_EQ(kelo::json::sameText(base, changed), same) << name;
+    }
+    // A block held apart: empty, shared, or a copy changed in place.
+    Crate a{.id = 1, .spec = Spec{1, u"大"_s, 5.5}};
+    Crate b = a;
+    EXPECT_TRUE(kelo::json::sameText(a, b));
+    b.spec->price = 6;
+    EXPECT_FALSE(kelo::json::sameText(a, b));
+    b.spec = std::nullopt;
+    EXPECT_FALSE(kelo::json::sameText(a, b));
+    a.spec = std::nullopt;
+    EXPECT_TRUE(kelo::json::sameText(a, b));
+}
+
 TEST(JsonModel, a_copy_of_lists_of_records_reads_as_the_whole_text_does) {
     Shop shop;
     shop.id = 3;

@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcBagLines, "kelo.checkstand.bag.lines")
 
@@ -373,17 +374,37 @@ void BagGoodsList::rebuild(bool force) {
     QList<qsizetype>& ends = spareEnds_;
     ends.resize(0);
     ends.reserve(lines.size());
-    all += '[';
-    for (const auto& l : lines) {
-        if (!ends.isEmpty()) all += ',';
-        json::writeTextFrom(GoodsCartStruct::jsonModel(), &l, all);
-        ends << all.size();
-    }
-    all += ']';
     auto rowKey = [](const QByteArray& list, const QList<qsizetype>& rowEnds, qsizetype i) {
         const qsizetype begin = i == 0 ? 1 : rowEnds[i - 1] + 1;
         return QByteArrayView(list).sliced(begin, rowEnds[i] - begin);
     };
+    // A line its row drew at the same place and that has not changed since
+    // takes the text the row holds: a count changed in a long bag writes
+    // that one line, not all of them.
+    const QList<QWidget*> drawn = rowKeys_->children();
+    auto drawnLine = [&drawn](qsizetype i) -> const BagLine* {
+        if (i >= drawn.size() || !drawn[i]) return nullptr;
+        return static_cast<const BagLine*>(static_cast<BagSwipeRow*>(drawn[i])->content());
+    };
+    std::vector<bool> kept(size_t(lines.size()), false);
+    all += '[';
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const GoodsCartStruct& l = std::as_const(lines)[i];
+        if (i > 0) all += ',';
+        const BagLine* row = drawnLine(i);
+        if (row && row->view && row->position == i && json::sameText(row->line, l)) {
+            // A row at its place holds the text shown there: read from the
+            // shown list, in order, rather than from each row's own copy.
+            const QByteArrayView before =
+                i < rowEnds_.size() ? rowKey(shownKey_, rowEnds_, i) : QByteArrayView(row->text);
+            all.append(before.size() == row->text.size() ? before : QByteArrayView(row->text));
+            kept[size_t(i)] = true;
+        } else {
+            json::writeTextFrom(GoodsCartStruct::jsonModel(), &l, all);
+        }
+        ends << all.size();
+    }
+    all += ']';
     // A store discount chosen changes no line: the chip follows it at once.
     const QByteArray discountKey =
         sale_ && sale_->menuDatabase ? json::toText(sale_->menuDatabase->cashierDiscountJoinOrder) : QByteArray();
@@ -403,18 +424,21 @@ void BagGoodsList::rebuild(bool force) {
     // An open swipe, a press and the scroll survive; so does the language.
     QStringList keys;
     keys.reserve(lines.size());
-    for (const auto& l : lines) keys << QString::number(l.id);
+    for (const auto& l : std::as_const(lines)) keys << QString::number(l.id);
     const auto text = [&](qsizetype i) { return rowKey(shownKey_, rowEnds_, i).toByteArray(); };
     const RemarkRule remark = remarkRule();
+    // Read through a const view: a write access would copy the whole bag
+    // from the sale state it shares its lines with.
+    const QList<GoodsCartStruct>& shown = lines;
     rowKeys_->update(
-        keys, [&](int i) -> QWidget* { return buildRow(i, lines[i], text(i), remark); },
+        keys, [&](int i) -> QWidget* { return buildRow(i, shown[i], text(i), remark); },
         [&](QWidget* row, int i) {
             // An unchanged line at its place is left alone without a copy of its text.
             auto* content = static_cast<BagLine*>(static_cast<BagSwipeRow*>(row)->content());
-            if (content->position == i && content->text == rowKey(shownKey_, rowEnds_, i) &&
-                content->showRemark == remark.shows(lines[i]))
-                return;
-            showLine(static_cast<BagSwipeRow*>(row), i, lines[i], text(i), remark);
+            const bool same = (i < drawn.size() && drawn[i] == row && kept[size_t(i)]) ||
+                              (content->position == i && content->text == rowKey(shownKey_, rowEnds_, i));
+            if (same && content->showRemark == remark.shows(shown[i])) return;
+            showLine(static_cast<BagSwipeRow*>(row), i, shown[i], text(i), remark);
         });
     rows_.clear();
     for (QWidget* row : rowKeys_->children()) rows_ << static_cast<BagSwipeRow*>(row);

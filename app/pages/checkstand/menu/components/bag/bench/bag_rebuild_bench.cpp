@@ -2,14 +2,18 @@
 // 2,000 lines gets a new list with one count changed, and the line list
 // (views, layout, display message) and the totals bar (amounts, "cardPrice")
 // are built again. Budget: 16 ms at 200 lines, one frame; 2,000 lines cost at
-// most 10 times 200. Run with --check-budgets on a quiet machine.
+// most 10 times 200. The same with every line's remark shown and 1,024
+// characters long (a recalled order's remarks are not cut to the dialog's
+// length): the same budgets. Run with --check-budgets on a quiet machine.
 #include "bench_budgets.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/checkstand/local/order_remark_config.h"
 #include "pages/checkstand/local/order_stash_count.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_list.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "provider/providers.h"
 #include "services/db/kelo_db.h"
@@ -42,6 +46,7 @@ GoodsCartStruct benchLine(int i) {
 
 void BM_BagRebuildAfterCountChange(benchmark::State& state) {
     const int lines = int(state.range(0));
+    const bool longRemarks = state.range(1) != 0;
     QTemporaryDir dir;
     ProviderScope scope;
     auto prefs = std::shared_ptr<PreferenceStore>(PreferenceStore::open(dir.filePath(QStringLiteral("p.json"))).value().release());
@@ -62,6 +67,15 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
     host.resize(1024, 700);
     auto* v = new QVBoxLayout(&host);
     for (int i = 0; i < lines; ++i) sale->shoppingBagList << benchLine(i);
+    if (longRemarks) {
+        GeneralSettingInterfaceModel setting = GeneralSettingRp::initialSetting();
+        setting.orderSetting.orderGoodsRemarkOpen = true;
+        scope.read(generalSettingRpProvider)->setState(setting);
+        JsonMap<QString> remarks;
+        for (int i = 0; i < lines; ++i)
+            remarks.emplace_back(QStringLiteral("uuid-%1").arg(i), QStringLiteral("少冰半糖 %1 ").arg(i).repeated(128).left(1024));
+        scope.read(orderRemarkConfigRpProvider)->restore(remarks);
+    }
     auto* list = new BagGoodsList(&host);
     auto* price = new BagGoodsPrice(&host);
     v->addWidget(list, 1);
@@ -99,7 +113,10 @@ void BM_BagRebuildAfterCountChange(benchmark::State& state) {
     state.counters["messages"] = sent;
     state.counters["layoutRequests"] = benchmark::Counter(double(requests.seen), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BagRebuildAfterCountChange)->Arg(20)->Arg(200)->Arg(2000)->Apply(kelo::bench::withMin);
+BENCHMARK(BM_BagRebuildAfterCountChange)
+    ->ArgsProduct({{20, 200, 2000}, {0, 1}})
+    ->ArgNames({"", "longRemarks"})
+    ->Apply(kelo::bench::withMin);
 
 // The part of it that writes the lines as JSON text (the comparison key and
 // the display message need it).
@@ -120,8 +137,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     KeloTheme::install(app);
-    return kelo::bench::runWithBudgets(argc, argv, {{"BM_BagRebuildAfterCountChange/200", 16.0}},
-                                       {{"BM_BagRebuildAfterCountChange", "20", "200"},
-                                        {"BM_BagRebuildAfterCountChange", "200", "2000", 10},
+    return kelo::bench::runWithBudgets(argc, argv,
+                                       {{"BM_BagRebuildAfterCountChange/200/longRemarks:0", 16.0},
+                                        {"BM_BagRebuildAfterCountChange/200/longRemarks:1", 16.0}},
+                                       {{"BM_BagRebuildAfterCountChange", "20/longRemarks:0", "200/longRemarks:0"},
+                                        {"BM_BagRebuildAfterCountChange", "200/longRemarks:0", "2000/longRemarks:0", 10},
+                                        {"BM_BagRebuildAfterCountChange", "200/longRemarks:1", "2000/longRemarks:1", 10},
                                         {"BM_BagLinesJsonText", "200", "2000"}});
 }

@@ -142,19 +142,33 @@ TEST_F(BagTest, a_count_change_shows_in_its_row_and_the_display_gets_every_line)
     EXPECT_EQ(after, before);
     EXPECT_EQ(after[middle]->content()->findChild<QLabel*>(u"lineCount"_s)->text(), u"x 2"_s);
     // The display's list is every line's own text, in bag order.
-    const auto goods = last(u"cardGoods"_s);
-    ASSERT_TRUE(goods.has_value());
-    QByteArray expected = "[";
-    for (qsizetype i = 0; i < sale->shoppingBagList.size(); ++i) {
-        if (i) expected += ',';
-        expected += json::toText(sale->shoppingBagList[i]);
-    }
-    expected += ']';
-    EXPECT_EQ(goods->value.value(u"data"_s).toString().toUtf8(), expected);
+    auto displayHoldsEveryLine = [&](const char* step) {
+        const auto goods = last(u"cardGoods"_s);
+        ASSERT_TRUE(goods.has_value()) << step;
+        QByteArray expected = "[";
+        for (qsizetype i = 0; i < sale->shoppingBagList.size(); ++i) {
+            if (i) expected += ',';
+            expected += json::toText(sale->shoppingBagList[i]);
+        }
+        expected += ']';
+        EXPECT_EQ(goods->value.value(u"data"_s).toString().toUtf8(), expected) << step;
+    };
+    displayHoldsEveryLine("the count changed");
     EXPECT_EQ(sale->shoppingBagList[middle].number, 2);
     // Nothing changed: no row is built again.
     bag()->goodsList()->rebuild();
     EXPECT_EQ(bag()->goodsList()->rows(), after);
+    // Lines that move keep their rows and are told at their new places; a
+    // change after the move shows too (unchanged lines' texts are reused).
+    sale->shoppingBagList.removeFirst();
+    bag()->goodsList()->rebuild();
+    displayHoldsEveryLine("the first line removed");
+    EXPECT_EQ(bag()->goodsList()->rows(), after.mid(1));
+    sale->shoppingBagList[1].number += 2;
+    sale->shoppingBagList[1].goodsName += u" 大"_s;
+    bag()->goodsList()->rebuild();
+    displayHoldsEveryLine("the last line changed after the move");
+    EXPECT_EQ(bag()->goodsList()->rows(), after.mid(1));
 }
 
 TEST_F(BagTest, two_hundred_changes_while_the_cashier_types_keep_the_focus_the_text_and_the_bag_scrolled) {
