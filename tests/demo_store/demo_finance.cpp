@@ -119,6 +119,7 @@ bool finCustomPay(const FinLedger& l, qint64 payType) {
            payType != kPayIcCard && payType != kPayOnAccount && payType != kUnionPayType;
 }
 QString finCustomKey(qint64 payType) { return u"pay%1"_s.arg(payType); }
+double finLess(double a, double b) { return Decimal::subt(a, b, 2); }
 
 // The overall business row of a ledger, on the keys of the made-up one.
 Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
@@ -132,7 +133,7 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         const auto it = l.platforms.find(source);
         return Json(it == l.platforms.end() ? 0.0 : it->second);
     };
-    const double goodsDiscount = l.goodsDiscount();
+    const double goodsDiscount = l.goodsSalesDiscount();
     Json discountSlots = Json::object();
     for (const auto& [key, amount] : l.discountSlots) discountSlots.set(key, Json(amount));
     const auto groupOff = [&l](qint64 kind) {
@@ -141,7 +142,7 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
     };
     const std::pair<const char16_t*, Json> figures[] = {
         {u"income", Json(income)}, {u"turnover", Json(turnover)}, {u"discount", Json(l.discount())},
-        {u"shopDiscount", Json(l.orderDiscount)}, {u"groupDiscount", Json(l.payDiscount)}, {u"orderExpend", Json(l.refund)},
+        {u"shopDiscount", Json(l.orderDiscount)}, {u"groupDiscount", Json(l.payDiscount)}, {u"orderExpend", Json(l.expense())},
         {u"beforeUnitPrice", Json(finRatio(turnover, double(valid)))}, {u"unitPrice", Json(finRatio(income, double(valid)))},
         {u"diningNum", Json(l.guests)}, {u"beforeDiningUnitPrice", Json(finRatio(turnover, double(l.guests)))},
         {u"diningUnitPrice", Json(finRatio(income, double(l.guests)))},
@@ -157,14 +158,16 @@ Json finLedgerTotal(const FinLedger& l, qint64 channel, qint64 type) {
         {u"dyGroupPrice", Json(finNet(l, kDouyinGroupPayType))}, {u"dyGroupDiscount", groupOff(kDouyinGroupPayType)},
         {u"dyVoucherGroupPrice", Json(finNet(l, kDouyinVoucherPayType))},
         {u"dyVoucherGroupDiscount", groupOff(kDouyinVoucherPayType)},
-        {u"goodsTurnover", Json(l.goods)}, {u"goodsDiscount", Json(goodsDiscount)}, {u"goodsIncome", Json(l.goodsIncome())},
-        // Refunds given back on a fee come off that fee.
-        {u"packTurnover", Json(l.pack)}, {u"packDiscount", Json(l.packRefund)},
-        {u"packIncome", Json(Decimal::subt(l.pack, l.packRefund, 2))},
-        {u"deliveryTurnover", Json(l.delivery)}, {u"deliveryDiscount", Json(l.deliveryRefund)},
-        {u"deliveryIncome", Json(Decimal::subt(l.delivery, l.deliveryRefund, 2))},
-        {u"serviceTurnover", Json(l.service)}, {u"serviceDiscount", Json(l.serviceRefund)},
-        {u"serviceIncome", Json(Decimal::subt(l.service, l.serviceRefund, 2))},
+        {u"goodsTurnover", Json(l.goodsSales())}, {u"goodsDiscount", Json(goodsDiscount)}, {u"goodsIncome", Json(l.goodsIncome())},
+        // Refunds given back on a fee come off that fee: its sales when returned, else its revenue.
+        {u"packTurnover", Json(finLess(l.pack, l.packReturned))}, {u"packDiscount", Json(finLess(l.packRefund, l.packReturned))},
+        {u"packIncome", Json(finLess(l.pack, l.packRefund))},
+        {u"deliveryTurnover", Json(finLess(l.delivery, l.deliveryReturned))},
+        {u"deliveryDiscount", Json(finLess(l.deliveryRefund, l.deliveryReturned))},
+        {u"deliveryIncome", Json(finLess(l.delivery, l.deliveryRefund))},
+        {u"serviceTurnover", Json(finLess(l.service, l.serviceReturned))},
+        {u"serviceDiscount", Json(finLess(l.serviceRefund, l.serviceReturned))},
+        {u"serviceIncome", Json(finLess(l.service, l.serviceRefund))},
         {u"partRefundGoodsPrice", Json(l.refundOnly)}, {u"partRefundPackPrice", Json(0.0)},
         {u"partNewRefundGoodsPrice", Json(l.refundPart)}, {u"partNewRefundPackPrice", Json(0.0)},
         {u"validOrderCount", Json(valid)}, {u"payOrderCount", Json(l.payOrders)},
@@ -505,20 +508,22 @@ Json finLedgerTurnover(const FinLedger& l) {
                              {"rate", finRate(price, discount)}});
     };
     out.set(u"discountCompose"_s, Json(Json::Array{part("订单优惠", l.orderDiscount), part("支付优惠", l.payDiscount),
-                                                   part("订单支出", l.refund)}));
+                                                   part("订单支出", l.expense())}));
     Json::Array income;
     for (const auto& [payType, t] : l.tenders)
         income.push_back(Json::object({{u"children"_s, Json::array()}, {u"name"_s, t.name}, {u"num"_s, t.payCount},
                                        {u"price"_s, finNet(l, payType)}}));
     out.set(u"turnoverIncomeCompose"_s, Json(std::move(income)));
-    const double goodsDiscount = l.goodsDiscount();
     out.set(u"salesItemCompose"_s,
-            Json::object({{"deliveryDiscount", l.deliveryRefund}, {"deliveryIncome", Decimal::subt(l.delivery, l.deliveryRefund, 2)},
-                          {"deliveryTurnover", l.delivery}, {"goodsDiscount", goodsDiscount},
-                          {"goodsIncome", l.goodsIncome()}, {"goodsTurnover", l.goods}, {"packDiscount", l.packRefund},
-                          {"packIncome", Decimal::subt(l.pack, l.packRefund, 2)}, {"packTurnover", l.pack},
-                          {"serviceDiscount", l.serviceRefund}, {"serviceIncome", Decimal::subt(l.service, l.serviceRefund, 2)},
-                          {"serviceTurnover", l.service}}));
+            Json::object({{"deliveryDiscount", finLess(l.deliveryRefund, l.deliveryReturned)},
+                          {"deliveryIncome", finLess(l.delivery, l.deliveryRefund)},
+                          {"deliveryTurnover", finLess(l.delivery, l.deliveryReturned)}, {"goodsDiscount", l.goodsSalesDiscount()},
+                          {"goodsIncome", l.goodsIncome()}, {"goodsTurnover", l.goodsSales()},
+                          {"packDiscount", finLess(l.packRefund, l.packReturned)}, {"packIncome", finLess(l.pack, l.packRefund)},
+                          {"packTurnover", finLess(l.pack, l.packReturned)},
+                          {"serviceDiscount", finLess(l.serviceRefund, l.serviceReturned)},
+                          {"serviceIncome", finLess(l.service, l.serviceRefund)},
+                          {"serviceTurnover", finLess(l.service, l.serviceReturned)}}));
     Json& types = *out.find(u"orderTypeCompose");
     for (const auto& [code, s] : l.types) {
         const QString prefix = u"type%1"_s.arg(code);
@@ -617,10 +622,10 @@ Json finLedgerGoods(const FinLedger& l, const Json& body) {
         {{"goodsOnlyRefund", list(body[u"goodsOnlyRefundSortType"].toInt(), 2)},
          {"goodsRank", list(body[u"goodsRankSortType"].toInt(), 0)},
          {"goodsRefundReturn", list(body[u"goodsRefundReturnSortType"].toInt(), 1)},
-         {"goodsSummary", Json::object({{"goodsDiscountPrice", l.goodsDiscount()},
+         {"goodsSummary", Json::object({{"goodsDiscountPrice", l.goodsSalesDiscount()},
                                         {"goodsIncomePrice", l.goodsIncome()}, {"goodsOnlyRefundCount", onlyBack},
                                         {"goodsOrderCount", l.payOrders}, {"goodsRefundReturnCount", back},
-                                        {"goodsSalesCount", l.itemsSold}, {"goodsSalesPrice", l.goods}})}});
+                                        {"goodsSalesCount", l.itemsSold}, {"goodsSalesPrice", l.goodsSales()}})}});
 }
 
 QStringList finLedgerReceipt(const FinLedger& l, const FinTakes& takes, const Json& body) {
@@ -661,14 +666,18 @@ Json finLedgerBusinessData(const FinLedger& l) {
     };
     const double selffetch = typeIncome({0, 6}), takeout = typeIncome({1}), eatin = typeIncome({2}),
                  thirdTakeout = typeIncome({5});
+    const double gross = l.gross(), orderDiscounts = Decimal::add(l.orderDiscount, l.payDiscount, 2);
     const std::pair<const char16_t*, double> figures[] = {
-        {u"sellPrice", l.turnover()}, {u"discountPrice", l.discount()}, {u"orderDiscountPrice", l.orderDiscount},
-        {u"orderDiscountRate", finRate(l.orderDiscount, l.turnover())},
+        // The paid orders as they were paid (the refunded ones too): what they
+        // came to, what their discounts took off, so that is what was paid;
+        // the refunds stand on their own, revenue = paid − refunded.
+        {u"sellPrice", gross}, {u"discountPrice", orderDiscounts}, {u"orderDiscountPrice", l.orderDiscount},
+        {u"orderDiscountRate", finRate(l.orderDiscount, gross)},
         {u"payPrice", l.paid()}, {u"refundPrice", l.refund}, {u"turnover", income}, {u"turnoverPrice", income},
-        {u"turnoverReceipts", income}, {u"goodsPrice", l.goods}, {u"goodsPriceRate", finRate(l.goods, l.turnover())},
-        {u"packPrice", l.pack}, {u"packPriceRate", finRate(l.pack, l.turnover())}, {u"servePrice", l.service},
-        {u"servePriceRate", finRate(l.service, l.turnover())}, {u"deliveryPrice", l.delivery},
-        {u"deliveryPriceRate", finRate(l.delivery, l.turnover())},
+        {u"turnoverReceipts", income}, {u"goodsPrice", l.goods}, {u"goodsPriceRate", finRate(l.goods, gross)},
+        {u"packPrice", l.pack}, {u"packPriceRate", finRate(l.pack, gross)}, {u"servePrice", l.service},
+        {u"servePriceRate", finRate(l.service, gross)}, {u"deliveryPrice", l.delivery},
+        {u"deliveryPriceRate", finRate(l.delivery, gross)},
         {u"discountBeforeUnit", finRatio(l.turnover(), double(l.validOrders))},
         {u"discountAfterUnit", finRatio(income, double(l.validOrders))},
         {u"selffetchPrice", selffetch}, {u"selffetchRate", finRate(selffetch, income)},

@@ -72,9 +72,13 @@ double finCouponIncome(double offset, const FinCouponPrice& price) { return std:
 }  // namespace
 
 double FinGoodsLine::revenue() const { return sub(sub(sale, discount), refund); }
+double FinGoodsLine::sales() const { return sub(sale, returned); }
 
-double FinLedger::turnover() const { return add(add(goods, pack), add(service, delivery)); }
-double FinLedger::discount() const { return add(add(orderDiscount, payDiscount), refund); }
+double FinLedger::gross() const { return add(add(goods, pack), add(service, delivery)); }
+double FinLedger::returned() const { return add(add(goodsReturned, packReturned), add(serviceReturned, deliveryReturned)); }
+double FinLedger::turnover() const { return sub(gross(), returned()); }
+double FinLedger::expense() const { return sub(refund, returned()); }
+double FinLedger::discount() const { return add(add(orderDiscount, payDiscount), expense()); }
 double FinLedger::income() const { return sub(turnover(), discount()); }
 double FinLedger::paid() const {
     double v = 0;
@@ -83,6 +87,8 @@ double FinLedger::paid() const {
 }
 double FinLedger::goodsDiscount() const { return add(add(orderDiscount, payDiscount), add(goodsRefund, goodsRefundBeyondLines)); }
 double FinLedger::goodsIncome() const { return sub(goods, goodsDiscount()); }
+double FinLedger::goodsSales() const { return sub(goods, goodsReturned); }
+double FinLedger::goodsSalesDiscount() const { return sub(goodsDiscount(), goodsReturned); }
 
 bool finFromOrders(DemoStore& store, QDate day) {
     if (!day.isValid() || day >= store.now().date()) return true;
@@ -335,6 +341,12 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             l.refundReturn = add(l.refundReturn, realOf(info, u"refundGoodsPrice"));
             l.refundPart = add(l.refundPart, realOf(info, u"refundPartPrice"));
         }
+        // What went back with its goods returned: all of it but the refunds
+        // only and the amounts given back (the order's own split, as its
+        // detail shows it).
+        const double returned = wholeSeeded ? refund
+                                            : std::clamp(sub(refund, add(realOf(info, u"refundOnlyPrice"), realOf(info, u"refundPartPrice"))),
+                                                         0.0, refund);
         if (const qint64 platform = intOf(order, u"vazovevSource"); platform > 0)
             for (const Tender& t : tenders) {
                 l.platformPayTypes.insert(t.payType);
@@ -348,14 +360,14 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             if (const double v = back.value(t.payType, 0.0); v > 0) row.refund = add(row.refund, v), ++row.refundCount;
         }
         for (FinSlice* s : {&l.types[intOf(order, u"orderType")], &l.channels[intOf(order, u"orderChannel")]}) {
-            s->turnover = add(s->turnover, sales);
-            s->discount = add(s->discount, add(discount, refund));
+            s->turnover = add(s->turnover, sub(sales, returned));
+            s->discount = add(s->discount, sub(add(discount, refund), returned));
             if (!whole) ++s->orders;
         }
         // The hour it was paid in.
         FinSlice& hour = l.hours[QTime::fromString(order[u"payTime"].toString().mid(11, 8), u"HH:mm:ss"_s).hour()];
-        hour.turnover = add(hour.turnover, sales);
-        hour.discount = add(hour.discount, add(discount, refund));
+        hour.turnover = add(hour.turnover, sub(sales, returned));
+        hour.discount = add(hour.discount, sub(add(discount, refund), returned));
         if (!whole) ++hour.orders;  // the valid orders, as every other report counts them
         // A table's order: its table's figures.
         if (const qint64 deskId = intOf(order, u"deskId"); deskId > 0 && intOf(order, u"orderType") == 2) {
@@ -386,7 +398,7 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
                     }
         // The goods: each line its share of the order's discount (the last
         // one the rest, so the shares add up), and what was given back on it.
-        double shared = 0, linesBack = 0;
+        double shared = 0, linesBack = 0, linesReturned = 0;
         // Each of its lines (by its place among the goods) with what is left of its revenue.
         QList<std::pair<qsizetype, double>> kept;
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -421,6 +433,10 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             it->sale = add(it->sale, sale);
             it->discount = add(it->discount, share);
             it->refund = add(it->refund, lineBack);
+            // What went back on it with units returned, within what the order returned.
+            const double lineReturned = backUnits > 0 ? std::min(sub(returned, linesReturned), sub(lineBack, onlyPrice)) : 0.0;
+            linesReturned = add(linesReturned, lineReturned);
+            it->returned = add(it->returned, lineReturned);
             ++it->orders;
             l.goodsRefund = add(l.goodsRefund, lineBack);
             linesBack = add(linesBack, lineBack);
@@ -463,8 +479,10 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             beyond = sub(beyond, v);
             return v;
         };
-        l.serviceRefund = add(l.serviceRefund, off(wholeSeeded ? service : feesBack, service));
-        l.deliveryRefund = add(l.deliveryRefund, off(wholeSeeded ? delivery : tally.delivery, delivery));
+        const double serviceBack = off(wholeSeeded ? service : feesBack, service);
+        const double deliveryBack = off(wholeSeeded ? delivery : tally.delivery, delivery);
+        l.serviceRefund = add(l.serviceRefund, serviceBack);
+        l.deliveryRefund = add(l.deliveryRefund, deliveryBack);
         // An amount given back on no line (a refund of a free amount) is
         // the goods', shared over the lines by what is left of them.
         double left = 0;
@@ -479,8 +497,21 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             g.refund = add(g.refund, part);
             l.goodsRefund = add(l.goodsRefund, part);
         }
-        l.packRefund = add(l.packRefund, off(beyond, pack));
+        const double packBack = off(beyond, pack);
+        l.packRefund = add(l.packRefund, packBack);
         l.goodsRefundBeyondLines = add(l.goodsRefundBeyondLines, beyond);
+        // The returned part of its refunds: a fee given back first, then the
+        // lines' (any rest, given back beyond them, stays an expense).
+        double toShare = returned;
+        const auto share = [&toShare](double back) {
+            const double v = std::min(toShare, back);
+            toShare = sub(toShare, v);
+            return v;
+        };
+        l.serviceReturned = add(l.serviceReturned, share(serviceBack));
+        l.deliveryReturned = add(l.deliveryReturned, share(deliveryBack));
+        l.packReturned = add(l.packReturned, share(packBack));
+        l.goodsReturned = add(l.goodsReturned, share(linesReturned));
     }
     // Each slice's revenue from its own sums.
     for (auto* slices : {&l.types, &l.channels})

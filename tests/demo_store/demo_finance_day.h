@@ -10,9 +10,11 @@
 // for it (its selling price, at most what it took off) is revenue, under a
 // tender of its own (the kinds below), and the rest of what it took off a
 // discount of the payment, beside the points. The order discount is the
-// rest of sales less what the tenders brought in; every refund is an order
-// expense taken off the revenue (so revenue = tenders − refunds); an order
-// refunded whole is no valid order.
+// rest of sales less what the tenders brought in. What was given back with
+// its goods returned is no sale any more (it comes off the sales); a refund
+// only and an amount given back are an order expense, off the revenue
+// (either way revenue = tenders − refunds); an order refunded whole is no
+// valid order.
 #include "demo_store.h"
 
 #include <QDate>
@@ -49,8 +51,10 @@ struct FinGoodsLine {
     double sale = 0;       // before discounts
     double discount = 0;   // its share of the orders' discounts
     double refund = 0;     // given back on it
+    double returned = 0;   // of it, given back with the goods returned: no sale any more
     qint64 orders = 0;
     double revenue() const;
+    double sales() const;  // sale less what was returned
 };
 
 struct FinSlice {
@@ -101,6 +105,9 @@ struct FinLedger {
     // The refunds given back on each fee, and on the goods beyond their
     // lines (an amount refunded, no line named): each off its own revenue.
     double packRefund = 0, serviceRefund = 0, deliveryRefund = 0, goodsRefundBeyondLines = 0;
+    // Of the refunds, what went back with the goods returned, by what it
+    // came off: the fees given back first, the rest the goods'.
+    double goodsReturned = 0, packReturned = 0, serviceReturned = 0, deliveryReturned = 0;
     double orderDiscount = 0;  // sales less what the tenders brought in, less the pay discount
     double payDiscount = 0;    // the points and the group-buy coupons' discount
     // The order discount by the overall business's slots, from what each
@@ -110,7 +117,7 @@ struct FinLedger {
     std::map<QString, double> discountSlots;
     double points = 0;         // what the points took off
     std::map<qint64, double> groupBuyDiscount;  // the coupons' discount by their tender (kMeituanGroupPayType ...)
-    double refund = 0;         // every refund: the order expense
+    double refund = 0;         // every refund
     double refundOnly = 0, refundReturn = 0, refundPart = 0;
     double goodsRefund = 0;    // the part of the refunds given back on lines
     std::map<qint64, FinTender> tenders;  // by pay type (a deposit taken off the bill under kDepositPayType, a coupon's revenue under its kind)
@@ -132,7 +139,10 @@ struct FinLedger {
     // The goods units sold by order type, less those given back with the goods returned.
     std::map<qint64, qint64> typeUnits;
 
-    double turnover() const;   // sales
+    double gross() const;      // what the orders came to before discounts and returns
+    double returned() const;   // given back with the goods returned
+    double turnover() const;   // sales: gross − returned
+    double expense() const;    // order expense: the refunds but those with the goods returned
     double discount() const;   // order discount + pay discount + order expense
     double income() const;     // sales − discount
     double paid() const;       // what the tenders brought in
@@ -140,6 +150,10 @@ struct FinLedger {
     // the goods, on their lines or beyond them.
     double goodsDiscount() const;
     double goodsIncome() const;
+    // The goods and fees as the sales show them: less what was returned,
+    // which is then no discount of theirs either (revenue unchanged).
+    double goodsSales() const;
+    double goodsSalesDiscount() const;
 };
 
 // Whether the reports of `day` answer from the orders: today and after (by

@@ -222,11 +222,11 @@ public:
         Json out(std::move(o));
         // The order days' goods: sales, discount (with what was given back)
         // and revenue as the goods report's rows sum them.
-        const double discount = ledger.goodsDiscount();
+        const double discount = ledger.goodsSalesDiscount();
         const auto plus = [&out](const QString& key, double v) {
             out.set(key, Json(Decimal::add(out[key].toReal(), v, 2)));
         };
-        plus(u"sellPrice"_s, ledger.goods);
+        plus(u"sellPrice"_s, ledger.goodsSales());
         plus(u"discountPrice"_s, discount);
         plus(u"payPrice"_s, ledger.goodsIncome());
         plus(u"goodsPayPrice"_s, ledger.goodsIncome());
@@ -366,8 +366,8 @@ public:
                 const auto count = [&row](const char16_t* key, qint64 v) {
                     row.set(QString::fromUtf16(key), Json(row[QStringView(key)].toInt() + v));
                 };
-                plus(u"salePrice", g.sale);
-                plus(u"discountPrice", Decimal::add(g.discount, g.refund, 2));
+                plus(u"salePrice", g.sales());
+                plus(u"discountPrice", Decimal::subt(Decimal::add(g.discount, g.refund, 2), g.returned, 2));
                 plus(u"revenuePrice", g.revenue());
                 count(u"saleNum", g.num);
                 count(u"refundTotal", g.refundNum);

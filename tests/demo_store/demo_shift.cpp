@@ -105,9 +105,28 @@ Json cashierOf(const DemoStore& store) {
 void startShift(DemoStore& store, const QString& startTime, double pettyCash, Json shift) {
     shift.set(u"id"_s, store.nextId(u"handoverRecord", 5001));
     shift.set(u"startTime"_s, startTime);
+    // Money taken after the last hand-over and before this opening (the
+    // opening put off at sign-in) is in this shift's drawer: its figures
+    // count from that hand-over on, so each collection is in one hand-over.
+    if (records(store).size() > 0) shift.set(u"countsAfter"_s, records(store).at(0)[u"endTime"].toString());
     shift.set(u"pettyCash"_s, pettyCash);
     shiftArea(store).set(u"open"_s, std::move(shift));
     store.changed();
+}
+
+// The time a shift's figures cover: from its start (or, when an earlier
+// hand-over ended before it, from just after that hand-over) to `end`.
+struct Period {
+    QString after;  // exclusive lower bound; empty: none
+    QString from;   // inclusive lower bound; empty: none
+    QString end;
+    bool contains(const QString& time) const {
+        if (time.isEmpty() || time > end) return false;
+        return after.isEmpty() ? time >= from : time > after;
+    }
+};
+Period periodOf(const Json& shift, const QString& end) {
+    return {shift[u"countsAfter"].toString(), shift[u"startTime"].toString(), end};
 }
 
 // A shift's length as the back-end words it, in the terminal's language.
@@ -329,13 +348,13 @@ qint64 refunderOf(const Json& record, const Json& order, const Json& shift) {
     return findStaffById(id) ? id : cashierIdOf(order, shift);
 }
 
-// What an order gave back from `start` to `end`, by pay type: each refund
+// What an order gave back in `period`, by pay type: each refund
 // record of the period (a partial refund gives back only its own amounts),
 // with `onlyBy` those its cashier gave back; a refunded order without
 // records (a seeded one) gave back every tender, by its own cashier.
-QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& tenders, const QString& start, const QString& end,
+QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& tenders, const Period& period,
                                      const Json& shift = Json(), std::optional<qint64> onlyBy = std::nullopt) {
-    auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
+    auto within = [&](const QString& time) { return period.contains(time); };
     const Json::Array& records = order[u"refundInfo"][u"refundDetail"].toArray();
     QHash<qint64, double> back;
     if (records.empty()) {
@@ -356,13 +375,14 @@ QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& ten
     return back;
 }
 
-// The figures of the sales paid (and refunded) from `start` to `end`, as the
+// The figures of the sales paid (and refunded) in the shift's period (up to `end`), as the
 // preview detail and a record's day read them; with `onlyCashier`, of what
 // that cashier took in and gave back alone: the sales sold and refunds
 // given, the other business taken and given back.
 Json figures(DemoStore& store, const Json& shift, const QString& end, std::optional<qint64> onlyCashier = std::nullopt) {
     const QString start = shift[u"startTime"].toString();
-    auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
+    const Period period = periodOf(shift, end);
+    auto within = [&](const QString& time) { return period.contains(time); };
     std::map<qint64, PayRow> pays;
     std::map<qint64, TypeRow> types;
     PayRow total{.name = u"合计"_s};
@@ -384,7 +404,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
             // refund gives it back.
             for (const auto& [kind, coupon] : finCouponTenders(store, *order))
                 if (coupon.revenue > 0) tenders << Tender{kind, coupon.name, coupon.revenue};
-            const QHash<qint64, double> back = refundedWithin(*order, tenders, start, end, shift, onlyCashier);
+            const QHash<qint64, double> back = refundedWithin(*order, tenders, period, shift, onlyCashier);
             if (!paidHere && back.isEmpty()) continue;
             const bool cashier = takenByCashier(*order);
             std::map<qint64, PayRow>& rows = cashier ? pays : nonCashierPays;
@@ -430,7 +450,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
             // A valid order: paid in the period and not given back whole by its end.
             TypeRow& type = types[intOf(*order, u"orderType")];
             double refunded = 0;
-            for (double v : refundedWithin(*order, tenders, QString(), end)) refunded = Decimal::add(refunded, v, 2);
+            for (double v : refundedWithin(*order, tenders, Period{.end = end})) refunded = Decimal::add(refunded, v, 2);
             if (paidHere && !(paid > 0 && refunded >= paid)) {
                 const qint64 guests = std::max<qint64>(1, intOf(*order, u"diningNum"));
                 ++type.orders, ++typeTotal.orders;
@@ -486,7 +506,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
             if (!o[u"isPaid"].toBool()) continue;
             const bool paidHere = within(textOf(o, u"payTime"));
             const QList<Tender> tenders = tendersOf(o);
-            const QHash<qint64, double> back = refundedWithin(o, tenders, start, end);
+            const QHash<qint64, double> back = refundedWithin(o, tenders, period);
             if (!paidHere && back.isEmpty()) continue;
             OutRow& out = outs[kOutPayCode];
             out.name = u"收款码"_s;
@@ -567,8 +587,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
 Json cashierList(DemoStore& store, const Json& shift, const QString& end) {
     QList<qint64> ids{intOf(shift, u"userId")};
     QHash<qint64, QString> names{{ids.first(), shift[u"userName"].toString()}};
-    const QString start = shift[u"startTime"].toString();
-    auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
+    const Period period = periodOf(shift, end);
+    auto within = [&](const QString& time) { return period.contains(time); };
     // Each time a cashier took in or gave back money in the shift.
     QList<std::pair<QString, std::pair<qint64, QString>>> acts;
     if (store.allOrders)

@@ -2499,7 +2499,7 @@ TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_t
     // The test's ledger of the four sales: what they sold, kept and gave back.
     const QList<Json> sales{*store().demo().findOrder(returnedId), *store().demo().findOrder(wholeId),
                             *store().demo().findOrder(onlyId), *store().demo().findOrder(partId)};
-    double sold = 0, kept = 0, refunded = 0;
+    double sold = 0, kept = 0, refunded = 0, returnedMoney = 0;
     qint64 ordered = 0, back = 0, onlyBack = 0, valid = 0;
     for (const Json& o : sales) {
         sold = tradeDayAdd(sold, o[u"goodsPrice"].toReal());
@@ -2509,6 +2509,8 @@ TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_t
             given = tradeDayAdd(given, record[u"refundPrice"][u"refundPayPrice"].toReal());
             // With the goods returned (2) or the money only (1); an amount (3) gives no units back.
             const qint64 kind = record[u"refundType"].toInt();
+            // Given back with its goods returned: no sale any more, rather than an order expense.
+            if (kind == 2) returnedMoney = tradeDayAdd(returnedMoney, record[u"refundPrice"][u"refundPayPrice"].toReal());
             for (const Json& g : record[u"refundGoods"].toArray()) {
                 if (kind == 2) back += g[u"refundTotal"].toInt();
                 if (kind == 1) onlyBack += g[u"refundTotal"].toInt();
@@ -2521,6 +2523,9 @@ TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_t
     }
     EXPECT_DOUBLE_EQ(sold, 84);
     EXPECT_DOUBLE_EQ(refunded, 48);
+    EXPECT_DOUBLE_EQ(returnedMoney, 12);
+    const double soldKept = Decimal::subt(sold, returnedMoney, 2);  // the sales that stayed
+    const double expense = Decimal::subt(refunded, returnedMoney, 2);
     EXPECT_EQ(ordered, 7);
     EXPECT_EQ(back, 1);
     EXPECT_EQ(onlyBack, 2);
@@ -2532,22 +2537,26 @@ TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_t
         const char* figure;
         double grown, expected;
     } growths[] = {
-        {"overall sales", grew(before.overall, after.overall, u"turnover"), sold},
+        {"overall sales", grew(before.overall, after.overall, u"turnover"), soldKept},
         {"overall revenue", grew(before.overall, after.overall, u"income"), kept},
-        {"overall refunds", grew(before.overall, after.overall, u"orderExpend"), refunded},
+        {"overall order expense", grew(before.overall, after.overall, u"orderExpend"), expense},
         {"overall cash", grew(before.overall, after.overall, u"cashPrice"), kept},
         {"overall paid orders", grew(before.overall, after.overall, u"payOrderCount"), 4},
         {"overall valid orders", grew(before.overall, after.overall, u"validOrderCount"), double(valid)},
         {"overall items sold", grew(before.overall, after.overall, u"goodsCount"), double(ordered - back)},
         {"hourly valid orders", grew(before.hourly, after.hourly, u"orderNum"), double(valid)},
-        {"hourly sales", grew(before.hourly, after.hourly, u"salesAmount"), sold},
+        {"hourly sales", grew(before.hourly, after.hourly, u"salesAmount"), soldKept},
         {"hourly revenue", grew(before.hourly, after.hourly, u"salesIncome"), kept},
         {"hourly items sold", grew(before.hourly, after.hourly, u"salesQuantity"), double(ordered - back)},
         {"business data valid orders", grew(before.business, after.business, u"validOrderCount"), double(valid)},
         {"business data paid orders", grew(before.business, after.business, u"payCount"), 4},
         {"business data revenue", grew(before.business, after.business, u"turnover"), kept},
         {"business data refunds", grew(before.business, after.business, u"refundPrice"), refunded},
-        {"goods sales", grew(before.goods, after.goods, u"sellPrice"), sold},
+        // The business data's orders as paid: no discount on them, so all they came to was paid.
+        {"business data original amount", grew(before.business, after.business, u"sellPrice"), sold},
+        {"business data discount", grew(before.business, after.business, u"discountPrice"), 0},
+        {"business data paid", grew(before.business, after.business, u"payPrice"), sold},
+        {"goods sales", grew(before.goods, after.goods, u"sellPrice"), soldKept},
         {"goods items sold", grew(before.goods, after.goods, u"sellCount"), double(ordered - back)},
         {"goods returned", grew(before.goods, after.goods, u"refundGoodsCount"), double(back)},
         {"goods refunded only", grew(before.goods, after.goods, u"refundOnlyCount"), double(onlyBack)},
@@ -2557,7 +2566,7 @@ TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_t
         {"the tea's units ordered", grew(before.tea, after.tea, u"total"), double(ordered)},
         {"the tea's returns", grew(before.tea, after.tea, u"refundTotal"), double(back)},
         {"the tea's refunds only", grew(before.tea, after.tea, u"refundOnlyTotal"), double(onlyBack)},
-        {"the tea's sales", grew(before.tea, after.tea, u"salePrice"), sold},
+        {"the tea's sales", grew(before.tea, after.tea, u"salePrice"), soldKept},
     };
     for (const auto& g : growths) EXPECT_DOUBLE_EQ(g.grown, g.expected) << g.figure;
     // The reports agree with each other on the whole day.

@@ -164,4 +164,49 @@ TEST_F(DemoCashierCollectionsTest, a_booking_records_the_cashier_who_made_it_as_
     EXPECT_EQ(it->userMobile, u"13833330006"_s);
 }
 
+// The store's clock moves on between the steps of a day, as the counter's does.
+class DemoCashBetweenShiftsTest : public DemoCashierCollectionsTest {
+protected:
+    demo::DemoStoreOptions storeOptions() override {
+        demo::DemoStoreOptions o = DemoCashierCollectionsTest::storeOptions();
+        o.now = [this] { return clock; };
+        return o;
+    }
+    void later(int minutes) { clock = clock.addSecs(minutes * 60); }
+    QDateTime clock{QDate(2025, 3, 14), QTime(12, 30)};
+};
+
+// A cashier hands the shift over, the next sign-in puts off opening a shift
+// ("稍后" at the opening cash) and takes a repayment in cash, then opens the
+// shift: the cash is in the drawer the next hand-over counts, so it is in
+// that shift's figures (no hand-over of the day holds it otherwise, while the
+// daily close does).
+TEST_F(DemoCashBetweenShiftsTest, money_taken_between_a_hand_over_and_the_next_shift_is_in_the_next_shift) {
+    signIn(kLateCashier, u"晚班收银员"_s, u"13833330004"_s);
+    const auto open = await(HandoverApi().padCashStoreHandoverPreview());
+    ASSERT_TRUE(open && open->code == 0 && open->data);
+    PadCashStoreHandoverNewReq handover{.handoverRecordsId = open->data->handoverRecordsId, .isPrint = false,
+                                        .pettyCash = 0, .pettyCashRemark = {}, .submitAmount = 0,
+                                        .submitAmountRemark = {}};
+    ASSERT_EQ(codeOf(HandoverApi().padCashStoreHandoverNew(handover)), 0);
+
+    later(6);
+    signIn(kFrontCashier, u"前台收银员"_s, u"13833330006"_s);
+    auto check = await(HandoverApi().padCashStoreHandoverOpenCheck());
+    ASSERT_TRUE(check && check->code == 0 && check->data);
+    ASSERT_FALSE(check->data->isOpen);
+    OnAccountRepaymentSubmitReq repay{.discountPrice = 0, .payType = 4, .personId = 601, .remark = QString(),
+                                      .repaymentPrice = 32.5, .repaymentType = 1};
+    auto repaid = await(OnAccountApi().repaymentSubmit(repay));
+    ASSERT_TRUE(repaid && repaid->code == 0) << (repaid ? repaid->msg.toStdString() : repaid.error().message.toStdString());
+
+    later(4);
+    ASSERT_EQ(codeOf(HandoverApi().padCashStoreHandoverOpen(100)), 0);
+    later(10);
+    const PadCashStoreHandoverPreviewDetailResp next = shift();
+    EXPECT_DOUBLE_EQ(next.cashPrice, 32.5) << "the drawer holds 100 + 32.50; the hand-over would ask for 100";
+    EXPECT_DOUBLE_EQ(rowOf(next, kFrontCashier).onAccountPrice, 32.5);
+    EXPECT_DOUBLE_EQ(next.payTotal.allPrice, 32.5);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The demo store's finance reports of a day with orders: every report sums
-// the same orders (a refund taken off as an order expense), so they agree to
-// the cent, and a sale made now raises each by exactly its amount.
+// the same orders (what went back with its goods returned off the sales, any
+// other refund an order expense), so they agree to the cent, and a sale made
+// now raises each by exactly its amount.
 #include "demo_store/demo_refunds.h"
 #include "demo_store/demo_store.h"
 #include "fixture_backend/fixture_backend.h"
@@ -109,8 +110,8 @@ protected:
 
     // Today's figures of every report that shows the day's money.
     struct Day {
-        double turnover, discount, income, cash, goodsTurnover, goodsIncome, itemsSold;
-        double mixSales, mixRevenue, mixPayTotal;
+        double turnover, discount, expense, income, cash, goodsTurnover, goodsIncome, itemsSold;
+        double mixSales, mixDiscount, mixPaid, mixRefund, mixRevenue, mixPayTotal;
         double closeTurnover, closeIncome, closeDiscount, closeGoodsIncome, closeCollected, closeGoodsSales;
         double goodsSale, goodsRevenue, goodsUnits, overviewSell, overviewPay;
         double reconciled;
@@ -134,9 +135,10 @@ protected:
         const Json overview = post(u"api/store/v1/assistant/data/goodsTurnoverData"_s, dayRangeBody(range));
         const Json bill = post(u"api/brand/v1/finance/business-overview-pay-bill"_s, billBody(range, true));
         const auto n = [](const Json& v) { return v.toReal(); };
-        return Day{n(overall[u"turnover"]), n(overall[u"discount"]), n(overall[u"income"]), n(overall[u"cashPrice"]),
-                   n(overall[u"goodsTurnover"]), n(overall[u"goodsIncome"]), n(overall[u"goodsCount"]),
-                   n(mix[u"turnover"][u"sellPrice"]), n(mix[u"turnover"][u"turnover"]), n(mix[u"payTurnoverTotal"][u"turnover"]),
+        return Day{n(overall[u"turnover"]), n(overall[u"discount"]), n(overall[u"orderExpend"]), n(overall[u"income"]),
+                   n(overall[u"cashPrice"]), n(overall[u"goodsTurnover"]), n(overall[u"goodsIncome"]), n(overall[u"goodsCount"]),
+                   n(mix[u"turnover"][u"sellPrice"]), n(mix[u"turnover"][u"discountPrice"]), n(mix[u"turnover"][u"payPrice"]),
+                   n(mix[u"turnover"][u"refundPrice"]), n(mix[u"turnover"][u"turnover"]), n(mix[u"payTurnoverTotal"][u"turnover"]),
                    n(summary[u"turnoverTotal"]), n(summary[u"turnoverIncome"]), n(summary[u"turnoverDiscount"]),
                    n(turnover[u"salesItemCompose"][u"goodsIncome"]), n(collection[u"payListTotal"][u"orderPrice"]),
                    n(closeGoods[u"goodsSummary"][u"goodsSalesPrice"]),
@@ -150,16 +152,23 @@ protected:
 
 TEST_F(DemoFinanceTest, every_report_of_today_sums_the_same_orders) {
     const Day d = today();
-    // Sales 50 (goods 48, packaging 2); discount 3 plus the refund of 20; revenue 27, all cash.
-    EXPECT_DOUBLE_EQ(d.turnover, 50);
-    EXPECT_DOUBLE_EQ(d.discount, 23);
+    // Sales 30 (goods 28, packaging 2: the lemon tea given back with its
+    // goods is no sale); discount 3, no order expense; revenue 27, all cash.
+    EXPECT_DOUBLE_EQ(d.turnover, 30);
+    EXPECT_DOUBLE_EQ(d.discount, 3);
+    EXPECT_DOUBLE_EQ(d.expense, 0);
     EXPECT_DOUBLE_EQ(d.income, 27);
     EXPECT_DOUBLE_EQ(d.cash, 27);
-    EXPECT_DOUBLE_EQ(d.goodsTurnover, 48);
+    EXPECT_DOUBLE_EQ(d.goodsTurnover, 28);
     EXPECT_DOUBLE_EQ(d.goodsIncome, 25);
     EXPECT_DOUBLE_EQ(d.itemsSold, 2);
-    // The sales mix, the daily close and the goods reports say the same.
-    EXPECT_DOUBLE_EQ(d.mixSales, d.turnover);
+    // The business data: the paid orders as paid (the refunded one too), 50
+    // less their discount of 3 is the 47 paid; less the 20 refunded the revenue.
+    EXPECT_DOUBLE_EQ(d.mixSales, 50);
+    EXPECT_DOUBLE_EQ(d.mixDiscount, 3);
+    EXPECT_DOUBLE_EQ(d.mixPaid, 47);
+    EXPECT_DOUBLE_EQ(d.mixRefund, 20);
+    // The daily close and the goods reports say what the overall business says.
     EXPECT_DOUBLE_EQ(d.mixRevenue, d.income);
     EXPECT_DOUBLE_EQ(d.mixPayTotal, d.income);
     EXPECT_DOUBLE_EQ(d.closeTurnover, d.turnover);
@@ -199,12 +208,12 @@ TEST_F(DemoFinanceTest, the_hourly_option_refund_and_table_reports_of_today_sum_
 
     const Json hourly = post(u"api/store/v1/assistant/data/goodsTimeTurnover"_s,
                              Json::object({{"date", range}, {"orderChannel", -1}, {"orderType", -1}}));
-    // The cash sale at 10 (30 less 3), the refunded one at 11 (no valid order), the table at 14.
+    // The cash sale at 10 (30 less 3), the one given back with its goods at 11 (no valid order, no sale), the table at 14.
     const struct {
         int hour;
         qint64 orders, units;
         double sales, revenue;
-    } hours[] = {{9, 0, 0, 0, 0}, {10, 1, 2, 30, 27}, {11, 0, 0, 20, 0}, {14, 1, 1, 30, 30}, {21, 0, 0, 0, 0}, {1, 0, 0, 0, 0}};
+    } hours[] = {{9, 0, 0, 0, 0}, {10, 1, 2, 30, 27}, {11, 0, 0, 0, 0}, {14, 1, 1, 30, 30}, {21, 0, 0, 0, 0}, {1, 0, 0, 0, 0}};
     ASSERT_EQ(hourly[u"list"].toArray().size(), 24u);
     for (const auto& h : hours) {
         SCOPED_TRACE(h.hour);
@@ -402,6 +411,7 @@ protected:
 
     struct Sums {
         double sales = 0, goods = 0, fees = 0, paid = 0, refunded = 0, spent = 0;
+        double returned = 0;  // of the refunds, what went back with the goods returned
         qint64 orders = 0;
         double revenue() const { return std::round((paid - refunded) * 100) / 100; }
     };
@@ -447,8 +457,14 @@ protected:
             // Refunded whole or in part, the order says so; and nothing refunded without it.
             EXPECT_EQ(refunded > 0, order[u"refundState"].toInt() == 2);
             s.refunded += refunded;
+            // An order's own split: a refund only and an amount given back are
+            // not returns; one refunded without records gave its goods back whole.
+            const Json& split = order[u"refundPriceInfo"];
+            s.returned += order[u"refundInfo"][u"refundDetail"].toArray().empty()
+                              ? refunded
+                              : std::max(0.0, refunded - n(split, u"refundOnlyPrice") - n(split, u"refundPartPrice"));
         }
-        for (double* v : {&s.sales, &s.goods, &s.fees, &s.paid, &s.refunded, &s.spent}) *v = cents(*v);
+        for (double* v : {&s.sales, &s.goods, &s.fees, &s.paid, &s.refunded, &s.spent, &s.returned}) *v = cents(*v);
         return s;
     }
 };
@@ -459,9 +475,10 @@ TEST_F(DemoSeededDayTest, every_report_of_the_seeded_day_equals_the_sum_of_its_o
     const Json range = Json::array({kToday, kToday});
     const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s, overallBody(range));
     const Json& total = overall[u"total"];
-    EXPECT_DOUBLE_EQ(total[u"turnover"].toReal(), s.sales);
+    ASSERT_GT(s.returned, 0);
+    EXPECT_DOUBLE_EQ(total[u"turnover"].toReal(), cents(s.sales - s.returned));
     EXPECT_DOUBLE_EQ(total[u"income"].toReal(), s.revenue());
-    EXPECT_DOUBLE_EQ(total[u"orderExpend"].toReal(), s.refunded);
+    EXPECT_DOUBLE_EQ(total[u"orderExpend"].toReal(), cents(s.refunded - s.returned));
     EXPECT_EQ(total[u"payOrderCount"].toInt(), s.orders);
     // The revenue mix: every means of payment, the store's own ones, the
     // group-buy coupons and the delivery platforms add up to the revenue.
@@ -480,7 +497,8 @@ TEST_F(DemoSeededDayTest, every_report_of_the_seeded_day_equals_the_sum_of_its_o
     EXPECT_DOUBLE_EQ(cents(channels), s.revenue());
     EXPECT_DOUBLE_EQ(cents(types), s.revenue());
     // The sales mix: goods and fees, each net of its discounts and refunds.
-    EXPECT_DOUBLE_EQ(total[u"goodsTurnover"].toReal(), s.goods);
+    // (The seed gives back goods alone with their goods returned, no fee.)
+    EXPECT_DOUBLE_EQ(total[u"goodsTurnover"].toReal(), cents(s.goods - s.returned));
     EXPECT_DOUBLE_EQ(cents(total[u"goodsIncome"].toReal() + total[u"packIncome"].toReal() +
                            total[u"deliveryIncome"].toReal() + total[u"serviceIncome"].toReal()),
                      s.revenue());
@@ -498,7 +516,7 @@ TEST_F(DemoSeededDayTest, every_report_of_the_seeded_day_equals_the_sum_of_its_o
                                           {"isBrand", 0}, {"optionMarge", 1}, {"orderChannel", Json::array()},
                                           {"orderType", Json::array()}, {"page", 1}, {"pageSize", 20},
                                           {"saleType", 0}, {"sort", ""}, {"sortType", 0}, {"storeId", Json::array()}}))[u"total"];
-    EXPECT_DOUBLE_EQ(goods[u"salePrice"].toReal(), s.goods);
+    EXPECT_DOUBLE_EQ(goods[u"salePrice"].toReal(), cents(s.goods - s.returned));
     EXPECT_DOUBLE_EQ(goods[u"revenuePrice"].toReal(), total[u"goodsIncome"].toReal());
 
     // The hand-over of the shift open since the day began: what the cashiers
@@ -750,8 +768,8 @@ TEST_F(DemoCollectionsTest, comparison_rates_are_the_change_against_the_earlier_
         {"revenue", data[u"turnoverCompare"], 92.86, -50},
         {"paid orders", data[u"payCountCompare"], 100, 100},
         {"valid orders", data[u"validOrderCountCompare"], 0, 0},
-        // Goods sales 48 against 14 and 54.
-        {"goods sales", goods[u"sellPriceCompare"], 242.86, -11.11},
+        // Goods sales 28 (the lemon tea returned is none) against 14 and 54.
+        {"goods sales", goods[u"sellPriceCompare"], 100, -48.15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
