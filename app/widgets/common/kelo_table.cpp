@@ -556,12 +556,17 @@ int KeloTable::trailingShift() const {
     return bar->value() - bar->maximum() + endFiller_;
 }
 
-QRect KeloTable::scrollingBand() const {
+std::pair<qreal, qreal> KeloTable::frozenWidths() const {
     qreal leading = 0, trailing = 0;
     for (int c = 0; c < int(spec_.columns.size()); ++c) {
         if (isFrozenLeading(c)) leading += columnWidth(c);
         else if (isFrozenTrailing(c)) trailing += columnWidth(c);
     }
+    return {leading, trailing};
+}
+
+QRect KeloTable::scrollingBand() const {
+    const auto [leading, trailing] = frozenWidths();
     const QRect view = hscroll_ ? hscroll_->viewport()->rect() : content_->rect();
     const int left = int(std::lround(leading));
     return QRect(left, view.top(), std::max(0, view.width() - left - int(std::lround(trailing))), view.height());
@@ -622,11 +627,7 @@ void KeloTable::placeTitleCells() {
     const int shift = frozenShift();
     const int view = hscroll_ ? hscroll_->viewport()->width() : int(std::lround(contentWidth()));
     const int from = hscroll_ ? hscroll_->horizontalScrollBar()->value() : 0;
-    qreal leading = 0, trailing = 0;
-    for (int c = 0; c < int(spec_.columns.size()); ++c) {
-        if (isFrozenLeading(c)) leading += columnWidth(c);
-        else if (isFrozenTrailing(c)) trailing += columnWidth(c);
-    }
+    const auto [leading, trailing] = frozenWidths();
     for (const auto& [c, cell] : std::as_const(titleCells_)) {
         if (!cell) continue;
         qreal x = 0;
@@ -722,11 +723,7 @@ void KeloTable::setColumnWidths(const QList<KeloTableColumn>& columns) {
 void KeloTable::fitEnd() {
     if (!hscroll_) return;
     QWidget* view = hscroll_->viewport();
-    qreal leading = 0, trailing = 0;
-    for (int c = 0; c < int(spec_.columns.size()); ++c) {
-        if (isFrozenLeading(c)) leading += columnWidth(c);
-        else if (isFrozenTrailing(c)) trailing += columnWidth(c);
-    }
+    const auto [leading, trailing] = frozenWidths();
     // What the layout check and the steps of a test read of the frozen edges.
     view->setProperty("keloFrozenLeft", int(std::lround(leading)));
     view->setProperty("keloFrozenRight", int(std::lround(trailing)));
@@ -735,11 +732,13 @@ void KeloTable::fitEnd() {
     int filler = 0;
     if (over > 0 && view->width() > 0) {
         // The first place where a column that scrolls starts at the frozen
-        // edge with the rest in view; the blank makes up the difference.
-        qreal at = 0;
+        // edge with the rest in view; the blank makes up the difference. A
+        // column wider than the view between the frozen ones reads whole
+        // nowhere: putting it out of view at the end would show blank only.
+        qreal at = 0, last = 0;
         for (int c = 0; c < int(spec_.columns.size()) && at < over; ++c)
-            if (!isFrozenLeading(c) && !isFrozenTrailing(c)) at += columnWidth(c);
-        filler = std::max(0, int(std::lround(at)) - over);
+            if (!isFrozenLeading(c) && !isFrozenTrailing(c)) at += (last = columnWidth(c));
+        if (last <= view->width() - leading - trailing) filler = std::max(0, int(std::lround(at)) - over);
     }
     if (filler == endFiller_) return;
     endFiller_ = filler;

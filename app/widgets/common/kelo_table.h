@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAbstractItemModel;
@@ -213,6 +214,8 @@ private:
     void rebuildHeader();
     void placeTitleCells();
     void fitEnd();
+    // The widths of the leading and of the trailing frozen columns.
+    std::pair<qreal, qreal> frozenWidths() const;
     void onModelReset();
     void onRowsChanged(int from, int to);
 
