@@ -148,21 +148,25 @@ bool inside(const QRectF& box, const QRectF& area) {
            box.top() >= area.top() - kHeightSlack && box.bottom() <= area.bottom() + kHeightSlack;
 }
 
-// The viewport of the nearest area above `w` whose contents scroll sideways.
+// The view of a table's columns that scroll sideways around `w`: the nearest
+// area above it whose contents scroll sideways, when it is a table's (it
+// tells its frozen edges). A text that scrolls in an area of its own (a long
+// note in its cell) is that area's to cut.
 QWidget* sidewaysViewport(const QWidget* w, const QWidget* root) {
     for (const QWidget* p = w; p && p != root; p = p->parentWidget()) {
         if (!isViewport(p)) continue;
         const QScrollBar* bar = static_cast<const QAbstractScrollArea*>(p->parentWidget())->horizontalScrollBar();
-        if (bar->maximum() > bar->minimum()) return const_cast<QWidget*>(p);
+        if (bar->maximum() <= bar->minimum()) continue;
+        return p->property("keloFrozenLeft").isValid() ? const_cast<QWidget*>(p) : nullptr;
     }
     return nullptr;
 }
 
-// A text in contents that scroll sideways: the view may cut it on the side
-// it scrolls on to, never where it can go no further, and it fits the part
-// of the view that columns kept in place (`keloFrozenLeft`, `keloFrozenRight`
-// on the viewport) leave. Empty when it reads whole, or can be dragged whole
-// into view.
+// A text in a table's columns that scroll sideways: the view may cut it on
+// the side it scrolls on to, never where it can go no further, and it fits
+// the part of the view that the columns kept in place (`keloFrozenLeft`,
+// `keloFrozenRight` on the viewport) leave. Empty when it reads whole, or
+// can be dragged whole into view.
 QString sidewaysCut(const QWidget* w, const QWidget* view, const QRectF& box) {
     const QScrollBar* bar = static_cast<const QAbstractScrollArea*>(view->parentWidget())->horizontalScrollBar();
     const QRectF at = box.translated(QPointF(w->mapTo(view, QPoint(0, 0))));
