@@ -733,12 +733,15 @@ void KeloTable::fitEnd() {
     if (over > 0 && view->width() > 0) {
         // The first place where a column that scrolls starts at the frozen
         // edge with the rest in view; the blank makes up the difference. A
-        // column wider than the view between the frozen ones reads whole
-        // nowhere: putting it out of view at the end would show blank only.
+        // column whose part out of view is no more than its cell's inset
+        // shows what it holds whole already. A column wider than the view
+        // between the frozen ones reads whole nowhere: putting it out of
+        // view at the end would show blank only.
         qreal at = 0, last = 0;
         for (int c = 0; c < int(spec_.columns.size()) && at < over; ++c)
             if (!isFrozenLeading(c) && !isFrozenTrailing(c)) at += (last = columnWidth(c));
-        if (last <= view->width() - leading - trailing) filler = std::max(0, int(std::lround(at)) - over);
+        const bool insetOnly = over - (at - last) <= spec_.cellPadding.value_or(12);
+        if (!insetOnly && last <= view->width() - leading - trailing) filler = std::max(0, int(std::lround(at)) - over);
     }
     if (filler == endFiller_) return;
     endFiller_ = filler;

@@ -258,9 +258,9 @@ TEST(KeloTable, frozen_leading_and_trailing_columns_stay_in_view_when_scrolled_s
 // whole: the view's edge beside the frozen columns falls where a column
 // starts, the last column ends inside the view and a trailing frozen one
 // keeps to the right edge, the blank after the last column being less than
-// the column it puts out of view. A table that fits or already ends so, or
-// whose column there is wider than the view, ends at its last column; a
-// narrower view fits its end anew.
+// the column it puts out of view. A table that fits or already ends so (or
+// but for a cell's inset), or whose column there is wider than the view,
+// ends at its last column; a narrower view fits its end anew.
 TEST(KeloTable, scrolled_to_its_end_a_wide_table_cuts_no_column) {
     struct Case {
         const char* what;
@@ -275,6 +275,7 @@ TEST(KeloTable, scrolled_to_its_end_a_wide_table_cuts_no_column) {
         {"frozen at both edges", {80, 100, 150, 120, 90}, 1, 1, 400, 110},
         {"columns that fit", {100, 100}, 0, 0, 300, 0},
         {"an end already where a column starts", {100, 200, 100}, 0, 0, 300, 0},
+        {"a column out of view by no more than its inset", {100, 150, 120, 130}, 0, 0, 245, 0},
         {"a column wider than the view there", {100, 150, 450, 100}, 1, 1, 400, 0},
     };
     for (const Case& c : cases) {
@@ -298,7 +299,8 @@ TEST(KeloTable, scrolled_to_its_end_a_wide_table_cuts_no_column) {
             ASSERT_NE(label, nullptr);
             const int left = label->parentWidget()->x() - side->value();
             const int right = left + int(c.widths[i]);
-            const bool shown = left >= band.left() && right <= band.left() + band.width();
+            // A cell's inset of 12 may lie out of view: what it holds is clear of it.
+            const bool shown = left + 12 >= band.left() && right <= band.left() + band.width();
             const bool hidden = right <= band.left() || left >= band.left() + band.width();
             // The one wider than the view reads whole nowhere.
             if (c.widths[i] > band.width()) continue;
