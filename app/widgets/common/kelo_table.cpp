@@ -724,7 +724,7 @@ void KeloTable::fitEnd() {
     if (!hscroll_) return;
     QWidget* view = hscroll_->viewport();
     const auto [leading, trailing] = frozenWidths();
-    // What the layout check and the steps of a test read of the frozen edges.
+    // The frozen edges, told on the view for what checks a screen's layout.
     view->setProperty("keloFrozenLeft", int(std::lround(leading)));
     view->setProperty("keloFrozenRight", int(std::lround(trailing)));
     const int columns = int(std::lround(contentWidth()));
