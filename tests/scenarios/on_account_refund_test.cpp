@@ -10,6 +10,7 @@
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 #include "store_faults.h"
+#include "table_steps.h"
 
 #include "pages/on_account/on_account.h"
 #include "pages/on_account/order/order_list.h"
@@ -19,6 +20,8 @@
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
+
+#include "support/layout_check.h"
 
 #include <QPointer>
 #include <QSet>
@@ -86,6 +89,11 @@ TEST_F(OnAccountRefund, a_holders_details_show_and_a_refused_refund_is_said_befo
     for (const auto& r : details->records()) types.insert(r.orderType);
     EXPECT_GE(types.size(), 3) << "charges, repayments and a refund among the records";
     terminal().screenshot(u"holder_details"_s);
+    // The records are wider than the screen: dragged to their end, the
+    // columns there read whole beside the frozen first and last ones.
+    ASSERT_TRUE(dragTableToRightEnd(terminal(), details->grid())) << "the records did not drag to their end";
+    test::expectLayoutClean(details, u"the holder's records at their end"_s);
+    terminal().screenshot(u"holder_details_dragged_to_the_end"_s);
     auto* header = details->findChild<KeloDrawerHeader*>(u"onAccountDetailsHeader"_s);
     ASSERT_NE(header, nullptr);
     terminal().tap(header->backArea(), u"the details' back"_s);

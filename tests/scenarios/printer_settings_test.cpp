@@ -10,6 +10,7 @@
 #include "scenario_test.h"
 #include "printer_steps.h"
 #include "sale_steps.h"
+#include "table_steps.h"
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/settings/printer/print_tasks.h"
@@ -17,6 +18,7 @@
 #include "pages/settings/printer/printer_dialogs.h"
 #include "pages/settings/printer/printer_editor.h"
 #include "pages/settings/printer/printer_manage.h"
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 #include "widgets/business/windows_title_bar.h"
@@ -218,6 +220,13 @@ TEST_F(PrinterSettings, a_lan_printer_is_added_routed_and_tested_and_a_failed_ta
     const qint64 taskId = failed->tasks().first().taskId;
     EXPECT_EQ(failed->tasks().first().printerName, u"效期标签机"_s);
     const qsizetype failedBefore = failed->tasks().size();
+    // The table is wider than the screen: a finger drags it to its end,
+    // where the printer's name reads whole beside the last columns.
+    ASSERT_TRUE(terminal().waitUntil([&] { return failed->table()->rowWidget(0) != nullptr; }, u"the first failed task shown"_s));
+    ASSERT_TRUE(dragTableToRightEnd(terminal(), failed->table())) << "the failed prints did not drag to their end";
+    EXPECT_TRUE(cellReadsWhole(failed->table(), 0, u"效期标签机"_s));
+    test::expectLayoutClean(failed, u"the failed prints at their end"_s);
+    terminal().screenshot(u"failed_prints_dragged_to_the_end"_s);
     // The actions are the last column: the table scrolled to its end, again
     // while its layout is still widening it on a busy machine.
     KeloTapArea* reprint = nullptr;

@@ -148,14 +148,53 @@ bool inside(const QRectF& box, const QRectF& area) {
            box.top() >= area.top() - kHeightSlack && box.bottom() <= area.bottom() + kHeightSlack;
 }
 
+// The view of a table's columns that scroll sideways around `w`: the nearest
+// area above it whose contents scroll sideways, when it is a table's (it
+// tells its frozen edges). A text that scrolls in an area of its own (a long
+// note in its cell) is that area's to cut.
+QWidget* sidewaysViewport(const QWidget* w, const QWidget* root) {
+    for (const QWidget* p = w; p && p != root; p = p->parentWidget()) {
+        if (!isViewport(p)) continue;
+        const QScrollBar* bar = static_cast<const QAbstractScrollArea*>(p->parentWidget())->horizontalScrollBar();
+        if (bar->maximum() <= bar->minimum()) continue;
+        return p->property("keloFrozenLeft").isValid() ? const_cast<QWidget*>(p) : nullptr;
+    }
+    return nullptr;
+}
+
+// A text in a table's columns that scroll sideways: the view may cut it on
+// the side it scrolls on to, never where it can go no further, and it fits
+// the part of the view that the columns kept in place (`keloFrozenLeft`,
+// `keloFrozenRight` on the viewport) leave. Empty when it reads whole, or
+// can be dragged whole into view.
+QString sidewaysCut(const QWidget* w, const QWidget* view, const QRectF& box) {
+    const QScrollBar* bar = static_cast<const QAbstractScrollArea*>(view->parentWidget())->horizontalScrollBar();
+    const QRectF at = box.translated(QPointF(w->mapTo(view, QPoint(0, 0))));
+    const qreal left = view->property("keloFrozenLeft").toInt();
+    const qreal right = view->width() - view->property("keloFrozenRight").toInt();
+    // Under the frozen columns (or their own texts), or scrolled out of view.
+    if (at.right() <= left + kSideSlack || at.left() >= right - kSideSlack) return {};
+    if (at.width() > right - left + 2 * kSideSlack)
+        return QStringLiteral("is wider than the view's %1 px and never reads whole").arg(qRound(right - left));
+    const bool cutLeft = at.left() < left - kSideSlack;
+    const bool cutRight = at.right() > right + kSideSlack;
+    if (cutLeft && bar->value() == bar->minimum()) return QStringLiteral("is cut at the left edge of the view scrolled to its start");
+    if ((cutLeft || cutRight) && bar->value() == bar->maximum())
+        return QStringLiteral("is cut at the %1 edge of the view scrolled to its end").arg(cutLeft ? u"left" : u"right");
+    return {};
+}
+
 void checkTexts(QWidget* w, QWidget* root, QStringList& problems) {
     if (isEditor(w)) return;
     TextRecordingDevice device(w);
     w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
     const QRect seen = visiblePart(w, root);
     const bool mayElide = elidesByDesign(w);
+    const QWidget* side = sidewaysViewport(w, root);
     for (const DrawnText& d : device.engine.drawn) {
-        if (!d.clip.isNull() && !inside(d.box, d.clip)) {
+        if (const QString cut = side ? sidewaysCut(w, side, d.box) : QString(); !cut.isEmpty()) {
+            problems << QStringLiteral("%1: text \"%2\" %3 %4").arg(widgetName(w), d.text, rectText(d.box), cut);
+        } else if (!d.clip.isNull() && !inside(d.box, d.clip)) {
             problems << QStringLiteral("%1: text \"%2\" %3 is cut by its clip %4")
                             .arg(widgetName(w), d.text, rectText(d.box), rectText(d.clip));
         } else if (!inside(d.box, QRectF(seen))) {

@@ -324,11 +324,9 @@ private:
 
 // ---- the header
 
-namespace {
-
-class HeaderRow : public QWidget {
+class KeloTableHeaderRow : public QWidget {
 public:
-    explicit HeaderRow(KeloTable* table) : QWidget(table), table_(table) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit KeloTableHeaderRow(KeloTable* table) : QWidget(table), table_(table) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -364,6 +362,16 @@ protected:
         };
         const int trailingFrom = int(s.columns.size()) - std::max(0, s.frozenTrailingColumns);
         drawTitles(frozen, std::max(frozen, trailingFrom), frozenWidth);
+        if (table_->endFiller_ > 0) {
+            // The blank at the end goes on in the ground of the last title
+            // there (a title cell drawn by the caller has its own).
+            qreal end = 0;
+            for (int c = 0; c < trailingFrom; ++c) end += table_->columnWidth(c);
+            QColor ground = s.headerColor.isValid() ? s.headerColor : KeloColor::softFill;
+            for (const auto& [c, cell] : std::as_const(table_->titleCells_))
+                if (c == trailingFrom - 1 && cell && cell->autoFillBackground()) ground = cell->palette().color(cell->backgroundRole());
+            p.fillRect(QRectF(end, 0, table_->endFiller_, height()), ground);
+        }
         if (s.frozenTrailingColumns > 0) {
             // The trailing titles at the right edge of the view.
             qreal tx = 0;
@@ -389,8 +397,6 @@ private:
     KeloTable* table_;
 };
 
-}  // namespace
-
 // ---- KeloTable
 
 KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec), model_(spec.data) {
@@ -403,7 +409,7 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
     auto* col = new QVBoxLayout(content_);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    header_ = new HeaderRow(this);
+    header_ = new KeloTableHeaderRow(this);
     header_->setParent(content_);
     header_->setFixedHeight(int(std::lround(spec_.headerHeight)));
     col->addWidget(header_);
@@ -445,6 +451,8 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
             body_->setFooterBand(hscroll_->horizontalScrollBar()->value(), hscroll_->viewport()->width());
         };
         connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, band);
+        // The view's width is known once laid out and may change: the end follows it.
+        connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &KeloTable::fitEnd);
         connect(hscroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, band);
         if (spec_.frozenColumns > 0 || spec_.frozenTrailingColumns > 0) {
             connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
@@ -465,6 +473,7 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
     if (!spec_.horizontalScroll) setFixedWidth(int(std::lround(tableWidth())));
     else if (spec_.width) setMaximumWidth(int(std::lround(*spec_.width)));
     content_->setFixedWidth(int(std::lround(contentWidth())));
+    fitEnd();
     rebuildHeader();
     computeAllSelected();
 
@@ -544,7 +553,23 @@ int KeloTable::frozenShift() const {
 int KeloTable::trailingShift() const {
     if (spec_.frozenTrailingColumns <= 0 || !hscroll_) return 0;
     const QScrollBar* bar = hscroll_->horizontalScrollBar();
-    return bar->value() - bar->maximum();
+    return bar->value() - bar->maximum() + endFiller_;
+}
+
+std::pair<qreal, qreal> KeloTable::frozenWidths() const {
+    qreal leading = 0, trailing = 0;
+    for (int c = 0; c < int(spec_.columns.size()); ++c) {
+        if (isFrozenLeading(c)) leading += columnWidth(c);
+        else if (isFrozenTrailing(c)) trailing += columnWidth(c);
+    }
+    return {leading, trailing};
+}
+
+QRect KeloTable::scrollingBand() const {
+    const auto [leading, trailing] = frozenWidths();
+    const QRect view = hscroll_ ? hscroll_->viewport()->rect() : content_->rect();
+    const int left = int(std::lround(leading));
+    return QRect(left, view.top(), std::max(0, view.width() - left - int(std::lround(trailing))), view.height());
 }
 
 QWidget* KeloTable::rowWidget(int row) const { return body_->itemWidget(row); }
@@ -602,11 +627,7 @@ void KeloTable::placeTitleCells() {
     const int shift = frozenShift();
     const int view = hscroll_ ? hscroll_->viewport()->width() : int(std::lround(contentWidth()));
     const int from = hscroll_ ? hscroll_->horizontalScrollBar()->value() : 0;
-    qreal leading = 0, trailing = 0;
-    for (int c = 0; c < int(spec_.columns.size()); ++c) {
-        if (isFrozenLeading(c)) leading += columnWidth(c);
-        else if (isFrozenTrailing(c)) trailing += columnWidth(c);
-    }
+    const auto [leading, trailing] = frozenWidths();
     for (const auto& [c, cell] : std::as_const(titleCells_)) {
         if (!cell) continue;
         qreal x = 0;
@@ -693,9 +714,38 @@ void KeloTable::setColumnWidths(const QList<KeloTableColumn>& columns) {
     if (!spec_.horizontalScroll) setFixedWidth(int(std::lround(tableWidth())));
     // The sideways range follows the content's width; the value stays where
     // it was while the range holds it.
-    content_->setFixedWidth(int(std::lround(contentWidth())));
+    content_->setFixedWidth(int(std::lround(contentWidth())) + endFiller_);
+    fitEnd();
     body_->forEachBuiltItem([](int, QWidget* w) { static_cast<KeloTableRowWidget*>(w)->relayout(); });
     rebuildHeader();
+}
+
+void KeloTable::fitEnd() {
+    if (!hscroll_) return;
+    QWidget* view = hscroll_->viewport();
+    const auto [leading, trailing] = frozenWidths();
+    // The frozen edges, told on the view for what checks a screen's layout.
+    view->setProperty("keloFrozenLeft", int(std::lround(leading)));
+    view->setProperty("keloFrozenRight", int(std::lround(trailing)));
+    const int columns = int(std::lround(contentWidth()));
+    const int over = columns - view->width();  // how far the columns run past the view
+    int filler = 0;
+    if (over > 0 && view->width() > 0) {
+        // The first place where a column that scrolls starts at the frozen
+        // edge with the rest in view; the blank makes up the difference. A
+        // column whose part out of view is no more than its cell's inset
+        // shows what it holds whole already. A column wider than the view
+        // between the frozen ones reads whole nowhere: putting it out of
+        // view at the end would show blank only.
+        qreal at = 0, last = 0;
+        for (int c = 0; c < int(spec_.columns.size()) && at < over; ++c)
+            if (!isFrozenLeading(c) && !isFrozenTrailing(c)) at += (last = columnWidth(c));
+        const bool insetOnly = over - (at - last) <= spec_.cellPadding.value_or(12);
+        if (!insetOnly && last <= view->width() - leading - trailing) filler = std::max(0, int(std::lround(at)) - over);
+    }
+    if (filler == endFiller_) return;
+    endFiller_ = filler;
+    content_->setFixedWidth(columns + endFiller_);
 }
 
 void KeloTable::setLoading(bool loading) {

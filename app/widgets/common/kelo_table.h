@@ -28,12 +28,14 @@
 #include <QFont>
 #include <QHash>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAbstractItemModel;
@@ -158,13 +160,22 @@ public:
     // How far the frozen columns are moved right to stay in view (the
     // sideways scroll position; 0 without frozen columns).
     int frozenShift() const;
-    // How far the trailing frozen columns are moved (left, so at most 0) to
-    // stay at the right edge of the view.
+    // How far the trailing frozen columns are moved (left, so at most 0,
+    // less the end's blank) to stay at the right edge of the view.
     int trailingShift() const;
+    // With horizontalScroll, the blank after the last column that scrolls:
+    // scrolled to its end, the table shows the columns there whole, none
+    // cut at the view's left edge (or the frozen columns' edge), so the
+    // end lies where a column starts. 0 when the columns fit.
+    int endFiller() const { return endFiller_; }
     // Whether column `i` is a leading or a trailing frozen column.
     bool isFrozenLeading(int i) const { return i < spec_.frozenColumns; }
     bool isFrozenTrailing(int i) const { return i >= int(spec_.columns.size()) - spec_.frozenTrailingColumns; }
     QScrollArea* horizontalArea() const { return hscroll_; }
+    // Where the columns that scroll show, in the coordinates of the sideways
+    // area's viewport (of the table without one): the view less the frozen
+    // columns at either edge.
+    QRect scrollingBand() const;
 
     int rowCount() const;
     QVariant rowKeyOf(int row) const;
@@ -191,6 +202,7 @@ signals:
 
 private:
     friend class KeloTableRowWidget;
+    friend class KeloTableHeaderRow;
     friend class KeloTableRow;
     void resolveKeys();
     void computeWidth();
@@ -201,6 +213,9 @@ private:
     void refreshSelection();
     void rebuildHeader();
     void placeTitleCells();
+    void fitEnd();
+    // The widths of the leading and of the trailing frozen columns.
+    std::pair<qreal, qreal> frozenWidths() const;
     void onModelReset();
     void onRowsChanged(int from, int to);
 
@@ -211,6 +226,7 @@ private:
     QVariantList selected_;
     bool allSelected_ = false;
     qreal columnsWidth_ = 0;
+    int endFiller_ = 0;
     QWidget* content_;
     QWidget* header_;
     KeloCheckbox* headerBox_ = nullptr;

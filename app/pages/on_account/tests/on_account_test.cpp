@@ -1016,6 +1016,12 @@ TEST_F(OnAccountTest, screenshots_of_every_page_and_dialog) {
             << test::paintedTexts(page).join(u" | ").toStdString();
         EXPECT_TRUE(test::showsText(page, t().onAccount.personDetails.orderAction));
     });
+    inBothLanguages(u"on_account_details_right"_s, [&] {
+        auto* page = show(new OnAccountDetails(601));
+        ASSERT_TRUE(test::waitFor([&] { return page->grid() != nullptr; }));
+        QScrollBar* side = page->grid()->horizontalArea()->horizontalScrollBar();
+        side->setValue(side->maximum());
+    });
     inBothLanguages(u"on_account_repayment_orders_dialog"_s, [&] {
         show(new QWidget);
         KeloNavigator::showDialog(host, new OnAccountOrderDetailsDialog(7001));

@@ -5,6 +5,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include "support/cashier.h"
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
@@ -253,6 +254,81 @@ TEST(KeloTable, frozen_leading_and_trailing_columns_stay_in_view_when_scrolled_s
     }
 }
 
+// Scrolled to its end, a table wider than its view shows the columns there
+// whole: the view's edge beside the frozen columns falls where a column
+// starts, the last column ends inside the view and a trailing frozen one
+// keeps to the right edge, the blank after the last column being less than
+// the column it puts out of view. A table that fits or already ends so (or
+// but for a cell's inset), or whose column there is wider than the view,
+// ends at its last column; a narrower view fits its end anew.
+TEST(KeloTable, scrolled_to_its_end_a_wide_table_cuts_no_column) {
+    struct Case {
+        const char* what;
+        QList<qreal> widths;
+        int frozen, trailing;
+        qreal width;
+        int filler;
+    };
+    const Case cases[] = {
+        {"no frozen columns", {100, 150, 120, 130}, 0, 0, 300, 50},
+        {"a leading frozen column", {80, 100, 150, 120, 130}, 1, 0, 400, 70},
+        {"frozen at both edges", {80, 100, 150, 120, 90}, 1, 1, 400, 110},
+        {"columns that fit", {100, 100}, 0, 0, 300, 0},
+        {"an end already where a column starts", {100, 200, 100}, 0, 0, 300, 0},
+        {"a column out of view by no more than its inset", {100, 150, 120, 130}, 0, 0, 245, 0},
+        {"a column wider than the view there", {100, 150, 450, 100}, 1, 1, 400, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeloTableSpec spec{.horizontalScroll = true, .width = c.width, .frozenColumns = c.frozen, .frozenTrailingColumns = c.trailing};
+        for (int i = 0; i < c.widths.size(); ++i)
+            spec.columns.append({.key = u"c%1"_s.arg(i), .width = c.widths[i], .title = u"T%1"_s.arg(i),
+                                 .cellBuilder = [i](const KeloTableRow&, int) -> QWidget* { return new QLabel(u"v%1"_s.arg(i)); }});
+        TableFixture f(3, spec);
+        EXPECT_EQ(f.table->endFiller(), c.filler);
+        QScrollBar* side = f.table->horizontalArea()->horizontalScrollBar();
+        side->setValue(side->maximum());
+        QCoreApplication::processEvents();
+        const QRect band = f.table->scrollingBand();
+        QWidget* row = f.table->rowWidget(0);
+        ASSERT_NE(row, nullptr);
+        for (int i = c.frozen; i < c.widths.size() - c.trailing; ++i) {
+            QLabel* label = nullptr;
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (l->text() == u"v%1"_s.arg(i)) label = l;
+            ASSERT_NE(label, nullptr);
+            const int left = label->parentWidget()->x() - side->value();
+            const int right = left + int(c.widths[i]);
+            // A cell's inset of 12 may lie out of view: what it holds is clear of it.
+            const bool shown = left + 12 >= band.left() && right <= band.left() + band.width();
+            const bool hidden = right <= band.left() || left >= band.left() + band.width();
+            // The one wider than the view reads whole nowhere.
+            if (c.widths[i] > band.width()) continue;
+            EXPECT_TRUE(shown || hidden) << "column " << i << " at " << left << "–" << right;
+            if (i == c.widths.size() - c.trailing - 1) {
+                EXPECT_TRUE(shown) << "the last column at " << left << "–" << right;
+            }
+        }
+        EXPECT_TRUE(test::layoutClean(f.table.get()));
+        if (c.trailing > 0) {
+            QLabel* last = nullptr;
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (l->text() == u"v%1"_s.arg(c.widths.size() - 1)) last = l;
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(last->parentWidget()->x() - side->value(), band.left() + band.width());
+        }
+    }
+    // A narrower view: 260 wide, the end falls at the second column's end again.
+    KeloTableSpec spec{.horizontalScroll = true, .width = 300};
+    for (qreal w : {100, 150, 120, 130}) spec.columns.append({.key = u"c%1"_s.arg(w), .width = w, .title = u"T"_s});
+    TableFixture f(3, spec);
+    EXPECT_EQ(f.table->endFiller(), 50);
+    f.table->resize(260, f.table->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.table->endFiller(), 10);
+    EXPECT_EQ(f.table->horizontalArea()->horizontalScrollBar()->maximum(), 250);
+}
+
 // New titles (a language switch) are set on the header there is: the rows,
 // a built cell and the scroll stay; a title cell drawn by the caller shows
 // the new builder's text.
@@ -315,8 +391,10 @@ TEST(KeloTable, new_column_widths_lay_out_the_table_there_is_and_keep_rows_scrol
                                    {.key = KeloTableColumn::operateKey, .width = 120, .title = "操作", .cellBuilder = link}};
     TableFixture f(40, {.columns = columns, .rowHeight = 50, .horizontalScroll = true, .width = 360});
     QScrollBar* side = f.table->horizontalArea()->horizontalScrollBar();
-    ASSERT_TRUE(test::waitFor([&] { return side->maximum() == 60; })) << side->maximum();
-    side->setValue(side->maximum());
+    // The columns run 60 past the view; the end lies where the price column starts.
+    ASSERT_TRUE(test::waitFor([&] { return side->maximum() == 200; })) << side->maximum();
+    EXPECT_EQ(f.table->endFiller(), 140);
+    side->setValue(60);
     f.table->scrollController()->setValue(500);
     QCoreApplication::processEvents();
     const QPointer<QWidget> row = f.table->rowWidget(12);
@@ -343,13 +421,15 @@ TEST(KeloTable, new_column_widths_lay_out_the_table_there_is_and_keep_rows_scrol
     EXPECT_EQ(f.table->columnWidth(0), 150);
     EXPECT_EQ(f.table->columnWidth(2), 220);
     EXPECT_EQ(f.table->contentWidth(), 470);
-    EXPECT_TRUE(test::waitFor([&] { return side->maximum() == 110; })) << side->maximum();
+    // 110 past the view, and the end where the price column starts again.
+    EXPECT_TRUE(test::waitFor([&] { return side->maximum() == 150; })) << side->maximum();
+    EXPECT_EQ(f.table->endFiller(), 40);
     EXPECT_EQ(f.table->spec().columns.at(2).title, u"Actions"_s);
     // The operations cell spans its new column, its link at the column's end.
     ASSERT_TRUE(held);
     EXPECT_EQ(held->parentWidget()->geometry(), QRect(250, 0, 220, 50));
     EXPECT_EQ(held->mapTo(row.data(), QPoint(held->width(), 0)).x(), 470 - 12);
-    EXPECT_EQ(row->width(), 470);
+    EXPECT_EQ(row->width(), 470 + 40);
 
     // A sideways drag under way when the widths change again goes on.
     columns[2].width = 160;

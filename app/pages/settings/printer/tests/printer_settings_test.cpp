@@ -1304,6 +1304,13 @@ TEST_F(PrinterSettingsTest, screenshots_of_every_screen_in_both_languages) {
         page->chooseTab(u"printLog"_s);
         test::spin(400ms);
         shot(u"failed_prints_"_s + l);
+        if (auto* failed = page->findChild<PrintTasks*>(u"PrinterFailedLog"_s); failed && failed->table()) {
+            QScrollBar* side = failed->table()->horizontalArea()->horizontalScrollBar();
+            side->setValue(side->maximum());
+            test::spin(200ms);
+            shot(u"failed_prints_right_"_s + l);
+            side->setValue(0);
+        }
         openDialog(new PrinterTypeSelector);
         shot(u"type_selector_"_s + l);
         navigator->pop();
