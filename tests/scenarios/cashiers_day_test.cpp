@@ -82,12 +82,17 @@ const QString kWechat = u"微信"_s;
 constexpr qint64 kFreeRoom = 203;  // V03, a free private room
 
 double add(double a, double b) { return Decimal::add(a, b, 2); }
-// A method's name as the store words it in English.
-QString englishOf(const QString& method) {
-    static const QMap<QString, QString> names{{u"现金"_s, u"Cash"_s}, {u"微信"_s, u"WeChat"_s}, {u"支付宝"_s, u"Alipay"_s}};
-    return names.value(method, method);
+// A method's or a kind of business's name as the store words it in English.
+QString englishOf(const QString& name) {
+    static const QMap<QString, QString> names{
+        {u"现金"_s, u"Cash"_s},           {u"微信"_s, u"WeChat"_s},          {u"支付宝"_s, u"Alipay"_s},
+        {u"余额"_s, u"Balance"_s},        {u"储值"_s, u"Top-up"_s},          {u"权益卡"_s, u"Member Card"_s},
+        {u"桌台订金"_s, u"Table Deposit"_s}, {u"预订订金"_s, u"Booking Deposit"_s}, {u"挂账还款"_s, u"On-account Repayment"_s}};
+    return names.value(name, name);
 }
-bool named(const QString& shown, const QString& method) { return shown == method || shown == englishOf(method); }
+bool hasChinese(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x3400 && c.unicode() <= 0x9fff; });
+}
 double sub(double a, double b) { return Decimal::subt(a, b, 2); }
 
 // The number a text ends in: "￥12.00", "充值金额: 100.00", "112(2)" give 12, 100, 112.
@@ -188,6 +193,9 @@ class CashiersDay : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     QString lang() const { return t().locale() == AppLocale::en ? u"en"_s : u"zh"_s; }
+    // A method's or kind's name in the language shown: the store words it so.
+    QString inLanguage(const QString& name) const { return t().locale() == AppLocale::en ? englishOf(name) : name; }
+    bool named(const QString& shown, const QString& name) const { return shown == inLanguage(name); }
 
     // The printed jobs from `from` on whose text holds `title`, each as its lines.
     QList<QStringList> ticketsFrom(qsizetype from, const QString& title) {
@@ -391,7 +399,7 @@ protected:
             const QMap<QString, QStringList> lines = linesOf(s.cashiers, cashier);
             for (auto it = day.cashiers[cashier].cbegin(); it != day.cashiers[cashier].cend(); ++it) {
                 const std::string at = cashier.toStdString() + " " + it.key().toStdString();
-                const QStringList cells = lines.value(it.key());
+                const QStringList cells = lines.value(inLanguage(it.key()));
                 EXPECT_EQ(cells.size(), 3) << at << ": " << s.cashiers.size() << " rows";
                 figures << Figure{at + " collected", amountIn(cells.value(0)), it->net()}
                         << Figure{at + " paid in", amountIn(cells.value(1)), it->in}
@@ -411,7 +419,7 @@ protected:
                 << Figure{"the cash out (the float and the cash in)", amountIn(s.cards.value(2)), add(100, day.method(kCash).net())};
         // The other business, by kind: pays, paid, refunds, given back, net.
         for (auto it = day.kinds.cbegin(); it != day.kinds.cend(); ++it) {
-            const QStringList r = rowNamed(s.kinds, it.key());
+            const QStringList r = rowNamed(s.kinds, inLanguage(it.key()));
             const std::string at = "the other business " + it.key().toStdString();
             EXPECT_EQ(r.size(), 6) << at;
             figures << Figure{at + " pays", r.value(1).toDouble(), double(it->pays)}
@@ -423,7 +431,7 @@ protected:
         const QStringList kindsTotal = s.kinds.value(s.kinds.size() - 1);
         figures << Figure{"the other business in all", amountIn(kindsTotal.value(5)), day.other()};
         // By business type: the cash row's sales, top-ups, cards, deposits and repayments; the WeChat row's card.
-        const QStringList cash = rowNamed(s.methods, kCash), wechat = rowNamed(s.methods, day.qrMethod);
+        const QStringList cash = rowNamed(s.methods, inLanguage(kCash)), wechat = rowNamed(s.methods, inLanguage(day.qrMethod));
         figures << Figure{"cash: collected", amountIn(cash.value(2)), day.method(kCash).net()}
                 << Figure{"cash: sales", amountIn(cash.value(3)), day.salesCash}
                 << Figure{"cash: repayments", amountIn(cash.value(5)), day.kinds.value(u"挂账还款"_s).net()}
@@ -437,6 +445,13 @@ protected:
                 << Figure{"party size", types.value(2).toDouble(), double(day.guests)}
                 << Figure{"revenue", amountIn(types.value(3)), day.revenue};
         for (const Figure& f : figures) EXPECT_DOUBLE_EQ(f.shown, f.expected) << f.what;
+        // In English the back-end names its methods, order types and kinds of business in English.
+        if (t().locale() != AppLocale::en) return;
+        QStringList names;
+        for (const QStringList& r : s.cashiers) names << r.value(1);
+        for (const QList<QStringList>* table : {&s.methods, &s.kinds, &s.types})
+            for (const QStringList& r : *table) names << r.value(0);
+        for (const QString& name : names) EXPECT_FALSE(hasChinese(name)) << name.toStdString() << " in the hand-over";
     }
 
     // From the menu: today's finance pages, each once its figures are in
@@ -505,17 +520,17 @@ protected:
         SCOPED_TRACE("the finance pages in " + lang().toStdString());
         const auto grew = [](double a, double b) { return sub(b, a); };
         // The close names its kinds in the language asked.
-        const auto payRow = [](const QList<AssistantDailySettlementDataCollectionItem>& rows, const QString& name) {
+        const auto payRow = [this](const QList<AssistantDailySettlementDataCollectionItem>& rows, const QString& name) {
             for (const auto& r : rows)
                 if (named(r.name, name)) return r;
             return AssistantDailySettlementDataCollectionItem{};
         };
-        const auto reconRow = [](const PaymentReconciliationResp& r, const QString& name) {
+        const auto reconRow = [this](const PaymentReconciliationResp& r, const QString& name) {
             for (const auto& row : r.payList)
                 if (named(row.name, name)) return row;
             return BusinessOverviewPayBillPayListItem{};
         };
-        const auto dataRow = [](const BusinessDataResp& r, const QString& name) {
+        const auto dataRow = [this](const BusinessDataResp& r, const QString& name) {
             for (const auto& row : r.payTurnover)
                 if (named(row.name, name)) return row.turnover;
             return 0.0;
