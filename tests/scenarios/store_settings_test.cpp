@@ -38,6 +38,7 @@
 #include "pages/checkstand/menu/utils_bar.h"
 #include "widgets/business/inlet_entries.h"
 #include "pages/settings/display/settings_display.h"
+#include "pages/settings/printer/printer_manage.h"
 #include "pages/settings/widgets/settings_cards.h"
 
 #include <QScrollArea>
@@ -432,9 +433,14 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     ASSERT_TRUE(terminal().waitText(t().settings.printer.list.addPrinter)) << shown().toStdString();
     terminal().expectNotLoading(u"on the printers"_s);
     terminal().screenshot(u"en_printers"_s);
-    // The failed prints: their receipt types and why they failed, as the store words them.
-    terminal().tapText(t().settings.printer.manage.tabs.printLog);
-    ASSERT_TRUE(terminal().waitText(u"Printer connection failed"_s)) << shown().toStdString();
+    // The failed prints: their receipt types as the store words them (why
+    // they failed sits in the column past the page's edge).
+    auto* printerPage = terminal().findShown<SettingsPrinterManage>();
+    ASSERT_NE(printerPage, nullptr);
+    ASSERT_GE(printerPage->tabs()->items().size(), 3);
+    terminal().tap(printerPage->tabs()->items()[2], u"the Failed Prints tab"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return printerPage->tab() == u"printLog"; }, u"the failed prints shown"_s));
+    ASSERT_TRUE(terminal().waitText(u"Preorder"_s)) << shown().toStdString();
     for (const QString& word : {u"打印机连接失败"_s, u"堂食订单小票"_s, u"预订单"_s})
         EXPECT_FALSE(shown().contains(word)) << word.toStdString() << " in " << shown().toStdString();
     terminal().expectNotLoading(u"on the failed prints"_s);

@@ -163,7 +163,7 @@ TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_languag
         // A member's analysis: its stage, grade and first recommended action,
         // the smart coupon's purpose; the coupon's own name stays.
         const Json analysis = get(u"api/member/v1/operation/customerOperationDetail"_s,
-                                  {{u"memberId"_s, Json(1001)}, {u"days"_s, Json(30)}, {u"scene"_s, Json(0)}});
+                                  {{u"memberId"_s, Json(1001)}, {u"days"_s, Json(0)}, {u"scene"_s, Json(0)}});
         ASSERT_EQ(analysis[u"code"].toInt(), 0) << Json::write(analysis).toStdString();
         EXPECT_EQ(analysis[u"data"][u"lifeCycleLabel"].toString(), c.stage);
         EXPECT_EQ(analysis[u"data"][u"matrixFeature"].toString(), c.grade);
@@ -175,7 +175,8 @@ TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_languag
 
         // The failed print tasks: their receipt type and why they failed.
         const Json failed = get(u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
-                                {{u"page"_s, Json(1)}, {u"pageSize"_s, Json(20)}, {u"status"_s, Json(2)}, {u"printType"_s, Json(20)}});
+                                {{u"page"_s, Json(1)}, {u"pageSize"_s, Json(20)}, {u"printerId"_s, Json(0)}, {u"printType"_s, Json(20)},
+                                 {u"status"_s, Json(2)}, {u"equipmentNo"_s, Json(u"T1"_s)}});
         ASSERT_FALSE(failed[u"data"][u"list"].toArray().empty()) << Json::write(failed).toStdString();
         EXPECT_EQ(failed[u"data"][u"list"].toArray().front()[u"printTypeText"].toString(), c.printType);
         EXPECT_EQ(failed[u"data"][u"list"].toArray().front()[u"remark"].toString(), c.printRemark);
