@@ -187,6 +187,7 @@ struct FinanceDay {
     AssistantDailySettlementDataCollectionResp collection;
     QList<KeloTreeSerialTableItem> salesMix;
     QString salesMixTotal;
+    AppLocale locale = AppLocale::zh;  // the language they were read in
 };
 
 class CashiersDay : public ScenarioTest {
@@ -194,8 +195,8 @@ protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     QString lang() const { return t().locale() == AppLocale::en ? u"en"_s : u"zh"_s; }
     // A method's or kind's name in the language shown: the store words it so.
-    QString inLanguage(const QString& name) const { return t().locale() == AppLocale::en ? englishOf(name) : name; }
-    bool named(const QString& shown, const QString& name) const { return shown == inLanguage(name); }
+    static QString inLanguage(const QString& name, AppLocale locale) { return locale == AppLocale::en ? englishOf(name) : name; }
+    QString inLanguage(const QString& name) const { return inLanguage(name, t().locale()); }
 
     // The printed jobs from `from` on whose text holds `title`, each as its lines.
     QList<QStringList> ticketsFrom(qsizetype from, const QString& title) {
@@ -457,6 +458,7 @@ protected:
     // From the menu: today's finance pages, each once its figures are in
     // (screenshots named by the language), then back on the menu.
     void readFinance(FinanceDay& day, const QString& step) {
+        day.locale = t().locale();
         ASSERT_NO_FATAL_FAILURE(closePrintNotice());
         ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/finance2"_s));
         ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
@@ -520,19 +522,19 @@ protected:
         SCOPED_TRACE("the finance pages in " + lang().toStdString());
         const auto grew = [](double a, double b) { return sub(b, a); };
         // The close names its kinds in the language asked.
-        const auto payRow = [this](const QList<AssistantDailySettlementDataCollectionItem>& rows, const QString& name) {
-            for (const auto& r : rows)
-                if (named(r.name, name)) return r;
+        const auto payRow = [](const FinanceDay& d, const QString& name) {
+            for (const auto& r : d.collection.payList)
+                if (r.name == inLanguage(name, d.locale)) return r;
             return AssistantDailySettlementDataCollectionItem{};
         };
-        const auto reconRow = [this](const PaymentReconciliationResp& r, const QString& name) {
-            for (const auto& row : r.payList)
-                if (named(row.name, name)) return row;
+        const auto reconRow = [](const FinanceDay& d, const QString& name) {
+            for (const auto& row : d.reconciliation.payList)
+                if (row.name == inLanguage(name, d.locale)) return row;
             return BusinessOverviewPayBillPayListItem{};
         };
-        const auto dataRow = [this](const BusinessDataResp& r, const QString& name) {
-            for (const auto& row : r.payTurnover)
-                if (named(row.name, name)) return row.turnover;
+        const auto dataRow = [](const FinanceDay& d, const QString& name) {
+            for (const auto& row : d.businessData.payTurnover)
+                if (row.name == inLanguage(name, d.locale)) return row.turnover;
             return 0.0;
         };
         const DayTickets::Money cash = day.method(kCash), wechat = day.method(day.qrMethod);
@@ -543,10 +545,10 @@ protected:
         };
         const auto& sb = before.summary;
         const auto& sa = after.summary;
-        const AssistantDailySettlementDataCollectionItem cashWas = payRow(before.collection.payList, kCash),
-                                                         cashIs = payRow(after.collection.payList, kCash),
-                                                         wechatWas = payRow(before.collection.payList, day.qrMethod),
-                                                         wechatIs = payRow(after.collection.payList, day.qrMethod);
+        const AssistantDailySettlementDataCollectionItem cashWas = payRow(before, kCash),
+                                                         cashIs = payRow(after, kCash),
+                                                         wechatWas = payRow(before, day.qrMethod),
+                                                         wechatIs = payRow(after, day.qrMethod);
         const QList<Figure> figures{
             // The daily close's summary.
             {"close: cash collected", grew(sb.cashRealPrice, sa.cashRealPrice), cash.net()},
@@ -580,20 +582,20 @@ protected:
             // The payment reconciliation: every collection, by method.
             {"reconciliation: collected", grew(before.reconciliation.payListTotal.allPrice, after.reconciliation.payListTotal.allPrice),
              collected},
-            {"reconciliation: cash", grew(reconRow(before.reconciliation, kCash).allPrice, reconRow(after.reconciliation, kCash).allPrice),
+            {"reconciliation: cash", grew(reconRow(before, kCash).allPrice, reconRow(after, kCash).allPrice),
              cash.net()},
             {"reconciliation: the wallet",
-             grew(reconRow(before.reconciliation, day.qrMethod).allPrice, reconRow(after.reconciliation, day.qrMethod).allPrice),
+             grew(reconRow(before, day.qrMethod).allPrice, reconRow(after, day.qrMethod).allPrice),
              wechat.net()},
             {"reconciliation: top-ups", grew(before.reconciliation.payData.balancePrice, after.reconciliation.payData.balancePrice),
              day.kinds.value(u"储值"_s).net()},
             {"reconciliation: cards", grew(before.reconciliation.payData.cardPrice, after.reconciliation.payData.cardPrice),
              day.kinds.value(u"权益卡"_s).net()},
             {"reconciliation: repayments",
-             grew(reconRow(before.reconciliation, kCash).onAccountPrice, reconRow(after.reconciliation, kCash).onAccountPrice),
+             grew(reconRow(before, kCash).onAccountPrice, reconRow(after, kCash).onAccountPrice),
              day.kinds.value(u"挂账还款"_s).net()},
             // The business data: the sales' revenue by method.
-            {"business data: cash", grew(dataRow(before.businessData, kCash), dataRow(after.businessData, kCash)), day.salesCash},
+            {"business data: cash", grew(dataRow(before, kCash), dataRow(after, kCash)), day.salesCash},
         };
         for (const Figure& f : figures) EXPECT_DOUBLE_EQ(f.grown, f.expected) << f.what;
 
@@ -603,7 +605,7 @@ protected:
         for (const auto& r : after.collection.payList) rows = add(rows, r.allPrice);
         EXPECT_DOUBLE_EQ(rows, after.collection.payListTotal.allPrice) << "the close's collection rows";
         EXPECT_DOUBLE_EQ(after.collection.payListTotal.allPrice, sa.totalCollectionPrice) << "the close's total";
-        EXPECT_DOUBLE_EQ(payRow(after.collection.payList, kCash).allPrice, sa.cashRealPrice) << "the close's cash";
+        EXPECT_DOUBLE_EQ(payRow(after, kCash).allPrice, sa.cashRealPrice) << "the close's cash";
         // The sales mix: no part below nothing, the shares add up to 100 %.
         ASSERT_EQ(after.salesMix.size(), 4);
         double shares = 0, parts = 0;

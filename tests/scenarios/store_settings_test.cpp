@@ -402,6 +402,7 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     ASSERT_TRUE(terminal().waitText(u"Suggest the main top-up tier"_s)) << shown().toStdString();
     for (const QString& word : {u"活跃客"_s, u"推荐储值主力档"_s, u"高价值活跃客户"_s, u"常点珍珠奶茶"_s})
         EXPECT_FALSE(shown().contains(word)) << word.toStdString() << " in " << shown().toStdString();
+    test::spin(std::chrono::milliseconds(500));  // its page's transition over
     terminal().screenshot(u"en_member_analysis"_s);
 
     // The coupon dialog: kinds and sources in English, the store's names as written.
@@ -444,6 +445,7 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     for (const QString& word : {u"打印机连接失败"_s, u"堂食订单小票"_s, u"预订单"_s})
         EXPECT_FALSE(shown().contains(word)) << word.toStdString() << " in " << shown().toStdString();
     terminal().expectNotLoading(u"on the failed prints"_s);
+    test::spin(std::chrono::milliseconds(500));  // its page's transition over
     terminal().screenshot(u"en_failed_prints"_s);
     bar = terminal().findShown<WindowsTitleBarContainer>();
     ASSERT_NE(bar, nullptr);
