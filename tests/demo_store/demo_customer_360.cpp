@@ -66,7 +66,9 @@ void rfmOf(CustomerOperationDetail& d, DemoRfm figures, DemoTriple levels, DemoT
     d.rfmPercentile = percentile;
 }
 
-CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, const Json* member) {
+// The analysis as the back-end words it; `english` for a terminal that asks
+// in English (the goods' and coupons' names stay as the store wrote them).
+CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, const Json* member, bool english) {
     CustomerOperationDetail d;
     d.memberId = memberId;
     d.calculatedAt = daysBefore(store, 0);
@@ -90,11 +92,14 @@ CustomerOperationDetail demoDetail(const DemoStore& store, qint64 memberId, cons
             top.storedValueTier = u"main"_s;
             top.balance = d.balance.value_or(0);
             top.monthlyConsume = 120;
-            auto fav = demoAction("hint", "favorite_product", u"常点珍珠奶茶，可再推荐"_s);
+            auto fav = demoAction("hint", "favorite_product",
+                                  english ? u"Often orders 珍珠奶茶, suggest it again"_s : u"常点珍珠奶茶，可再推荐"_s);
             fav.goodsId = 1;
             fav.goodsName = u"珍珠奶茶"_s;
             fav.currentDays = 3;
-            auto coupon = demoAction("coupon", "smart_coupon", u"发一张满30减5元券\n三天前来过，趁热打铁提升复购"_s);
+            auto coupon = demoAction("coupon", "smart_coupon",
+                                     english ? u"Send a 满30减5元 coupon\nHere 3 days ago, follow up for a repeat visit"_s
+                                             : u"发一张满30减5元券\n三天前来过，趁热打铁提升复购"_s);
             coupon.purpose = u"提升复购"_s;
             d.recommendedActions = {top, fav, coupon};
         }
@@ -211,7 +216,17 @@ public:
         const qint64 id = r.queryValue(u"memberId").value_or(QString()).toLongLong();
         const Json* member = store_.findMember ? store_.findMember(id) : nullptr;
         if (!member) return DemoStore::refuse(104401, u"会员不存在"_s);
-        CustomerOperationDetail d = demoDetail(store_, id, member);
+        const bool english = DemoStore::inEnglish(r);
+        CustomerOperationDetail d = demoDetail(store_, id, member, english);
+        if (english) {
+            // The stage, grade and matrix cell and the actions' wording: the back-end's own.
+            for (std::optional<QString>* text : {&d.lifeCycleLabel, &d.rfmGradeLabel, &d.matrixFeature, &d.matrixStrategy})
+                if (*text) **text = DemoStore::englishOf(**text);
+            for (CustomerRecommendedAction& a : d.recommendedActions) {
+                a.content = DemoStore::englishOf(a.content);
+                a.purpose = DemoStore::englishOf(a.purpose);
+            }
+        }
         const auto remarks = remarksOf(id);
         d.hasRemark = !remarks.isEmpty();
         if (d.hasRemark) d.latestRemark = *CustomerOperationRemark::fromJson(remarks.first());
@@ -229,7 +244,7 @@ public:
         if (id != 1001 || sent(id))
             return DemoStore::ok(Json::object({{u"enabled"_s, true}, {u"hasRecommendation"_s, false}, {u"coupon"_s, nullptr}}));
         const Json coupon = Json::object({{u"enabled"_s, true}, {u"couponId"_s, 601}, {u"actionCode"_s, u"smart_coupon"_s},
-                                          {u"title"_s, u"满30减5元"_s}, {u"purpose"_s, u"提升复购"_s},
+                                          {u"title"_s, u"满30减5元"_s}, {u"purpose"_s, DemoStore::inEnglish(r) ? DemoStore::englishOf(u"提升复购"_s) : u"提升复购"_s},
                                           {u"couponPrice"_s, 5.0}, {u"thresholdPrice"_s, 30.0}, {u"validDays"_s, 7}});
         return DemoStore::ok(Json::object({{u"enabled"_s, true}, {u"hasRecommendation"_s, true}, {u"coupon"_s, coupon},
                                            {u"subscribeNoticeOpen"_s, false}, {u"smsNoticeOpen"_s, true}}));

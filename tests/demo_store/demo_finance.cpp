@@ -753,7 +753,8 @@ void installFinanceRules(DemoStore& store) {
         const Json previous = of(spans.previous.first, spans.previous.second)[u"turnover"];
         const Json lastWeek = spans.lastWeek ? of(spans.lastWeek->first, spans.lastWeek->second)[u"turnover"] : Json();
         if (Json* turnover = data.find(u"turnover")) finFillCompares(*turnover, previous, spans.lastWeek ? &lastWeek : nullptr);
-        return DemoStore::ok(std::move(data));
+        // The tenders it names, in the terminal's language.
+        return DemoStore::ok(DemoStore::inLanguageOf(r, std::move(data)));
     });
     // The back-end renders the receipt and pushes it to the store's printers.
     store.on("POST", base + u"dailySettlementPrint"_s, [&store, dayLedger, dayTakes](R r) {

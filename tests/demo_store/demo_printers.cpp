@@ -285,6 +285,9 @@ void installTasks(DemoStore& store) {
                 (status == -1 || intOf(task, u"status") == status) &&
                 (orderNo.isEmpty() || task[u"orderNo"].toString().contains(orderNo)))
                 found.append(task);
+        // Why a task failed, as the back-end words it (a printer's own report stays as sent).
+        for (Json& task : found.toArray())
+            if (Json* remark = task.find(u"remark")) *remark = DemoStore::inLanguageOf(request, std::move(*remark));
         std::reverse(found.toArray().begin(), found.toArray().end());  // the newest first
         return DemoStore::ok(pageOf(found, queryInt(request, u"page", 1), queryInt(request, u"pageSize", 20)));
     });

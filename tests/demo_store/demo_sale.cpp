@@ -883,6 +883,10 @@ private:
         if (auto* refused = std::get_if<fixture::FixtureReply>(&priced)) return *refused;
         const Priced& p = std::get<Priced>(priced);
         Json data = confirmAnswer(p.lines, p.bill, p.request, p.member);
+        // The balance's own name and why it cannot pay: the back-end's words.
+        if (Json* balance = data.find(u"balanceData"); balance && DemoStore::inEnglish(r))
+            for (const char16_t* key : {u"text", u"reason"})
+                if (Json* text = balance->find(QStringView(key))) *text = DemoStore::inLanguageOf(r, std::move(*text));
         // The first confirm of a reverse checkout tells how the reopened
         // order was paid; the later ones name no order, so the store keeps it.
         if (const Json* order = isReverse(body) ? reopenedOrder(body) : nullptr) {

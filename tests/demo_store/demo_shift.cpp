@@ -581,6 +581,23 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
     });
 }
 
+// A shift's figures in the terminal's language: the names of its tenders,
+// order types and other business are the back-end's words; the remarks and
+// the cashiers' names stay as typed.
+Json figuresInLanguage(const fixture::RecordedRequest& request, Json day) {
+    if (!DemoStore::inEnglish(request)) return day;
+    static const QStringView lists[] = {u"payList", u"payTotal", u"nonCashierPayList", u"nonCashierPayTotal", u"orderTypeList",
+                                        u"orderTypeTotal", u"outOrderList", u"outOrderTotal"};
+    const auto worded = [&request](Json& figures) {
+        for (QStringView key : lists)
+            if (Json* list = figures.find(key)) *list = DemoStore::inLanguageOf(request, std::move(*list));
+    };
+    worded(day);
+    if (Json* cashiers = day.find(u"cashierList"); cashiers && cashiers->isArray())
+        for (Json& cashier : cashiers->toArray()) worded(cashier);
+    return day;
+}
+
 // A shift handed over by shift has the collections of each cashier who
 // took in or gave back money in it (the shift's own first, then in the
 // order they first did): the by-cashier table.
@@ -746,7 +763,8 @@ void installHandover(DemoStore& store) {
                  const Json* open = openShift(store);
                  if (!open || queryInt(request, u"handoverRecordsId", 0) != intOf(*open, u"id"))
                      return DemoStore::refuse(kNoSuchRecord, u"交班记录不存在"_s);
-                 return DemoStore::ok(shiftFigures(store, *open, storeTime(store), handoverSettings(store), *open));
+                 return DemoStore::ok(
+                     figuresInLanguage(request, shiftFigures(store, *open, storeTime(store), handoverSettings(store), *open)));
              });
     store.on("POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew"_s,
              [&store](const fixture::RecordedRequest& request) {
@@ -830,7 +848,7 @@ void installRecords(DemoStore& store) {
                  for (QStringView key : {u"pettyCashRemark", u"submitAmountRemark"})
                      day.set(key.toString(), (*record)[key].toString());
                  return DemoStore::ok(Json::object({{u"endTime"_s, (*record)[u"endTime"]},
-                                                    {u"list"_s, Json::array({std::move(day)})},
+                                                    {u"list"_s, Json::array({figuresInLanguage(request, std::move(day))})},
                                                     {u"startTime"_s, (*record)[u"startTime"]},
                                                     {u"handoverType"_s, intOf(*record, u"handoverType")}}));
              });

@@ -267,6 +267,26 @@ const QHash<QString, QString>& demoEnglishWords() {
         {u"订单当前状态不能反结账，请刷新后重试"_s, u"The order cannot be reverse checked out now, refresh and try again"_s},
         {u"退菜商品不在该订单中"_s, u"The returned goods are not in this order"_s},
         {u"退菜数量超过可退数量"_s, u"More returned than can be"_s},
+        // An order's type, and the other business a shift took in.
+        {u"自提"_s, u"Pickup"_s}, {u"自取"_s, u"Pickup"_s}, {u"外卖"_s, u"Delivery"_s}, {u"堂食"_s, u"Dine-in"_s},
+        {u"收款码"_s, u"QR Pay"_s}, {u"商城"_s, u"Mall"_s}, {u"储值"_s, u"Top-up"_s}, {u"权益卡"_s, u"Member Card"_s},
+        {u"桌台订金"_s, u"Table Deposit"_s}, {u"预订订金"_s, u"Booking Deposit"_s},
+        {u"挂账还款"_s, u"On-account Repayment"_s},
+        // A print task's receipt type and why it failed.
+        {u"预订单"_s, u"Preorder"_s}, {u"堂食订单小票"_s, u"Dine-In"_s}, {u"打印机连接失败"_s, u"Printer connection failed"_s},
+        // A member's analysis: the lifecycle stage, the grade, the matrix
+        // cell and the actions it recommends.
+        {u"潜客"_s, u"Potential"_s}, {u"新客"_s, u"New"_s}, {u"回流客"_s, u"Returning"_s}, {u"活跃客"_s, u"Active"_s},
+        {u"忠诚客"_s, u"Loyal"_s}, {u"沉默客"_s, u"Silent"_s}, {u"流失客"_s, u"Lost"_s},
+        {u"重要客户"_s, u"Key Customer"_s}, {u"待激活"_s, u"To Activate"_s}, {u"沉睡/流失"_s, u"Dormant/Lost"_s},
+        {u"核心客户"_s, u"Core Customer"_s}, {u"一般客户"_s, u"Regular Customer"_s},
+        {u"高价值活跃客户"_s, u"High-value active customer"_s}, {u"保持互动，推荐新品"_s, u"Keep in touch, suggest new items"_s},
+        {u"核心忠诚客户"_s, u"Core loyal customer"_s},
+        {u"重点维护，推荐高价值储值"_s, u"Look after closely, suggest a high-value top-up"_s},
+        {u"推荐储值主力档"_s, u"Suggest the main top-up tier"_s}, {u"推荐储值入门档"_s, u"Suggest the entry top-up tier"_s},
+        {u"推荐储值高价值档"_s, u"Suggest the high-value top-up tier"_s},
+        {u"回流客推荐储值入门档"_s, u"Back again: suggest the entry top-up tier"_s},
+        {u"提升复购"_s, u"Win a repeat visit"_s},
     };
     return words;
 }
@@ -309,7 +329,8 @@ bool isWordKey(QStringView key) {
     static const QSet<QString> keys{
         u"couponTypeText"_s, u"formChannelText"_s, u"refundRemarkDefault"_s, u"orderChannelText"_s, u"payTypeText"_s,
         u"refundChannelText"_s, u"refundOrderChannelText"_s, u"refundPayTypeText"_s, u"channelText"_s,
-        u"fromChannelText"_s, u"deliveryTypeText"_s, u"clientTypeText"_s};
+        u"fromChannelText"_s, u"deliveryTypeText"_s, u"clientTypeText"_s, u"orderTypeText"_s, u"transactionTypeText"_s,
+        u"printTypeText"_s};
     return keys.contains(key.toString());
 }
 

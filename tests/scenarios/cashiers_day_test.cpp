@@ -82,12 +82,17 @@ const QString kWechat = u"微信"_s;
 constexpr qint64 kFreeRoom = 203;  // V03, a free private room
 
 double add(double a, double b) { return Decimal::add(a, b, 2); }
-// A method's name as the store words it in English.
-QString englishOf(const QString& method) {
-    static const QMap<QString, QString> names{{u"现金"_s, u"Cash"_s}, {u"微信"_s, u"WeChat"_s}, {u"支付宝"_s, u"Alipay"_s}};
-    return names.value(method, method);
+// A method's or a kind of business's name as the store words it in English.
+QString englishOf(const QString& name) {
+    static const QMap<QString, QString> names{
+        {u"现金"_s, u"Cash"_s},           {u"微信"_s, u"WeChat"_s},          {u"支付宝"_s, u"Alipay"_s},
+        {u"余额"_s, u"Balance"_s},        {u"储值"_s, u"Top-up"_s},          {u"权益卡"_s, u"Member Card"_s},
+        {u"桌台订金"_s, u"Table Deposit"_s}, {u"预订订金"_s, u"Booking Deposit"_s}, {u"挂账还款"_s, u"On-account Repayment"_s}};
+    return names.value(name, name);
 }
-bool named(const QString& shown, const QString& method) { return shown == method || shown == englishOf(method); }
+bool hasChinese(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x3400 && c.unicode() <= 0x9fff; });
+}
 double sub(double a, double b) { return Decimal::subt(a, b, 2); }
 
 // The number a text ends in: "￥12.00", "充值金额: 100.00", "112(2)" give 12, 100, 112.
@@ -182,12 +187,16 @@ struct FinanceDay {
     AssistantDailySettlementDataCollectionResp collection;
     QList<KeloTreeSerialTableItem> salesMix;
     QString salesMixTotal;
+    AppLocale locale = AppLocale::zh;  // the language they were read in
 };
 
 class CashiersDay : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     QString lang() const { return t().locale() == AppLocale::en ? u"en"_s : u"zh"_s; }
+    // A method's or kind's name in the language shown: the store words it so.
+    static QString inLanguage(const QString& name, AppLocale locale) { return locale == AppLocale::en ? englishOf(name) : name; }
+    QString inLanguage(const QString& name) const { return inLanguage(name, t().locale()); }
 
     // The printed jobs from `from` on whose text holds `title`, each as its lines.
     QList<QStringList> ticketsFrom(qsizetype from, const QString& title) {
@@ -391,7 +400,7 @@ protected:
             const QMap<QString, QStringList> lines = linesOf(s.cashiers, cashier);
             for (auto it = day.cashiers[cashier].cbegin(); it != day.cashiers[cashier].cend(); ++it) {
                 const std::string at = cashier.toStdString() + " " + it.key().toStdString();
-                const QStringList cells = lines.value(it.key());
+                const QStringList cells = lines.value(inLanguage(it.key()));
                 EXPECT_EQ(cells.size(), 3) << at << ": " << s.cashiers.size() << " rows";
                 figures << Figure{at + " collected", amountIn(cells.value(0)), it->net()}
                         << Figure{at + " paid in", amountIn(cells.value(1)), it->in}
@@ -411,7 +420,7 @@ protected:
                 << Figure{"the cash out (the float and the cash in)", amountIn(s.cards.value(2)), add(100, day.method(kCash).net())};
         // The other business, by kind: pays, paid, refunds, given back, net.
         for (auto it = day.kinds.cbegin(); it != day.kinds.cend(); ++it) {
-            const QStringList r = rowNamed(s.kinds, it.key());
+            const QStringList r = rowNamed(s.kinds, inLanguage(it.key()));
             const std::string at = "the other business " + it.key().toStdString();
             EXPECT_EQ(r.size(), 6) << at;
             figures << Figure{at + " pays", r.value(1).toDouble(), double(it->pays)}
@@ -423,7 +432,7 @@ protected:
         const QStringList kindsTotal = s.kinds.value(s.kinds.size() - 1);
         figures << Figure{"the other business in all", amountIn(kindsTotal.value(5)), day.other()};
         // By business type: the cash row's sales, top-ups, cards, deposits and repayments; the WeChat row's card.
-        const QStringList cash = rowNamed(s.methods, kCash), wechat = rowNamed(s.methods, day.qrMethod);
+        const QStringList cash = rowNamed(s.methods, inLanguage(kCash)), wechat = rowNamed(s.methods, inLanguage(day.qrMethod));
         figures << Figure{"cash: collected", amountIn(cash.value(2)), day.method(kCash).net()}
                 << Figure{"cash: sales", amountIn(cash.value(3)), day.salesCash}
                 << Figure{"cash: repayments", amountIn(cash.value(5)), day.kinds.value(u"挂账还款"_s).net()}
@@ -437,11 +446,19 @@ protected:
                 << Figure{"party size", types.value(2).toDouble(), double(day.guests)}
                 << Figure{"revenue", amountIn(types.value(3)), day.revenue};
         for (const Figure& f : figures) EXPECT_DOUBLE_EQ(f.shown, f.expected) << f.what;
+        // In English the back-end names its methods, order types and kinds of business in English.
+        if (t().locale() != AppLocale::en) return;
+        QStringList names;
+        for (const QStringList& r : s.cashiers) names << r.value(1);
+        for (const QList<QStringList>* table : {&s.methods, &s.kinds, &s.types})
+            for (const QStringList& r : *table) names << r.value(0);
+        for (const QString& name : names) EXPECT_FALSE(hasChinese(name)) << name.toStdString() << " in the hand-over";
     }
 
     // From the menu: today's finance pages, each once its figures are in
     // (screenshots named by the language), then back on the menu.
     void readFinance(FinanceDay& day, const QString& step) {
+        day.locale = t().locale();
         ASSERT_NO_FATAL_FAILURE(closePrintNotice());
         ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/finance2"_s));
         ASSERT_TRUE(terminal().waitRoute(u"/finance2"_s)) << terminal().route().toStdString();
@@ -505,19 +522,19 @@ protected:
         SCOPED_TRACE("the finance pages in " + lang().toStdString());
         const auto grew = [](double a, double b) { return sub(b, a); };
         // The close names its kinds in the language asked.
-        const auto payRow = [](const QList<AssistantDailySettlementDataCollectionItem>& rows, const QString& name) {
-            for (const auto& r : rows)
-                if (named(r.name, name)) return r;
+        const auto payRow = [](const FinanceDay& d, const QString& name) {
+            for (const auto& r : d.collection.payList)
+                if (r.name == inLanguage(name, d.locale)) return r;
             return AssistantDailySettlementDataCollectionItem{};
         };
-        const auto reconRow = [](const PaymentReconciliationResp& r, const QString& name) {
-            for (const auto& row : r.payList)
-                if (named(row.name, name)) return row;
+        const auto reconRow = [](const FinanceDay& d, const QString& name) {
+            for (const auto& row : d.reconciliation.payList)
+                if (row.name == inLanguage(name, d.locale)) return row;
             return BusinessOverviewPayBillPayListItem{};
         };
-        const auto dataRow = [](const BusinessDataResp& r, const QString& name) {
-            for (const auto& row : r.payTurnover)
-                if (named(row.name, name)) return row.turnover;
+        const auto dataRow = [](const FinanceDay& d, const QString& name) {
+            for (const auto& row : d.businessData.payTurnover)
+                if (row.name == inLanguage(name, d.locale)) return row.turnover;
             return 0.0;
         };
         const DayTickets::Money cash = day.method(kCash), wechat = day.method(day.qrMethod);
@@ -528,10 +545,10 @@ protected:
         };
         const auto& sb = before.summary;
         const auto& sa = after.summary;
-        const AssistantDailySettlementDataCollectionItem cashWas = payRow(before.collection.payList, kCash),
-                                                         cashIs = payRow(after.collection.payList, kCash),
-                                                         wechatWas = payRow(before.collection.payList, day.qrMethod),
-                                                         wechatIs = payRow(after.collection.payList, day.qrMethod);
+        const AssistantDailySettlementDataCollectionItem cashWas = payRow(before, kCash),
+                                                         cashIs = payRow(after, kCash),
+                                                         wechatWas = payRow(before, day.qrMethod),
+                                                         wechatIs = payRow(after, day.qrMethod);
         const QList<Figure> figures{
             // The daily close's summary.
             {"close: cash collected", grew(sb.cashRealPrice, sa.cashRealPrice), cash.net()},
@@ -565,20 +582,20 @@ protected:
             // The payment reconciliation: every collection, by method.
             {"reconciliation: collected", grew(before.reconciliation.payListTotal.allPrice, after.reconciliation.payListTotal.allPrice),
              collected},
-            {"reconciliation: cash", grew(reconRow(before.reconciliation, kCash).allPrice, reconRow(after.reconciliation, kCash).allPrice),
+            {"reconciliation: cash", grew(reconRow(before, kCash).allPrice, reconRow(after, kCash).allPrice),
              cash.net()},
             {"reconciliation: the wallet",
-             grew(reconRow(before.reconciliation, day.qrMethod).allPrice, reconRow(after.reconciliation, day.qrMethod).allPrice),
+             grew(reconRow(before, day.qrMethod).allPrice, reconRow(after, day.qrMethod).allPrice),
              wechat.net()},
             {"reconciliation: top-ups", grew(before.reconciliation.payData.balancePrice, after.reconciliation.payData.balancePrice),
              day.kinds.value(u"储值"_s).net()},
             {"reconciliation: cards", grew(before.reconciliation.payData.cardPrice, after.reconciliation.payData.cardPrice),
              day.kinds.value(u"权益卡"_s).net()},
             {"reconciliation: repayments",
-             grew(reconRow(before.reconciliation, kCash).onAccountPrice, reconRow(after.reconciliation, kCash).onAccountPrice),
+             grew(reconRow(before, kCash).onAccountPrice, reconRow(after, kCash).onAccountPrice),
              day.kinds.value(u"挂账还款"_s).net()},
             // The business data: the sales' revenue by method.
-            {"business data: cash", grew(dataRow(before.businessData, kCash), dataRow(after.businessData, kCash)), day.salesCash},
+            {"business data: cash", grew(dataRow(before, kCash), dataRow(after, kCash)), day.salesCash},
         };
         for (const Figure& f : figures) EXPECT_DOUBLE_EQ(f.grown, f.expected) << f.what;
 
@@ -588,7 +605,7 @@ protected:
         for (const auto& r : after.collection.payList) rows = add(rows, r.allPrice);
         EXPECT_DOUBLE_EQ(rows, after.collection.payListTotal.allPrice) << "the close's collection rows";
         EXPECT_DOUBLE_EQ(after.collection.payListTotal.allPrice, sa.totalCollectionPrice) << "the close's total";
-        EXPECT_DOUBLE_EQ(payRow(after.collection.payList, kCash).allPrice, sa.cashRealPrice) << "the close's cash";
+        EXPECT_DOUBLE_EQ(payRow(after, kCash).allPrice, sa.cashRealPrice) << "the close's cash";
         // The sales mix: no part below nothing, the shares add up to 100 %.
         ASSERT_EQ(after.salesMix.size(), 4);
         double shares = 0, parts = 0;

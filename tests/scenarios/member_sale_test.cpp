@@ -6,9 +6,11 @@
 // the store registered from the same drawer with the SMS code the store
 // sent, taken for the sale and let go again.
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "member_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "settings_steps.h"
 
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/customer/member_lookup/member_add_form.h"
@@ -22,6 +24,8 @@
 #include "provider/provider_scope.h"
 #include "services/mqtt/kelo_mqtt_client.h"
 #include "support/test_support.h"
+#include "i18n/locale_settings.h"
+#include "i18n/translations.h"
 
 #include <QLabel>
 
@@ -69,9 +73,42 @@ protected:
 
     void typePassword(const QString& password) {
         for (QChar digit : password) terminal().tapKey(QString(digit));
-        terminal().tapText(u"确定"_s);
+        terminal().tapText(t().common.confirm);
     }
 };
+
+// In English the bill's balance line is named as the store words it.
+TEST_F(MemberSale, in_english_the_bill_names_the_balance_it_takes_as_the_store_words_it) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
+    ASSERT_NO_FATAL_FAILURE(menuFromTitleBar(terminal()));
+    ASSERT_TRUE(terminal().waitText(t().customer.memberInfoCard.tapToSelectCustomer)) << shown().toStdString();
+    terminal().tapText(t().customer.memberInfoCard.tapToSelectCustomer);
+    for (QChar digit : kMemberMobile) terminal().tapKey(QString(digit));
+    terminal().tapKey(t().common.confirm);
+    ASSERT_TRUE(terminal().waitText(t().customer.memberDrawer.detail.cancelSelection)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the member's details"_s);
+    terminal().tapText(t().customer.memberDrawer.detail.chooseCustomer);
+    ASSERT_TRUE(terminal().waitText(u"张小满"_s)) << shown().toStdString();
+    terminal().tapGoods(u"茉莉奶绿"_s);
+    ASSERT_TRUE(test::waitFor([&] { return terminal().bagLines().contains(u"茉莉奶绿 |  | x 1"_s); }))
+        << terminal().bagLines().join(u'\n').toStdString();
+    terminal().tapText(t().checkstand.shoppingBag.checkout);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    terminal().tapText(t().settlement.payment.balancePay);
+    ASSERT_TRUE(terminal().waitText(u"Available: ￥11"_s)) << shown().toStdString();
+    terminal().tapText(t().common.confirm);
+    ASSERT_TRUE(terminal().waitText(t().settlement.passwordDialog.inputPassword)) << shown().toStdString();
+    typePassword(u"123456"_s);
+    ASSERT_TRUE(terminal().waitText(u"-￥11"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"after the balance"_s);
+    EXPECT_TRUE(terminal().waitText(u"Balance"_s)) << shown().toStdString();
+    EXPECT_FALSE(shown().contains(u"余额"_s)) << shown().toStdString();
+    terminal().screenshot(u"the_balance_on_the_bill_en"_s);
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
 
 TEST_F(MemberSale, the_balance_pays_the_sale_after_the_pay_password_typed_on_the_keypad) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());

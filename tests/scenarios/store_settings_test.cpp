@@ -38,6 +38,7 @@
 #include "pages/checkstand/menu/utils_bar.h"
 #include "widgets/business/inlet_entries.h"
 #include "pages/settings/display/settings_display.h"
+#include "pages/settings/printer/printer_manage.h"
 #include "pages/settings/widgets/settings_cards.h"
 
 #include <QScrollArea>
@@ -327,9 +328,10 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
 // A store owner's afternoon in English, from the sign-in's language chip:
 // the title bar says where its other entries are, the member search's
 // results tag the blacklisted member whole, the coupon dialog names the
-// kinds and sources in English, the printer and order pages follow, a paid
-// order's channel and pay method read English, and its refund hints at its
-// reason in English.
+// kinds and sources in English, the member's analysis reads English, the
+// printer page and its failed prints follow, the order pages too, a paid
+// order's channel and pay method read English, and its refund names its
+// type and hints at its reason in English.
 TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
@@ -396,6 +398,12 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     terminal().tapText(u"13800000001"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return memberAssetTile(u"coupon"_s) != nullptr; }, u"the member's tiles"_s))
         << shown().toStdString();
+    // The member's analysis as the store words it: its stage and the actions it recommends.
+    ASSERT_TRUE(terminal().waitText(u"Suggest the main top-up tier"_s)) << shown().toStdString();
+    for (const QString& word : {u"活跃客"_s, u"推荐储值主力档"_s, u"高价值活跃客户"_s, u"常点珍珠奶茶"_s})
+        EXPECT_FALSE(shown().contains(word)) << word.toStdString() << " in " << shown().toStdString();
+    test::spin(std::chrono::milliseconds(500));  // its page's transition over
+    terminal().screenshot(u"en_member_analysis"_s);
 
     // The coupon dialog: kinds and sources in English, the store's names as written.
     terminal().tap(memberAssetTile(u"coupon"_s), u"the coupon tile"_s);
@@ -426,6 +434,19 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     ASSERT_TRUE(terminal().waitText(t().settings.printer.list.addPrinter)) << shown().toStdString();
     terminal().expectNotLoading(u"on the printers"_s);
     terminal().screenshot(u"en_printers"_s);
+    // The failed prints: their receipt types as the store words them (why
+    // they failed sits in the column past the page's edge).
+    auto* printerPage = terminal().findShown<SettingsPrinterManage>();
+    ASSERT_NE(printerPage, nullptr);
+    ASSERT_GE(printerPage->tabs()->items().size(), 3);
+    terminal().tap(printerPage->tabs()->items()[2], u"the Failed Prints tab"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return printerPage->tab() == u"printLog"; }, u"the failed prints shown"_s));
+    ASSERT_TRUE(terminal().waitText(u"Preorder"_s)) << shown().toStdString();
+    for (const QString& word : {u"打印机连接失败"_s, u"堂食订单小票"_s, u"预订单"_s})
+        EXPECT_FALSE(shown().contains(word)) << word.toStdString() << " in " << shown().toStdString();
+    terminal().expectNotLoading(u"on the failed prints"_s);
+    test::spin(std::chrono::milliseconds(500));  // its page's transition over
+    terminal().screenshot(u"en_failed_prints"_s);
     bar = terminal().findShown<WindowsTitleBarContainer>();
     ASSERT_NE(bar, nullptr);
     bar->featureRow()->horizontalScrollBar()->setValue(0);
@@ -457,6 +478,9 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
         refund = terminal().findShown<OrderRefundPage>();
         return refund && refund->flow()->splitCurrent() && refund->reasonInput()->placeholder() == u"Choose or enter a refund reason"_s;
     }, u"the refund page with the store's hint"_s)) << (refund ? refund->reasonInput()->placeholder().toStdString() : shown().toStdString());
+    // The order's type as the store words it.
+    ASSERT_TRUE(terminal().waitUntil([&] { return shown().contains(u"Pickup"_s); }, u"the order's type"_s)) << shown().toStdString();
+    EXPECT_FALSE(shown().contains(u"自取"_s)) << shown().toStdString();
     const auto asked = store().sent(u"api/order/v1/refund/get-can-refund"_s);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.last().header("X-Lang").value_or(QByteArray()).startsWith("en"));

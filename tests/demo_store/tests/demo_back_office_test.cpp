@@ -102,8 +102,9 @@ TEST_F(DemoBackOfficeTest, the_readme_names_the_codes_a_tester_needs) {
 }
 
 // The request's language ("X-Lang") words the coupon kinds and sources, a
-// shift's length, the refund reason's hint, an order's channel and pay
-// method and the store's refusals; the store's names stay.
+// shift's length, the refund reason's hint, an order's channel, type and pay
+// method, a member's analysis, a print task's type and failure and the
+// store's refusals; the store's names stay.
 TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_language) {
     now = QDateTime(QDate(2027, 3, 14), QTime(10, 5));
     struct Case {
@@ -113,11 +114,15 @@ TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_languag
         QString hint;
         QString duration;  // a pattern
         QString channel, pay, missing, refused;
+        QString orderType, stage, grade, action, purpose, printType, printRemark;
     } cases[] = {
         {AppLocale::zh, {u"代金券"_s, u"折扣券"_s}, u"商家发放"_s, u"请选择或填写退款原因"_s, u"^\\d+小时\\d+分$"_s,
-         u"收银台"_s, u"现金"_s, u"订单不存在"_s, u"订单当前状态不能取消，请刷新后重试"_s},
+         u"收银台"_s, u"现金"_s, u"订单不存在"_s, u"订单当前状态不能取消，请刷新后重试"_s,
+         u"自取"_s, u"活跃客"_s, u"高价值活跃客户"_s, u"推荐储值主力档"_s, u"提升复购"_s, u"预订单"_s, u"打印机连接失败"_s},
         {AppLocale::en, {u"Voucher"_s, u"Discount"_s}, u"By Store"_s, u"Choose or enter a refund reason"_s, u"^\\d+h \\d+m$"_s,
-         u"Cashier"_s, u"Cash"_s, u"The order does not exist"_s, u"The order cannot be cancelled now, refresh and try again"_s},
+         u"Cashier"_s, u"Cash"_s, u"The order does not exist"_s, u"The order cannot be cancelled now, refresh and try again"_s,
+         u"Pickup"_s, u"Active"_s, u"High-value active customer"_s, u"Suggest the main top-up tier"_s, u"Win a repeat visit"_s,
+         u"Preorder"_s, u"Printer connection failed"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale == AppLocale::en ? "en" : "zh");
@@ -149,6 +154,33 @@ TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_languag
         ASSERT_EQ(detail[u"code"].toInt(), 0) << Json::write(detail).toStdString();
         EXPECT_EQ(detail[u"data"][u"orderChannelText"].toString(), c.channel);
         EXPECT_EQ(detail[u"data"][u"payTypeText"].toString(), c.pay);
+        const Json calc = post(u"api/order/v1/refund/calc-refund-data"_s,
+                               Json::object({{u"orderId"_s, 70003}, {u"refundType"_s, 1}, {u"refundReason"_s, u""_s},
+                                             {u"orderPrint"_s, false}, {u"isShop"_s, 0}}));
+        ASSERT_EQ(calc[u"code"].toInt(), 0) << Json::write(calc).toStdString();
+        EXPECT_EQ(calc[u"data"][u"orderTypeText"].toString(), c.orderType);
+
+        // A member's analysis: its stage, grade and first recommended action,
+        // the smart coupon's purpose; the coupon's own name stays.
+        const Json analysis = get(u"api/member/v1/operation/customerOperationDetail"_s,
+                                  {{u"memberId"_s, Json(1001)}, {u"days"_s, Json(0)}, {u"scene"_s, Json(0)}});
+        ASSERT_EQ(analysis[u"code"].toInt(), 0) << Json::write(analysis).toStdString();
+        EXPECT_EQ(analysis[u"data"][u"lifeCycleLabel"].toString(), c.stage);
+        EXPECT_EQ(analysis[u"data"][u"matrixFeature"].toString(), c.grade);
+        ASSERT_FALSE(analysis[u"data"][u"recommendedActions"].toArray().empty());
+        EXPECT_EQ(analysis[u"data"][u"recommendedActions"].toArray().front()[u"content"].toString(), c.action);
+        const Json preview = get(u"api/member/v1/operation/customerOperationCouponPreview"_s, {{u"memberId"_s, Json(1001)}});
+        EXPECT_EQ(preview[u"data"][u"coupon"][u"purpose"].toString(), c.purpose);
+        EXPECT_EQ(preview[u"data"][u"coupon"][u"title"].toString(), u"满30减5元"_s);
+
+        // The failed print tasks: their receipt type and why they failed.
+        const Json failed = get(u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
+                                {{u"page"_s, Json(1)}, {u"pageSize"_s, Json(20)}, {u"printerId"_s, Json(0)}, {u"printType"_s, Json(20)},
+                                 {u"status"_s, Json(2)}, {u"equipmentNo"_s, Json(u"T1"_s)}});
+        ASSERT_FALSE(failed[u"data"][u"list"].toArray().empty()) << Json::write(failed).toStdString();
+        EXPECT_EQ(failed[u"data"][u"list"].toArray().front()[u"printTypeText"].toString(), c.printType);
+        EXPECT_EQ(failed[u"data"][u"list"].toArray().front()[u"remark"].toString(), c.printRemark);
+
         const Json missing = get(u"api/order/v1/order/detail"_s, {{u"id"_s, Json(99999999)}, {u"notCheckStoreId"_s, Json(false)}});
         EXPECT_NE(missing[u"code"].toInt(), 0);
         EXPECT_EQ(missing[u"msg"].toString(), c.missing);

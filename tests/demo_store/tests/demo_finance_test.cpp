@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -587,9 +588,10 @@ protected:
                                   {"thirdparty", platform}, {"storeId", Json::array({1})}}));
     }
     // The open shift's figures, as the hand-over page reads them (null when none answers).
-    Json openShift() {
+    Json openShift(const QByteArray& lang = {}) {
         fixture::RecordedRequest get;
         get.method = "GET";
+        if (!lang.isEmpty()) get.headers << qMakePair(QByteArrayLiteral("X-Lang"), lang);
         get.path = u"api/store/v1/assistant/handover/padCashStoreHandoverPreview"_s;
         const auto preview = store->respond(get);
         if (!preview) return Json();
@@ -604,6 +606,59 @@ protected:
         return nullptr;
     }
 };
+
+// The hand-over and the business data name the tenders, the order types
+// and the other business in the language the terminal asks for, with the
+// same figures; asked in English, no name they give is Chinese.
+TEST_F(DemoCollectionsTest, the_hand_over_and_the_business_data_name_their_rows_in_the_language_asked) {
+    memberSale("deposit", 4, 100, kToday + u" 12:00:00"_s);  // a top-up in cash
+    store->area(u"deskDeposits").set(
+        u"orders"_s, Json::object({{"7", Json::object({{"paid", true}, {"payType", 4}, {"price", 50.0}, {"payTime", QString(kToday + u" 13:00:00"_s)},
+                                                        {"refunded", false}, {"surplusPrice", 0.0}})}}));
+    store->area(u"reservations")
+        .set(u"bookings"_s, Json::array({Json::object({{"depositPaid", true}, {"payType", 2}, {"deposit", 30.0},
+                                                       {"payTime", QString(kToday + u" 09:00:00"_s)}})}));
+    const auto names = [](const Json& list, QStringView key) {
+        QStringList out;
+        for (const Json& row : list.toArray()) {
+            out << row[key].toString();
+            for (const Json& child : row[u"children"].toArray()) out << child[key].toString();
+        }
+        return out;
+    };
+    struct Named {
+        QStringList pays, types, business, dataPays;
+    };
+    const auto read = [&](const QByteArray& lang) {
+        const Json day = openShift(lang);
+        const Json data = post(u"api/store/v1/assistant/data/assistantBusinessData"_s,
+                               dayRangeBody(Json::array({kToday, kToday})), lang);
+        return std::pair{Named{names(day[u"payList"], u"name"), names(day[u"orderTypeList"], u"orderTypeText"),
+                               names(day[u"outOrderList"], u"transactionTypeText"), names(data[u"payTurnover"], u"name")},
+                         std::pair{day[u"totalIncomePrice"].toReal(), data[u"payTurnoverTotal"][u"turnover"].toReal()}};
+    };
+    const auto [zh, zhFigures] = read("zh-CN");
+    const auto [en, enFigures] = read("en-US");
+    const struct {
+        const char* what;
+        QStringList zhNames, enNames, zhHas, enHas;
+    } cases[] = {
+        {"hand-over tenders", zh.pays, en.pays, {u"现金"_s}, {u"Cash"_s}},
+        {"hand-over order types", zh.types, en.types, {u"自提"_s}, {u"Pickup"_s}},
+        {"hand-over other business", zh.business, en.business, {u"储值"_s, u"桌台订金"_s, u"预订订金"_s},
+         {u"Top-up"_s, u"Table Deposit"_s, u"Booking Deposit"_s}},
+        {"business data tenders", zh.dataPays, en.dataPays, {u"现金"_s}, {u"Cash"_s}},
+    };
+    static const QRegularExpression chinese(u"[\\x{3400}-\\x{9fff}]"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.enNames.size(), c.zhNames.size());
+        for (const QString& name : c.zhHas) EXPECT_TRUE(c.zhNames.contains(name)) << c.zhNames.join(u", ").toStdString();
+        for (const QString& name : c.enHas) EXPECT_TRUE(c.enNames.contains(name)) << c.enNames.join(u", ").toStdString();
+        for (const QString& name : c.enNames) EXPECT_FALSE(chinese.match(name).hasMatch()) << name.toStdString();
+    }
+    EXPECT_EQ(enFigures, zhFigures);
+}
 
 // The day's collections by payment type: the sales net of their refunds,
 // the top-ups, the card sales and the deposits (less what was given back of

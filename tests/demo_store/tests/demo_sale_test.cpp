@@ -5,6 +5,7 @@
 #include "demo_store/demo_finance_day.h"
 #include "demo_store/demo_push.h"
 #include "demo_store/demo_store.h"
+#include "i18n/locale_settings.h"
 #include "pages/account/api/account_api.h"
 #include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
@@ -1048,6 +1049,34 @@ TEST_F(DemoSaleTest, a_member_confirm_takes_the_coupons_and_points_the_request_n
         EXPECT_DOUBLE_EQ(d.creditData.usedCreditDiscountPrice, double(c.pointsUsed) / 100);
         EXPECT_DOUBLE_EQ(d.price.payPrice, c.payPrice);
     }
+}
+
+// The balance's name and why it cannot pay are the back-end's words: in the
+// language the terminal asks for.
+TEST_F(DemoSaleTest, a_confirm_names_the_balance_and_why_it_cannot_pay_in_the_language_asked) {
+    addTwoTeas();
+    const struct {
+        AppLocale locale;
+        qint64 memberId;
+        const char16_t* text;
+        const char16_t* reason;
+    } cases[] = {
+        {AppLocale::zh, kMember, u"余额", u""},
+        {AppLocale::zh, 0, u"余额", u"余额不足"},
+        {AppLocale::en, kMember, u"Balance", u""},
+        {AppLocale::en, 0, u"Balance", u"Not enough balance"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale == AppLocale::en ? "en" : "zh") + (c.memberId ? " member" : " guest"));
+        LocaleSettings::instance().setLocale(c.locale);
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        req.memberId = c.memberId;
+        const OrderConfirmInterface answer = confirm(req);
+        ASSERT_EQ(answer.code, 0) << answer.msg.toStdString();
+        EXPECT_EQ(answer.data->balanceData.text, QString::fromUtf16(c.text));
+        EXPECT_EQ(answer.data->balanceData.reason, QString::fromUtf16(c.reason));
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(DemoSaleTest, a_member_sale_charges_balance_and_points_once_and_a_cancelled_one_gives_them_back) {
