@@ -40,7 +40,9 @@
 #include "support/test_support.h"
 #include "utils/format/currency_format.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -684,14 +686,19 @@ TEST_F(TableLostAnswers, a_change_pushed_while_the_bill_is_out_is_loaded_once_th
     const qsizetype batches = held()->state().addGoodsOrder.size();
     ASSERT_FALSE(dishesOnScreen().contains(u"茉莉奶绿"_s));
 
-    // Bill, answered with a busy store's refusal only once the other
-    // terminal's jasmine milk green is sent and its push has come.
+    // Bill: while it is out the other terminal sends a jasmine milk green,
+    // and the busy store's refusal of the Bill comes only once the store's
+    // push of it has come. The tap's change is that push's notice.
     auto pushSeen = std::make_shared<bool>(false);
     store().backend().addRule({.method = "POST",
                                .path = kLostBill,
                                .holdWhile = [pushSeen] { return !*pushSeen; },
                                .times = 1,
-                               .respond = [](const fixture::RecordedRequest&) {
+                               .respond = [this](const fixture::RecordedRequest&) {
+                                   QTimer::singleShot(0, qApp, [this] {
+                                       anotherTerminalAddsDish(store(), kServedTable, 2, 20, 13);
+                                       EXPECT_EQ(anotherTerminalSendsTheTablesCart(store(), kServedTable)[u"code"].toInt(), 0);
+                                   });
                                    return demo::DemoStore::refuse(kFaultRefusalCode, u"服务繁忙，请稍后再试"_s);
                                }});
     ASSERT_TRUE(
@@ -704,14 +711,12 @@ TEST_F(TableLostAnswers, a_change_pushed_while_the_bill_is_out_is_loaded_once_th
         terminal().waitUntil([&] { return sentHere(kLostBill) == 1 || !held()->isLoading(); }, u"the Bill asked for"_s);
     }
     ASSERT_EQ(sentHere(kLostBill), 1);
-    ASSERT_TRUE(held()->isLoading());
-    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kServedTable, 2, 20, 13));
-    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kServedTable)[u"code"].toInt(), 0);
     const QString pushedTip = t().desk.statusUpdater.tips.newOrder;
     const bool pushed = terminal().waitText(pushedTip);
+    const bool billOut = held()->isLoading();
     *pushSeen = true;
     ASSERT_TRUE(pushed) << shown().toStdString();
-    ASSERT_TRUE(held()->isLoading()) << "the Bill's answer came before the push";
+    ASSERT_TRUE(billOut) << "the Bill's answer came before the push";
 
     // The Bill is refused; the load the push asked for runs then, and the
     // screen shows the other terminal's milk green without a tap.
