@@ -100,8 +100,9 @@ TEST(ScenarioContract, a_request_the_store_cannot_read_fails_the_scenario_naming
 
 // The child's clock, as it reads it once started.
 SCENARIO_STEP(read_clock) {
-    Q_UNUSED(terminal);
     report << Clock::now().toString(Qt::ISODateWithMs);
+    // Read at once; the quit that follows needs the first page's close button.
+    terminal.waitUntil([&] { return !terminal.route().isEmpty(); }, u"the first page"_s);
 }
 
 TEST(ScenarioClock, a_program_starts_at_the_time_asked_for_or_else_at_its_own_fixed_instant) {
