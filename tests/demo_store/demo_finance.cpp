@@ -686,6 +686,17 @@ Json finLedgerBusinessData(const FinLedger& l) {
 
 }  // namespace
 
+FinOrderDay finOrderDay(DemoStore& store, QDate day) {
+    if (!finFromOrders(store, day)) {
+        const Json made = finTotal(finDayWeight(store, day), -1, -1);
+        const double received = made[u"income"].toReal();
+        return {Decimal::add(received, made[u"orderExpend"].toReal(), 2), received, made[u"payOrderCount"].toInt()};
+    }
+    const FinLedger l = finLedger(store, day, day);
+    // The refunds are the order expense: what was due is the revenue with them.
+    return {Decimal::add(l.income(), l.refund, 2), l.income(), l.payOrders};
+}
+
 void installFinanceRules(DemoStore& store) {
     using R = const fixture::RecordedRequest&;
     store.on("POST", u"api/brand/v1/finance/business-turnover-list"_s, [&store](R r) { return finOverall(store, r); });
