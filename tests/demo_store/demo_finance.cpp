@@ -692,9 +692,9 @@ FinOrderDay finOrderDay(DemoStore& store, QDate day) {
         const double received = made[u"income"].toReal();
         return {Decimal::add(received, made[u"orderExpend"].toReal(), 2), received, made[u"payOrderCount"].toInt()};
     }
+    // What the tenders brought in is what the orders were due; the revenue is that less the refunds.
     const FinLedger l = finLedger(store, day, day);
-    // The refunds are the order expense: what was due is the revenue with them.
-    return {Decimal::add(l.income(), l.refund, 2), l.income(), l.payOrders};
+    return {l.paid(), l.income(), l.payOrders};
 }
 
 void installFinanceRules(DemoStore& store) {

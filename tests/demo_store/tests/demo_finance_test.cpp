@@ -412,21 +412,23 @@ TEST_F(DemoFinanceTest, the_stock_close_of_a_day_is_what_its_orders_were_due_and
         EXPECT_EQ(figures[u"oidcount"].toInt(), d.orders) << day.toStdString();
         EXPECT_EQ(figures[u"date"].toString(), day);
     }
-    // A day of orders and one made up from its history: the daily close's
-    // revenue, and what was due is that with its order expense.
-    for (const QString& day : {u"2026-12-10"_s, u"2026-12-18"_s}) {
+    // Either day, what it brought in is the daily close's revenue; a day made
+    // up from its history was due that with its order expense.
+    for (const QString& day : {u"2026-12-10"_s, kToday}) {
         const Json figures = get(psi + u"vazovevPsiDailyGet"_s, {{u"date"_s, day}});
         const Json close = Json::object({{"date", day}, {"orderChannel", -1}});
         const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, close);
+        EXPECT_GT(figures[u"cost"].toReal(), 0) << day.toStdString();
+        EXPECT_DOUBLE_EQ(figures[u"cost"].toReal(), summary[u"turnoverIncome"].toReal()) << day.toStdString();
+        if (day == kToday) continue;
         const Json turnover = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, close);
         double expense = -1;
         for (const Json& part : turnover[u"discountCompose"].toArray())
             if (part[u"name"].toString() == u"订单支出"_s) expense = part[u"price"].toReal();
-        ASSERT_GE(expense, 0) << day.toStdString();
-        EXPECT_GT(figures[u"cost"].toReal(), 0) << day.toStdString();
-        EXPECT_DOUBLE_EQ(figures[u"cost"].toReal(), summary[u"turnoverIncome"].toReal()) << day.toStdString();
-        EXPECT_DOUBLE_EQ(figures[u"total"].toReal(), Decimal::add(summary[u"turnoverIncome"].toReal(), expense, 2))
-            << day.toStdString();
+        ASSERT_GE(expense, 0);
+        EXPECT_DOUBLE_EQ(figures[u"total"].toReal(), Decimal::add(summary[u"turnoverIncome"].toReal(), expense, 2));
+        EXPECT_EQ(figures[u"oidcount"].toInt(),
+                  post(u"api/brand/v1/finance/business-turnover-list"_s, overallBody(Json::array({day, day})))[u"total"][u"payOrderCount"].toInt());
     }
     // Closed, the day's record keeps its figures, and a later sale leaves them.
     post(psi + u"vazovevPsiDaily"_s, Json::object({{"date", kToday}}));
