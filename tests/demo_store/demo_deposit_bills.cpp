@@ -3,7 +3,9 @@
 // Deposit bills: the store's deposits by business date (the summary) and one
 // by one (the bills), with their refund. At the first start the seed
 // folder's deposit_bills.json gives bills collected, used and refunded over
-// the last days (each dated "daysAgo" days before the store's clock). A
+// the last days (each dated "daysAgo" days before the store's clock); a bill
+// that paid one of the store's seeded orders is spent as that order's
+// payment took it, so the bills and the orders tell one story. A
 // refund of a bill here marks it refunded; a deposit order that is no bill
 // of this list (a table's deposit) goes on to the desks' refund.
 //
@@ -94,11 +96,36 @@ public:
                 const QString time = textOf(bill, key);
                 if (!time.isEmpty()) bill.set(QString::fromUtf16(key), Json(QString(date + u' ' + time)));
             }
+            spendOnOrder(bill);
             list.append(std::move(bill));
         }
         area().set(u"bills"_s, std::move(list));
         tickets();
         store_.changed();
+    }
+
+    // A bill that paid one of the store's own orders ("linkOrderKey": the
+    // order's seed key) was spent by that order's payment: what the order
+    // took off its bill, when it was paid, and the rest given back then.
+    // Without the order in the store, the bill stays collected.
+    void spendOnOrder(Json& bill) {
+        const QString key = textOf(bill, u"linkOrderKey");
+        bill.remove(u"linkOrderKey");
+        if (key.isEmpty() || !store_.allOrders) return;
+        for (const Json* o : store_.allOrders()) {
+            const Json& order = *o;
+            const double used = std::min(realOf(order, u"reserveDeskDepositDeductPrice"), realOf(bill, u"payPrice"));
+            if (textOf(order, u"demoKey") != key || !order[u"isPaid"].toBool() || used <= 0) continue;
+            bill.set(u"linkOrderNo"_s, textOf(order, u"orderNo"));
+            bill.set(u"consumePrice"_s, used);
+            bill.set(u"settlementPrice"_s, used);
+            bill.set(u"consumeTime"_s, textOf(order, u"payTime"));
+            bill.set(u"refundPrice"_s, std::round((realOf(bill, u"payPrice") - used) * 100) / 100);
+            bill.set(u"availablePrice"_s, 0.0);
+            bill.set(u"state"_s, qint64(3));
+            bill.set(u"stateText"_s, u"已使用"_s);
+            return;
+        }
     }
 
     // The bills whose business date lies in the query's "time" range: the

@@ -695,6 +695,17 @@ Json finLedgerBusinessData(const FinLedger& l) {
 
 }  // namespace
 
+FinOrderDay finOrderDay(DemoStore& store, QDate day) {
+    if (!finFromOrders(store, day)) {
+        const Json made = finTotal(finDayWeight(store, day), -1, -1);
+        const double received = made[u"income"].toReal();
+        return {Decimal::add(received, made[u"orderExpend"].toReal(), 2), received, made[u"payOrderCount"].toInt()};
+    }
+    // What the tenders brought in is what the orders were due; the revenue is that less the refunds.
+    const FinLedger l = finLedger(store, day, day);
+    return {l.paid(), l.income(), l.payOrders};
+}
+
 void installFinanceRules(DemoStore& store) {
     using R = const fixture::RecordedRequest&;
     store.on("POST", u"api/brand/v1/finance/business-turnover-list"_s, [&store](R r) { return finOverall(store, r); });

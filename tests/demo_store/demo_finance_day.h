@@ -213,6 +213,18 @@ struct FinCouponLine {
 QList<FinCouponLine> finCoupons(DemoStore& store, QDate from, QDate to, qint64 platform = -1, qint64 channel = -1,
                                 qint64 type = -1);
 
+// The day's orders as the stock-management daily close reads them: what
+// the paid sales of the day were due (their sales less their discounts),
+// what they brought in (that less what was given back of them, the
+// revenue) and how many they were. A day the reports make up from its
+// history (finFromOrders false) reads the same made-up day, so the close
+// and the reports agree on every day.
+struct FinOrderDay {
+    double receivable = 0, received = 0;
+    qint64 orders = 0;
+};
+FinOrderDay finOrderDay(DemoStore& store, QDate day);
+
 // The periods a report of from..to compares itself with: the period just
 // before, as long (a day, the day before); and for a single day the same
 // day one week earlier (none for a longer period).

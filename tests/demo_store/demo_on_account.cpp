@@ -9,8 +9,11 @@
 // writes off the chosen orders (or the oldest ones, by account) and its
 // refund gives them back.
 //
-// Daily close: the day's figures from a fixed formula of the date, the days
-// closed (some of the last weeks at the first start), the closes run.
+// Daily close: the day's figures from the store's orders of that day, as the
+// finance reports sum them (demo_finance_day.h); the days closed (some of
+// the last weeks at the first start), each close keeping the figures it
+// closed.
+#include "demo_finance_day.h"
 #include "demo_order_steps.h"
 #include "demo_store.h"
 
@@ -96,26 +99,30 @@ public:
         refund(voided, u"客户多付"_s, timeAgo(5, 16));
         Q_UNUSED(paid);
         for (qint64 d : {1, 2, 4, 5, 8, 9, 10, 12})
-            list(u"closes"_s).append(closeOf(store_.now().date().addDays(-d), timeAgo(d - 1, 1)));
+            list(u"closes"_s).append(closeOf(store_.now().date().addDays(-d), timeAgo(d - 1, 1), false));
         store_.changed();
     }
 
-    Json closeOf(const QDate& day, const QString& createTime) {
-        const auto figures = dayFigures(day);
-        return Json::object({{u"dailyDate"_s, day.toString(u"yyyy-MM-dd"_s)},
-                             {u"createTime"_s, createTime},
-                             {u"id"_s, store_.nextId(u"vazovevClose", 1)},
-                             {u"operatorMobile"_s, u"13800000000"_s},
-                             {u"operatorName"_s, u"演示收银员"_s},
-                             {u"orderCost"_s, figures.second},
-                             {u"orderOidcount"_s, qint64(day.day() + 10)},
-                             {u"orderTotal"_s, figures.first},
-                             {u"storeId"_s, qint64(2001)}});
+    // A close run now keeps the figures it closed; a seeded one (`closed`
+    // false) reads its day when it is listed, as the rest of the store (the
+    // orders, the bookings) is seeded after it.
+    Json closeOf(const QDate& day, const QString& createTime, bool closed = true) {
+        Json close = Json::object({{u"dailyDate"_s, day.toString(u"yyyy-MM-dd"_s)},
+                                   {u"createTime"_s, createTime},
+                                   {u"id"_s, store_.nextId(u"vazovevClose", 1)},
+                                   {u"operatorMobile"_s, u"13800000000"_s},
+                                   {u"operatorName"_s, u"演示收银员"_s},
+                                   {u"storeId"_s, qint64(2001)}});
+        if (closed) withFigures(close);
+        return close;
     }
-
-    static std::pair<double, double> dayFigures(const QDate& day) {
-        const double total = cents(800 + day.day() * 37.5 + day.month() * 3.2);
-        return {total, cents(total * 0.92)};
+    // The close's figures of its day, unless it has them.
+    void withFigures(Json& close) {
+        if (close.find(u"orderTotal")) return;
+        const FinOrderDay figures = finOrderDay(store_, QDate::fromString(close[u"dailyDate"].toString(), u"yyyy-MM-dd"_s));
+        close.set(u"orderCost"_s, figures.received);
+        close.set(u"orderOidcount"_s, figures.orders);
+        close.set(u"orderTotal"_s, figures.receivable);
     }
 
     void charge(qint64 personId, double price, qint64 daysAgo) {
@@ -552,10 +559,10 @@ void OnAccountArea::install() {
         QString closedAt;
         for (const Json& c : list(u"closes"_s).toArray())
             if (c[u"dailyDate"].toString() == day.toString(u"yyyy-MM-dd"_s)) closedAt = c[u"createTime"].toString();
-        const auto figures = dayFigures(day);
-        return DemoStore::ok(Json::object({{u"cost"_s, figures.second}, {u"date"_s, day.toString(u"yyyy-MM-dd"_s)},
-                                           {u"createTime"_s, closedAt}, {u"oidcount"_s, qint64(day.day() + 10)},
-                                           {u"settledDaily"_s, !closedAt.isEmpty()}, {u"total"_s, figures.first}}));
+        const FinOrderDay figures = finOrderDay(store_, day);
+        return DemoStore::ok(Json::object({{u"cost"_s, figures.received}, {u"date"_s, day.toString(u"yyyy-MM-dd"_s)},
+                                           {u"createTime"_s, closedAt}, {u"oidcount"_s, figures.orders},
+                                           {u"settledDaily"_s, !closedAt.isEmpty()}, {u"total"_s, figures.receivable}}));
     });
     post(kVazovev + u"vazovevPsiDaily"_s, [this, self](R r) {
         const QDate day = QDate::fromString(DemoStore::body(r)[u"date"].toString(), u"yyyy-MM-dd"_s);
@@ -574,7 +581,11 @@ void OnAccountArea::install() {
         const auto& closes = list(u"closes"_s).toArray();
         for (auto it = closes.rbegin(); it != closes.rend(); ++it) {
             const QString day = (*it)[u"dailyDate"].toString();
-            if ((from.isEmpty() || day >= from) && (to.isEmpty() || day <= to)) all.append(*it);
+            if ((from.isEmpty() || day >= from) && (to.isEmpty() || day <= to)) {
+                Json close = *it;
+                withFigures(close);
+                all.append(std::move(close));
+            }
         }
         return DemoStore::ok(pageOf(all, queryInt(r, u"page", 1), queryInt(r, u"pageSize", 20)));
     });

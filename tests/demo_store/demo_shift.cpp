@@ -235,6 +235,15 @@ Teller tellerOf(const Json& record, QStringView idKey, QStringView nameKey) {
     return {true, id.toInt(), textOf(record, nameKey)};
 }
 
+// A deposit bill's operator: the staff member it names, else none (a seeded
+// bill, from before the store kept its operator: "-" or an id of no staff
+// member), so its money is the shift's cashier's, as a seeded order's is;
+// the rest of a bill given back when it paid its order goes with that order.
+Teller staffTellerOf(const Json& bill, QStringView idKey, QStringView nameKey) {
+    const Teller t = tellerOf(bill, idKey, nameKey);
+    return t.known && findStaffById(t.userId) ? t : Teller{};
+}
+
 // A collection that is not a sale: a member top-up or card sale, a table
 // or booking deposit, an on-account repayment.
 struct OtherTake {
@@ -290,8 +299,8 @@ QList<OtherTake> otherTakes(DemoStore& store) {
         const bool booking = intOf(b, u"depositType") == 0;
         out << OtherTake{booking ? kOutBookingDeposit : kOutDeposit, booking ? u"预订订金"_s : u"桌台订金"_s, intOf(b, u"payType"),
                          realOf(b, u"payPrice"), textOf(b, u"payTime"), back ? backAt : QString(),
-                         back ? realOf(b, u"refundPrice") : 0.0, tellerOf(b, u"userId", u"userName"),
-                         tellerOf(b, u"refundUserId", u"refundUserName")};
+                         back ? realOf(b, u"refundPrice") : 0.0, staffTellerOf(b, u"userId", u"userName"),
+                         staffTellerOf(b, u"refundUserId", u"refundUserName")};
     }
     // An on-account repayment collected, and given back when refunded.
     for (const Json& r : store.area(u"onAccount")[u"repayments"].toArray())

@@ -12,11 +12,14 @@
 #include "pages/on_account/repayment/repayment.h"
 #include "pages/on_account/widgets/dialog_person_editor.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
+#include "pages/vazovev_psi/daily_settlement/daily_settlement.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_text_field.h"
 #include "utils/clock.h"
+#include "utils/decimal.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace kelo::scenario {
@@ -220,6 +223,38 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     ASSERT_TRUE(terminal().waitRoute(u"/account/daily_settlement"_s)) << terminal().route().toStdString();
     ASSERT_TRUE(terminal().waitText(u"日结记录"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the daily close"_s);
+    // The day's orders, each from its own record: what the paid ones were
+    // due, every tender it was paid with (a deposit taken off the bill among
+    // them; a delivery platform's order paid whole to the platform), and what
+    // was refunded of them.
+    const QString today = kelo::Clock::today().toString(u"yyyy-MM-dd"_s);
+    double due = 0, refunded = 0;
+    for (const Json* o : store().demo().allOrders()) {
+        const Json& order = *o;
+        if (!order[u"isPaid"].toBool() || order[u"isShop"].toInt() == 1 || !order[u"payTime"].toString().startsWith(today))
+            continue;
+        double paid = -order[u"giveChangePrice"].toReal();
+        for (const char16_t* tender : {u"cashPrice", u"wechatPrice", u"alipayPrice", u"douyinPrice", u"unionPrice", u"balancePrice",
+                                       u"iccardPrice", u"onAccountPrice", u"reserveDeskDepositDeductPrice"})
+            paid = Decimal::add(paid, order[QStringView(tender)].toReal(), 2);
+        if (order[u"customPayData"].isArray())
+            for (const Json& c : order[u"customPayData"].toArray()) paid = Decimal::add(paid, c[u"customPayPrice"].toReal(), 2);
+        else
+            paid = Decimal::add(paid, order[u"customPayPrice"].toReal(), 2);
+        if (order[u"vazovevSource"].toInt() > 0) paid = order[u"payPrice"].toReal();
+        due = Decimal::add(due, paid, 2);
+        refunded = Decimal::add(refunded, order[u"refundPriceInfo"][u"refundPrice"].toReal(), 2);
+    }
+    ASSERT_GT(refunded, 0) << "the seeded day has refunds";
+    const auto shownAs = [&](const char16_t* name) {
+        auto* page = terminal().findShown<VazovevDailySettlement>();
+        auto* label = page ? page->findChild<QLabel*>(QString::fromUtf16(name)) : nullptr;
+        return label && CashierTerminal::shownAndReachable(label) ? label->text() : QString();
+    };
+    EXPECT_TRUE(terminal().waitUntil([&] { return shownAs(u"vazovevTotal") == u"￥"_s + Decimal::dropZero(due); },
+                                     u"the day's receivable"_s))
+        << shownAs(u"vazovevTotal").toStdString() << " against " << due;
+    EXPECT_EQ(shownAs(u"vazovevCost"), u"￥"_s + Decimal::dropZero(Decimal::subt(due, refunded, 2)));
     terminal().screenshot(u"daily_close"_s);
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitText(u"您确认要进行日结吗？"_s)) << shown().toStdString();

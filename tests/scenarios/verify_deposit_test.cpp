@@ -15,7 +15,10 @@
 #include "pages/deposit/deposit_page.h"
 #include "pages/verify/verify_ls.h"
 #include "pages/verify/verify_views.h"
+#include "pages/finance/widgets/finance_cards.h"
 #include "request/kelo_http_manager.h"
+#include "utils/clock.h"
+#include "utils/decimal.h"
 #include "support/test_support.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
@@ -26,6 +29,7 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QLineEdit>
+#include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -41,8 +45,8 @@ class VerifyAndDeposit : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
     // The title bar's Deposit Management (beyond the end of its row: the row
-    // scrolled to it), its summary, then its bills tab.
-    void openDepositBills() {
+    // scrolled to it) and its summary.
+    void openDepositSummary() {
         WindowsTitleBarContainer* bar = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
                                          u"the title bar"_s));
@@ -54,6 +58,10 @@ protected:
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DepositPage>() != nullptr; }, u"the deposit page"_s));
         ASSERT_TRUE(terminal().waitText(u"订金汇总"_s)) << shown().toStdString();
         terminal().expectNotLoading(u"on the deposit summary"_s);
+    }
+    // Its bills tab.
+    void openDepositBills() {
+        ASSERT_NO_FATAL_FAILURE(openDepositSummary());
         terminal().tapText(u"订金明细"_s);
     }
     // The drawer of the bill numbered `orderNo`, from the bills tab.
@@ -246,6 +254,54 @@ TEST_F(VerifyAndDeposit, another_brands_account_sees_only_its_own_stores_deposit
     EXPECT_NE(tickets->scan(), nullptr) << "the scan view stays";
     terminal().screenshot(u"other_brand_tickets"_s);
     terminal().expectSettled(u"at the other brand's store"_s);
+}
+
+// The day's deposits spent, on the deposit page, are what the day's orders
+// took off their bills: the summary's consumed amount is their sum, and the
+// bill spent names the order that spent it, with what it took off.
+TEST_F(VerifyAndDeposit, the_deposits_spent_today_are_what_the_days_orders_took_off_their_bills) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString today = kelo::Clock::today().toString(u"yyyy-MM-dd"_s);
+    double takenOff = 0;
+    QMap<QString, double> byOrder;  // the day's paid orders that a deposit paid part of
+    for (const Json* o : store().demo().allOrders())
+        if ((*o)[u"isPaid"].toBool() && (*o)[u"payTime"].toString().startsWith(today) &&
+            (*o)[u"reserveDeskDepositDeductPrice"].toReal() > 0) {
+            byOrder.insert((*o)[u"orderNo"].toString(), (*o)[u"reserveDeskDepositDeductPrice"].toReal());
+            takenOff = Decimal::add(takenOff, (*o)[u"reserveDeskDepositDeductPrice"].toReal(), 2);
+        }
+    ASSERT_GT(takenOff, 0) << "the seeded day has a table's order paid partly by its deposit";
+
+    ASSERT_NO_FATAL_FAILURE(openDepositSummary());
+    auto* page = terminal().findShown<DepositPage>();
+    ASSERT_NE(page, nullptr);
+    FinanceDataCompareCard* consumed = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            if (!page->summary() || page->summary()->rows().isEmpty()) return false;
+            for (FinanceDataCompareCard* c : page->summary()->cards())
+                if (c->label().startsWith(u"消费金额"_s)) consumed = c;
+            return consumed != nullptr;
+        },
+        u"the day's summary"_s))
+        << shown().toStdString();
+    EXPECT_EQ(consumed->value(), u"￥"_s + Decimal::dropZero(takenOff)) << shown().toStdString();
+    terminal().screenshot(u"deposit_summary_today"_s);
+
+    terminal().tapText(u"订金明细"_s);
+    DepositDetailView* bills = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (bills = terminal().findShown<DepositDetailView>()) && !bills->rows().isEmpty(); },
+                                     u"the bills"_s))
+        << shown().toStdString();
+    double spent = 0;
+    for (const auto& b : bills->rows()) {
+        if (b.consumePrice <= 0) continue;
+        EXPECT_TRUE(byOrder.contains(b.linkOrderNo)) << b.orderNo.toStdString() << " spent on " << b.linkOrderNo.toStdString();
+        EXPECT_DOUBLE_EQ(b.consumePrice, byOrder.value(b.linkOrderNo)) << b.orderNo.toStdString();
+        spent = Decimal::add(spent, b.consumePrice, 2);
+    }
+    EXPECT_DOUBLE_EQ(spent, takenOff);
+    terminal().expectSettled(u"on the deposit bills"_s);
 }
 
 TEST_F(VerifyAndDeposit, a_collected_deposit_is_refunded_without_a_receipt) {

@@ -140,6 +140,28 @@ TEST_F(DemoCashierCollectionsTest, each_cashiers_row_holds_what_that_cashier_too
     for (const auto& f : figures) EXPECT_DOUBLE_EQ(f.shown, f.expected) << f.what;
 }
 
+// The seed's deposit bills of the day, one spent by a table's order and its
+// rest given back at that order's checkout: they name no staff member as
+// their operator ("-", or an id of none), so their money is in the row of
+// the shift's cashier, as the seeded orders' is; no row for an operator who
+// is no cashier of the store, and the rows add up to the shift.
+TEST_F(DemoCashierCollectionsTest, the_seeded_deposits_of_the_day_are_the_shifts_cashiers_with_no_row_of_their_own) {
+    signIn(kLateCashier, u"晚班收银员"_s, u"13833330004"_s);
+    const PadCashStoreHandoverPreviewDetailResp day = shift();
+    ASSERT_FALSE(day.cashierList.isEmpty());
+    double deposits = 0, collected = 0;
+    for (const auto& c : day.cashierList) {
+        EXPECT_NE(demo::findStaffById(c.userId), nullptr) << "a row of " << c.userId << " " << c.userName.toStdString();
+        deposits = Decimal::add(deposits, c.payTotal.reserveDeskPrice, 2);
+        collected = Decimal::add(collected, c.payTotal.allPrice, 2);
+    }
+    EXPECT_DOUBLE_EQ(collected, day.payTotal.allPrice);
+    EXPECT_DOUBLE_EQ(deposits, day.payTotal.reserveDeskPrice);
+    // The bills' 600 collected today, less the 270 of the one spent given back, are in the shift's cashier's row.
+    EXPECT_GT(deposits, 0);
+    EXPECT_DOUBLE_EQ(rowOf(day, day.cashierList.first().userId).reserveDeskPrice, deposits);
+}
+
 TEST_F(DemoCashierCollectionsTest, a_booking_records_the_cashier_who_made_it_as_its_operator_and_its_deposits) {
     signIn(kFrontCashier, u"前台收银员"_s, u"13833330006"_s);
     const qint64 booking = book();

@@ -120,6 +120,53 @@ TEST_F(DemoDepositBillsTest, the_bookings_deposits_are_listed_and_summed_with_th
     EXPECT_DOUBLE_EQ(summary->data->totalData.payPrice, paid) << "the bookings' 150 among them";
 }
 
+// A deposit spent today was spent by an order of the store: the order its
+// bill names took exactly that much off its bill when it was paid, and the
+// rest went back then. So the deposit page's consumption of the day is what
+// the day's orders took off, the figure the daily close calls deposit used.
+TEST_F(DemoDepositBillsTest, a_deposit_spent_today_is_what_the_days_orders_took_off_their_bills) {
+    const QList<QString> today{u"2025-03-14"_s, u"2025-03-14"_s};
+    double takenOff = 0;
+    QMap<QString, const Json*> orders;  // the day's paid ones, by number
+    for (const Json* o : store->allOrders()) {
+        if (!(*o)[u"isPaid"].toBool() || !(*o)[u"payTime"].toString().startsWith(today[0])) continue;
+        orders.insert((*o)[u"orderNo"].toString(), o);
+        takenOff += (*o)[u"reserveDeskDepositDeductPrice"].toReal();
+    }
+    ASSERT_GT(takenOff, 0) << "the seed has a table's order paid partly by its deposit";
+
+    auto spent = await(DepositApi().detailsGet({.time = today, .timeSpan = {now, now}, .timeType = 3}));
+    ASSERT_TRUE(spent && spent->data) << (spent ? "" : spent.error().message.toStdString());
+    double consumed = 0;
+    for (const auto& b : spent->data->list) {
+        SCOPED_TRACE(b.orderNo.toStdString());
+        const Json* order = orders.value(b.linkOrderNo);
+        ASSERT_NE(order, nullptr) << "spent on " << b.linkOrderNo.toStdString() << ", no order of the day";
+        EXPECT_DOUBLE_EQ(b.consumePrice, (*order)[u"reserveDeskDepositDeductPrice"].toReal());
+        EXPECT_DOUBLE_EQ(b.settlementPrice, b.consumePrice);
+        EXPECT_EQ(b.consumeTime, (*order)[u"payTime"].toString());
+        EXPECT_DOUBLE_EQ(b.refundPrice, b.payPrice - b.consumePrice) << "the rest went back";
+        EXPECT_DOUBLE_EQ(b.availablePrice, 0);
+        EXPECT_EQ(b.state, 3);
+        consumed += b.consumePrice;
+    }
+    EXPECT_DOUBLE_EQ(consumed, takenOff);
+
+    auto summary = await(DepositApi().summaryGet({.time = today, .timeSpan = {now, now}}));
+    ASSERT_TRUE(summary && summary->data);
+    EXPECT_DOUBLE_EQ(summary->data->totalData.consumePrice, takenOff);
+    const DepositSummaryItem& t = summary->data->totalData;
+    EXPECT_DOUBLE_EQ(t.availablePrice, t.payPrice - t.consumePrice - t.refundPrice);
+
+    fixture::RecordedRequest close;
+    close.method = "POST";
+    close.path = u"api/store/v1/assistant/data/dailySettlementDataSummary"_s;
+    close.body = Json::write(Json::object({{"date", today[0]}, {"orderChannel", -1}}));
+    const auto reply = store->respond(close);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_DOUBLE_EQ(reply->body[u"data"][u"reserveDeskDepositDeductPrice"].toReal(), takenOff);
+}
+
 TEST_F(DemoDepositBillsTest, a_tickets_uses_are_redeemed_and_a_cancellation_gives_them_back) {
     const VerifyApi api;
     auto ticket = await(api.ticketVerifyDetailGet(u"YY20261219001"_s));

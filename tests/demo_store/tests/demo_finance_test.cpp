@@ -109,6 +109,18 @@ protected:
         return reply->body[u"data"];
     }
 
+    Json get(const QString& path, const QList<std::pair<QString, QString>>& query = {}) {
+        fixture::RecordedRequest r;
+        r.method = "GET";
+        r.path = path;
+        QStringList parts;
+        for (const auto& [k, v] : query) parts << k + u'=' + v;
+        r.query = parts.join(u'&');
+        const auto reply = store->respond(r);
+        EXPECT_TRUE(reply.has_value()) << path.toStdString();
+        return reply ? reply->body[u"data"] : Json();
+    }
+
     // Today's figures of every report that shows the day's money.
     struct Day {
         double turnover, discount, expense, income, cash, goodsTurnover, goodsIncome, itemsSold;
@@ -389,6 +401,64 @@ TEST_F(DemoFinanceTest, a_deposit_taken_off_the_bill_pays_its_share_without_bein
     }
 }
 
+// The stock-management close of a day reads that day's paid orders: what
+// they were due (the cash sale 27 after its discount of 3, the WeChat tea
+// 20), what they brought in (the tea refunded whole brought nothing) and
+// how many they were; an unpaid order and another day's count in none. A
+// day the reports make up from its history reads as the daily close reports
+// it, a day after today has no orders, and a close run keeps what it closed.
+TEST_F(DemoFinanceTest, the_stock_close_of_a_day_is_what_its_orders_were_due_and_brought_in) {
+    const QString psi = u"api/store/v1/assistant/vazovevPsi/"_s;
+    const struct {
+        const char16_t* day;
+        double due, received;
+        qint64 orders;
+    } days[] = {{u"2026-12-18", 47, 27, 2}, {u"2026-12-17", 14, 14, 1}, {u"2026-12-19", 0, 0, 0}};
+    for (const auto& d : days) {
+        const QString day = QString::fromUtf16(d.day);
+        const Json figures = get(psi + u"vazovevPsiDailyGet"_s, {{u"date"_s, day}});
+        EXPECT_DOUBLE_EQ(figures[u"total"].toReal(), d.due) << day.toStdString();
+        EXPECT_DOUBLE_EQ(figures[u"cost"].toReal(), d.received) << day.toStdString();
+        EXPECT_EQ(figures[u"oidcount"].toInt(), d.orders) << day.toStdString();
+        EXPECT_EQ(figures[u"date"].toString(), day);
+    }
+    // Either day, what it brought in is the daily close's revenue; a day made
+    // up from its history was due that with its order expense.
+    for (const QString& day : {u"2026-12-10"_s, kToday}) {
+        const Json figures = get(psi + u"vazovevPsiDailyGet"_s, {{u"date"_s, day}});
+        const Json close = Json::object({{"date", day}, {"orderChannel", -1}});
+        const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, close);
+        EXPECT_GT(figures[u"cost"].toReal(), 0) << day.toStdString();
+        EXPECT_DOUBLE_EQ(figures[u"cost"].toReal(), summary[u"turnoverIncome"].toReal()) << day.toStdString();
+        if (day == kToday) continue;
+        const Json turnover = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, close);
+        double expense = -1;
+        for (const Json& part : turnover[u"discountCompose"].toArray())
+            if (part[u"name"].toString() == u"订单支出"_s) expense = part[u"price"].toReal();
+        ASSERT_GE(expense, 0);
+        EXPECT_DOUBLE_EQ(figures[u"total"].toReal(), Decimal::add(summary[u"turnoverIncome"].toReal(), expense, 2));
+        EXPECT_EQ(figures[u"oidcount"].toInt(),
+                  post(u"api/brand/v1/finance/business-turnover-list"_s, overallBody(Json::array({day, day})))[u"total"][u"payOrderCount"].toInt());
+    }
+    // Closed, the day's record keeps its figures, and a later sale leaves them.
+    post(psi + u"vazovevPsiDaily"_s, Json::object({{"date", kToday}}));
+    store->addOrder(sale(kToday + u" 14:00:00"_s, Json::array({line(11, "招牌奶茶", 1, 14)}), 14, 0, {{u"cashPrice"_s, Json(14.0)}}));
+    const Json records =
+        get(psi + u"vazovevPsiDailyRecord"_s,
+            {{u"page"_s, u"1"_s}, {u"pageSize"_s, u"20"_s}, {u"startTime"_s, kToday}, {u"endTime"_s, kToday}})[u"list"];
+    ASSERT_EQ(records.toArray().size(), 1u);
+    EXPECT_DOUBLE_EQ(records.at(0)[u"orderTotal"].toReal(), 47);
+    EXPECT_DOUBLE_EQ(records.at(0)[u"orderCost"].toReal(), 27);
+    EXPECT_EQ(records.at(0)[u"orderOidcount"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(get(psi + u"vazovevPsiDailyGet"_s, {{u"date"_s, kToday}})[u"total"].toReal(), 61);
+    // A seeded close of an earlier day: the figures of that day.
+    const Json earlier = get(psi + u"vazovevPsiDailyRecord"_s, {{u"page"_s, u"1"_s}, {u"pageSize"_s, u"20"_s},
+                                                                 {u"startTime"_s, u"2026-12-17"_s}, {u"endTime"_s, u"2026-12-17"_s}})[u"list"];
+    ASSERT_EQ(earlier.toArray().size(), 1u);
+    EXPECT_DOUBLE_EQ(earlier.at(0)[u"orderTotal"].toReal(), 14);
+    EXPECT_EQ(earlier.at(0)[u"orderOidcount"].toInt(), 1);
+}
+
 // The seeded day as it stands: every report of today equals the sum of the
 // seed's orders to the cent, read from each order's own record: what its
 // lines and fees came to, every tender it was paid with (a delivery
@@ -398,17 +468,6 @@ class DemoSeededDayTest : public DemoFinanceTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(installStore()); }
 
-    Json get(const QString& path, const QList<std::pair<QString, QString>>& query = {}) {
-        fixture::RecordedRequest r;
-        r.method = "GET";
-        r.path = path;
-        QStringList parts;
-        for (const auto& [k, v] : query) parts << k + u'=' + v;
-        r.query = parts.join(u'&');
-        const auto reply = store->respond(r);
-        EXPECT_TRUE(reply.has_value()) << path.toStdString();
-        return reply ? reply->body[u"data"] : Json();
-    }
 
     struct Sums {
         double sales = 0, goods = 0, fees = 0, paid = 0, refunded = 0, spent = 0;
@@ -531,6 +590,19 @@ TEST_F(DemoSeededDayTest, every_report_of_the_seeded_day_equals_the_sum_of_its_o
                            day[u"reserveDeskPrice"].toReal()),
                      s.spent);
     EXPECT_DOUBLE_EQ(day[u"orderTypeTotal"][u"turnoverPrice"].toReal(), s.revenue());
+}
+
+// The seeded day's stock-management close, read from each order's own
+// record: what the day's paid orders were due, what they brought in net of
+// their refunds, and how many they were.
+TEST_F(DemoSeededDayTest, the_stock_close_of_the_seeded_day_is_the_sum_of_its_orders) {
+    const Sums s = seededDay();
+    ASSERT_GT(s.orders, 5);
+    ASSERT_GT(s.refunded, 0);
+    const Json figures = get(u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyGet"_s, {{u"date"_s, kToday}});
+    EXPECT_DOUBLE_EQ(figures[u"total"].toReal(), s.paid);
+    EXPECT_DOUBLE_EQ(figures[u"cost"].toReal(), s.revenue());
+    EXPECT_EQ(figures[u"oidcount"].toInt(), s.orders);
 }
 
 // The seeded day's valid orders, its paid ones less those refunded whole,
