@@ -47,8 +47,10 @@ namespace {
 // signs in (a terminal that keeps its sign-in does not sign in again).
 const QString kStoreCashierAccount = u"13800000000"_s;
 
-// The store manager's account (installManagerAccountRules).
+// The store manager's account (installManagerAccountRules), known by the
+// name the store's records give the manager elsewhere.
 const QString kManagerAccount = u"13800000009"_s;
+const QString kManagerName = u"店长"_s;
 
 // The user info of a staff member ({userId, userMobile, userName}).
 Json userOf(const Json& staff) {
@@ -156,9 +158,10 @@ public:
             return DemoStore::refuse(kWrongPasswordCode, u"账号或密码错误"_s);
         const bool needPassword = !byPassword && mobile == kNoPasswordAccount && !area()[u"passwordSet"].toBool();
         const Json* staff = findStaff(mobile);
+        const QString name = mobile == kManagerAccount ? kManagerName : mobile;
         area().set(u"signInTime"_s, QString());
         area().set(u"user"_s, userOf(staff ? *staff
-                                           : Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, mobile}})));
+                                           : Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, name}})));
         store_.changed();
         return DemoStore::ok(Json::object({{u"accessExpire"_s, 604800},
                                            {u"accessToken"_s, currentToken()},

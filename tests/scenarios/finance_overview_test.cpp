@@ -9,6 +9,7 @@
 
 #include "finance_steps.h"
 #include "sale_steps.h"
+#include "settings_steps.h"
 #include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/finance.h"
 #include "pages/finance/overall_business/overall_business_page.h"
@@ -22,6 +23,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTest>
 
 namespace kelo::scenario {
@@ -167,6 +169,41 @@ TEST_F(OverallBusinessAndDailyClose, a_tea_sold_in_cash_raises_todays_turnover_b
     EXPECT_EQ(card->value(), Decimal::dropZero(Number(after.income)));
     terminal().screenshot(u"overall_business_after_a_sale"_s);
     terminal().expectSettled(u"after the second look"_s);
+}
+
+// In English the tab row is wider than the screen: a finger dragging it
+// sideways, starting on a tab, brings the daily close into view without
+// choosing the tab it started on, and a tap then opens the daily close.
+TEST_F(OverallBusinessAndDailyClose, in_english_a_finger_drags_the_tab_row_to_the_daily_close) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/finance2"_s));
+    Finance* finance = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (finance = terminal().findShown<Finance>()) != nullptr; }, u"the finance page"_s));
+    ASSERT_NE(overallBusinessShown(terminal(), finance), nullptr);
+    auto* row = finance->findChild<QScrollArea*>(u"financeTabBar"_s);
+    ASSERT_NE(row, nullptr);
+    KeloButton* daily = finance->tabButton(FinancePageType::dailySummary);
+    KeloButton* hourly = finance->tabButton(FinancePageType::timeSpanSummary);
+    ASSERT_TRUE(daily && hourly);
+    EXPECT_FALSE(CashierTerminal::shownAndReachable(daily)) << "the daily close starts out of view";
+    terminal().screenshot(u"finance_tabs_before_the_drag_en"_s);
+
+    QWidget* window = terminal().window();
+    const QPoint from = hourly->mapTo(window, hourly->rect().center());
+    ASSERT_NO_FATAL_FAILURE(swipeAcross(terminal(), from, from - QPoint(500, 0)));
+    ASSERT_TRUE(terminal().waitUntil([&] { return row->horizontalScrollBar()->value() > 100; }, u"the row dragged"_s))
+        << "at " << row->horizontalScrollBar()->value();
+    EXPECT_EQ(finance->shownType(), FinancePageType::overallBusiness) << "a drag is no tap";
+    // A tap on a row still gliding only stops it: the finger waits for it to rest.
+    QScroller* scroller = QScroller::scroller(row->viewport());
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return scroller->state() == QScroller::Inactive && CashierTerminal::shownAndReachable(daily); },
+        u"the daily close in view"_s));
+    terminal().screenshot(u"finance_tabs_after_the_drag_en"_s);
+    terminal().tap(daily, u"the daily close tab"_s);
+    ASSERT_NE(dailyCloseShown(terminal(), finance), nullptr);
+    terminal().expectSettled(u"on the daily close"_s);
 }
 
 }  // namespace

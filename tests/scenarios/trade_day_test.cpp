@@ -1152,7 +1152,7 @@ TEST_F(TradeDay, a_day_of_sales_top_ups_a_card_and_a_refund_adds_up_in_the_hand_
     // It names the manager who handed over, and its total collected is the sum of its
     // tender lines (those between the times and that total), as the store
     // recorded the hand-over.
-    EXPECT_TRUE(receipt.contains(u"收银员：13800000009"_s)) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(u"收银员：店长"_s)) << receipt.toStdString();
     const Json::Array& handedOver = store().demo().area(u"shift")[u"records"].toArray();
     ASSERT_FALSE(handedOver.empty());
     EXPECT_EQ(handedOver.front()[u"userMobile"].toString(), u"13800000009"_s);

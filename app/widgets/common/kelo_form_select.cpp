@@ -128,10 +128,18 @@ void placeMenu(QWidget* menu, const QWidget* anchor) {
     const QWidget* window = anchor->window();
     const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
     QPoint at = below;
+    // A menu wider than its anchor near the right edge (the sign-in page's
+    // language button) would run out of the window: it ends where the
+    // anchor ends instead, and never starts left of the window.
+    if (at.x() + menu->width() - kMenuShadow > area.right() + 1) {
+        const int rightAligned = anchor->mapToGlobal(QPoint(anchor->width(), 0)).x() + kMenuShadow - menu->width();
+        at.setX(std::max(area.left() - kMenuShadow, std::min(rightAligned, area.right() + 1 + kMenuShadow - menu->width())));
+    }
     if (below.y() + menu->height() - kMenuShadow > area.bottom() + 1) {
         const QPoint above = anchor->mapToGlobal(QPoint(-kMenuShadow, -4 - menu->height() + kMenuShadow));
-        at = above.y() + kMenuShadow >= area.top() ? above
-                                              : QPoint(below.x(), std::max(area.top() - kMenuShadow, area.bottom() + 1 + kMenuShadow - menu->height()));
+        at = QPoint(at.x(), above.y() + kMenuShadow >= area.top()
+                                ? above.y()
+                                : std::max(area.top() - kMenuShadow, area.bottom() + 1 + kMenuShadow - menu->height()));
     }
     menu->move(at);
 }

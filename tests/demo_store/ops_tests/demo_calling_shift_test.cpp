@@ -548,7 +548,8 @@ Json demoAnswer(const demo::DemoStore& store, const char* method, const QString&
 }
 
 // The store manager's account may wipe zero and change the price and works
-// in shifts; the cashier's account does neither.
+// in shifts; the cashier's account does neither. Each signs in under its
+// own name, never its mobile number.
 TEST_F(DemoShiftTest, the_managers_account_has_wipe_zero_price_change_and_shifts) {
     for (const char* account : {"13800000009", "13800000000"}) {
         SCOPED_TRACE(account);
@@ -564,6 +565,9 @@ TEST_F(DemoShiftTest, the_managers_account_has_wipe_zero_price_change_and_shifts
         EXPECT_TRUE(std::count(list.begin(), list.end(), Json(u"CheckstandPay.cashDrawer"_s)) == 1);
         const Json shop = demoAnswer(*store, "GET", u"api/store/v1/store/get"_s, Json::object(), u"id=2001"_s)[u"data"][u"store"];
         EXPECT_EQ(shop[u"handoverState"].toInt(), manager ? 1 : 0);
+        const Json user = demoAnswer(*store, "GET", u"api/store/v1/assistant/user/get-info"_s)[u"data"];
+        EXPECT_EQ(user[u"mobile"].toString(), QString::fromLatin1(account));
+        EXPECT_EQ(user[u"nickname"].toString(), manager ? u"店长"_s : u"演示收银员"_s);
     }
 }
 

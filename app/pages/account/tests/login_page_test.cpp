@@ -340,6 +340,18 @@ TEST_F(LoginPageTest, the_language_chip_shows_its_whole_label_after_each_choice)
     for (int choice : {0, 2, 1}) {
         chip->openMenu();
         ASSERT_TRUE(chip->menu());
+        // The menu may be wider than the chip at the window's right edge: it
+        // opens under the chip, towards the left where the right has no
+        // room, and stays in the window (its shadow margin of 8 aside).
+        const QRect window(page()->window()->mapToGlobal(QPoint(0, 0)), page()->window()->size());
+        const QRect menu = QRect(chip->menu()->mapToGlobal(QPoint(0, 0)), chip->menu()->size()).adjusted(8, 8, -8, -8);
+        const QRect at(chip->mapToGlobal(QPoint(0, 0)), chip->size());
+        EXPECT_TRUE(window.contains(menu)) << chip->label().toStdString() << ": menu x " << menu.left() << ".." << menu.right()
+                                           << " in a window to " << window.right();
+        EXPECT_TRUE(menu.left() == at.left() || menu.right() == at.right())
+            << chip->label().toStdString() << ": menu x " << menu.left() << ".." << menu.right() << " under the chip at "
+            << at.left() << ".." << at.right();
+        EXPECT_GT(menu.top(), at.bottom()) << chip->label().toStdString();
         keloMenuChoose(chip->menu(), choice);
         const QString wanted = labels[choice == 0 ? 0 : choice == 2 ? 1 : 2];
         ASSERT_TRUE(test::waitFor([&] { return chip->label() == wanted && !chip->menu(); })) << chip->label().toStdString();

@@ -108,8 +108,13 @@ namespace {
 
 constexpr int kCollectionCell = 200;
 
-QLabel* collectionCell(const QString& text, int weight, QWidget* parent) {
-    QLabel* l = keloLabel(text, 14, weight, KeloColor::text, parent);
+// The header and the total row read in 14; a payment's row in the size of
+// the tree row that holds it (12), so its last figure, which the row draws
+// itself, matches the others.
+constexpr qreal kCollectionRowText = 12;
+
+QLabel* collectionCell(const QString& text, int weight, QWidget* parent, qreal size = 14) {
+    QLabel* l = keloLabel(text, size, weight, KeloColor::text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFixedWidth(kCollectionCell);
     return l;
@@ -133,8 +138,9 @@ KeloTreeSerialTableItem collectionRow(const AssistantDailySettlementDataCollecti
         auto* row = new QHBoxLayout(cells);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(collectionCell(QString::number(i.num), weight, cells));
-        for (double v : collectionAmounts(i)) row->addWidget(collectionCell(dailyPlainText(v), weight, cells));
+        row->addWidget(collectionCell(QString::number(i.num), weight, cells, kCollectionRowText));
+        for (double v : collectionAmounts(i))
+            row->addWidget(collectionCell(dailyPlainText(v), weight, cells, kCollectionRowText));
         return cells;
     };
     for (const auto& c : i.children) item.children << collectionRow(c, level + 1);

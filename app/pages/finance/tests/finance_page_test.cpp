@@ -167,3 +167,26 @@ TEST_F(FinancePageTest, screenshots_of_the_tab_bar_with_every_tab) {
         test::spin(std::chrono::milliseconds(350));
     });
 }
+
+// A finger drags the tab row sideways, whether it lands on a tab or between
+// two, and the tab it landed on is not chosen by the drag.
+TEST_F(FinancePageTest, a_drag_along_the_tab_row_scrolls_it_without_choosing_a_tab) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    Finance* page = open(allFinanceKeys);
+    ASSERT_TRUE(test::waitFor([&] { return current() == FinancePageType::overallBusiness && page->bodySettled(); }));
+    auto* row = page->findChild<QScrollArea*>(u"financeTabBar"_s);
+    ASSERT_NE(row, nullptr);
+    QScrollBar* bar = row->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 10) << "the English tabs are wider than the screen";
+    KeloButton* goods = page->tabButton(FinancePageType::goodsSummary);
+    ASSERT_NE(goods, nullptr);
+    const QPoint onTab = goods->mapTo(row->viewport(), goods->rect().center());
+    const QPoint between = goods->mapTo(row->viewport(), QPoint(goods->width() + 4, goods->height() / 2));
+    for (auto [what, from] : {std::pair{"on a tab", onTab}, std::pair{"between tabs", between}}) {
+        bar->setValue(0);
+        test::drag(row->viewport(), from, from - QPoint(400, 0));
+        EXPECT_TRUE(test::waitFor([&] { return bar->value() > 100; })) << what << ": at " << bar->value();
+        EXPECT_EQ(current(), FinancePageType::overallBusiness) << what << ": a drag is no tap";
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}

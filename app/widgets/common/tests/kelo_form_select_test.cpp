@@ -273,6 +273,35 @@ TEST(KeloFormSelect, a_menu_that_would_pass_the_bottom_opens_above_its_field) {
     }
 }
 
+// A menu wider than its anchor at the window's right edge (the sign-in
+// page's language button) opens towards the left: its panel stays inside
+// the window, under the anchor, and ends where the anchor ends.
+TEST(KeloFormSelect, a_menu_wider_than_its_anchor_stays_inside_the_window_at_either_edge) {
+    struct Case {
+        const char* what;
+        int x;
+        bool alignsRight;
+    };
+    const Case cases[] = {{"at the left", 20, false}, {"at the right edge", 1024 - 58 - 106, true}, {"flush right", 1024 - 106, true}};
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* anchor = new QWidget(&window);
+        anchor->setGeometry(c.x, 56, 106, 40);
+        test::showWindow(&window, {1024, 768});
+        QWidget* menu = showKeloMenu(anchor, {{QStringLiteral("System Default"), false, {}}, {QStringLiteral("简体中文"), true, {}}, {QStringLiteral("English"), false, {}}}, 160);
+        ASSERT_NE(menu, nullptr) << c.what;
+        const QRect field(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+        const QRect panel = QRect(menu->mapToGlobal(QPoint(0, 0)), menu->size()).adjusted(8, 8, -8, -8);
+        const QRect screen(window.mapToGlobal(QPoint(0, 0)), window.size());
+        EXPECT_TRUE(screen.contains(panel)) << c.what << ": panel x " << panel.left() << ".." << panel.right();
+        EXPECT_GT(panel.top(), field.bottom()) << c.what << ": under its anchor";
+        if (c.alignsRight) EXPECT_EQ(panel.right(), field.right()) << c.what;
+        else EXPECT_EQ(panel.left(), field.left()) << c.what;
+        menu->close();
+        test::flushDeletes();
+    }
+}
+
 // The menu is an opaque window whose margin, where the shadow falls, shows
 // the page under it: a translucent window turns black where no compositor
 // blends it (the display settings' language list once had a black frame).

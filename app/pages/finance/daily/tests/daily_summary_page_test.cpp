@@ -13,11 +13,15 @@
 #include "utils/format/date_format.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_popup.h"
 #include "widgets/common/kelo_tabs.h"
 
+#include <QFontInfo>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 
 #include "widgets/common/kelo_dialog.h"
 
@@ -432,6 +436,15 @@ TEST_F(DailySummaryPageTest, screenshots_of_every_tab_the_print_question_and_the
         QCoreApplication::processEvents();
         EXPECT_EQ(finance_test::outsideWidthOf(page->collectionTable()->findChild<QWidget*>(u"collectionTable"_s)),
                   QStringList{});
+        // A row's figures, the deposit column's last one too, read in one type size.
+        QSet<int> sizes;
+        for (KeloTreeSerialTable* table : page->collectionTable()->tables()) {
+            for (QLabel* l : table->findChildren<QLabel*>()) sizes << QFontInfo(l->font()).pixelSize();
+            for (KeloElidedLabel* l : table->findChildren<KeloElidedLabel*>()) sizes << QFontInfo(l->font()).pixelSize();
+        }
+        QStringList shown;
+        for (int v : sizes) shown << QString::number(v);
+        EXPECT_EQ(sizes.size(), 1) << "type sizes " << shown.join(u", "_s).toStdString();
     });
     shoot(u"daily_goods"_s, [](DailySummary* page) {
         page->tabs()->changed(u"goods"_s);

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -157,7 +158,9 @@ SettlementOrderInfo::SettlementOrderInfo(SettlementEnv env, QWidget* refundInfo,
     auto* left = new QHBoxLayout(footerLeft_);
     left->setContentsMargins(0, 0, 0, 0);
     // Each choice toggles the side state the page holds at the tap.
-    receiptChoice_ = printChoice(QString(), 16, false, 1, [this] {
+    // The bill's column is narrow: beside a long remaining figure the
+    // receipt choice goes on to a second line rather than under the figure.
+    receiptChoice_ = printChoice(QString(), 16, false, 2, [this] {
         if (CheckoutSideState* side = env_.side()) {
             side->isPrint->handlePrintChoose();
             receiptBox_->setChecked(side->payPrintFlag() == 1);
@@ -182,6 +185,9 @@ SettlementOrderInfo::SettlementOrderInfo(SettlementEnv env, QWidget* refundInfo,
     f->addSpacing(16);
     remainingSymbol_ = keloLabel(QString(), 20, 700, SettlementInfoItem::highlightColor, footer_);
     remainingFigure_ = keloLabel(QString(), 24, 700, SettlementInfoItem::highlightColor, footer_);
+    // The amount due is never cut: the choice on the left gives way to it.
+    for (QLabel* l : {remainingTitle_, remainingSymbol_, remainingFigure_})
+        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     f->addWidget(remainingSymbol_, 0, Qt::AlignBaseline);
     f->addWidget(remainingFigure_, 0, Qt::AlignBaseline);
     column->addWidget(footer_);
@@ -412,6 +418,12 @@ void SettlementOrderInfo::rebuild() {
     const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
     remainingSymbol_->setText((figure < 0 ? QStringLiteral("-") : QString()) + symbol);
     remainingFigure_->setText(Decimal::dropZero(Number(std::fabs(figure))));
+    // The receipt choice keeps one line while it fits beside the amount due
+    // and takes the room that is left, on two lines, when it does not.
+    const int right = remainingTitle_->sizeHint().width() + 16 + remainingSymbol_->sizeHint().width() +
+                      remainingFigure_->sizeHint().width();
+    const int room = columnWidth - 2 * kSideMargin - right - receiptBox_->sizeHint().width() - 6;
+    receiptLabel_->setMinimumWidth(std::clamp(keloTextWidth(receiptLabel_->font(), tr.printReceipt) + 1, 0, std::max(room, 0)));
 
     if (in.answer && env_.display)
         env_.display(QStringLiteral("settlementPrice"), {{QStringLiteral("goodsPrice"), price.salePrice},

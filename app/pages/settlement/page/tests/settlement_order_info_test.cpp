@@ -158,6 +158,34 @@ TEST_F(SettlementOrderInfoTest, screenshot_of_a_bill_with_discounts_and_a_cash_p
     while (stack.routeCount() > 1) stack.pop();
 }
 
+// The footer holds the receipt choice, "Remaining" and a figure with cents
+// side by side in the bill's column, in both languages.
+TEST_F(SettlementOrderInfoTest, the_footer_shows_the_receipt_choice_and_the_remaining_figure_whole) {
+    for (double due : {9.0, 49.65, 1288.65}) {
+        const QString name = QStringLiteral("bill_footer_") + QString::number(qRound(due * 100));
+        shootBothLanguages(name, [&] {
+            auto* info = open(env());
+            answerWith([due](OrderConfirmModel& m) {
+                m.price.goodsPrice = due;
+                m.price.payPrice = due;
+                m.payments = {};
+            });
+            bill->setState(ComputedOrderPrice{.needPayPrice = due, .remainPayPrice = due});
+            info->rebuild();
+            EXPECT_EQ(info->remainingLabel()->text(), Decimal::dropZero(Number(due))) << name.toStdString();
+            // One line wherever it fits; the English beside a figure with cents takes two.
+            for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            ASSERT_NE(info->printBox(), nullptr);
+            auto* receipt = info->printBox()->parentWidget()->findChild<QLabel*>();
+            ASSERT_NE(receipt, nullptr);
+            const bool oneLine = due < 10 || t().locale() == AppLocale::zh;
+            EXPECT_EQ(receipt->height() < 2 * receipt->fontMetrics().lineSpacing(), oneLine)
+                << name.toStdString() << (t().locale() == AppLocale::zh ? " zh" : " en") << ": " << receipt->height() << " high";
+        });
+        while (stack.routeCount() > 1) stack.pop();
+    }
+}
+
 // The deposit row's close icon asks before the booked deposit goes back: a
 // cash deposit is reminded in red to be handed back, and the refund receipt
 // is printed unless the cashier unticks it.
