@@ -12,6 +12,7 @@
 #include "widgets/common/kelo_theme.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace kelo {
@@ -46,12 +47,15 @@ StartWorkDialog::StartWorkDialog(QWidget* parent)
     heading_ = new KeloElidedLabel(QString(), KeloTheme::font(16, 600), KeloColor::text, content);
     column->addWidget(heading_);
     amount_ = new KeypadAmountField({.textColor = KeloColor::accent});
-    column->addWidget(new TextInputLayout({.label = t().checkstand.startWork.pettyCash, .width = 480}, amount_, content));
+    // The field's 480 is wider than the frame's content: kept inside it, the
+    // amount's last digits are not cut at its edge.
+    const int width = std::min(480, keypadSize.width());
+    column->addWidget(new TextInputLayout({.label = t().checkstand.startWork.pettyCash, .width = width}, amount_, content));
     auto* hint = new QLabel(t().checkstand.startWork.pettyCashHint, content);
     hint->setFont(KeloTheme::font(14));
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(KeloColor::secondaryText.name()));
     column->addWidget(hint);
-    content->setFixedWidth(480);
+    content->setFixedWidth(width);
     setContent(content);
     connect(this, &KeypadDialogLayout::key, amount_, &KeypadAmountField::applyKey);
     keepFocusOn(amount_->field()->editor());

@@ -9,7 +9,10 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 #include "widgets/common/tests/widget_test_util.h"
+#include "i18n/locale_settings.h"
+#include "support/layout_check.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 using namespace kelo;
@@ -101,6 +104,32 @@ TEST_F(BusinessWidgetsTest, start_work_amount_follows_the_keypad_rules) {
         ASSERT_EQ(stack.dialogCount(), 0) << c.name;
     }
     EXPECT_TRUE(backend.requestsTo(kOpenPath).isEmpty());
+}
+
+// An opening cash of several digits shows whole inside the dialog, in both
+// languages.
+TEST_F(BusinessWidgetsTest, screenshots_of_the_open_shift_dialog_with_an_amount_typed) {
+    QDir().mkpath(QStringLiteral(KELO_BUSINESS_SCREENSHOTS));
+    for (auto [locale, suffix] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        StartWorkDialog* dialog = openStartWork();
+        ASSERT_NE(dialog, nullptr) << suffix;
+        press(dialog, {"1", "0", "0", "0", "0", ".", "5", "5"});
+        ASSERT_EQ(dialog->amountField()->text(), "10000.55") << suffix;
+        test::spin(300ms);  // the dialog's entrance settles
+        QWidget* field = dialog->amountField();
+        const QRect inDialog(field->mapTo(dialog, QPoint(0, 0)), field->size());
+        EXPECT_TRUE(dialog->rect().contains(inDialog)) << suffix << ": the amount reaches past the dialog";
+        for (QWidget* up = field->parentWidget(); up && up != dialog; up = up->parentWidget())
+            EXPECT_TRUE(QRect(QPoint(0, 0), up->size()).contains(QRect(field->mapTo(up, QPoint(0, 0)), field->size())))
+                << suffix << ": the amount is cut by " << up->metaObject()->className();
+        test::expectLayoutClean(&stack, QStringLiteral("open shift ") + QLatin1StringView(suffix));
+        EXPECT_TRUE(stack.grab().save(QStringLiteral(KELO_BUSINESS_SCREENSHOTS "/start_work_dialog_") +
+                                      QLatin1StringView(suffix) + QStringLiteral(".png")));
+        test::tap(dialog->cancelButton());
+        ASSERT_EQ(stack.dialogCount(), 0) << suffix;
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 TEST_F(BusinessWidgetsTest, start_work_heading_names_the_covering_shift_or_the_cashier) {
