@@ -252,7 +252,7 @@ void DialogCreditEdit::confirm() {
         }
         lostOn_.reset();
         if (*now == sentOn) {
-            ask();  // unchanged: the lost adjustment made nothing
+            ask();  // unchanged: the cashier, told it is unknown, confirms this one again
             return;
         }
         showMemberAdjustUnknown(this, tr.lostTitle, tr.changed(QString::number(sentOn), QString::number(*now)));
@@ -451,7 +451,7 @@ void DialogBalanceEdit::confirm() {
         lostOn_.reset();
         auto same = [](double a, double b) { return std::abs(a - b) < 0.005; };
         if (same(now->balance, sentOn.balance) && same(now->rewardBalance, sentOn.rewardBalance)) {
-            ask();  // unchanged: the lost adjustment made nothing
+            ask();  // unchanged: the cashier, told it is unknown, confirms this one again
             return;
         }
         showMemberAdjustUnknown(this, tr.lostTitle,
