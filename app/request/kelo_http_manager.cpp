@@ -345,10 +345,14 @@ Future<HttpOutcome> KeloHttpManager::requestOutcome(const QString& path, KeloHtt
 Future<std::optional<Json>> KeloHttpManager::requestWithReader(const QString& path, KeloHttpMethod method,
                                                                const Json& data, const QueryParameters& query,
                                                                bool showMsg, AnswerReader reader,
-                                                               std::shared_ptr<const JsonItems> items) {
+                                                               std::shared_ptr<const JsonItems> items,
+                                                               std::shared_ptr<HttpOutcome> outcome,
+                                                               LostAnswerTold lostTold) {
     auto p = makePending(path, method, showMsg);
     p->reader = std::move(reader);
     p->items = std::move(items);
+    p->outcome = std::move(outcome);
+    p->lostTold = lostTold;
     return send(p, data, query, nullptr);
 }
 

@@ -49,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QNetworkAccessManager;
@@ -197,6 +198,26 @@ public:
             });
     }
 
+    // As requestRead(), with what the request came back with: whether the
+    // back-end's own envelope came, why not, and (with `lostTold` byCaller)
+    // the toast held back for the caller. The outcome's body is not kept:
+    // `read` had it.
+    template <typename R>
+    Future<std::pair<HttpOutcome, R>> requestReadOutcome(const QString& path, KeloHttpMethod method, const Json& data,
+                                                         const QueryParameters& queryParameters, bool showMsg,
+                                                         LostAnswerTold lostTold,
+                                                         std::function<R(const std::optional<Json>&)> read,
+                                                         std::shared_ptr<const JsonItems> items = nullptr) {
+        auto slot = std::make_shared<std::optional<R>>();
+        auto outcome = std::make_shared<HttpOutcome>();
+        AnswerReader reader = [slot, read](const std::optional<Json>& body) { slot->emplace(read(body)); };
+        return requestWithReader(path, method, data, queryParameters, showMsg, std::move(reader), std::move(items),
+                                 outcome, lostTold)
+            .map([slot, outcome, read = std::move(read)](const std::optional<Json>&) {
+                return std::pair<HttpOutcome, R>(*outcome, *slot ? std::move(**slot) : read(std::nullopt));
+            });
+    }
+
     // The local error map {"code", "msg", "data": null} of a failure, texts
     // from the current locale. A connection error also sets the preference
     // "KELO_APP_OFFLINE" to true.
@@ -251,7 +272,9 @@ private:
     using AnswerReader = std::function<void(const std::optional<Json>&)>;
     Future<std::optional<Json>> requestWithReader(const QString& path, KeloHttpMethod method, const Json& data,
                                                   const QueryParameters& query, bool showMsg, AnswerReader reader,
-                                                  std::shared_ptr<const JsonItems> items);
+                                                  std::shared_ptr<const JsonItems> items,
+                                                  std::shared_ptr<HttpOutcome> outcome = nullptr,
+                                                  LostAnswerTold lostTold = LostAnswerTold::byClient);
     Future<std::optional<Json>> send(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query,
                                      const HttpRawBody* raw);
     void start(const std::shared_ptr<Pending>& p, const Json& data, const QueryParameters& query,

@@ -63,17 +63,38 @@ struct WireKey {
     QList<WireKey> fields;     // an object's keys, or the keys of a list's object entries
 };
 
+// How a terminal settles the outcome of a request of the endpoint that a
+// lost answer leaves unknown (the fourth word of a line of the table):
+//
+//   read     it changes nothing (a POST that only asks)
+//   id       the id its answer brings names the attempt; lost, it is told
+//            unknown and read before it goes again
+//   record   a record new since it was sent, matching all it sent, proves it;
+//            else it is told unknown and read before it goes again
+//   unknown  no record can prove it: told unknown, read before it goes again
+//   resend   a second one does no harm (it sets a value, or the store
+//            refuses it and that refusal reads right)
+//
+// A GET is a read and carries no word; every other endpoint carries one.
+inline constexpr const char* kSettleMarks[] = {"read", "id", "record", "unknown", "resend"};
+
 struct RequestContract {
     QByteArray method;
     QString path;  // normalised ("api/...")
     QList<WireKey> keys;
+    QByteArray settle;  // one of kSettleMarks; empty for a GET
+
+    // It changes the store: anything but a read.
+    bool changes() const { return method != "GET" && settle != "read"; }
 };
 
-// One line of the table: the endpoint and its keys in the notation above.
+// One line of the table: the endpoint, its keys in the notation above and,
+// but for a GET, how a lost answer's outcome is settled.
 struct ContractLine {
     const char* method;
     const char16_t* path;
     const char16_t* keys;
+    const char* settle = nullptr;
 };
 const std::vector<ContractLine>& contractTable();
 

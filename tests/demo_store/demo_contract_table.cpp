@@ -28,12 +28,12 @@ const std::vector<ContractLine>& contractTable() {
     // The checkstand: goods, the server cart, redemption codes.
     {"GET", u"api/store/v1/assistant/goods/get-list", u"channel:int name:text? memberId:int? deskId:int? desk:int? isEatIn:bool? goodsIds:text?"},
     {"GET", u"api/store/v1/assistant/goods/get-one", u"channel:int memberId:int? isEatIn:bool? id:int? productSn:text? deskId:int?"},
-    {"POST", u"api/store/v1/assistant/goods/get-batch-one", u"channel:int goodsList:[id:int]"},
+    {"POST", u"api/store/v1/assistant/goods/get-batch-one", u"channel:int goodsList:[id:int]", "read"},
     {"POST", u"api/store/v1/assistant/cart/get-list-post",
      u"channel:int? memberId:int? orderType:int=0|2? preOrderCartId:text? deskId:int? cartType:int=2|4? "
      u"saleDouyinVerifySelectedCoupon:[@TiktokCoupon]? saleMeituanVerifySelectedCoupon:[@MeituanCoupon]? "
      u"cashierDiscountJoinOrder:@CashierDiscountJoinOrder? cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? "
-     u"checkDiscount:bool? inputDiscount:bool?"},
+     u"checkDiscount:bool? inputDiscount:bool?", "read"},
     {"POST", u"api/store/v1/assistant/cart/add",
      u"channel:int goodsId:int num:int weightValue:num weightUnit:int? price:num specId:int uuid:text "
      u"attrStruct:[@GoodsCartExtra] ingredientStruct:[@GoodsCartExtra] type:int specName:text? md5:text "
@@ -454,7 +454,8 @@ const std::vector<ContractLine>& contractTable() {
      u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text"},
     {"GET", u"api/store/v1/onAccount/person-detail", u"id:int"},
     {"POST", u"api/store/v1/onAccount/person-edit",
-     u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text"},
+     u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text",
+     "resend"},
     {"GET", u"api/store/v1/onAccount/person-list", u"keywords:text? page:int pageSize:int"},
     {"GET", u"api/store/v1/onAccount/repayment-order-detail", u"orderId:int orderNo:text?"},
     {"POST", u"api/store/v1/onAccount/repayment-order-refund", u"orderId:int remark:text"},

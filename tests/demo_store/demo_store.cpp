@@ -369,6 +369,7 @@ Result<void> DemoStore::install() {
     // Every request is read as the back-end reads it before any rule answers.
     if (const auto& contracts = requestContracts(); !contracts) return contracts.error();
     backend_.setRequestCheck([this](const fixture::RecordedRequest& request) -> std::optional<fixture::FixtureReply> {
+        resendRule_.observe(request);
         // A lapsed sign-in is refused before the request is read at all.
         if (lapsedSignIn)
             if (auto lapsed = lapsedSignIn(request)) {

@@ -18,6 +18,7 @@
 // (`area(u"orders")`), so the whole state is one JSON object that the state
 // file holds. Areas meet through the calls and signals of this class, never
 // through each other's JSON.
+#include "demo_resend_rule.h"
 #include "fixture_backend/fixture_backend.h"
 #include "utils/json/json.h"
 #include "utils/result.h"
@@ -160,6 +161,11 @@ public:
     // store having no English for them: "METHOD path: the message". A
     // scenario fails on any.
     const QStringList& untranslatedRefusals() const { return untranslated_; }
+    // What each terminal sends after a lost answer (demo_resend_rule.h): a
+    // fault that loses the answer of a request the store took tells it
+    // here; a scenario fails on any breach.
+    ResendRule& resendRule() { return resendRule_; }
+    const ResendRule& resendRule() const { return resendRule_; }
     // The rule that answers method + path now (the last one added), to be
     // handed on by a rule added later for the same path; empty when none.
     Handler handlerOf(const QByteArray& method, const QString& path) const;
@@ -345,6 +351,7 @@ private:
     QList<QPair<QByteArray, QString>> routes_;  // method and normalised path of each rule, in order
     QList<Handler> handlers_;
     QStringList contractRefusals_;
+    ResendRule resendRule_;
     QStringList untranslated_;
 };
 

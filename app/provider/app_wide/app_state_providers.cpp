@@ -163,7 +163,7 @@ AccountPermRp::AccountPermRp(ProviderScope& scope) : AccountStateNotifier(scope,
 
 Future<Result<void>> AccountPermRp::fetch() {
     Promise<Result<void>> done;
-    apiCall<BaseApiModelEx<AccountPermission>>(QStringLiteral("api/brand/v1/manage/managerPrem"), KeloHttpMethod::get)
+    legacyApiCall<BaseApiModelEx<AccountPermission>>(QStringLiteral("api/brand/v1/manage/managerPrem"), KeloHttpMethod::get)
         .then(this, [this, done](const Result<BaseApiModelEx<AccountPermission>>& r) {
             if (!current()) return done.resolve(signedOutError());
             if (!r) {
@@ -257,7 +257,7 @@ SaveLiquorSwitchRp::SaveLiquorSwitchRp(ProviderScope& scope) : AccountStateNotif
 
 Future<Result<void>> SaveLiquorSwitchRp::fetch() {
     Promise<Result<void>> done;
-    apiCall<BaseApiModelEx<SaveLiquorSettingModel>>(QStringLiteral("/api/store/v1/assistant/saveLiquor/getSetting"),
+    legacyApiCall<BaseApiModelEx<SaveLiquorSettingModel>>(QStringLiteral("/api/store/v1/assistant/saveLiquor/getSetting"),
                                                     KeloHttpMethod::get, {}, {}, false)
         .then(this, [this, done](const Result<BaseApiModelEx<SaveLiquorSettingModel>>& r) {
             if (!current()) return done.resolve(signedOutError());

@@ -18,17 +18,17 @@ Json identifyValue(const QString& identify, const QString& value) {
 }  // namespace
 
 Future<Result<BaseApiModelEx<CheckstandTemporaryGoodsSettingSetReq>>> BaseApi::checkstandTemporaryGoodsSettingGet() const {
-    return apiCall<BaseApiModelEx<CheckstandTemporaryGoodsSettingSetReq>>(
+    return legacyApiCall<BaseApiModelEx<CheckstandTemporaryGoodsSettingSetReq>>(
         QStringLiteral("//api/brand/v1/setting/checkstandTemporaryGoodsSettingGet"), KeloHttpMethod::get);
 }
 
 Future<Result<BaseApiModelEx<CashDiscountModel>>> BaseApi::cashDiscountInfoGet() const {
-    return apiCall<BaseApiModelEx<CashDiscountModel>>(QStringLiteral("api/store/v1/assistant/order/getStoreCashierDiscount"),
+    return legacyApiCall<BaseApiModelEx<CashDiscountModel>>(QStringLiteral("api/store/v1/assistant/order/getStoreCashierDiscount"),
                                                    KeloHttpMethod::get);
 }
 
 Future<Result<MqttInfoInterface>> BaseApi::mqttServeInfoGet() const {
-    return apiCall<MqttInfoInterface>(QStringLiteral("api/store/v1/store/get-mqtt-key"), KeloHttpMethod::get);
+    return legacyApiCall<MqttInfoInterface>(QStringLiteral("api/store/v1/store/get-mqtt-key"), KeloHttpMethod::get);
 }
 
 Future<std::optional<Json>> BaseApi::mqttConnectable(const QString& deviceId) const {
@@ -37,57 +37,57 @@ Future<std::optional<Json>> BaseApi::mqttConnectable(const QString& deviceId) co
 }
 
 Future<Result<StorePermInterface>> BaseApi::storePermGet() const {
-    return apiCall<StorePermInterface>(QStringLiteral("api/store/v1/store/getPerm"), KeloHttpMethod::get);
+    return legacyApiCall<StorePermInterface>(QStringLiteral("api/store/v1/store/getPerm"), KeloHttpMethod::get);
 }
 
 Future<Result<BaseApiModel>> BaseApi::storePermSet(const StorePermModel& model) const {
-    return apiCall<BaseApiModel>(QStringLiteral("api/store/v1/store/setPerm"), KeloHttpMethod::post, model.toJson());
+    return legacyApiCall<BaseApiModel>(QStringLiteral("api/store/v1/store/setPerm"), KeloHttpMethod::post, model.toJson());
 }
 
 Future<Result<BaseApiModelEx<IsSingleStoreModel>>> BaseApi::isSingleStoreGet() const {
-    return apiCall<BaseApiModelEx<IsSingleStoreModel>>(QStringLiteral("api/store/v1/assistant/user/is-single-store"),
+    return legacyApiCall<BaseApiModelEx<IsSingleStoreModel>>(QStringLiteral("api/store/v1/assistant/user/is-single-store"),
                                                     KeloHttpMethod::get);
 }
 
 Future<Result<BaseApiModelEx<GeneralSettingInterfaceModel>>> BaseApi::generalSettingGet() const {
-    return apiCall<BaseApiModelEx<GeneralSettingInterfaceModel>>(QStringLiteral("/api/brand/v1/setting/get"),
+    return legacyApiCall<BaseApiModelEx<GeneralSettingInterfaceModel>>(QStringLiteral("/api/brand/v1/setting/get"),
                                                               KeloHttpMethod::get);
 }
 
 Future<Result<GoodsSettingInterface>> BaseApi::getGoodsSetting() const {
-    return apiCall<GoodsSettingInterface>(QStringLiteral("api/brand/v1/setting/getGoodsSetting"), KeloHttpMethod::get);
+    return legacyApiCall<GoodsSettingInterface>(QStringLiteral("api/brand/v1/setting/getGoodsSetting"), KeloHttpMethod::get);
 }
 
 Future<Result<UsrInfoInterface>> BaseApi::usrInfoGet() const {
-    return apiCall<UsrInfoInterface>(QStringLiteral("api/store/v1/assistant/user/get-info"), KeloHttpMethod::get);
+    return legacyApiCall<UsrInfoInterface>(QStringLiteral("api/store/v1/assistant/user/get-info"), KeloHttpMethod::get);
 }
 
 Future<Result<StoreInfoInterface>> BaseApi::storeInfoGet(const Json::Object& query) const {
-    return apiCall<StoreInfoInterface>(QStringLiteral("api/store/v1/store/get"), KeloHttpMethod::get, {}, query);
+    return legacyApiCall<StoreInfoInterface>(QStringLiteral("api/store/v1/store/get"), KeloHttpMethod::get, {}, query);
 }
 
 Future<Result<BaseApiModel>> BaseApi::storeInfoSave(const QString& identify, const QString& value) const {
-    return apiCall<BaseApiModel>(QStringLiteral("api/store/v1/store/store-save-type"), KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModel>(QStringLiteral("api/store/v1/store/store-save-type"), KeloHttpMethod::post,
                               identifyValue(identify, value));
 }
 
 Future<Result<BaseApiModel>> BaseApi::brandInfoSave(const QString& identify, const QString& value) const {
-    return apiCall<BaseApiModel>(QStringLiteral("api/brand/v1/brand/save-type"), KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModel>(QStringLiteral("api/brand/v1/brand/save-type"), KeloHttpMethod::post,
                               identifyValue(identify, value));
 }
 
 Future<Result<PadCashStoreLoginInterface>> BaseApi::padCashStoreLogin() const {
-    return apiCall<PadCashStoreLoginInterface>(QStringLiteral("api/store/v1/assistant/handover/padCashStoreLogin"),
+    return legacyApiCall<PadCashStoreLoginInterface>(QStringLiteral("api/store/v1/assistant/handover/padCashStoreLogin"),
                                             KeloHttpMethod::post);
 }
 
 Future<Result<BaseApiModelEx<AllStoreListModel>>> BaseApi::allStoreListGet() const {
-    return apiCall<BaseApiModelEx<AllStoreListModel>>(QStringLiteral("/api/store/v1/store/get-list"), KeloHttpMethod::get,
+    return legacyApiCall<BaseApiModelEx<AllStoreListModel>>(QStringLiteral("/api/store/v1/store/get-list"), KeloHttpMethod::get,
                                                    {}, {{QStringLiteral("pageSize"), Json(999999)}});
 }
 
 Future<Result<BaseApiModelEx<BrandExpressListResp>>> BaseApi::brandExpressListGet() const {
-    return apiCall<BaseApiModelEx<BrandExpressListResp>>(QStringLiteral("/api/brand/v1/brandExpressList"),
+    return legacyApiCall<BaseApiModelEx<BrandExpressListResp>>(QStringLiteral("/api/brand/v1/brandExpressList"),
                                                       KeloHttpMethod::get);
 }
 
@@ -98,17 +98,17 @@ Future<Result<CustomerInfoInterface>> BaseApi::customerInfoGet() const {
     } else if (std::optional<qint64> brand = prefs_->getInt(QStringLiteral("KELO_CURRENT_BRAND_ID"))) {
         query.emplace_back(QStringLiteral("brandId"), Json(*brand));
     }
-    return apiCall<CustomerInfoInterface>(QStringLiteral("api/common/v1/customer/customer-info"), KeloHttpMethod::get, {},
+    return legacyApiCall<CustomerInfoInterface>(QStringLiteral("api/common/v1/customer/customer-info"), KeloHttpMethod::get, {},
                                        query);
 }
 
 Future<Result<BaseApiModelEx<PriceSmallSettingInterfaceModel>>> BaseApi::priceSmallGet() const {
-    return apiCall<BaseApiModelEx<PriceSmallSettingInterfaceModel>>(
+    return legacyApiCall<BaseApiModelEx<PriceSmallSettingInterfaceModel>>(
         QStringLiteral("/api/store/v1/assistant/setting/priceSmallSetting"), KeloHttpMethod::get);
 }
 
 Future<Result<BaseApiModelEx<OrderGoodsBookingOrderCountResp>>> BaseApi::goodsBookingOrderCountGet() const {
-    return apiCall<BaseApiModelEx<OrderGoodsBookingOrderCountResp>>(
+    return legacyApiCall<BaseApiModelEx<OrderGoodsBookingOrderCountResp>>(
         QStringLiteral("/api/order/v1/order/goodsBookingOrderCount"), KeloHttpMethod::get);
 }
 

@@ -593,6 +593,115 @@ TEST_F(HttpClientTest, a_lost_answer_told_by_its_caller_is_held_back_and_handed_
     }
 }
 
+// An envelope whose data is a whole number.
+struct CountAnswer : kelo::BaseApiModelEx<qint64> {
+    static kelo::Result<CountAnswer> fromJson(const Json& json) {
+        auto read = kelo::BaseApiModelEx<qint64>::fromJson(json, [](const Json& d) -> kelo::Result<qint64> {
+            if (!d.isInt()) return kelo::Error::type(QStringLiteral("data: expected an integer"));
+            return d.toInt();
+        });
+        if (!read) return read.error();
+        return CountAnswer{std::move(read).value()};
+    }
+};
+
+// The request path's three outcomes: the back-end took it, refused it (its
+// code and words), or left no readable answer. A lost answer never reads as
+// a refusal, whatever local code the client gave it; a change's lost answer
+// is told by its caller (nothing shown meanwhile), a read's by the client.
+TEST_F(HttpClientTest, every_answer_is_taken_refused_or_unknown_and_a_lost_one_is_never_a_refusal) {
+    using kelo::ApiOutcome;
+    using kelo::BaseApiModelEx;
+    answer("api/o/taken", 200, Json::object({{"code", 0}, {"msg", "ok"}, {"data", 7}}));
+    answer("api/o/nocode", 200, Json::object({{"data", 8}}));
+    answer("api/o/refused", 200, envelope(50001, "库存不足"));
+    answer("api/o/silent", 200, Json::object({{"code", 4001}}));
+    answer("api/o/bad", 400, envelope(50002, "参数错误"));
+    answer("api/o/lapsed", 200, envelope(101101, "x"));
+    answer("api/o/refusedodd", 200, Json::object({{"code", 50003}, {"msg", "满了"}, {"data", "not a number"}}));
+    answer("api/o/wrongdata", 200, Json::object({{"code", 0}, {"msg", "ok"}, {"data", "seven"}}));
+    answer("api/o/411", 200, envelope(411, "the back-end's own 411"));
+    backend.addRule({.path = "api/o/drop", .action = FixtureAction::Drop});
+    backend.addRule({.path = "api/o/cut", .body = envelope(0, "0123456789abcdef"), .action = FixtureAction::Truncate});
+    backend.addRule({.path = "api/o/empty", .status = 200, .rawBody = QByteArray()});
+    answerRaw("api/o/gateway", 502, "<html>502 Bad Gateway</html>");
+    answerRaw("api/o/html", 200, "<!DOCTYPE html><html>maintenance</html>");
+    enum Kind { taken, refused, unknown };
+    const struct {
+        const char* path;
+        Kind kind;
+        qint64 code;        // refused: the back-end's code
+        const char* words;  // refused: its words
+        bool answer;        // refused: its envelope read too
+    } cases[] = {
+        {"api/o/taken", taken, 0, "", true},
+        // No code: the client shows nothing, but the envelope does not read.
+        {"api/o/nocode", unknown, 0, "", false},
+        {"api/o/refused", refused, 50001, "库存不足", true},
+        {"api/o/silent", refused, 4001, "网络异常，请稍后", false},
+        {"api/o/bad", refused, 50002, "参数错误", true},
+        {"api/o/lapsed", refused, 101101, "登录状态已过期，请重新登录", true},
+        {"api/o/refusedodd", refused, 50003, "满了", false},
+        {"api/o/411", refused, 411, "the back-end's own 411", true},
+        {"api/o/wrongdata", unknown, 0, "", false},
+        {"api/o/drop", unknown, 0, "", false},
+        {"api/o/cut", unknown, 0, "", false},
+        {"api/o/empty", unknown, 0, "", false},
+        {"api/o/gateway", unknown, 0, "", false},
+        {"api/o/html", unknown, 0, "", false},
+    };
+    const kelo::StoreChange change{KeloHttpMethod::post, QStringLiteral("api/o/any"), kelo::Settle::toldUnknown,
+                                   QStringLiteral("a test's")};
+    for (const auto& c : cases) {
+        for (const bool asChange : {false, true}) {
+            signIn();
+            nav.toasts.clear();
+            using Envelope = CountAnswer;
+            std::optional<ApiOutcome<Envelope>> out;
+            QObject receiver;
+            const QString path = QString::fromLatin1(c.path);
+            auto future = asChange ? kelo::api_detail::outcomeCall<Envelope>(path, KeloHttpMethod::post, Json::object({{"a", 1}}), {}, true,
+                                                                          kelo::LostAnswerTold::byCaller)
+                                   : kelo::apiCall<Envelope>(path, KeloHttpMethod::get);
+            future.then(&receiver, [&](const ApiOutcome<Envelope>& o) { out = o; });
+            ASSERT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }, 15s)) << c.path;
+            kelo::test::spin(10ms);
+            const std::string at = std::string(c.path) + (asChange ? " (a change)" : " (a read)");
+            EXPECT_EQ(out->taken() != nullptr, c.kind == taken) << at;
+            EXPECT_EQ(out->refusal() != nullptr, c.kind == refused) << at;
+            EXPECT_EQ(out->unknown() != nullptr, c.kind == unknown) << at;
+            if (c.kind == taken) {
+                EXPECT_EQ(out->taken()->data.value_or(-1), 7) << at;
+                EXPECT_TRUE(nav.toasts.isEmpty()) << at;
+            }
+            if (c.kind == refused) {
+                EXPECT_EQ(out->refusal()->code, c.code) << at;
+                EXPECT_EQ(out->refusal()->message, QString::fromUtf8(c.words)) << at;
+                EXPECT_EQ(out->answer() != nullptr, c.answer) << at;
+                // The back-end's refusal is shown by the client either way.
+                EXPECT_EQ(nav.toasts.size(), 1) << at;
+            }
+            if (c.kind == unknown) {
+                EXPECT_FALSE(out->unknown()->told.isEmpty()) << at;
+                EXPECT_EQ(out->answer(), nullptr) << at;
+                // A read's lost answer is the client's to show; a change's is its caller's.
+                EXPECT_EQ(nav.toasts.size(), asChange ? 0 : 1) << at << ": " << nav.toasts.join(u'|').toStdString();
+            }
+        }
+    }
+    // A change goes to the path and with the method it is declared with.
+    backend.clearRequests();
+    answer("api/o/any", 200, envelope(0, "ok"));
+    std::optional<ApiOutcome<kelo::BaseApiModel>> done;
+    QObject receiver;
+    kelo::apiChange<kelo::BaseApiModel>(change, Json::object({{"b", 2}})).then(&receiver, [&](const auto& o) { done = o; });
+    ASSERT_TRUE(kelo::test::waitFor([&] { return done.has_value(); }, 15s));
+    EXPECT_TRUE(done->taken());
+    ASSERT_EQ(backend.requests().size(), 1);
+    EXPECT_EQ(backend.requests().front().method, "POST");
+    EXPECT_EQ(backend.requests().front().body, QByteArray(R"({"b":2})"));
+}
+
 // A peer that reads each request and then closes the connection in good
 // order without answering, counting the requests it read.
 struct ClosingPeerServer : QObject {
@@ -1070,7 +1179,7 @@ TEST_F(HttpClientTest, records_read_on_a_worker_equal_those_read_on_the_ui_threa
         configure({.parseOffThreadFrom = offThreadFrom});
         std::optional<kelo::Result<MenuPage>> out;
         QObject receiver;
-        kelo::apiCall<MenuPage>(QString::fromLatin1(path), KeloHttpMethod::get, {}, {}, false)
+        kelo::legacyApiCall<MenuPage>(QString::fromLatin1(path), KeloHttpMethod::get, {}, {}, false)
             .then(&receiver, [&](const kelo::Result<MenuPage>& r) { out = r; });
         EXPECT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }, 15s)) << path;
         return out.value_or(kelo::Error::type(QStringLiteral("no answer")));

@@ -33,54 +33,54 @@ Json idList(const QList<qint64>& ids) {
 }  // namespace
 
 Future<Result<BaseApiModelEx<BrandPrinterListResp>>> KeloPrinterApi::printerListGet(const PrinterListReq& req) const {
-    return apiCall<BaseApiModelEx<BrandPrinterListResp>>(path("brandPrinterList"), KeloHttpMethod::get, {},
+    return legacyApiCall<BaseApiModelEx<BrandPrinterListResp>>(path("brandPrinterList"), KeloHttpMethod::get, {},
                                                          req.toJson().toObject());
 }
 
 Future<Result<BaseApiModelEx<BrandPrinterInfoResp>>> KeloPrinterApi::printerInfoGet(qint64 id, qint64 storeId) const {
-    return apiCall<BaseApiModelEx<BrandPrinterInfoResp>>(path("brandPrinterGet"), KeloHttpMethod::get, {},
+    return legacyApiCall<BaseApiModelEx<BrandPrinterInfoResp>>(path("brandPrinterGet"), KeloHttpMethod::get, {},
                                                          idAndStore(id, storeId).toObject());
 }
 
 Future<Result<BaseApiModel>> KeloPrinterApi::printerSave(const BrandPrinter& printer) const {
-    return apiCall<BaseApiModel>(path("brandPrinterSave"), KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModel>(path("brandPrinterSave"), KeloHttpMethod::post,
                                  Json::object({{u"data"_s, printer.toJson()}}));
 }
 
 Future<Result<BaseApiModel>> KeloPrinterApi::printerDelete(qint64 id, qint64 storeId) const {
-    return apiCall<BaseApiModel>(path("brandPrinterDelete"), KeloHttpMethod::post, idAndStore(id, storeId));
+    return legacyApiCall<BaseApiModel>(path("brandPrinterDelete"), KeloHttpMethod::post, idAndStore(id, storeId));
 }
 
 Future<Result<BaseApiModel>> KeloPrinterApi::printerStatusChange(qint64 id, qint64 status, qint64 storeId) const {
     Json body = idAndStore(id, storeId);
     body.set(u"status"_s, status);
-    return apiCall<BaseApiModel>(path("brandPrinterChangeStatus"), KeloHttpMethod::post, body);
+    return legacyApiCall<BaseApiModel>(path("brandPrinterChangeStatus"), KeloHttpMethod::post, body);
 }
 
 Future<Result<BaseApiModel>> KeloPrinterApi::printerNameChange(qint64 id, const QString& name, qint64 storeId) const {
     Json body = idAndStore(id, storeId);
     body.set(u"name"_s, name);
-    return apiCall<BaseApiModel>(kNameChange, KeloHttpMethod::post, body);
+    return legacyApiCall<BaseApiModel>(kNameChange, KeloHttpMethod::post, body);
 }
 
 Future<Result<BaseApiModel>> KeloPrinterApi::printerClearQueue(qint64 id, qint64 storeId) const {
-    return apiCall<BaseApiModel>(path("brandPrinterClear"), KeloHttpMethod::post, idAndStore(id, storeId));
+    return legacyApiCall<BaseApiModel>(path("brandPrinterClear"), KeloHttpMethod::post, idAndStore(id, storeId));
 }
 
 Future<Result<BaseApiModelEx<BrandPrinterConfig>>> KeloPrinterApi::printerGoodsGet(qint64 printerId,
                                                                                    qint64 storeId) const {
-    return apiCall<BaseApiModelEx<BrandPrinterConfig>>(
+    return legacyApiCall<BaseApiModelEx<BrandPrinterConfig>>(
         path("brandPrinterGoodsGet"), KeloHttpMethod::get, {},
         Json::Object{{u"printerId"_s, Json(printerId)}, {u"storeId"_s, Json(storeId)}});
 }
 
 Future<Result<BaseApiModel>> KeloPrinterApi::printerGoodsSet(const BrandPrinterConfigSet& config) const {
-    return apiCall<BaseApiModel>(path("brandPrinterGoodsSet"), KeloHttpMethod::post, config.toJson());
+    return legacyApiCall<BaseApiModel>(path("brandPrinterGoodsSet"), KeloHttpMethod::post, config.toJson());
 }
 
 Future<Result<BaseApiModel>> KeloPrinterApi::printerTest(const BrandPrinterPrintTest& req) const {
     // The back-end spells this one with a capital letter.
-    return apiCall<BaseApiModel>(path("BrandPrinterLocalTest"), KeloHttpMethod::post, req.toJson());
+    return legacyApiCall<BaseApiModel>(path("BrandPrinterLocalTest"), KeloHttpMethod::post, req.toJson());
 }
 
 Future<Result<BaseApiModelEx<BrandPrinterTaskListResp>>> KeloPrinterApi::printerTaskListGet(

@@ -5,6 +5,7 @@
 // endpoint the store serves having its declaration.
 #include "api_test_support.h"
 #include "demo_store/demo_contract.h"
+#include "demo_store/demo_resend_rule.h"
 #include "demo_store/demo_store.h"
 #include "pages/checkstand/api/checkstand_api.h"
 
@@ -132,6 +133,85 @@ TEST(DemoContractTest, the_table_reads_and_declares_each_endpoint_once) {
     for (const demo::RequestContract& c : *contracts)
         EXPECT_TRUE(seen.insert(QString::fromLatin1(c.method) + u' ' + c.path).second)
             << "declared twice: " << c.method.toStdString() << ' ' << c.path.toStdString();
+}
+
+// Every endpoint that is not a GET says how a terminal settles the outcome
+// its lost answer leaves unknown; a GET says nothing (it only reads).
+TEST(DemoContractTest, every_endpoint_but_a_get_carries_how_a_lost_answer_is_settled) {
+    const auto& contracts = demo::requestContracts();
+    ASSERT_TRUE(contracts.ok()) << contracts.error().message.toStdString();
+    const std::set<QByteArray> marks(std::begin(demo::kSettleMarks), std::end(demo::kSettleMarks));
+    for (const demo::RequestContract& c : *contracts) {
+        const std::string at = c.method.toStdString() + ' ' + c.path.toStdString();
+        if (c.method == "GET") {
+            EXPECT_TRUE(c.settle.isEmpty()) << at << " reads; it carries no settling";
+            continue;
+        }
+        EXPECT_TRUE(marks.count(c.settle)) << at << " says nothing of how its lost answer is settled"
+                                           << (c.settle.isEmpty() ? "" : " (\"" + c.settle.toStdString() + "\" is no mark)");
+    }
+}
+
+// After a lost answer of a request the store took, the same terminal sends
+// the identical request again only after a read of what it was about.
+TEST(DemoResendRuleTest, a_request_sent_again_after_its_lost_answer_without_a_read_between_is_a_breach) {
+    using kelo::fixture::RecordedRequest;
+    const auto request = [](const char* device, const char* method, const char* path, const char* body,
+                            const char* query = "") {
+        RecordedRequest r;
+        r.method = method;
+        r.path = QString::fromLatin1(path);
+        r.query = QString::fromLatin1(query);
+        r.body = body;
+        r.headers = {{"X-Device", device}};
+        return r;
+    };
+    const RecordedRequest repay = request("t1", "POST", "api/store/v1/onAccount/repayment-submit",
+                                          R"({"personId":7,"orderIds":[31,32],"repaymentPrice":50})");
+    const RecordedRequest create = request("t1", "POST", "/api/store/v1/onAccount/person-create",
+                                           R"({"id":0,"name":"张会计","mobile":"13900000011"})");
+    const RecordedRequest edit = request("t1", "POST", "api/store/v1/onAccount/person-edit", R"({"id":7,"name":"x"})");
+    const struct {
+        const char* name;
+        RecordedRequest lost;
+        std::vector<RecordedRequest> after;
+        int breaches;
+    } cases[] = {
+        {"sent again at once", repay, {repay}, 1},
+        {"sent again in other spacing", repay,
+         {request("t1", "POST", "/api/store/v1/onAccount/repayment-submit",
+                  R"({"personId": 7, "orderIds": [31, 32], "repaymentPrice": 50})")}, 1},
+        {"the holder read first", repay,
+         {request("t1", "GET", "api/store/v1/onAccount/person-detail", "", "id=7"), repay}, 0},
+        {"one of its orders read first", repay,
+         {request("t1", "GET", "api/store/v1/onAccount/order-detail", "", "orderId=32"), repay}, 0},
+        {"another holder read first", repay,
+         {request("t1", "GET", "api/store/v1/onAccount/person-detail", "", "id=8"), repay}, 1},
+        {"a read of the same holder by another terminal", repay,
+         {request("t2", "GET", "api/store/v1/onAccount/person-detail", "", "id=7"), repay}, 1},
+        {"another terminal's identical request", repay,
+         {request("t2", "POST", "api/store/v1/onAccount/repayment-submit",
+                  R"({"personId":7,"orderIds":[31,32],"repaymentPrice":50})")}, 0},
+        {"another amount, then the same again", repay,
+         {request("t1", "POST", "api/store/v1/onAccount/repayment-submit",
+                  R"({"personId":7,"orderIds":[31,32],"repaymentPrice":40})"), repay}, 1},
+        {"a create read back by its mobile", create,
+         {request("t1", "GET", "api/store/v1/onAccount/person-list", "", "keywords=13900000011&page=1&pageSize=10"),
+          create}, 0},
+        {"a create read back by something else", create,
+         {request("t1", "GET", "api/store/v1/onAccount/person-list", "", "keywords=&page=1&pageSize=10"), create}, 1},
+        {"a value set once more", edit, {edit}, 0},
+        {"a POST that only reads, read again", request("t1", "POST", "api/store/v1/assistant/cart/get-list-post", "{}"),
+         {request("t1", "POST", "api/store/v1/assistant/cart/get-list-post", "{}")}, 0},
+    };
+    for (const auto& c : cases) {
+        demo::ResendRule rule;
+        rule.observe(c.lost);
+        rule.answerLost(c.lost);
+        for (const RecordedRequest& r : c.after) rule.observe(r);
+        EXPECT_EQ(rule.breaches().size(), c.breaches) << c.name << ": " << rule.breaches().join(u'\n').toStdString();
+        EXPECT_EQ(rule.lost().size(), 1) << c.name;
+    }
 }
 
 // The store as the scenarios run it: a key no request of its endpoint names is refused.

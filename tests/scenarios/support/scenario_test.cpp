@@ -1,5 +1,7 @@
 #include "scenario_test.h"
 
+#include "lost_answers.h"
+
 #include "support/test_support.h"
 #include "utils/clock.h"
 #include "utils/preference_store.h"
@@ -94,6 +96,8 @@ void expectNoContractRefusals(const ScenarioStore& store) {
         ADD_FAILURE() << "the store refused a request it cannot read: " << refusal.toStdString();
     for (const QString& refusal : demo->untranslatedRefusals())
         ADD_FAILURE() << "the store answered an English terminal in Chinese: " << refusal.toStdString();
+    for (const QString& breach : demo->resendRule().breaches())
+        ADD_FAILURE() << "a request the store took, its answer lost, went again unread: " << breach.toStdString();
 }
 
 bool registerStep(const char* name, Step step) {
@@ -166,7 +170,16 @@ void ScenarioTest::TearDown() {
     // it; one that failed already has its picture and its reason.
     if (terminal_ && !HasFailure()) terminal_->expectSettled(QStringLiteral("at the end of the scenario"));
     terminal_.reset();
-    if (store_) expectNoContractRefusals(*store_);
+    if (store_) {
+        expectNoContractRefusals(*store_);
+        // A scenario that says it loses a request's answer after the store
+        // took it does so.
+        const QStringList& lost = store_->demo().resendRule().lost();
+        for (const LostAnswerClaim& claim : claimsOfCurrentTest())
+            EXPECT_TRUE(lost.contains(QString::fromLatin1(claim.method) + u' ' + claim.path))
+                << "the scenario names " << claim.method.toStdString() << ' ' << claim.path.toStdString()
+                << " as a request whose answer it loses after the store took it, and lost none";
+    }
 }
 
 CashierTerminal& ScenarioTest::terminal() {

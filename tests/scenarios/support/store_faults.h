@@ -106,6 +106,21 @@ inline fixture::FixtureReply withRecordIdAsText(fixture::FixtureReply reply) {
     return reply;
 }
 
+// Tells the store's resend rule that the answer `taken` of a request it did
+// was lost on its way to the terminal (only an answer of code 0: a refusal
+// did nothing). Every fault that loses an answer after the store acted
+// tells it; so must a test's own rule that does the same.
+inline void answerLostAfterTaken(demo::DemoStore& demo, const fixture::RecordedRequest& request,
+                                 const fixture::FixtureReply& taken) {
+    Json answer = taken.body;
+    if (taken.rawBody) {
+        Result<Json> parsed = Json::parse(*taken.rawBody);
+        answer = parsed ? *parsed : Json();
+    }
+    const Json* code = answer.isObject() ? answer.find(u"code") : nullptr;
+    if (code && code->isNumber() && code->toInt() == 0) demo.resendRule().answerLost(request);
+}
+
 inline void injectFault(ScenarioStore& store, const QByteArray& method, const QString& path, StoreFault fault,
                         FaultPlan plan = {}) {
     using namespace Qt::StringLiterals;
@@ -122,6 +137,7 @@ inline void injectFault(ScenarioStore& store, const QByteArray& method, const QS
         }
         if (acts) {
             if (auto done = demo->respond(r)) reply = *done;
+            if (fault != StoreFault::refusal && fault != StoreFault::malformed) answerLostAfterTaken(*demo, r, reply);
         }
         const QByteArray real = reply.rawBody ? *reply.rawBody : Json::write(reply.body);
         switch (fault) {

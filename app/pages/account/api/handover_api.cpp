@@ -13,7 +13,7 @@ QString handoverPath(const char* endpoint) {
 template <typename T>
 Future<Result<T>> handoverCall(const char* endpoint, KeloHttpMethod method, const Json& data = {},
                                const Json::Object& query = {}) {
-    return apiCall<T>(handoverPath(endpoint), method, data, query);
+    return legacyApiCall<T>(handoverPath(endpoint), method, data, query);
 }
 
 Json::Object asQuery(const Json& written) {

@@ -22,25 +22,25 @@ Result<QString> readDefaultNickname(const Json& data) {
 
 Future<Result<BaseApiModelEx<MemberSearchModel>>> CustomerApi::memberSearch(const AssistantMemberReq& req,
                                                                             bool showMsg) const {
-    return apiCall<BaseApiModelEx<MemberSearchModel>>(QStringLiteral("api/store/v1/assistant/member/assistantMember"),
+    return legacyApiCall<BaseApiModelEx<MemberSearchModel>>(QStringLiteral("api/store/v1/assistant/member/assistantMember"),
                                                       KeloHttpMethod::get, {}, req.toJson().toObject(), showMsg);
 }
 
 Future<Result<BaseApiModelEx<MemberListSearchModel>>> CustomerApi::memberListSearch(
     const AssistantMemberReq& req) const {
-    return apiCall<BaseApiModelEx<MemberListSearchModel>>(
+    return legacyApiCall<BaseApiModelEx<MemberListSearchModel>>(
         QStringLiteral("api/store/v1/assistant/member/assistantMemberList"), KeloHttpMethod::get, {},
         req.toJson().toObject());
 }
 
 Future<Result<BaseApiModel>> CustomerApi::memberAdd(const AssistantMemberAddReq& req) const {
-    return apiCall<BaseApiModel>(QStringLiteral("api/store/v1/assistant/member/assistantMemberAdd"),
+    return legacyApiCall<BaseApiModel>(QStringLiteral("api/store/v1/assistant/member/assistantMemberAdd"),
                                  KeloHttpMethod::post, req.toJson());
 }
 
 Future<Result<BaseApiModel>> CustomerApi::memberRegisterVerifyCodeSend(const QString& mobile, const QString& captchaId,
                                                                        const QString& captchaCode) const {
-    return apiCall<BaseApiModel>(QStringLiteral("api/member/v1/member/brandMemberRegisterVerifyCodeSend"),
+    return legacyApiCall<BaseApiModel>(QStringLiteral("api/member/v1/member/brandMemberRegisterVerifyCodeSend"),
                                  KeloHttpMethod::post,
                                  Json::object({{QStringLiteral("mobile"), mobile},
                                                {QStringLiteral("captchaId"), captchaId},
@@ -48,13 +48,13 @@ Future<Result<BaseApiModel>> CustomerApi::memberRegisterVerifyCodeSend(const QSt
 }
 
 Future<Result<BaseApiModelEx<AssistantMemberAuthQrcodeResp>>> CustomerApi::assistantMemberAuthQrcodeGet() const {
-    return apiCall<BaseApiModelEx<AssistantMemberAuthQrcodeResp>>(
+    return legacyApiCall<BaseApiModelEx<AssistantMemberAuthQrcodeResp>>(
         QStringLiteral("api/store/v1/assistant/member/assistantMemberAuthQrcode"), KeloHttpMethod::post);
 }
 
 Future<Result<BaseApiModelEx<AssistantMemberCheckLoginInfoResp>>> CustomerApi::assistantMemberCheckLoginInfo(
     const QString& uniqueKey) const {
-    return apiCall<BaseApiModelEx<AssistantMemberCheckLoginInfoResp>>(
+    return legacyApiCall<BaseApiModelEx<AssistantMemberCheckLoginInfoResp>>(
         QStringLiteral("api/store/v1/assistant/member/assistantMemberCheckLoginInfo"), KeloHttpMethod::post,
         Json::object({{QStringLiteral("uniqueKey"), uniqueKey}}), {}, false);
 }
@@ -74,7 +74,7 @@ Future<Result<BaseApiModelEx<QString>>> CustomerApi::customerDefaultNicknameGet(
 
 namespace {
 Future<Result<BaseApiModel>> memberEdit(const char* path, Json body, bool showMsg) {
-    return apiCall<BaseApiModel>(QString::fromLatin1(path), KeloHttpMethod::post, std::move(body), {}, showMsg);
+    return legacyApiCall<BaseApiModel>(QString::fromLatin1(path), KeloHttpMethod::post, std::move(body), {}, showMsg);
 }
 }  // namespace
 
@@ -127,12 +127,12 @@ Future<Result<BaseApiModel>> CustomerApi::memberGiftCardExchange(qint64 id, qint
 }
 
 Future<Result<BaseApiModel>> CustomerApi::creditSend(const BrandCreditSendReq& req) const {
-    return answeredCall<BaseApiModel>(QStringLiteral("api/member/v1/member/credit-send"), KeloHttpMethod::post, req.toJson(), {}, true,
+    return legacyAnsweredCall<BaseApiModel>(QStringLiteral("api/member/v1/member/credit-send"), KeloHttpMethod::post, req.toJson(), {}, true,
                                       LostAnswerTold::byCaller);
 }
 
 Future<Result<BaseApiModel>> CustomerApi::balanceRecharge(const BrandBalanceRechargeReq& req) const {
-    return answeredCall<BaseApiModel>(QStringLiteral("api/member/v1/member/balance-recharge"), KeloHttpMethod::post, req.toJson(), {},
+    return legacyAnsweredCall<BaseApiModel>(QStringLiteral("api/member/v1/member/balance-recharge"), KeloHttpMethod::post, req.toJson(), {},
                                       true, LostAnswerTold::byCaller);
 }
 
@@ -155,33 +155,33 @@ Future<Result<BaseApiModel>> CustomerApi::memberCardRefund(const MemberCardRefun
 // --- Level, store balance, mobile log, collect points --------------------------
 
 Future<Result<BaseApiModelEx<MemberLevelListModel>>> CustomerApi::memberLevelListGet() const {
-    return apiCall<BaseApiModelEx<MemberLevelListModel>>(QStringLiteral("api/member/v1/level/list"),
+    return legacyApiCall<BaseApiModelEx<MemberLevelListModel>>(QStringLiteral("api/member/v1/level/list"),
                                                          KeloHttpMethod::get);
 }
 
 Future<Result<BaseApiModelEx<MemberStoreBalanceListModel>>> CustomerApi::memberStoreBalanceListGet(
     const MemberStoreBalanceListReq& req, bool showMsg) const {
-    return apiCall<BaseApiModelEx<MemberStoreBalanceListModel>>(
+    return legacyApiCall<BaseApiModelEx<MemberStoreBalanceListModel>>(
         QStringLiteral("api/member/v1/storeBalance/member-balance"), KeloHttpMethod::get, {}, req.toJson().toObject(),
         showMsg);
 }
 
 Future<Result<BaseApiModelEx<BrandMemberChangeMobileLogResp>>> CustomerApi::brandMemberChangeMobileLogGet(
     qint64 memberId) const {
-    return apiCall<BaseApiModelEx<BrandMemberChangeMobileLogResp>>(
+    return legacyApiCall<BaseApiModelEx<BrandMemberChangeMobileLogResp>>(
         QStringLiteral("api/member/v1/member/brandMemberChangeMobileLog"), KeloHttpMethod::get, {},
         customerQuery({{QStringLiteral("id"), memberId}}));
 }
 
 Future<Result<BaseApiModelEx<MemberCollectInfoResp>>> CustomerApi::memberCollectInfoGet(qint64 memberId) const {
-    return apiCall<BaseApiModelEx<MemberCollectInfoResp>>(
+    return legacyApiCall<BaseApiModelEx<MemberCollectInfoResp>>(
         QStringLiteral("api/sale/v1/collectionPoint/member/current"), KeloHttpMethod::get, {},
         customerQuery({{QStringLiteral("memberId"), memberId}}), false);
 }
 
 Future<Result<BaseApiModelEx<MemberCollectRecordListModel>>> CustomerApi::memberCollectRecordGet(qint64 memberId,
                                                                                               qint64 page) const {
-    return apiCall<BaseApiModelEx<MemberCollectRecordListModel>>(
+    return legacyApiCall<BaseApiModelEx<MemberCollectRecordListModel>>(
         QStringLiteral("api/sale/v1/collectionPoint/member/record"), KeloHttpMethod::get, {},
         customerQuery({{QStringLiteral("memberId"), memberId},
                        {QStringLiteral("page"), page},
@@ -193,7 +193,7 @@ Future<Result<BaseApiModelEx<MemberCollectRecordListModel>>> CustomerApi::member
 
 Future<Result<BaseApiModelEx<CustomerOperationDetail>>> CustomerApi::customerOperationDetailGet(qint64 memberId,
                                                                                              qint64 scene) const {
-    return apiCall<BaseApiModelEx<CustomerOperationDetail>>(
+    return legacyApiCall<BaseApiModelEx<CustomerOperationDetail>>(
         QStringLiteral("api/member/v1/operation/customerOperationDetail"), KeloHttpMethod::get, {},
         customerQuery({{QStringLiteral("memberId"), memberId},
                        {QStringLiteral("days"), 0},
@@ -202,21 +202,21 @@ Future<Result<BaseApiModelEx<CustomerOperationDetail>>> CustomerApi::customerOpe
 }
 
 Future<Result<BaseApiModelEx<MemberTagDetail>>> CustomerApi::memberTagDetailGet(qint64 id) const {
-    return apiCall<BaseApiModelEx<MemberTagDetail>>(QStringLiteral("api/member/v1/member/detail"),
+    return legacyApiCall<BaseApiModelEx<MemberTagDetail>>(QStringLiteral("api/member/v1/member/detail"),
                                                     KeloHttpMethod::get, {},
                                                     customerQuery({{QStringLiteral("id"), id}}), false);
 }
 
 Future<Result<BaseApiModelEx<CustomerOperationCouponPreview>>> CustomerApi::customerOperationCouponPreviewGet(
     qint64 memberId) const {
-    return apiCall<BaseApiModelEx<CustomerOperationCouponPreview>>(
+    return legacyApiCall<BaseApiModelEx<CustomerOperationCouponPreview>>(
         QStringLiteral("api/member/v1/operation/customerOperationCouponPreview"), KeloHttpMethod::get, {},
         customerQuery({{QStringLiteral("memberId"), memberId}}), false);
 }
 
 Future<Result<BaseApiModelEx<CustomerOperationCouponSendResult>>> CustomerApi::customerOperationCouponSend(
     qint64 memberId, const QString& actionCode) const {
-    return apiCall<BaseApiModelEx<CustomerOperationCouponSendResult>>(
+    return legacyApiCall<BaseApiModelEx<CustomerOperationCouponSendResult>>(
         QStringLiteral("api/member/v1/operation/customerOperationCouponSend"), KeloHttpMethod::post,
         Json::object({{QStringLiteral("memberId"), memberId}, {QStringLiteral("actionCode"), actionCode}}), {},
         false);
@@ -224,7 +224,7 @@ Future<Result<BaseApiModelEx<CustomerOperationCouponSendResult>>> CustomerApi::c
 
 Future<Result<BaseApiModelEx<CustomerOperationRemarkListData>>> CustomerApi::customerOperationRemarkListGet(
     qint64 memberId, qint64 page) const {
-    return apiCall<BaseApiModelEx<CustomerOperationRemarkListData>>(
+    return legacyApiCall<BaseApiModelEx<CustomerOperationRemarkListData>>(
         QStringLiteral("api/member/v1/operation/customerOperationRemarkList"), KeloHttpMethod::get, {},
         customerQuery({{QStringLiteral("memberId"), memberId},
                        {QStringLiteral("page"), page},
@@ -233,7 +233,7 @@ Future<Result<BaseApiModelEx<CustomerOperationRemarkListData>>> CustomerApi::cus
 
 Future<Result<BaseApiModelEx<CustomerOperationRemarkAddData>>> CustomerApi::customerOperationRemarkAdd(
     qint64 memberId, const QString& remark) const {
-    return apiCall<BaseApiModelEx<CustomerOperationRemarkAddData>>(
+    return legacyApiCall<BaseApiModelEx<CustomerOperationRemarkAddData>>(
         QStringLiteral("api/member/v1/operation/customerOperationRemarkAdd"), KeloHttpMethod::post,
         Json::object({{QStringLiteral("memberId"), memberId}, {QStringLiteral("remark"), remark}}));
 }
@@ -244,13 +244,13 @@ Future<Result<BaseApiModel>> CustomerApi::customerOperationRemarkDelete(qint64 i
 }
 
 Future<Result<BaseApiModelEx<CustomerBehaviorRuleConfig>>> CustomerApi::customerBehaviorRuleGet() const {
-    return apiCall<BaseApiModelEx<CustomerBehaviorRuleConfig>>(
+    return legacyApiCall<BaseApiModelEx<CustomerBehaviorRuleConfig>>(
         QStringLiteral("api/member/v1/behaviorLabel/brandMemberBehaviorSettingsGet"), KeloHttpMethod::get, {}, {},
         false);
 }
 
 Future<Result<BaseApiModelEx<CustomerSegmentationRuleConfig>>> CustomerApi::customerSegmentationRuleGet() const {
-    return apiCall<BaseApiModelEx<CustomerSegmentationRuleConfig>>(
+    return legacyApiCall<BaseApiModelEx<CustomerSegmentationRuleConfig>>(
         QStringLiteral("api/member/v1/member/CustomerSegmentationGetSetting"), KeloHttpMethod::get, {}, {}, false);
 }
 

@@ -25,7 +25,7 @@ const QString kStoredOrderDetail = u"api/member/v1/balance/order-detail"_s;
 
 template <typename T>
 Future<Result<BaseApiModelEx<T>>> listGet(const QString& path, const Json::Object& query) {
-    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, true);
+    return legacyApiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, true);
 }
 
 // Requests without a period go out whole.

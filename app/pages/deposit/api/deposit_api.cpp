@@ -6,15 +6,15 @@
 namespace kelo {
 
 Future<Result<BaseApiModelEx<DepositSummaryResp>>> DepositApi::summaryGet(const DepositSummaryReq& req) const {
-    return apiCall<BaseApiModelEx<DepositSummaryResp>>(kSummaryPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+    return legacyApiCall<BaseApiModelEx<DepositSummaryResp>>(kSummaryPath, KeloHttpMethod::get, {}, req.toJson().toObject());
 }
 
 Future<Result<BaseApiModelEx<DepositDetailsResp>>> DepositApi::detailsGet(const DepositDetailsReq& req) const {
-    return apiCall<BaseApiModelEx<DepositDetailsResp>>(kDetailsPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+    return legacyApiCall<BaseApiModelEx<DepositDetailsResp>>(kDetailsPath, KeloHttpMethod::get, {}, req.toJson().toObject());
 }
 
 Future<Result<BaseApiModel>> DepositApi::refund(const DepositRefundReq& req) const {
-    return apiCall<BaseApiModel>(kRefundPath, KeloHttpMethod::post, req.toJson());
+    return legacyApiCall<BaseApiModel>(kRefundPath, KeloHttpMethod::post, req.toJson());
 }
 
 QString depositTypeText(qint64 depositType) {

@@ -19,12 +19,12 @@ Json nullable(std::optional<bool> v) { return v ? Json(*v) : Json(); }
 Json::Object objectOf(Json json) { return json.isObject() ? std::move(json).toObject() : Json::Object{}; }
 
 DeskConsoleApi::Command post(const QString& path, Json body) {
-    return apiCall<BaseApiModel>(path, KeloHttpMethod::post, body);
+    return legacyApiCall<BaseApiModel>(path, KeloHttpMethod::post, body);
 }
 
 template <typename T>
 DeskConsoleApi::Reply<T> get(const QString& path, const Json::Object& query = {}, bool showMsg = true) {
-    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, showMsg);
+    return legacyApiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, showMsg);
 }
 
 }  // namespace
@@ -158,14 +158,14 @@ DeskConsoleApi::Reply<DeskDepositSubmitResp> DeskConsoleApi::deskDepositSubmit(c
     // A lost answer may stand for a deposit the store took: it is an error of
     // the call here, never a local code the caller would read as a refusal,
     // and told by the caller once it knows the deposit was not taken.
-    return answeredCall<BaseApiModelEx<DeskDepositSubmitResp>>(u"api/store/v1/deposit/submit"_s, KeloHttpMethod::post,
+    return legacyAnsweredCall<BaseApiModelEx<DeskDepositSubmitResp>>(u"api/store/v1/deposit/submit"_s, KeloHttpMethod::post,
                                                                req.toJson(), {}, true, LostAnswerTold::byCaller);
 }
 
 Future<Result<OrderPayInterface>> DeskConsoleApi::deskDepositPayment(const Json::Object& params) const {
     // A scanned code's lost answer may stand for a payment under way: the
     // caller tells it as what the payment's status shows.
-    return answeredCall<OrderPayInterface>(u"api/store/v1/deposit/pay"_s, KeloHttpMethod::post, Json(params), {}, true,
+    return legacyAnsweredCall<OrderPayInterface>(u"api/store/v1/deposit/pay"_s, KeloHttpMethod::post, Json(params), {}, true,
                                            LostAnswerTold::byCaller);
 }
 

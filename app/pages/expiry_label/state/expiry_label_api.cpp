@@ -124,12 +124,12 @@ namespace {
 
 template <typename T>
 Future<Result<BaseApiModelEx<T>>> expiryGet(const QString& path, const Json::Object& query) {
-    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, false);
+    return legacyApiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, false);
 }
 
 template <typename T>
 Future<Result<BaseApiModelEx<T>>> expiryPost(const QString& path, const Json& body) {
-    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::post, body, {}, false);
+    return legacyApiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::post, body, {}, false);
 }
 
 }  // namespace

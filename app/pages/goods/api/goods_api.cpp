@@ -30,12 +30,12 @@ Json idList(const QList<qint64>& ids) {
 
 template <typename T>
 Future<Result<T>> post(const QString& path, const Json::Object& body, bool showMsg = true) {
-    return apiCall<T>(path, KeloHttpMethod::post, Json(body), {}, showMsg);
+    return legacyApiCall<T>(path, KeloHttpMethod::post, Json(body), {}, showMsg);
 }
 
 template <typename T>
 Future<Result<T>> get(const QString& path, const Json::Object& query, bool showMsg = true) {
-    return apiCall<T>(path, KeloHttpMethod::get, {}, query, showMsg);
+    return legacyApiCall<T>(path, KeloHttpMethod::get, {}, query, showMsg);
 }
 
 }  // namespace

@@ -12,12 +12,12 @@ const QString kAssistant = u"api/store/v1/assistant/onAccount/"_s;
 
 template <typename T>
 Future<Result<T>> onAccountGet(const QString& action, const Json::Object& query, bool showMsg = true) {
-    return apiCall<T>(kOnAccount + action, KeloHttpMethod::get, {}, query, showMsg);
+    return legacyApiCall<T>(kOnAccount + action, KeloHttpMethod::get, {}, query, showMsg);
 }
 
 template <typename T>
 Future<Result<T>> onAccountPost(const QString& path, const Json& body) {
-    return apiCall<T>(path, KeloHttpMethod::post, body);
+    return legacyApiCall<T>(path, KeloHttpMethod::post, body);
 }
 }  // namespace
 
@@ -81,7 +81,7 @@ Future<Result<OrderPayInterface>> OnAccountApi::repaymentPay(const Json::Object&
 
 Future<Result<BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>>> OnAccountApi::orderPayStatusCheck(
     const Json::Object& query) const {
-    return apiCall<BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>>(kAssistant + u"check-order-pay"_s,
+    return legacyApiCall<BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>>(kAssistant + u"check-order-pay"_s,
                                                                         KeloHttpMethod::get, {}, query, false);
 }
 

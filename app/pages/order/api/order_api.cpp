@@ -14,7 +14,7 @@ QString orderListPath(bool shop) {
 Json::Object idQuery(const char* key, qint64 id) { return {{QString::fromLatin1(key), Json(id)}}; }
 
 Future<Result<BaseApiModel>> post(const char* path, const Json& body) {
-    return apiCall<BaseApiModel>(QString::fromLatin1(path), KeloHttpMethod::post, body);
+    return legacyApiCall<BaseApiModel>(QString::fromLatin1(path), KeloHttpMethod::post, body);
 }
 
 Future<Result<BaseApiModel>> postId(const char* path, const char* key, qint64 id) {
@@ -25,7 +25,7 @@ Future<Result<BaseApiModel>> postId(const char* path, const char* key, qint64 id
 // answer itself, told apart from the back-end's refusal.
 Future<Result<BaseApiModel>> refundPost(const char* path, const Json& body, LostAnswerTold lostTold) {
     if (lostTold == LostAnswerTold::byClient) return post(path, body);
-    return answeredCall<BaseApiModel>(QString::fromLatin1(path), KeloHttpMethod::post, body, {}, true, lostTold);
+    return legacyAnsweredCall<BaseApiModel>(QString::fromLatin1(path), KeloHttpMethod::post, body, {}, true, lostTold);
 }
 
 // "not 0" with a null counting as not 0.
@@ -39,7 +39,7 @@ bool OrderApi::isShopBody(const Json& body) {
 }
 
 Future<Result<OrderListInterface>> OrderApi::orderListGet(const Json::Object& query) const {
-    return apiCall<OrderListInterface>(orderListPath(isShopBody(Json(query))), KeloHttpMethod::get, {}, query, false);
+    return legacyApiCall<OrderListInterface>(orderListPath(isShopBody(Json(query))), KeloHttpMethod::get, {}, query, false);
 }
 
 Result<Json::Object> OrderApi::orderListQuery(OrderListReq& query) {
@@ -61,24 +61,24 @@ Future<Result<OrderListInterface>> OrderApi::orderListGetV2(OrderListReq& query,
     const bool shop = query.isShop == 1;
     Result<Json::Object> params = orderListQuery(query);
     if (!params) return Future<Result<OrderListInterface>>::ready(params.error());
-    return apiCall<OrderListInterface>(orderListPath(shop), KeloHttpMethod::get, {}, *params, showMsg);
+    return legacyApiCall<OrderListInterface>(orderListPath(shop), KeloHttpMethod::get, {}, *params, showMsg);
 }
 
 Future<Result<OrderDetailInterface>> OrderApi::orderDetailGet(qint64 id, bool notCheckStoreId) const {
-    return apiCall<OrderDetailInterface>(QStringLiteral("api/order/v1/order/detail"), KeloHttpMethod::get, {},
+    return legacyApiCall<OrderDetailInterface>(QStringLiteral("api/order/v1/order/detail"), KeloHttpMethod::get, {},
                                          {{QStringLiteral("id"), Json(id)},
                                           {QStringLiteral("notCheckStoreId"), Json(notCheckStoreId)}});
 }
 
 Future<Result<BaseApiModelEx<ThirdTakeoutStoreGetDeliveryInfoResp>>> OrderApi::thirdOrderDeliveryInfoGet(
     qint64 orderId) const {
-    return apiCall<BaseApiModelEx<ThirdTakeoutStoreGetDeliveryInfoResp>>(
+    return legacyApiCall<BaseApiModelEx<ThirdTakeoutStoreGetDeliveryInfoResp>>(
         QStringLiteral("api/application/v1/thirdTakeout/thirdTakeoutStoreGetDeliveryInfo"), KeloHttpMethod::post,
         Json(idQuery("orderId", orderId)));
 }
 
 Future<Result<BaseApiModelEx<BrandPrinterTimesLogListResp>>> OrderApi::brandPrinterTimesLogList(qint64 orderId) const {
-    return apiCall<BaseApiModelEx<BrandPrinterTimesLogListResp>>(
+    return legacyApiCall<BaseApiModelEx<BrandPrinterTimesLogListResp>>(
         QStringLiteral("api/brand/v1/printer/store/brandPrinterTimesLogList"), KeloHttpMethod::get, {},
         idQuery("orderId", orderId));
 }
@@ -94,17 +94,17 @@ Future<Result<OrderPrintCount>> OrderApi::orderPrintCountGet(qint64 orderId, qin
 }
 
 Future<Result<OrderRefundDataCalcInterface>> OrderApi::orderRefundDataCalc(const Json& body) const {
-    return apiCall<OrderRefundDataCalcInterface>(QStringLiteral("api/order/v1/refund/calc-refund-data"),
+    return legacyApiCall<OrderRefundDataCalcInterface>(QStringLiteral("api/order/v1/refund/calc-refund-data"),
                                                  KeloHttpMethod::post, body);
 }
 
 Future<Result<BaseApiModelEx<OrderCanRefundInfoModel>>> OrderApi::orderCanRefundInfoGet(qint64 orderId) const {
-    return apiCall<BaseApiModelEx<OrderCanRefundInfoModel>>(QStringLiteral("api/order/v1/refund/get-can-refund"),
+    return legacyApiCall<BaseApiModelEx<OrderCanRefundInfoModel>>(QStringLiteral("api/order/v1/refund/get-can-refund"),
                                                             KeloHttpMethod::get, {}, idQuery("orderId", orderId));
 }
 
 Future<Result<OrderSendInfoInterface>> OrderApi::orderSendInfoGet(qint64 orderId) const {
-    return apiCall<OrderSendInfoInterface>(QStringLiteral("api/order/v1/order/send-info"), KeloHttpMethod::get, {},
+    return legacyApiCall<OrderSendInfoInterface>(QStringLiteral("api/order/v1/order/send-info"), KeloHttpMethod::get, {},
                                            idQuery("id", orderId));
 }
 
@@ -170,7 +170,7 @@ Future<Result<BaseApiModel>> OrderApi::payCodeOrderPrint(const Json& body) const
 }
 
 Future<Result<OrderRemarkInterface>> OrderApi::orderRemarkGet(qint64 orderId) const {
-    return apiCall<OrderRemarkInterface>(QStringLiteral("api/order/v1/order/remark"), KeloHttpMethod::get, {},
+    return legacyApiCall<OrderRemarkInterface>(QStringLiteral("api/order/v1/order/remark"), KeloHttpMethod::get, {},
                                          idQuery("orderId", orderId));
 }
 
@@ -186,7 +186,7 @@ Future<Result<BaseApiModelEx<AddressRegionListResp>>> OrderApi::addressRegions(c
                                                                                std::optional<qint64> code) const {
     Json::Object query;
     if (code) query.emplace_back(QStringLiteral("code"), Json(*code));
-    return apiCall<BaseApiModelEx<AddressRegionListResp>>(QStringLiteral("api/common/v1/address/") + level,
+    return legacyApiCall<BaseApiModelEx<AddressRegionListResp>>(QStringLiteral("api/common/v1/address/") + level,
                                                           KeloHttpMethod::get, {}, query);
 }
 
@@ -196,52 +196,52 @@ Future<Result<BaseApiModel>> OrderApi::updateGoodsBookingDate(const OrderUpdateG
 
 Future<Result<BaseApiModelEx<OrderCalculationDeliveryFeeInterface>>> OrderApi::orderCalculationDeliveryFeeGet(
     const Json& body) const {
-    return apiCall<BaseApiModelEx<OrderCalculationDeliveryFeeInterface>>(
+    return legacyApiCall<BaseApiModelEx<OrderCalculationDeliveryFeeInterface>>(
         QStringLiteral("api/order/v1/order/orderCalculationDeliveryFee"), KeloHttpMethod::post, body);
 }
 
 Future<Result<BaseApiModelEx<OrderCalculationRodazurededarDeliveryFeeResp>>>
 OrderApi::orderCalculationRodazurededarDeliveryFeeGet(qint64 orderId) const {
-    return apiCall<BaseApiModelEx<OrderCalculationRodazurededarDeliveryFeeResp>>(
+    return legacyApiCall<BaseApiModelEx<OrderCalculationRodazurededarDeliveryFeeResp>>(
         QStringLiteral("api/order/v1/order/OrderCalculationRodazurededarDeliveryFee"), KeloHttpMethod::post,
         Json(idQuery("orderId", orderId)));
 }
 
 Future<Result<OrderDeliveryInfoInterface>> OrderApi::orderDeliveryInfoGet(qint64 orderId) const {
-    return apiCall<OrderDeliveryInfoInterface>(QStringLiteral("api/order/v1/order/delivery-detail"),
+    return legacyApiCall<OrderDeliveryInfoInterface>(QStringLiteral("api/order/v1/order/delivery-detail"),
                                                KeloHttpMethod::get, {}, idQuery("orderId", orderId));
 }
 
 Future<Result<BaseApiModelEx<AreaPickupCodeListResp>>> OrderApi::areaPickupCodeList(
     const AreaPickupCodeListReq& req) const {
-    return apiCall<BaseApiModelEx<AreaPickupCodeListResp>>(
+    return legacyApiCall<BaseApiModelEx<AreaPickupCodeListResp>>(
         QStringLiteral("api/application/v1/araeSelfCode/areaSelfCodeList"), KeloHttpMethod::get, {},
         req.toJson().toObject());
 }
 
 Future<Result<BaseApiModelEx<OrderAfterPayInfoResp>>> OrderApi::orderAfterPayInfoGet(qint64 orderId) const {
-    return apiCall<BaseApiModelEx<OrderAfterPayInfoResp>>(QStringLiteral("api/store/v1/assistant/order/after-pay-info"),
+    return legacyApiCall<BaseApiModelEx<OrderAfterPayInfoResp>>(QStringLiteral("api/store/v1/assistant/order/after-pay-info"),
                                                           KeloHttpMethod::get, {}, idQuery("orderId", orderId));
 }
 
 Future<Result<BaseApiModelEx<OrderCollectResp>>> OrderApi::orderCollect(const Json& body) const {
-    return apiCall<BaseApiModelEx<OrderCollectResp>>(QStringLiteral("api/store/v1/assistant/order/after-pay-collect"),
+    return legacyApiCall<BaseApiModelEx<OrderCollectResp>>(QStringLiteral("api/store/v1/assistant/order/after-pay-collect"),
                                                      KeloHttpMethod::post, body);
 }
 
 Future<Result<BaseApiModelEx<OrderFullRefundInfoResp>>> OrderApi::orderCancelInfoGet(qint64 orderId) const {
-    return apiCall<BaseApiModelEx<OrderFullRefundInfoResp>>(QStringLiteral("api/order/v1/refund/getFullRefundInfo"),
+    return legacyApiCall<BaseApiModelEx<OrderFullRefundInfoResp>>(QStringLiteral("api/order/v1/refund/getFullRefundInfo"),
                                                             KeloHttpMethod::post, Json(idQuery("orderId", orderId)));
 }
 
 Future<Result<BaseApiModelEx<OrderRefundInfoModel>>> OrderApi::orderRefundInfoGet(qint64 orderId, bool showMsg) const {
-    return apiCall<BaseApiModelEx<OrderRefundInfoModel>>(QStringLiteral("api/order/v1/refund/detail-new"),
+    return legacyApiCall<BaseApiModelEx<OrderRefundInfoModel>>(QStringLiteral("api/order/v1/refund/detail-new"),
                                                          KeloHttpMethod::get, {}, idQuery("orderId", orderId), showMsg);
 }
 
 Future<Result<BaseApiModelEx<ThirdTakeoutGetRefundDataResp>>> OrderApi::thirdTakeoutGetRefundDataGet(
     qint64 orderId) const {
-    return apiCall<BaseApiModelEx<ThirdTakeoutGetRefundDataResp>>(
+    return legacyApiCall<BaseApiModelEx<ThirdTakeoutGetRefundDataResp>>(
         QStringLiteral("api/application/v1/thirdTakeout/thirdTakeoutGetRefundData"), KeloHttpMethod::post,
         Json(idQuery("orderId", orderId)));
 }

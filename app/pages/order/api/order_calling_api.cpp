@@ -14,7 +14,7 @@ Json orderIdBody(qint64 orderId) {
 
 Future<Result<BaseApiModelEx<OrderCallingLsResp>>> OrderCallingApi::orderCallingLsGet(
     const OrderCallingLsReq& query) const {
-    return apiCall<BaseApiModelEx<OrderCallingLsResp>>(QStringLiteral("api/application/v1/mealScreen/orderList"),
+    return legacyApiCall<BaseApiModelEx<OrderCallingLsResp>>(QStringLiteral("api/application/v1/mealScreen/orderList"),
                                                        KeloHttpMethod::get, {}, query.toJson().toObject());
 }
 
@@ -22,19 +22,19 @@ Future<Result<BaseApiModel>> OrderCallingApi::orderCallingFinish(const QList<qin
     Json::Array ids;
     ids.reserve(orderIds.size());
     for (qint64 id : orderIds) ids.emplace_back(id);
-    return apiCall<BaseApiModel>(QStringLiteral("api/application/v1/mealScreen/mealScreenOneClickFinish"),
+    return legacyApiCall<BaseApiModel>(QStringLiteral("api/application/v1/mealScreen/mealScreenOneClickFinish"),
                                  KeloHttpMethod::post,
                                  Json::object({{QStringLiteral("orderId"), Json(std::move(ids))},
                                                {QStringLiteral("call"), Json(call)}}));
 }
 
 Future<Result<BaseApiModel>> OrderCallingApi::orderChangeStatus(qint64 orderId) const {
-    return apiCall<BaseApiModel>(QStringLiteral("api/application/v1/mealScreen/incrementOrderStatus"),
+    return legacyApiCall<BaseApiModel>(QStringLiteral("api/application/v1/mealScreen/incrementOrderStatus"),
                                  KeloHttpMethod::post, orderIdBody(orderId));
 }
 
 Future<Result<BaseApiModel>> OrderCallingApi::orderCallingRepeat(qint64 orderId) const {
-    return apiCall<BaseApiModel>(QStringLiteral("api/application/v1/mealScreen/mealScreenCallAgain"),
+    return legacyApiCall<BaseApiModel>(QStringLiteral("api/application/v1/mealScreen/mealScreenCallAgain"),
                                  KeloHttpMethod::post, orderIdBody(orderId));
 }
 

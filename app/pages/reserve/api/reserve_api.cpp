@@ -29,54 +29,54 @@ Json ReserveApi::createBody(const ReserveDeskOrderCreateReq& req) {
 }
 
 ReserveApi::Reply<ReserveDeskOrderListResp> ReserveApi::reserveDeskOrderListGet(const ReserveDeskOrderListReq& req) const {
-    return apiCall<BaseApiModelEx<ReserveDeskOrderListResp>>(reservePath(u"reserve-desk-order-list"), KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModelEx<ReserveDeskOrderListResp>>(reservePath(u"reserve-desk-order-list"), KeloHttpMethod::post,
                                                              listBody(req));
 }
 
 ReserveApi::Reply<ReserveDeskOrderListDateResp> ReserveApi::reserveDeskOrderListDate() const {
-    return apiCall<BaseApiModelEx<ReserveDeskOrderListDateResp>>(reservePath(u"reserveDeskOrderListDate"),
+    return legacyApiCall<BaseApiModelEx<ReserveDeskOrderListDateResp>>(reservePath(u"reserveDeskOrderListDate"),
                                                                  KeloHttpMethod::get);
 }
 
 ReserveApi::Reply<ReserveDeskOrderDetailRp> ReserveApi::reserveDeskOrderListDetail(qint64 id) const {
-    return apiCall<BaseApiModelEx<ReserveDeskOrderDetailRp>>(reservePath(u"reserve-desk-order-detail"),
+    return legacyApiCall<BaseApiModelEx<ReserveDeskOrderDetailRp>>(reservePath(u"reserve-desk-order-detail"),
                                                              KeloHttpMethod::get, {}, {{u"id"_s, Json(id)}});
 }
 
 ReserveApi::Reply<ReserveDeskOrderListDateRespNew> ReserveApi::reserveDeskStoreDeskOrderGoodsGetNew(qint64 orderId) const {
-    return apiCall<BaseApiModelEx<ReserveDeskOrderListDateRespNew>>(
+    return legacyApiCall<BaseApiModelEx<ReserveDeskOrderListDateRespNew>>(
         reservePath(u"reserveDeskStoreDeskOrderGoodsGetNew"), KeloHttpMethod::post, orderIdBody(orderId));
 }
 
 ReserveApi::Reply<ReserveDeskOrderConfirmRp> ReserveApi::reserveDeskOrderConfirm(const Json& body) const {
-    return apiCall<BaseApiModelEx<ReserveDeskOrderConfirmRp>>(reservePath(u"reserve-desk-order-confirm"),
+    return legacyApiCall<BaseApiModelEx<ReserveDeskOrderConfirmRp>>(reservePath(u"reserve-desk-order-confirm"),
                                                               KeloHttpMethod::post,
                                                               body.isObject() ? body : Json::object({}));
 }
 
 ReserveApi::Reply<ReserveDeskOrderCreateResp> ReserveApi::reserveDeskOrderCreate(const ReserveDeskOrderCreateReq& req) const {
-    return apiCall<BaseApiModelEx<ReserveDeskOrderCreateResp>>(reservePath(u"reserve-desk-order-create"),
+    return legacyApiCall<BaseApiModelEx<ReserveDeskOrderCreateResp>>(reservePath(u"reserve-desk-order-create"),
                                                                KeloHttpMethod::post, createBody(req));
 }
 
 Future<Result<BaseApiModel>> ReserveApi::reserveDeskOrderFinish(qint64 orderId, qint64 finishType) const {
-    return apiCall<BaseApiModel>(reservePath(u"reserve-desk-order-finish"), KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModel>(reservePath(u"reserve-desk-order-finish"), KeloHttpMethod::post,
                                  Json::object({{u"orderId"_s, Json(orderId)}, {u"finishType"_s, Json(finishType)}}));
 }
 
 Future<Result<BaseApiModel>> ReserveApi::reserveDeskOrderCancel(qint64 orderId) const {
-    return apiCall<BaseApiModel>(reservePath(u"reserve-desk-order-cancel"), KeloHttpMethod::post, orderIdBody(orderId));
+    return legacyApiCall<BaseApiModel>(reservePath(u"reserve-desk-order-cancel"), KeloHttpMethod::post, orderIdBody(orderId));
 }
 
 Future<Result<BaseApiModel>> ReserveApi::reserveDeskOrderRefund(qint64 orderId) const {
-    return apiCall<BaseApiModel>(reservePath(u"reserve-desk-order-refund"), KeloHttpMethod::post, orderIdBody(orderId));
+    return legacyApiCall<BaseApiModel>(reservePath(u"reserve-desk-order-refund"), KeloHttpMethod::post, orderIdBody(orderId));
 }
 
 ReserveApi::Reply<ReserveDeskStoreDeskListResp> ReserveApi::reserveDeskStoreDeskListGet(const QList<qint64>& deskIds,
                                                                                         const QString& reserveTime) const {
     Json ids = Json::array({});
     for (qint64 id : deskIds) ids.append(Json(id));
-    return apiCall<BaseApiModelEx<ReserveDeskStoreDeskListResp>>(
+    return legacyApiCall<BaseApiModelEx<ReserveDeskStoreDeskListResp>>(
         reservePath(u"reserveDeskStoreDeskList"), KeloHttpMethod::post,
         Json::object({{u"deskId"_s, ids}, {u"reserveTime"_s, Json(reserveTime)}}));
 }

@@ -6,7 +6,7 @@ namespace kelo {
 
 Future<Result<BaseApiModelEx<SecondScreenSettingGetModel>>> SecondScreenApi::secondScreenSettingGet(
     const Json::Object& query) const {
-    return apiCall<BaseApiModelEx<SecondScreenSettingGetModel>>(
+    return legacyApiCall<BaseApiModelEx<SecondScreenSettingGetModel>>(
         QStringLiteral("api/brand/v1/setting/checkstandSecondScreenSettingGet"), KeloHttpMethod::get, {}, query);
 }
 

@@ -31,26 +31,26 @@ Json::Object objectOf(Json json) {
 }  // namespace
 
 Future<Result<OrderConfirmInterface>> SettlementApi::orderConfirmV2(const OrderConfirmReq& req) const {
-    return apiCall<OrderConfirmInterface>(kConfirm, KeloHttpMethod::post, req.toJson());
+    return legacyApiCall<OrderConfirmInterface>(kConfirm, KeloHttpMethod::post, req.toJson());
 }
 
 Future<Result<BaseApiModelEx<OrderSubmitResp>>> SettlementApi::orderSubmitV2(const OrderSubmitRequest& request) const {
     // A lost submit answer may stand for an order that exists: the checkout
     // must tell it from a refusal, and tells the failure only if it was not.
-    return answeredCall<BaseApiModelEx<OrderSubmitResp>>(kSubmit, KeloHttpMethod::post, request.toJson(), {}, true,
+    return legacyAnsweredCall<BaseApiModelEx<OrderSubmitResp>>(kSubmit, KeloHttpMethod::post, request.toJson(), {}, true,
                                                          LostAnswerTold::byCaller);
 }
 
 Future<Result<OrderPayInterface>> SettlementApi::orderPay(const Json::Object& map) const {
-    return answeredCall<OrderPayInterface>(kOrderPay, KeloHttpMethod::post, Json(map), {});
+    return legacyAnsweredCall<OrderPayInterface>(kOrderPay, KeloHttpMethod::post, Json(map), {});
 }
 
 Future<Result<OrderPayResult>> SettlementApi::orderPayStatusCheck(const Json::Object& map) const {
-    return answeredCall<OrderPayResult>(kCheckOrderPay, KeloHttpMethod::get, {}, map);
+    return legacyAnsweredCall<OrderPayResult>(kCheckOrderPay, KeloHttpMethod::get, {}, map);
 }
 
 Future<Result<BaseApiModel>> SettlementApi::orderCancel(const AssistantOrderCancelReq& req) const {
-    return apiCall<BaseApiModel>(kCancel, KeloHttpMethod::post, req.toJson());
+    return legacyApiCall<BaseApiModel>(kCancel, KeloHttpMethod::post, req.toJson());
 }
 
 Future<Result<BaseApiModelEx<SaleExchangeGoodsListModel>>> SettlementApi::exchangeGoodsListGet(
@@ -59,42 +59,42 @@ Future<Result<BaseApiModelEx<SaleExchangeGoodsListModel>>> SettlementApi::exchan
     // send a null as the bare key).
     Json::Object query = objectOf(req.toJson());
     std::erase_if(query, [](const Json::Member& m) { return m.second.isNull(); });
-    return apiCall<BaseApiModelEx<SaleExchangeGoodsListModel>>(kExchangeGoods, KeloHttpMethod::get, {}, query);
+    return legacyApiCall<BaseApiModelEx<SaleExchangeGoodsListModel>>(kExchangeGoods, KeloHttpMethod::get, {}, query);
 }
 
 Future<Result<BaseApiModelEx<ReserveOrderPaymentResp>>> SettlementApi::reserveOrderPayment() const {
-    return apiCall<BaseApiModelEx<ReserveOrderPaymentResp>>(kReservePayment, KeloHttpMethod::post, {}, {});
+    return legacyApiCall<BaseApiModelEx<ReserveOrderPaymentResp>>(kReservePayment, KeloHttpMethod::post, {}, {});
 }
 
 Future<Result<BaseApiModel>> SettlementApi::verifyPayPassword(qint64 memberId, const QString& payPassword) const {
-    return apiCall<BaseApiModel>(kVerifyPayPassword, KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModel>(kVerifyPayPassword, KeloHttpMethod::post,
                                  Json::object({{u"memberId"_s, memberId}, {u"payPassword"_s, payPassword}}), {}, false);
 }
 
 Future<Result<OrderPayInterface>> SettlementApi::reserveOrderPay(const Json::Object& map) const {
-    return answeredCall<OrderPayInterface>(kReserveOrderPay, KeloHttpMethod::post, Json(map), {});
+    return legacyAnsweredCall<OrderPayInterface>(kReserveOrderPay, KeloHttpMethod::post, Json(map), {});
 }
 
 Future<Result<BaseApiModelEx<ReserveCheckOrderPayResp>>> SettlementApi::reserveCheckOrderPay(
     const Json::Object& map) const {
-    return answeredCall<BaseApiModelEx<ReserveCheckOrderPayResp>>(
+    return legacyAnsweredCall<BaseApiModelEx<ReserveCheckOrderPayResp>>(
         kReserveCheckOrderPay, KeloHttpMethod::get, {}, map);
 }
 
 Future<Result<BaseApiModelEx<IcCardInfoResp>>> SettlementApi::icCardInfoSearch(const QString& cardNo,
                                                                                double price) const {
-    return apiCall<BaseApiModelEx<IcCardInfoResp>>(kIcCard, KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModelEx<IcCardInfoResp>>(kIcCard, KeloHttpMethod::post,
                                                    Json::object({{u"cardNo"_s, cardNo}, {u"price"_s, price}}));
 }
 
 Future<Result<BaseApiModel>> SettlementApi::personVerifyPassword(const QString& payPassword, qint64 personId) const {
-    return apiCall<BaseApiModel>(kPersonVerifyPassword, KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModel>(kPersonVerifyPassword, KeloHttpMethod::post,
                                  Json::object({{u"personId"_s, personId}, {u"payPassword"_s, payPassword}}), {}, false);
 }
 
 Future<Result<BaseApiModelEx<AssistantOnAccountPersonListResp>>> SettlementApi::onAccountPersonListGet(
     const QString& keywords) const {
-    return apiCall<BaseApiModelEx<AssistantOnAccountPersonListResp>>(kPersonList, KeloHttpMethod::get, {},
+    return legacyApiCall<BaseApiModelEx<AssistantOnAccountPersonListResp>>(kPersonList, KeloHttpMethod::get, {},
                                                                      Json::Object{{u"keywords"_s, keywords}});
 }
 

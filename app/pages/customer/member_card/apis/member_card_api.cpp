@@ -18,13 +18,13 @@ const QString kCardPayCheck = u"api/store/v1/assistant/member/assistantMemberCar
 }  // namespace
 
 Future<Result<BaseApiModelEx<MemberCardInfoResp>>> MemberCardApi::memberCardListGet(qint64 memberId) const {
-    return apiCall<BaseApiModelEx<MemberCardInfoResp>>(kCardList, KeloHttpMethod::get, {},
+    return legacyApiCall<BaseApiModelEx<MemberCardInfoResp>>(kCardList, KeloHttpMethod::get, {},
                                                        {{u"memberId"_s, Json(memberId)}});
 }
 
 Future<Result<BaseApiModelEx<AssistantMemberCardDetailResp>>> MemberCardApi::memberCardDetailGet(
     qint64 id, qint64 memberId) const {
-    return apiCall<BaseApiModelEx<AssistantMemberCardDetailResp>>(
+    return legacyApiCall<BaseApiModelEx<AssistantMemberCardDetailResp>>(
         kCardDetail, KeloHttpMethod::get, {}, {{u"id"_s, Json(id)}, {u"memberId"_s, Json(memberId)}});
 }
 
@@ -49,7 +49,7 @@ Future<Result<OrderPayInterface>> MemberCardApi::cardOrderPay(const Json::Object
 
 Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>> MemberCardApi::cardOrderPayCheck(
     const Json::Object& params) const {
-    return apiCall<BaseApiModelEx<DepositOrderStatusCheck>>(kCardPayCheck, KeloHttpMethod::get, {}, params);
+    return legacyApiCall<BaseApiModelEx<DepositOrderStatusCheck>>(kCardPayCheck, KeloHttpMethod::get, {}, params);
 }
 
 }  // namespace kelo

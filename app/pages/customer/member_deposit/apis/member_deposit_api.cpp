@@ -19,13 +19,13 @@ const QString kSupportPayment = u"api/store/v1/assistant/member/assistantPayBala
 }  // namespace
 
 Future<Result<BaseApiModelEx<MemberDepositInfoResp>>> MemberDepositApi::memberDepositInfoGet(qint64 memberId) const {
-    return apiCall<BaseApiModelEx<MemberDepositInfoResp>>(kDepositInfo, KeloHttpMethod::get, {},
+    return legacyApiCall<BaseApiModelEx<MemberDepositInfoResp>>(kDepositInfo, KeloHttpMethod::get, {},
                                                           {{u"memberId"_s, Json(memberId)}});
 }
 
 Future<Result<BaseApiModelEx<AssistantBalanceStoredItem>>> MemberDepositApi::memberCustomBalanceRewardGet(
     qint64 memberId, double customBalancePrice) const {
-    return apiCall<BaseApiModelEx<AssistantBalanceStoredItem>>(
+    return legacyApiCall<BaseApiModelEx<AssistantBalanceStoredItem>>(
         kCustomReward, KeloHttpMethod::get, {},
         {{u"memberId"_s, Json(memberId)}, {u"customBalancePrice"_s, Json(customBalancePrice)}}, false);
 }
@@ -54,11 +54,11 @@ Future<Result<OrderPayInterface>> MemberDepositApi::depositOrderPay(const Json::
 
 Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>> MemberDepositApi::depositOrderPayCheck(
     const Json::Object& params) const {
-    return apiCall<BaseApiModelEx<DepositOrderStatusCheck>>(kDepositPayCheck, KeloHttpMethod::get, {}, params);
+    return legacyApiCall<BaseApiModelEx<DepositOrderStatusCheck>>(kDepositPayCheck, KeloHttpMethod::get, {}, params);
 }
 
 Future<Result<BaseApiModelEx<SupportPaymentMethod>>> MemberDepositApi::supportPaymentMethodGet(qint64 from) const {
-    return apiCall<BaseApiModelEx<SupportPaymentMethod>>(kSupportPayment, KeloHttpMethod::get, {},
+    return legacyApiCall<BaseApiModelEx<SupportPaymentMethod>>(kSupportPayment, KeloHttpMethod::get, {},
                                                          {{u"from"_s, Json(from)}});
 }
 

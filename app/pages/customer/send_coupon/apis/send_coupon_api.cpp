@@ -17,7 +17,7 @@ const QString kCouponSend = u"api/member/v1/member/coupon-send"_s;
 
 Future<Result<BaseApiModelEx<CouponInfoResp>>> SendCouponApi::couponListGet(const CouponListReq& req) const {
     const Json query = req.toJson();
-    return apiCall<BaseApiModelEx<CouponInfoResp>>(kCouponList, KeloHttpMethod::get, {}, query.toObject());
+    return legacyApiCall<BaseApiModelEx<CouponInfoResp>>(kCouponList, KeloHttpMethod::get, {}, query.toObject());
 }
 
 Future<Result<BaseApiModelEx<BrandCouponListByIdsResp>>> SendCouponApi::getCouponListById(
@@ -25,7 +25,7 @@ Future<Result<BaseApiModelEx<BrandCouponListByIdsResp>>> SendCouponApi::getCoupo
     Json::Array list;
     list.reserve(size_t(ids.size()));
     for (qint64 id : ids) list.push_back(Json(id));
-    return apiCall<BaseApiModelEx<BrandCouponListByIdsResp>>(kCouponListById, KeloHttpMethod::get, {},
+    return legacyApiCall<BaseApiModelEx<BrandCouponListByIdsResp>>(kCouponListById, KeloHttpMethod::get, {},
                                                              {{u"ids[]"_s, Json(std::move(list))}});
 }
 

@@ -33,7 +33,7 @@ Json BusinessDataApi::body(const BusinessDataReq& req) {
 }
 
 Future<Result<BaseApiModelEx<BusinessDataResp>>> BusinessDataApi::businessDataGet(const BusinessDataReq& req) const {
-    return apiCall<BaseApiModelEx<BusinessDataResp>>(kPath, KeloHttpMethod::post, body(req));
+    return legacyApiCall<BaseApiModelEx<BusinessDataResp>>(kPath, KeloHttpMethod::post, body(req));
 }
 
 bool businessDataRangeTooLong(const QList<QDateTime>& date) {

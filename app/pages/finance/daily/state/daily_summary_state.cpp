@@ -25,30 +25,30 @@ Json DailySummaryApi::goodsBody(const DailySummaryReq& req, const AssistantDaily
 
 Future<Result<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>> DailySummaryApi::summary(
     const DailySummaryReq& req) const {
-    return apiCall<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>(kSummaryPath, KeloHttpMethod::post, body(req));
+    return legacyApiCall<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>(kSummaryPath, KeloHttpMethod::post, body(req));
 }
 
 Future<Result<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>> DailySummaryApi::turnover(
     const DailySummaryReq& req) const {
-    return apiCall<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>(kTurnoverPath, KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>(kTurnoverPath, KeloHttpMethod::post,
                                                                              body(req));
 }
 
 Future<Result<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>> DailySummaryApi::collection(
     const DailySummaryReq& req) const {
-    return apiCall<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>(kCollectionPath, KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>(kCollectionPath, KeloHttpMethod::post,
                                                                                body(req));
 }
 
 Future<Result<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>> DailySummaryApi::goods(
     const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort) const {
-    return apiCall<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>(kGoodsPath, KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>(kGoodsPath, KeloHttpMethod::post,
                                                                           goodsBody(req, sort));
 }
 
 Future<Result<BaseApiModel>> DailySummaryApi::print(const DailySummaryReq& req,
                                                     const AssistantDailySettlementDataGoodsReq& sort) const {
-    return apiCall<BaseApiModel>(kPrintPath, KeloHttpMethod::post, goodsBody(req, sort));
+    return legacyApiCall<BaseApiModel>(kPrintPath, KeloHttpMethod::post, goodsBody(req, sort));
 }
 
 DailySummaryReq dailySummaryDefaultReq() {

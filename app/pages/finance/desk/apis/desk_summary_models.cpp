@@ -26,7 +26,7 @@ Json deskSummaryBody(const DeskSummaryReq& req, qint64 page) {
 }
 
 Future<Result<BaseApiModelEx<AreaDeskTurnoverListResp>>> deskSummaryGet(const Json& body) {
-    return apiCall<BaseApiModelEx<AreaDeskTurnoverListResp>>(kDeskSummaryPath, KeloHttpMethod::post, body);
+    return legacyApiCall<BaseApiModelEx<AreaDeskTurnoverListResp>>(kDeskSummaryPath, KeloHttpMethod::post, body);
 }
 
 }  // namespace kelo

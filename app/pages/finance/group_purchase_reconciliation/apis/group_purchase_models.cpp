@@ -27,7 +27,7 @@ Json groupDataBody(const AssistantVerifyCouponBillReq& req, std::optional<qint64
 }
 
 Future<Result<BaseApiModelEx<AssistantVerifyCouponBillResp>>> groupDataGet(const Json& body) {
-    return apiCall<BaseApiModelEx<AssistantVerifyCouponBillResp>>(kGroupPurchaseBillPath, KeloHttpMethod::post, body);
+    return legacyApiCall<BaseApiModelEx<AssistantVerifyCouponBillResp>>(kGroupPurchaseBillPath, KeloHttpMethod::post, body);
 }
 
 }  // namespace kelo

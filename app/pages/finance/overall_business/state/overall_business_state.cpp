@@ -24,7 +24,7 @@ Json OverallBusinessApi::body(const OverallBusinessReq& req) {
 }
 
 Future<Result<BaseApiModelEx<OverallBusinessResp>>> OverallBusinessApi::summaryGet(const OverallBusinessReq& req) const {
-    return apiCall<BaseApiModelEx<OverallBusinessResp>>(kPath, KeloHttpMethod::post, body(req));
+    return legacyApiCall<BaseApiModelEx<OverallBusinessResp>>(kPath, KeloHttpMethod::post, body(req));
 }
 
 double overallBusinessRateOf(double current, double compared) {

@@ -36,16 +36,16 @@ Json reconciliationBody(const BusinessOverviewReq& req) {
 }
 
 Future<Result<BaseApiModelEx<PaymentReconciliationResp>>> reconciliationDataGet(const Json& body) {
-    return apiCall<BaseApiModelEx<PaymentReconciliationResp>>(kPaymentReconciliationPath, KeloHttpMethod::post, body);
+    return legacyApiCall<BaseApiModelEx<PaymentReconciliationResp>>(kPaymentReconciliationPath, KeloHttpMethod::post, body);
 }
 
 Future<Result<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>> reconciliationIncludedInTotalGet() {
-    return apiCall<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>(kReportStatisticsSettingPath,
+    return legacyApiCall<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>(kReportStatisticsSettingPath,
                                                                              KeloHttpMethod::get, Json(), {}, false);
 }
 
 Future<Result<BaseApiModel>> reconciliationIncludedInTotalSet(bool value) {
-    return apiCall<BaseApiModel>(kReportStatisticsSettingPath, KeloHttpMethod::post,
+    return legacyApiCall<BaseApiModel>(kReportStatisticsSettingPath, KeloHttpMethod::post,
                                  Json::object({{QStringLiteral("includeConsumption"), Json(value)}}), {}, false);
 }
 

@@ -23,7 +23,7 @@ Json timeSpanSummaryBody(const TimeSpanSummaryReq& req) {
 }
 
 Future<Result<BaseApiModelEx<TimeSpanSummaryResp>>> timeSpanSummaryGet(const Json& body) {
-    return apiCall<BaseApiModelEx<TimeSpanSummaryResp>>(kTimeSpanSummaryPath, KeloHttpMethod::post, body);
+    return legacyApiCall<BaseApiModelEx<TimeSpanSummaryResp>>(kTimeSpanSummaryPath, KeloHttpMethod::post, body);
 }
 
 }  // namespace kelo

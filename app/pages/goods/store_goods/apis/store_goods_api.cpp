@@ -34,7 +34,7 @@ Json::Object storeGoodsQueryOf(const T& record) {
 template <typename T>
 Future<Result<T>> storeGoodsCall(const QString& path, KeloHttpMethod method, const Json& data = {},
                                  const Json::Object& query = {}) {
-    return apiCall<T>(path, method, data, query);
+    return legacyApiCall<T>(path, method, data, query);
 }
 
 }  // namespace

@@ -10,15 +10,15 @@ using namespace Qt::StringLiterals;
 KELO_JSON_DEFINE(CustomPaymentModel) { KELO_DEFAULTS(list); }
 
 Future<Result<CustomPaymentInterface>> PaymentApi::customPaymentGet() const {
-    return apiCall<CustomPaymentInterface>(u"api/store/v1/assistant/payment/customPayment"_s, KeloHttpMethod::get);
+    return legacyApiCall<CustomPaymentInterface>(u"api/store/v1/assistant/payment/customPayment"_s, KeloHttpMethod::get);
 }
 
 Future<Result<BaseApiModel>> PaymentApi::customPaymentSave(const Json& body) const {
-    return apiCall<BaseApiModel>(u"api/store/v1/assistant/payment/customPaymentSave"_s, KeloHttpMethod::post, body);
+    return legacyApiCall<BaseApiModel>(u"api/store/v1/assistant/payment/customPaymentSave"_s, KeloHttpMethod::post, body);
 }
 
 Future<Result<CustomPaymentInterface>> PaymentApi::storeCustomPaymentAvailableGet() const {
-    return apiCall<CustomPaymentInterface>(u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
+    return legacyApiCall<CustomPaymentInterface>(u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
                                            KeloHttpMethod::get);
 }
 
