@@ -420,6 +420,16 @@ void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, co
     if (!clientId.isEmpty())
         for (Json& j : jobs)
             if (j.isObject()) j.set(u"clientId"_s, clientId);
+    pushForAsker(store, std::move(jobs));
+}
+
+void pushForAsker(DemoStore& store, QList<Json> jobs) {
+    if (!store.printJobs) return;
+    // Every terminal of the store receives the push and prints a job whose
+    // clientId is empty: a ticket of one terminal's action names it.
+    const QString asker = store.callerDevice();
+    for (Json& j : jobs)
+        if (j.isObject() && pushText(j, u"clientId").isEmpty() && !asker.isEmpty()) j.set(u"clientId"_s, asker);
     store.printJobs(jobs);
 }
 

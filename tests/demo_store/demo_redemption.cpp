@@ -1,6 +1,7 @@
 // The demo store's redemption codes: Douyin and Meituan group-buy coupons
 // prepared for the menu (a combo coupon on demo goods and a voucher each;
-// any other code is refused), member coupons and points-mall orders looked
+// any other code is refused) with the units a paid sale has not redeemed
+// yet (a code whose units are all redeemed is refused as used), member coupons and points-mall orders looked
 // up by their code and redeemed once (a second redemption, or the detail of
 // a redeemed code, is refused). The codes are the seed folder's
 // redemption.json, all of the seeded store (its platform shops, its brand's
@@ -80,6 +81,62 @@ Json codesSeenBy(DemoStore& store, const Json& seed) {
                          {u"mallOrders"_s, Json::array()}});
 }
 
+// The units of a group-buy coupon that paid sales redeemed: each order's
+// entries of the platform's coupon kinds (the combo coupons and the
+// vouchers), one a unit. A refund gives none back: the platform's coupon
+// stays used.
+QList<Json> redeemedUnits(DemoStore& store, bool meituan) {
+    QList<Json> out;
+    if (!store.allOrders) return out;
+    const QStringView kinds[2][2] = {{u"saleDouyinVerifyInfo", u"saleDouyinVoucherVerifyInfo"},
+                                     {u"saleMeituanVerifyInfo", u"saleMeituanVoucherVerifyInfo"}};
+    const QStringView list = meituan ? u"meituanVerifyCouponInfo" : u"douyinVerifyCouponInfo";
+    for (const Json* order : store.allOrders()) {
+        if (!(*order)[u"isPaid"].toBool()) continue;
+        for (QStringView kind : kinds[meituan ? 1 : 0])
+            for (const Json& unit : (*order)[kind][list].toArray()) out << unit;
+    }
+    return out;
+}
+
+// A Meituan coupon as the platform prepares it now: its units less those
+// redeemed (by its coupon id); nothing when every unit is.
+std::optional<Json> meituanLeft(DemoStore& store, Json coupon) {
+    qint64 used = 0;
+    for (const Json& unit : redeemedUnits(store, true))
+        used += intOf(unit, u"meituanCouponId") == intOf(coupon, u"meituanCouponId") ? 1 : 0;
+    const qint64 left = intOf(coupon, u"couponNum") - used;
+    if (left <= 0) return std::nullopt;
+    coupon.set(u"couponNum"_s, left);
+    return coupon;
+}
+
+// A Douyin coupon as the platform prepares it now: its certificates that no
+// paid sale redeemed (by certificate id); nothing when none is left.
+std::optional<Json> douyinLeft(DemoStore& store, Json coupon) {
+    QSet<qint64> used;
+    for (const Json& unit : redeemedUnits(store, false)) used.insert(intOf(unit, u"couponId"));
+    Json goodsMap = Json::array();
+    Json codes = Json::array();
+    qint64 gone = 0;
+    const Json::Array& certificates = coupon[u"goodsMap"].toArray();
+    for (const Json& c : certificates) {
+        if (used.contains(intOf(c, u"certificateId"))) {
+            ++gone;
+            continue;
+        }
+        goodsMap.append(c);
+        codes.append(c[u"encryptedCode"]);
+    }
+    if (gone == 0) return coupon;
+    const qint64 left = intOf(coupon, u"couponNum") - gone;
+    if (left <= 0) return std::nullopt;
+    coupon.set(u"couponNum"_s, left);
+    coupon.set(u"goodsMap"_s, std::move(goodsMap));
+    coupon.set(u"encryptedCode"_s, std::move(codes));
+    return coupon;
+}
+
 // The detail of a member coupon or a points-mall order (`kind`) by its
 // code: refused when the store has no such code or it was redeemed.
 fixture::FixtureReply codeDetail(DemoStore& store, const Json& codes, const QString& kind, const QString& code,
@@ -104,7 +161,9 @@ void installRedemptionRules(DemoStore& store) {
                                                     : findBy(seed[u"douyin"], u"shortUrl", link);
                  if (!entry || (link.isEmpty() && code.isEmpty()))
                      return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
-                 return DemoStore::ok((*entry)[u"coupon"]);
+                 const std::optional<Json> left = douyinLeft(store, (*entry)[u"coupon"]);
+                 if (!left) return DemoStore::refuse(kRedeemedCode, u"券码无效或已核销"_s);
+                 return DemoStore::ok(*left);
              });
 
     store.on("POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare"_s,
@@ -112,7 +171,9 @@ void installRedemptionRules(DemoStore& store) {
                  const Json seed = codesSeenBy(store, everyCode);
                  const Json* entry = findBy(seed[u"meituan"], u"code", DemoStore::body(request)[u"code"].toString());
                  if (!entry) return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
-                 return DemoStore::ok((*entry)[u"coupon"]);
+                 const std::optional<Json> left = meituanLeft(store, (*entry)[u"coupon"]);
+                 if (!left) return DemoStore::refuse(kRedeemedCode, u"券码无效或已核销"_s);
+                 return DemoStore::ok(*left);
              });
 
     // The details of a member coupon and of a points-mall order by their code.

@@ -163,6 +163,15 @@ public:
     // The rule that answers method + path now (the last one added), to be
     // handed on by a rule added later for the same path; empty when none.
     Handler handlerOf(const QByteArray& method, const QString& path) const;
+    // The value of header `name` of the request being answered now: of the
+    // innermost one that has it, since a rule's own look-ups through
+    // `respond` are made on behalf of the request that reached the rule.
+    // Nothing outside an answer (a timer, a test driving the store).
+    std::optional<QByteArray> callerHeader(QByteArrayView name) const;
+    // The terminal that sent the request being answered (its "X-Device",
+    // the equipment id its print engine compares a job's clientId with);
+    // empty outside an answer.
+    QString callerDevice() const;
 
     // A neutral answer record of the back-end (templates/<name>.json): every
     // key the app's reader needs, with zero values, to be filled in.
@@ -267,9 +276,12 @@ public:
     // the new order that will replace it. Fails, changing nothing, as
     // reverseOrder does, and for a return the order's lines do not hold.
     std::function<Result<void>(const Json& body)> reverseReturn;
-    // The account area: who is signed in and where, as an order records its
-    // store and cashier: {"userId", "userName", "mobile", "signInTime" (the
-    // terminal's store sign-in, "" before one), "storeId", "storeName"}.
+    // The account area: who sent the request being answered and where, as
+    // an order records its store and cashier: {"userId", "userName",
+    // "mobile", "signInTime" (the terminal's store sign-in, "" before one),
+    // "storeId", "storeName"}. Each sign-in has a token of its own, and a
+    // request is its token's; one without a token the store handed out (and
+    // a call outside any request) is the newest sign-in's.
     std::function<Json()> signedIn;
     // The account area: the store `storeId` of a brand of an older version
     // ({"storeId", "storeName", "brandName"}), as its accounts see it; null
@@ -346,6 +358,8 @@ private:
     QList<Handler> handlers_;
     QStringList contractRefusals_;
     QStringList untranslated_;
+    // The requests being answered, innermost last.
+    mutable QList<const fixture::RecordedRequest*> answering_;
 };
 
 // The areas' rules, each in its own file.
