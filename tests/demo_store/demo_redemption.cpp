@@ -10,7 +10,10 @@
 #include "demo_order_steps.h"
 #include "demo_store.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +95,8 @@ QList<Json> redeemedUnits(DemoStore& store, bool meituan) {
                                      {u"saleMeituanVerifyInfo", u"saleMeituanVoucherVerifyInfo"}};
     const QStringView list = meituan ? u"meituanVerifyCouponInfo" : u"douyinVerifyCouponInfo";
     for (const Json* order : store.allOrders()) {
-        if (!(*order)[u"isPaid"].toBool()) continue;
+        // A reversed order's units went on with the order that replaced it.
+        if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"reverseCheckoutNewOrderId") > 0) continue;
         for (QStringView kind : kinds[meituan ? 1 : 0])
             for (const Json& unit : (*order)[kind][list].toArray()) out << unit;
     }
@@ -137,6 +141,31 @@ std::optional<Json> douyinLeft(DemoStore& store, Json coupon) {
     return coupon;
 }
 
+// A sale's group-buy selections that take a unit redeemed already (those
+// bound before this sale, "isOld" 1, were redeemed with the order it goes on from).
+std::optional<fixture::FixtureReply> groupBuyRefusal(DemoStore& store, const Json& seed, const Json& body) {
+    const auto fresh = [](const Json& c) { return intOf(c, u"isOld") != 1; };
+    QHash<qint64, qint64> asked;
+    for (const Json& c : body[u"saleMeituanVerifySelectedCoupon"].toArray())
+        if (fresh(c)) ++asked[intOf(c, u"meituanCouponId")];
+    for (const Json& v : body[u"saleMeituanVerifySelectedVoucherCoupon"].toArray())
+        if (fresh(v)) asked[intOf(v, u"meituanCouponId")] += std::max<qint64>(0, intOf(v, u"num"));
+    QHash<qint64, qint64> used;
+    for (const Json& unit : redeemedUnits(store, true)) ++used[intOf(unit, u"meituanCouponId")];
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        for (const Json& entry : seed[u"meituan"].toArray())
+            if (intOf(entry[u"coupon"], u"meituanCouponId") == it.key() &&
+                it.value() > intOf(entry[u"coupon"], u"couponNum") - used.value(it.key()))
+                return DemoStore::refuse(kRedeemedCode, u"券码无效或已核销"_s);
+    QSet<qint64> certificates;
+    for (const Json& unit : redeemedUnits(store, false)) certificates.insert(intOf(unit, u"couponId"));
+    for (QStringView key : {u"saleDouyinVerifySelectedCoupon", u"saleDouyinVerifySelectedVoucherCoupon"})
+        for (const Json& c : body[key].toArray())
+            if (fresh(c) && certificates.contains(intOf(c, u"certificateId")))
+                return DemoStore::refuse(kRedeemedCode, u"券码无效或已核销"_s);
+    return std::nullopt;
+}
+
 // The detail of a member coupon or a points-mall order (`kind`) by its
 // code: refused when the store has no such code or it was redeemed.
 fixture::FixtureReply codeDetail(DemoStore& store, const Json& codes, const QString& kind, const QString& code,
@@ -151,6 +180,9 @@ fixture::FixtureReply codeDetail(DemoStore& store, const Json& codes, const QStr
 
 void installRedemptionRules(DemoStore& store) {
     const Json everyCode = store.seedData(u"redemption.json"_s, u"demo/seed/redemption");
+    store.groupBuyRefusal = [&store, everyCode](const Json& body) {
+        return groupBuyRefusal(store, codesSeenBy(store, everyCode), body);
+    };
 
     store.on("GET", u"api/sale/v1/douyinVerify/saleCertificatePrepare"_s,
              [&store, everyCode](const fixture::RecordedRequest& request) {

@@ -925,6 +925,10 @@ private:
         auto priced = price(r, body);
         if (auto* refused = std::get_if<fixture::FixtureReply>(&priced)) return *refused;
         const Priced& p = std::get<Priced>(priced);
+        // A group-buy unit redeems once: a second sale (this terminal's or
+        // another's) of a unit a paid sale took is refused.
+        if (store_.groupBuyRefusal)
+            if (auto used = store_.groupBuyRefusal(body)) return *used;
         // What the payments leave must be what the terminal pays online.
         const double online = paysOnline(body) ? saleAmount(body, u"wechatPrice") : 0.0;
         if (!saleSameMoney(p.bill.payPrice, online))

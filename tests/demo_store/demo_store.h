@@ -319,6 +319,12 @@ public:
     // back-end pushes them.
     std::function<QList<Json>(const QString& title, const QStringList& lines, qint64 printType)> ticketJobs;
     std::function<void(const QList<Json>& jobs)> printJobs;
+    // The redemption area: the refusal of a sale whose group-buy selections
+    // (the confirm's "saleMeituanVerifySelectedCoupon" and
+    // "saleDouyinVerifySelectedCoupon" with their voucher lists, each
+    // selection one unit) take a unit that paid sales redeemed already;
+    // nothing when every unit is still to be redeemed.
+    std::function<std::optional<fixture::FixtureReply>(const Json& body)> groupBuyRefusal;
     // The add-on deal (超值换购) the signed-in store offers a sale now, as the
     // exchange-goods list answers it ({"id", "list": the offers, each with
     // its goodsId, specId, exchangePrice, limitNum and stock ...}); the sale
