@@ -266,6 +266,11 @@ public:
     // be reversed: the error's code is the refusal's envelope code (digits),
     // its message the refusal's message.
     std::function<Result<void>(qint64 orderId, qint64 newOrderId)> reverseOrder;
+    // The refunds area: what is left of a paid order given back whole, each
+    // tender the way it came, recorded as a refund (by the cashier of the
+    // request) with its refund ticket, the member's balance and points
+    // back; fails, changing nothing, when nothing is left to give back.
+    std::function<Result<void>(qint64 orderId, const QString& reason)> refundWhole;
     // Whether the order owes the rest of a collection begun at the terminal
     // (paid later online through the sale road's pay), and that rest paid.
     std::function<bool(qint64 orderId)> owesCollect;
@@ -298,6 +303,10 @@ public:
     std::function<void()> expireSignIn;
     // The refusal of a request whose token has lapsed (none for any other).
     std::function<std::optional<fixture::FixtureReply>(const fixture::RecordedRequest&)> lapsedSignIn;
+    // The desks area: a deposit order given back elsewhere (a booking's on
+    // its page or the deposit bills'), which the table's order that held it
+    // holds no more.
+    std::function<void(qint64 depositOrderId)> depositGivenBack;
     // The reservations area: a seated booking's paid deposit spent on its
     // table's bill at the checkout, `used` of it paying the bill and
     // `givenBack` (what it held beyond the bill) handed back to the guest.
