@@ -350,6 +350,8 @@ public:
                                          body[u"remark"].toString());
         bookingDeposit(order, body[u"reserveDeskOrderId"].toInt());
         desk->set(u"order"_s, order.toJson());
+        // The booking it was opened for, whose deposit it takes once the booking is seated.
+        desk->set(u"openedForBooking"_s, std::max<qint64>(0, body[u"reserveDeskOrderId"].toInt()));
         // The fees a desk takes by itself are chosen at once.
         Json join = Json::object();
         const DeskServiceFeeResp fees = deskStoreFees();
@@ -1108,6 +1110,28 @@ private:
     }
 
 public:
+    // A booking marked seated after its table opened for it (Seat & Serve):
+    // the table's order takes its deposit now.
+    // The table opened for it last is the one it is seated at (an earlier
+    // one opened over the booking had walk-in guests).
+    void bookingSeated(qint64 bookingId) {
+        Json* seated = nullptr;
+        qint64 newest = 0;
+        for (Json& d : desks()) {
+            const auto order = orderOf(d);
+            if (order && d[u"openedForBooking"].toInt() == bookingId && order->deskOrderId > newest) {
+                seated = &d;
+                newest = order->deskOrderId;
+            }
+        }
+        auto order = seated ? orderOf(*seated) : std::nullopt;
+        if (!order || (order->depositInfo && order->depositInfo->has) || order->state == desk_state::waitClear) return;
+        bookingDeposit(*order, bookingId);
+        if (!order->depositInfo || !order->depositInfo->has) return;
+        seated->set(u"order"_s, order->toJson());
+        (void)changed(*seated);
+    }
+
     // A deposit given back elsewhere (a booking's on its page or the deposit
     // bills'): the table's order that held it holds it no more, so its bill
     // takes nothing off for it.
@@ -1134,7 +1158,8 @@ private:
     // deposit (its deposit order numbered as the reservations area numbers
     // it). A table opened for walk-in guests names the booking it was
     // booked for too (the terminal sends the booking of a conflict for
-    // either choice): only a booking marked as arrived is seated, and its
+    // either choice): only a booking marked as arrived is seated (before
+    // the table opens, or just after, as Seat & Serve marks it), and its
     // deposit goes to one table.
     void bookingDeposit(DeskOrderDetail& order, qint64 bookingId) {
         if (bookingId <= 0 || heldBy(kDeskBookingDepositBase + bookingId)) return;
@@ -1418,6 +1443,7 @@ private:
         desk.remove(u"discounts");
         desk.remove(u"serviceGoods");
         desk.remove(u"timerStart");
+        desk.remove(u"openedForBooking");
         desk.set(u"serviceJoin"_s, Json::object());
         desk.set(u"state"_s, desk_state::empty);
         desk.set(u"deskOrderId"_s, 0);
@@ -1438,6 +1464,7 @@ void installDeskRules(DemoStore& store) {
     // A desk read for its checkout: its timed fee at what it has run up now.
     store.findDesk = [desks](qint64 id) { return desks->current(id); };
     store.depositGivenBack = [desks](qint64 depositOrderId) { desks->depositGivenBack(depositOrderId); };
+    store.bookingSeated = [desks](qint64 bookingId) { desks->bookingSeated(bookingId); };
     QObject::connect(&store, &DemoStore::orderPaid, &store,
                      [desks](const Json& order, const Json& submit) { desks->paid(order, submit); });
     const QString base = u"api/store/v1/assistant/desk/"_s;

@@ -358,6 +358,8 @@ public:
         b->set(u"finishTime"_s, store_.now().toString(kSecond));
         b->set(u"finishType"_s, body[u"finishType"].toInt());
         store_.changed();
+        // Seated at its table: the table opened for it takes its deposit.
+        if (body[u"finishType"].toInt() == 1 && store_.bookingSeated) store_.bookingSeated((*b)[u"id"].toInt());
         return DemoStore::ok();
     }
 

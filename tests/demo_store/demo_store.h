@@ -307,6 +307,9 @@ public:
     // its page or the deposit bills'), which the table's order that held it
     // holds no more.
     std::function<void(qint64 depositOrderId)> depositGivenBack;
+    // The desks area: a booking marked seated, whose table (opened for it)
+    // takes its deposit now.
+    std::function<void(qint64 bookingId)> bookingSeated;
     // The reservations area: a seated booking's paid deposit spent on its
     // table's bill at the checkout, `used` of it paying the bill and
     // `givenBack` (what it held beyond the bill) handed back to the guest.

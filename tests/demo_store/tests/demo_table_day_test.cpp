@@ -223,9 +223,11 @@ TEST_F(DemoTableDayTest, a_deposit_given_back_or_spent_is_gone_and_a_walk_in_tab
     ASSERT_TRUE(again.has_value());
     EXPECT_NE((*again)[u"code"].toInt(), 0) << "spent on the bill: given back once";
 
-    // 王先生's guests came: the booking marked arrived, and seated at V03.
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))->code, 0);
+    // 王先生's guests came and are seated at V03 (Seat & Serve: the table
+    // opened for the booking, then the booking marked seated).
     ASSERT_NO_FATAL_FAILURE(open(kV03, 4, kBooking));
+    EXPECT_FALSE(table(kV03).depositInfo && table(kV03).depositInfo->has) << "not seated yet";
+    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))->code, 0);
     ASSERT_TRUE(table(kV03).depositInfo && table(kV03).depositInfo->has);
     EXPECT_DOUBLE_EQ(table(kV03).depositInfo->deposit, 100.0);
     ASSERT_EQ(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0);
