@@ -146,7 +146,7 @@ const QHash<QString, QString>& demoEnglishWords() {
         {u"请输入正确的手机号"_s, u"Enter a valid mobile number"_s},
         {u"请输入正确的备用金"_s, u"Enter a valid float amount"_s},
         {u"请输入正确的上交金额"_s, u"Enter a valid hand-in amount"_s},
-        {u"请输入备注"_s, u"Enter a remark"_s},
+        {u"请输入备注"_s, u"Enter note"_s},
         {u"请输入图形验证码"_s, u"Enter the picture code"_s},
         {u"请输入商品组名称"_s, u"Enter the goods group name"_s},
         {u"请输入商品名称"_s, u"Enter the goods name"_s},
