@@ -633,6 +633,16 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     if (closes) emit store.callingChanged();
 }
 
+// The member's own tenders of a refund go back to the member: the balance
+// share of the refund and the points of its points discount.
+void giveMemberTheirShare(DemoStore& store, const Json& order, const Split& s) {
+    const qint64 memberId = intOf(order[u"buyInfo"], u"memberId") > 0 ? intOf(order[u"buyInfo"], u"memberId")
+                                                                       : intOf(order[u"memberInfo"], u"id");
+    const double balance = s.byTender.value(kRefundBalancePayType, 0.0);
+    if (memberId > 0 && store.chargeMember && (balance > 0 || s.credit > 0)) (void)store.chargeMember(memberId, -balance, -s.credit);
+    store.changed();
+}
+
 void installRefundRules(DemoStore& store) {
     store.on("GET", u"api/order/v1/refund/get-can-refund"_s, [&store](const fixture::RecordedRequest& request) {
         std::optional<fixture::FixtureReply> refusal;
@@ -683,14 +693,7 @@ void installRefundRules(DemoStore& store) {
             const Split s = composeRefund(*order, asked);
             if (!(s.price > 0)) return DemoStore::refuse(kNothingLeft, u"没有可退款的金额"_s);
             recordRefund(store, *order, s, asked, manager);
-            // The member's own tenders go back to the member: the balance
-            // share of the refund and the points of its points discount.
-            const qint64 memberId = intOf((*order)[u"buyInfo"], u"memberId") > 0 ? intOf((*order)[u"buyInfo"], u"memberId")
-                                                                                 : intOf((*order)[u"memberInfo"], u"id");
-            const double balance = s.byTender.value(kRefundBalancePayType, 0.0);
-            if (memberId > 0 && store.chargeMember && (balance > 0 || s.credit > 0))
-                (void)store.chargeMember(memberId, -balance, -s.credit);
-            store.changed();
+            giveMemberTheirShare(store, *order, s);
             return DemoStore::ok();
         };
     };
@@ -713,12 +716,7 @@ void installRefundRules(DemoStore& store) {
         const Split split = composeRefund(*order, body);
         if (!(split.price > 0)) return Error::platform(QString::number(kNothingLeft), u"没有可退款的金额"_s);
         recordRefund(store, *order, split, body, textOf(cashierNow(store), u"userName"));
-        const qint64 memberId = intOf((*order)[u"buyInfo"], u"memberId") > 0 ? intOf((*order)[u"buyInfo"], u"memberId")
-                                                                             : intOf((*order)[u"memberInfo"], u"id");
-        const double balance = split.byTender.value(kRefundBalancePayType, 0.0);
-        if (memberId > 0 && store.chargeMember && (balance > 0 || split.credit > 0))
-            (void)store.chargeMember(memberId, -balance, -split.credit);
-        store.changed();
+        giveMemberTheirShare(store, *order, split);
         return {};
     };
     store.on("POST", u"api/order/v1/refund/submit-refund-data"_s, submit(false));

@@ -2,6 +2,7 @@
 // what each code prepares or loads is read by the app's models, an unknown
 // code is refused, and a member coupon or points-mall order redeems once.
 #include "api_test_support.h"
+#include "demo_cart_line.h"
 #include "demo_store/demo_store.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/settlement/apis/settlement_api.h"
@@ -24,12 +25,7 @@ protected:
     }
     // `num` pearl milk teas (goods 1, 12.00) in the counter cart, one line.
     void addTeas(qint64 num) {
-        const Json::Object line{{u"channel"_s, 0},      {u"goodsId"_s, 1},     {u"num"_s, num},
-                                {u"weightValue"_s, 0.0}, {u"specId"_s, 10},    {u"uuid"_s, u"101:1:10"_s},
-                                {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-                                {u"type"_s, 0},          {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 0.0},
-                                {u"uuidStrForMd5"_s, u"md5-tea"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
-                                {u"printerId"_s, 0},     {u"isTempGoods"_s, false}};
+        const Json::Object line = demo_test::teaCartLine(num);
         auto added = await(CheckstandApi().goodsAddToCart(line));
         ASSERT_TRUE(added.ok() && added->code == 0);
     }

@@ -3,6 +3,7 @@
 // it runs and is ticked), a checkout undone and paid again, and a deposit
 // used once, given back once and never another guest's.
 #include "api_test_support.h"
+#include "demo_cart_line.h"
 #include "demo_store/demo_order_steps.h"
 #include "demo_store/demo_push.h"
 #include "demo_store/demo_store.h"
@@ -46,12 +47,7 @@ protected:
     }
     // `num` pearl milk teas (12.00 each) sent to the table's order.
     void sendTeas(qint64 desk, qint64 num) {
-        const Json::Object line{{u"channel"_s, 0},      {u"goodsId"_s, 1},     {u"num"_s, num},
-                                {u"weightValue"_s, 0.0}, {u"specId"_s, 10},    {u"uuid"_s, u"101:1:10"_s},
-                                {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-                                {u"type"_s, 0},          {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 0.0},
-                                {u"uuidStrForMd5"_s, u"md5-tea"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
-                                {u"printerId"_s, 0},     {u"isTempGoods"_s, false}, {u"deskId"_s, desk}, {u"cartType"_s, 2}};
+        const Json::Object line = demo_test::teaCartLine(num, desk);
         ASSERT_EQ(await(CheckstandApi().goodsAddToCart(line))->code, 0);
         DeskOrderAddReq send;
         send.deskId = desk;

@@ -3,6 +3,7 @@
 // sends its own device and the token its sign-in got, so what the store
 // answers and files is that cashier's.
 #include "api_test_support.h"
+#include "demo_cart_line.h"
 #include "demo_store/demo_order_steps.h"
 #include "demo_store/demo_store.h"
 #include "pages/account/api/account_api.h"
@@ -92,12 +93,7 @@ protected:
 
     // A pearl milk tea (12.00) sold at the counter of the terminal in front, paid in cash; its order id.
     qint64 sellTea() {
-        const Json::Object line{{u"channel"_s, 0},      {u"goodsId"_s, 1},     {u"num"_s, 1},
-                                {u"weightValue"_s, 0.0}, {u"specId"_s, 10},    {u"uuid"_s, u"101:1:10"_s},
-                                {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-                                {u"type"_s, 0},          {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 0.0},
-                                {u"uuidStrForMd5"_s, u"md5-tea"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
-                                {u"printerId"_s, 0},     {u"isTempGoods"_s, false}};
+        const Json::Object line = demo_test::teaCartLine(1);
         auto added = await(CheckstandApi().goodsAddToCart(line));
         EXPECT_TRUE(added.ok() && added->code == 0);
         const OrderConfirmReq req = OrderConfirmReq::initial();
