@@ -638,9 +638,9 @@ TEST_F(CashiersDay, two_cashiers_by_shift_blind_every_figure_is_the_sum_of_the_d
     ASSERT_TRUE(terminal().waitText(u"无备用金时，请输入0"_s)) << shown().toStdString();
     for (const QString& key : {u"1"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
     terminal().tapText(u"开班"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().demo().area(u"shift")[u"open"].isObject(); }, u"the new shift"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return storesOpenShift(store()).isObject(); }, u"the new shift"_s));
     terminal().expectNotLoading(u"after the opening"_s);
-    EXPECT_DOUBLE_EQ(store().demo().area(u"shift")[u"open"][u"pettyCash"].toReal(), 100);
+    EXPECT_DOUBLE_EQ(storesOpenShift(store())[u"pettyCash"].toReal(), 100);
 
     // Today's finance pages before the day's trade.
     FinanceDay before;
@@ -717,7 +717,7 @@ TEST_F(CashiersDay, two_cashiers_by_shift_blind_every_figure_is_the_sum_of_the_d
     // ---- 前台收银员 signs in mid-shift, at the tables: the shift is still open.
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
     ASSERT_NO_FATAL_FAILURE(signInAs(kFrontCashier, kDeskPanel));
-    EXPECT_TRUE(store().demo().area(u"shift")[u"open"].isObject());
+    EXPECT_TRUE(storesOpenShift(store()).isObject());
 
     // A booking of V03 tonight with a deposit of 50 paid in cash.
     ASSERT_NO_FATAL_FAILURE(closePrintNotice());

@@ -164,6 +164,11 @@ TEST_F(SignInLapse, another_account_signing_in_after_the_lapse_finds_an_empty_ba
     ASSERT_NO_FATAL_FAILURE(expectSentToTheLoginPage());
 
     ASSERT_NO_FATAL_FAILURE(signInAsTheManager(terminal()));
+    // The manager works a shift of their own, none open yet: the menu asks
+    // for its float once it has read the shift, and the opening is put off.
+    ASSERT_TRUE(terminal().waitText(u"无备用金时，请输入0"_s)) << shown().toStdString();
+    terminal().tapText(u"暂不开班"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"暂不开班"_s) == nullptr; }, u"the float dialog closed"_s));
     EXPECT_EQ(bagAfterSignIn(), QStringList{});
 
     ASSERT_NO_FATAL_FAILURE(signOut());

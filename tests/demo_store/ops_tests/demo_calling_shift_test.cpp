@@ -272,13 +272,9 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     addOrder(1, 40);
     // A mini-program's order, paid in the customer's own app: no cashier took it.
     addOrder(2, 40, {{u"orderChannel"_s, 1}, {u"cashPrice"_s, 0.0}, {u"wechatPrice"_s, 15.0}});
+    // The store's cashier, signed in at the terminal, hands over the shift of their own.
     const PadCashStoreHandoverPreviewResp p = preview();
     const HandoverApi api;
-    // The manager signed in at the terminal hands the shift over.
-    store->signedIn = [] {
-        return Json::object({{u"userId"_s, 3009}, {u"userName"_s, u"店长"_s}, {u"mobile"_s, u"13800000009"_s},
-                             {u"signInTime"_s, u"2025-03-14 08:00:00"_s}});
-    };
     PadCashStoreHandoverNewReq req{.handoverRecordsId = p.handoverRecordsId,
                                    .isPrint = true,
                                    .pettyCash = 100,
@@ -293,7 +289,7 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_EQ(done->data->printData[0].printType, PrintInfoFromMqtt::kHandoverPrintType);
     const QString& receipt = done->data->printData[0].body;
     EXPECT_TRUE(receipt.contains(u"上交金额：120.00"_s));
-    EXPECT_TRUE(receipt.contains(u"收银员：店长"_s)) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(u"收银员：演示收银员"_s)) << receipt.toStdString();
     // Its total collected is the sum of its tender lines: the cashier's 20 in cash and the app's 15.
     EXPECT_TRUE(receipt.contains(u"现金：20.00"_s)) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains(u"微信：15.00"_s)) << receipt.toStdString();
@@ -312,8 +308,8 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     ASSERT_EQ(list->data->list.size(), 1);
     EXPECT_EQ(list->data->list[0].id, p.handoverRecordsId);
     EXPECT_DOUBLE_EQ(list->data->list[0].incomePrice, 35.0);
-    EXPECT_EQ(list->data->list[0].userName, u"店长"_s);
-    EXPECT_EQ(list->data->list[0].userMobile, u"13800000009"_s);
+    EXPECT_EQ(list->data->list[0].userName, u"演示收银员"_s);
+    EXPECT_EQ(list->data->list[0].userMobile, u"13800000000"_s);
     EXPECT_EQ(list->data->list[0].duration, u"12小时30分"_s);
     query.date = {QDate(2025, 3, 15).startOfDay(), QDate(2025, 3, 16).startOfDay()};
     query.handoverTime = handoverRangeText(QDate(2025, 3, 15), QDate(2025, 3, 16));
@@ -326,7 +322,12 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_EQ(detail->data->list[0].pettyCashRemark, u"零钱"_s);
     EXPECT_DOUBLE_EQ(detail->data->list[0].cashPrice, 20);
 
-    // The next cashier opens a shift with petty cash; once open, not again.
+    // The manager signs in at the terminal next and opens a shift with
+    // petty cash; once open, not again.
+    store->signedIn = [] {
+        return Json::object({{u"userId"_s, 3004}, {u"userName"_s, u"店长"_s}, {u"mobile"_s, u"13800000009"_s},
+                             {u"signInTime"_s, u"2025-03-14 08:00:00"_s}});
+    };
     EXPECT_EQ(await(api.padCashStoreHandoverOpen(-1))->code, demo::kBadRequest);
     EXPECT_EQ(await(api.padCashStoreHandoverOpen(50))->code, 0);
     EXPECT_NE(await(api.padCashStoreHandoverOpen(50))->code, 0);

@@ -11,6 +11,7 @@
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/order/api/order_api.h"
+#include "pages/reserve/api/reserve_api.h"
 #include "pages/settlement/apis/settlement_api.h"
 #include "utils/decimal.h"
 
@@ -859,6 +860,8 @@ TEST_F(DemoSaleTest, group_buy_coupons_on_lines_come_off_the_cart_and_the_checko
 // holds it as a reserved table's deposit, and the checkout offers it with
 // the booking's id.
 TEST_F(DemoSaleTest, a_seated_booking_s_deposit_is_on_its_table_s_bill) {
+    // The booking's guests came: it is marked arrived, then its table opened for it.
+    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(1, 1))->code, 0);
     ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 paid
     auto opened = await(DeskConsoleApi().deskOrderDetail(201));
     ASSERT_TRUE(opened && opened->data && opened->data->depositInfo);
@@ -903,6 +906,7 @@ TEST_F(DemoSaleTest, a_seated_booking_s_deposit_change_goes_out_of_the_shift_s_c
         return f;
     };
     const Figures before = figuresOf(shift());
+    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(1, 1))->code, 0);            // its guests came
     ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 in cash
     sendTwoTeasTo(201);                                                               // 29.00
     OrderConfirmReq req = OrderConfirmReq::initial();

@@ -3,6 +3,7 @@
 // (a terminal started without a sign-in, or one a hand-over left), as the
 // cashier does: the mobile field cleared, the number and the password typed.
 #include "cashier_terminal.h"
+#include "scenario_store.h"
 
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
@@ -11,6 +12,8 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kelo::scenario {
 
@@ -30,6 +33,27 @@ inline void signInWith(CashierTerminal& terminal, const QString& mobile,
     terminal.tap(card->submitButton(), u"the sign-in button"_s);
     ASSERT_TRUE(terminal.waitRoute(landing)) << terminal.route().toStdString();
     terminal.expectNotLoading(u"after the sign-in of "_s + mobile);
+}
+
+// The shifts open at the store: a cashier's own (a store that hands over by
+// cashier) or the one of the store that hands over by shift ("byShift"),
+// each naming who opened it.
+inline Json openShiftWhere(ScenarioStore& store, const std::function<bool(const Json&)>& matches) {
+    using namespace Qt::StringLiterals;
+    const Json& open = store.demo().area(u"shift")[u"openShifts"];
+    for (const Json& shift : open.isArray() ? open.toArray() : Json::Array())
+        if (matches(shift)) return shift;
+    return Json();
+}
+// The open shift the account `mobile` opened; null when there is none.
+inline Json openShiftOpenedBy(ScenarioStore& store, const QString& mobile) {
+    using namespace Qt::StringLiterals;
+    return openShiftWhere(store, [&](const Json& s) { return s[u"userMobile"].toString() == mobile; });
+}
+// The open shift of the store that hands over by shift; null when there is none.
+inline Json storesOpenShift(ScenarioStore& store) {
+    using namespace Qt::StringLiterals;
+    return openShiftWhere(store, [](const Json& s) { return s[u"byShift"].toBool(); });
 }
 
 }  // namespace kelo::scenario
