@@ -126,6 +126,17 @@ PrintTaskProcessor::PrintTaskProcessor(KeloPrinterManager* manager, qint64 brand
       equipmentId_(std::move(equipmentId)),
       printLog_(std::move(printLog)) {}
 
+void PrintTaskProcessor::followOn(PrintTaskProcessor* previous) {
+    previous_ = previous;
+    if (!previous) return;
+    connect(previous, &PrintTaskProcessor::chainDrained, this, &PrintTaskProcessor::runChain);
+    connect(previous, &QObject::destroyed, this, &PrintTaskProcessor::runChain);
+}
+
+bool PrintTaskProcessor::chainActive() const {
+    return chainBusy_ || !chain_.empty() || (previous_ && previous_->chainActive());
+}
+
 bool PrintTaskProcessor::idle() const {
     for (int q = 0; q < 4; ++q)
         if (busy_[q] || !queues_[q].empty()) return false;
@@ -243,8 +254,16 @@ DbPrintLog PrintTaskProcessor::queuedRow(const PrintInfoFromMqtt& job, const QLi
 }
 
 void PrintTaskProcessor::runChain() {
+    // The jobs the processor before this one took go first; once they are
+    // in, it is followed no more.
+    if (previous_) {
+        if (previous_->chainActive()) return;
+        previous_->disconnect(this);
+        previous_ = nullptr;
+    }
+    if (!chainBusy_ && chain_.empty()) return emit chainDrained();
     // The head waits while its text is being read.
-    if (chainBusy_ || chain_.empty() || !chain_.front().job) return;
+    if (chainBusy_ || !chain_.front().job) return;
     chainBusy_ = true;
     Accept step = std::move(chain_.front());
     chain_.pop_front();
@@ -760,7 +779,9 @@ Future<bool> KeloPrinterManager::login() {
     // Without a database the jobs still print; only their rows are missing.
     printLog_ = db ? std::make_shared<PrintLogApi>(brandId, storeId, db) : nullptr;
     storeId_ = storeId;
+    PrintTaskProcessor* previous = processor_;
     processor_ = new PrintTaskProcessor(this, brandId, storeId, cashierEquipmentId_, printLog_);
+    processor_->followOn(previous);
     if (const QString store = u"%1.%2"_s.arg(brandId).arg(storeId); printLog_ && !recoveredStores_.contains(store)) {
         recoveredStores_.insert(store);
         recoverUnfinishedJobs();
