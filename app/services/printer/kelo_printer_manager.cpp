@@ -15,6 +15,7 @@
 #include "utils/clock_timer.h"
 #include "utils/crash/sentry.h"
 #include "utils/device_id.h"
+#include "utils/freed_memory.h"
 #include "utils/preference_store.h"
 #include "utils/validators.h"
 
@@ -180,7 +181,19 @@ Future<Result<void>> PrintTaskProcessor::newTask(const QString& payload, PrintTa
     // Should the processor go meanwhile (a new sign-in, the engine gone),
     // the job still gets its queued row, which the next sign-in prints.
     QPointer<PrintTaskProcessor> self(this);
-    offUiThread<PrintInfoFromMqtt>([payload] { return readPushedJob(payload); })
+    offUiThread<PrintInfoFromMqtt>([payload = QString(payload)]() mutable {
+        Result<PrintInfoFromMqtt> read = readPushedJob(payload);
+        // The text's UTF-8 copy and its tree were made and freed in this
+        // thread's heap after the push client handed back what the push left
+        // (the text here may be the last of it): kept, each pool thread that
+        // read a large push (junk, a ticket of thousands of lines) would
+        // hold tens of megabytes for good.
+        if (payload.size() * qsizetype(sizeof(QChar)) >= kReturnFreedMemoryFrom) {
+            payload = QString();
+            returnFreedMemory();
+        }
+        return read;
+    })
         .then(qApp, [self, id, options, log = printLog_, equipmentId = equipmentId_](const Result<PrintInfoFromMqtt>& read) {
             if (self) return self->settleRead(id, read, options);
             if (read && log && !filterReason(*read, options, equipmentId)) (void)log->add(queuedRow(*read, {}));
