@@ -1479,16 +1479,20 @@ void KeloPrinterManager::printFailedLogNoticeStop() { delete noticeTimer_; }
 
 Future<bool> KeloPrinterManager::handlePrintFailedLogNotice() {
     Navigator* nav = Global::navigator();
-    if (noticeBusy_ || !noticeTimer_ || !nav || !nav->hasCurrentContext()) return Future<bool>::ready(false);
+    // Signed out, the check waits for the engine's stop a few seconds later
+    // with nothing to tell: the store's failures are not for the sign-in page.
+    const auto signedIn = [this] { return !env_.isInitialised || env_.isInitialised(); };
+    if (noticeBusy_ || !noticeTimer_ || !signedIn() || !nav || !nav->hasCurrentContext()) return Future<bool>::ready(false);
     noticeBusy_ = true;
     QPointer<QObject> timer(noticeTimer_);
     QPointer<KeloPrinterManager> self(this);
     Promise<bool> done;
-    env_.failedTaskIds().then(this, [self, timer, done](const std::optional<QSet<qint64>>& ids) {
+    env_.failedTaskIds().then(this, [self, timer, done, signedIn](const std::optional<QSet<qint64>>& ids) {
         Navigator* nav = Global::navigator();
         if (!ids) sentryCaptureError(u"打印失败提醒查询失败"_s, u"the failed print tasks were not answered"_s);
         // Signed out, switched off or restarted meanwhile: this check shows nothing.
-        if (!ids || ids->isEmpty() || !timer || timer != self->noticeTimer_ || !nav || !nav->hasCurrentContext()) {
+        if (!ids || ids->isEmpty() || !timer || timer != self->noticeTimer_ || !signedIn() || !nav ||
+            !nav->hasCurrentContext()) {
             self->noticeBusy_ = false;
             return done.resolve(false);
         }
