@@ -218,7 +218,9 @@ void PrintTaskProcessor::settleRead(quint64 id, const Result<PrintInfoFromMqtt>&
 }
 
 Result<PrintInfoFromMqtt> PrintTaskProcessor::readPushedJob(const QString& payload) {
-    Result<Json> parsed = Json::parse(payload.toUtf8());
+    // A large text's UTF-8 in pages of its own: on the pool, the heap of the
+    // thread would keep them (see utils/freed_memory.h).
+    Result<Json> parsed = Json::parse(Utf8Copy(payload).view());
     if (!parsed) return parsed.error();
     return PrintInfoFromMqtt::fromJson(*parsed);
 }

@@ -17,8 +17,8 @@
 // by more than the climb's (run it so on a quiet machine; it is no CTest
 // case). Pushes of 10 MB read on the pool left their copies in the pool
 // threads' heaps, whose tops the allocator's trim does not hand back: 191 to
-// 225 MB a round, until a text cut short failed without a copy of it first
-// and the pool's reader handed back what it freed.
+// 232 MB a round, until a text cut short failed without a copy of it first
+// and the pool's reader made its UTF-8 copy in pages of its own.
 
 #include "cashier_terminal.h"
 #include "scenario_store.h"
