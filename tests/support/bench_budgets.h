@@ -16,7 +16,10 @@
 //   Page& page() { return kelo::bench::sharedFixture<Page>(); }
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -138,14 +141,42 @@ inline bool initializeWithBudgets(int argc, char** argv) {
     return check;
 }
 
+// The CPU time of the whole program (every thread, user and system) while
+// its benchmarks ran, at most `maxSeconds`: what a benchmark does around its
+// timed part (an answer waited for, a page made again) counts too. A wait
+// that turns the event loop without sleeping, or untimed work repeated as
+// often as a short timed part needs to fill the library's time, burns a core
+// for minutes. 0: not checked.
+struct ProgramCpu {
+    double maxSeconds = 0;
+};
+
+// The CPU time the process has used so far, in seconds.
+inline double processCpuSeconds() {
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(used.ru_utime) + seconds(used.ru_stime);
+}
+
 inline int runWithBudgets(int argc, char** argv, const std::map<std::string, double>& budgetMs,
-                          const std::vector<Growth>& growth = {}) {
+                          const std::vector<Growth>& growth = {}, ProgramCpu programCpu = {}) {
     const bool check = initializeWithBudgets(argc, argv);
     BudgetReporter reporter;
+    const double cpuBefore = processCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const double cpu = processCpuSeconds() - cpuBefore;
     benchmark::Shutdown();
     endSharedFixtures();
-    const int over = reportBudgets(reporter.minMs, budgetMs, growth);
+    int over = reportBudgets(reporter.minMs, budgetMs, growth);
+    if (programCpu.maxSeconds > 0) {
+        const bool ok = cpu <= programCpu.maxSeconds;
+        std::printf("%-30s %8.1f s  budget %5.1f s   %s (in %.1f s)\n", "program CPU", cpu, programCpu.maxSeconds,
+                    ok ? "ok" : "OVER", wall);
+        over += ok ? 0 : 1;
+    }
     std::fflush(stdout);  // the budget lines reach a file even if the exit goes wrong
     return check && over > 0 ? 1 : 0;
 }
