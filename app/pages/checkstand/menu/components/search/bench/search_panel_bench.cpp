@@ -4,7 +4,7 @@
 // (from the event loop), until its index is built, a search typed then is
 // shown and the transition has played; the longest the UI thread is held
 // (the longest wait of a 1 ms timer, as a tap would wait): <= 16 ms, one
-// frame. With --check-budgets the program fails when the budget is exceeded
+// frame, in each of five openings, the first of the process among them. With --check-budgets the program fails when the budget is exceeded
 // (run it pinned on a quiet machine; it is no CTest case).
 #include "bench_budgets.h"
 #include "bench_event_loop.h"
@@ -97,7 +97,7 @@ void BM_SearchPanelOpenLongestHold(benchmark::State& state) {
         if (!done) state.SkipWithError("the search did not answer");
     }
 }
-BENCHMARK(BM_SearchPanelOpenLongestHold)->Arg(50000)->UseManualTime()->Iterations(1)->Apply(bench::withMin);
+BENCHMARK(BM_SearchPanelOpenLongestHold)->Arg(50000)->UseManualTime()->Iterations(1)->Apply(bench::withMax);
 
 }  // namespace
 
