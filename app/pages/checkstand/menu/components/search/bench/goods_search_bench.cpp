@@ -185,9 +185,9 @@ BENCHMARK(BM_PinyinKeys)->Arg(0)->Arg(1)->Apply(kelo::bench::withMin);
 
 // pinyin-pro 3.29 on the bench's names, node 20, pinned to one core
 // (pinyin_peer.cjs, median of five rounds): the initials of the 50,000
-// names in 216 ms and their full pinyin in 188 ms (2027-01-02, load 9-11).
-constexpr double kPeerInitialsMs = 216;
-constexpr double kPeerFullMs = 188;
+// names in 220 ms and their full pinyin in 187 ms (2027-01-02, load 12-20).
+constexpr double kPeerInitialsMs = 220;
+constexpr double kPeerFullMs = 187;
 
 const std::map<std::string, double> kBudgetMs = {{"BM_SearchIndexBuild/0", 45},
                                                  {"BM_SearchIndexBuild/1", 45},
