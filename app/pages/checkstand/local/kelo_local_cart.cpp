@@ -628,82 +628,91 @@ void prefetchAmounts(const GoodsCartStruct& line) {
     __builtin_prefetch(&line.notJoinDiscountPrice);
 }
 
+// Calls `sum` with what the totals read of each line, in list order. The
+// amounts are read from the lines first and summed after: a line is large
+// and its amounts lie apart, so in a long cart nearly every read waits for
+// memory. Read in a loop of their own, those waits overlap instead of each
+// standing between two sums. They are read a block of lines at a time into
+// a buffer on the stack: one buffer for the whole cart was 128 KB at 2,000
+// lines, which the allocator took from the system and gave back on every
+// update, faulting its pages in each time.
+template <typename Sum>
+void forEachLineAmounts(const QList<GoodsCartStruct>& lines, Sum&& sum) {
+    constexpr qsizetype kBlock = 128;
+    LineAmounts amounts[kBlock];
+    for (qsizetype from = 0; from < lines.size(); from += kBlock) {
+        const qsizetype n = std::min(kBlock, lines.size() - from);
+        for (qsizetype i = 0; i < n; ++i) {
+            const GoodsCartStruct& line = lines[from + i];
+            const bool limited = line.limitedTimeDiscount && line.limitedTimeDiscount->join;
+            amounts[i] = {line.number,
+                          line.packPrice,
+                          line.totalPrice,
+                          line.cashDiscountPrice.value_or(0),
+                          line.goodsType == 2 ? line.weightValue : double(line.number),
+                          line.originalPrice,
+                          limited ? line.limitedTimeDiscount->discountPrice : 0.0,
+                          line.notJoinDiscountPrice,
+                          limited};
+        }
+        // The next block's amounts are fetched while this one is summed,
+        // so a long cart's lines are in the cache when they are read.
+        const qsizetype ahead = std::min(kBlock, lines.size() - from - n);
+        const GoodsCartStruct* next = lines.constData() + from + n;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i < ahead) prefetchAmounts(next[i]);
+            sum(amounts[i]);
+        }
+    }
+}
+
 }  // namespace
 
 void KeloMenuDatabase::cartPriceInfoUpdate() {
     qint64 c = 0;
     double pack = 0, goods = 0, reductions = 0;
+    const QList<GoodsCartStruct>& lines = cartInfo_.list;  // const: a shared list would be copied
+    if (!cartSums_.known) {
+        // Walked in whole cents: the sums the next taps keep, whose amounts
+        // are then the same in any order.
+        LineCents all;
+        forEachLineAmounts(lines, [&](const LineAmounts& line) {
+            all.count += line.number;
+            all.take(cartMultiFixed2(cartFinite(line.packPrice), line.number), all.pack);
+            all.take(cartFinite(line.totalPrice), all.goods);
+            if (line.cashDiscountPrice > 0) all.take(line.cashDiscountPrice, all.reductions);
+            if (line.limited) {
+                const double off = cartSubtFixed2(cartFinite(line.originalPrice), cartFinite(line.limitedPrice));
+                all.take(cartMultiFixed2(off, line.limitedQuantity), all.reductions);
+            }
+            all.take(cartMultiFixed2(cartFinite(line.notJoinPrice), line.number), all.notJoin);
+        });
+        cartSums_ = {};
+        if (all.exact && all.magnitude < cart_cents::kLimit)
+            cartSums_ = {true, all.count, all.pack, all.goods, all.reductions, all.notJoin, all.magnitude};
+    }
     if (cartSums_.known) {
-        // Every amount is whole cents: the walk below would give these.
+        // Every amount is whole cents: a walk rounding step by step gives these.
         c = cartSums_.count;
         pack = orderType_ == 0 ? double(cartSums_.pack) / 100 : 0.0;
         goods = double(cartSums_.goods) / 100;
         reductions = double(cartSums_.reductions) / 100;
     } else {
-        // The amounts are read from the lines first and summed after: a line
-        // is large and its amounts lie apart, so in a long cart nearly every
-        // read waits for memory. Read in a loop of their own, those waits
-        // overlap instead of each standing between two sums. They are read a
-        // block of lines at a time into a buffer on the stack: one buffer for
-        // the whole cart was 128 KB at 2,000 lines, which the allocator took
-        // from the system and gave back on every update, faulting its pages
-        // in each time.
-        const QList<GoodsCartStruct>& lines = cartInfo_.list;  // const: a shared list would be copied
-        constexpr qsizetype kBlock = 128;
-        LineAmounts amounts[kBlock];
+        // Some amount is not whole cents: each step rounds, in list order.
         CartCentsSum packSum, goodsSum, reductionSum;
-        // The sums the next taps keep, taken with the same operands.
-        CartSums sums;
-        sums.known = true;
-        LineCents all;
-        for (qsizetype from = 0; from < lines.size(); from += kBlock) {
-            const qsizetype n = std::min(kBlock, lines.size() - from);
-            for (qsizetype i = 0; i < n; ++i) {
-                const GoodsCartStruct& line = lines[from + i];
-                const bool limited = line.limitedTimeDiscount && line.limitedTimeDiscount->join;
-                amounts[i] = {line.number,
-                              line.packPrice,
-                              line.totalPrice,
-                              line.cashDiscountPrice.value_or(0),
-                              line.goodsType == 2 ? line.weightValue : double(line.number),
-                              line.originalPrice,
-                              limited ? line.limitedTimeDiscount->discountPrice : 0.0,
-                              line.notJoinDiscountPrice,
-                              limited};
+        forEachLineAmounts(lines, [&](const LineAmounts& line) {
+            c += line.number;
+            if (orderType_ == 0) packSum.add(cartMultiFixed2(cartFinite(line.packPrice), line.number));
+            goodsSum.add(cartFinite(line.totalPrice));
+            if (line.cashDiscountPrice > 0) reductionSum.add(line.cashDiscountPrice);
+            if (line.limited) {
+                const double off = cartSubtFixed2(cartFinite(line.originalPrice), cartFinite(line.limitedPrice));
+                reductionSum.add(cartMultiFixed2(off, line.limitedQuantity));
             }
-            // The next block's amounts are fetched while this one is summed,
-            // so a long cart's lines are in the cache when they are read.
-            const qsizetype ahead = std::min(kBlock, lines.size() - from - n);
-            const GoodsCartStruct* next = lines.constData() + from + n;
-            for (qsizetype i = 0; i < n; ++i) {
-                if (i < ahead) prefetchAmounts(next[i]);
-                const LineAmounts& line = amounts[i];
-                c += line.number;
-                const double linePack = cartMultiFixed2(cartFinite(line.packPrice), line.number);
-                if (orderType_ == 0) packSum.add(linePack);
-                all.take(linePack, all.pack);
-                const double lineGoods = cartFinite(line.totalPrice);
-                goodsSum.add(lineGoods);
-                all.take(lineGoods, all.goods);
-                if (line.cashDiscountPrice > 0) {
-                    reductionSum.add(line.cashDiscountPrice);
-                    all.take(line.cashDiscountPrice, all.reductions);
-                }
-                if (line.limited) {
-                    const double off = cartSubtFixed2(cartFinite(line.originalPrice), cartFinite(line.limitedPrice));
-                    const double limitedOff = cartMultiFixed2(off, line.limitedQuantity);
-                    reductionSum.add(limitedOff);
-                    all.take(limitedOff, all.reductions);
-                }
-                all.take(cartMultiFixed2(cartFinite(line.notJoinPrice), line.number), all.notJoin);
-            }
-        }
+        });
         pack = packSum.value();
         goods = goodsSum.value();
         reductions = reductionSum.value();
-        cartSums_ = {};
-        if (all.exact && all.magnitude < cart_cents::kLimit)
-            cartSums_ = {true, c, all.pack, all.goods, all.reductions, all.notJoin, all.magnitude};
     }
     cartInfo_.count = c;
     cartInfo_.packPrice = pack;
