@@ -67,10 +67,19 @@ inline void withMin(benchmark::internal::Benchmark* b) {
     });
 }
 
+// Five runs whose slowest is compared with the budget: for a figure that no
+// run may pass (the longest hold of the screen, the first time included).
+inline void withMax(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("max", [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+    });
+}
+
 // Shows the runs as usual and keeps the "min" of each benchmark, under its
 // name and, for a benchmark run at sizes, under "name/size" too. Wall time
 // unless the budgets are CPU time of the benchmark's thread (work that a
-// helper thread takes off the UI thread does not count then).
+// helper thread takes off the UI thread does not count then). A benchmark
+// whose every run must be within its budget (withMax) is kept by its "max".
 class BudgetReporter : public benchmark::ConsoleReporter {
 public:
     explicit BudgetReporter(bool cpuTime = false) : cpuTime_(cpuTime) {}
@@ -78,7 +87,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
+            if (run.run_type != Run::RT_Aggregate || (run.aggregate_name != "min" && run.aggregate_name != "max"))
+                continue;
             // In the benchmark's unit (ms).
             const double ms = cpuTime_ ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             minMs[run.run_name.function_name] = ms;
