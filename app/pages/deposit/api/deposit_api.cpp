@@ -5,16 +5,23 @@
 
 namespace kelo {
 
-Future<Result<BaseApiModelEx<DepositSummaryResp>>> DepositApi::summaryGet(const DepositSummaryReq& req) const {
-    return legacyApiCall<BaseApiModelEx<DepositSummaryResp>>(kSummaryPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+using namespace Qt::StringLiterals;
+
+namespace {
+const StoreChange kDepositBillRefund{KeloHttpMethod::post, u"api/store/v1/deposit/refund"_s, Settle::safeToResend,
+                                     u"the store refuses a deposit refunded already; a lost answer reads the deposit back"_s};
+}  // namespace
+
+Future<ApiOutcome<BaseApiModelEx<DepositSummaryResp>>> DepositApi::summaryGet(const DepositSummaryReq& req) const {
+    return apiCall<BaseApiModelEx<DepositSummaryResp>>(kSummaryPath, KeloHttpMethod::get, {}, req.toJson().toObject());
 }
 
-Future<Result<BaseApiModelEx<DepositDetailsResp>>> DepositApi::detailsGet(const DepositDetailsReq& req) const {
-    return legacyApiCall<BaseApiModelEx<DepositDetailsResp>>(kDetailsPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+Future<ApiOutcome<BaseApiModelEx<DepositDetailsResp>>> DepositApi::detailsGet(const DepositDetailsReq& req) const {
+    return apiCall<BaseApiModelEx<DepositDetailsResp>>(kDetailsPath, KeloHttpMethod::get, {}, req.toJson().toObject());
 }
 
-Future<Result<BaseApiModel>> DepositApi::refund(const DepositRefundReq& req) const {
-    return legacyApiCall<BaseApiModel>(kRefundPath, KeloHttpMethod::post, req.toJson());
+Future<ApiOutcome<BaseApiModel>> DepositApi::refund(const DepositRefundReq& req) const {
+    return apiChange<BaseApiModel>(kDepositBillRefund, req.toJson());
 }
 
 QString depositTypeText(qint64 depositType) {

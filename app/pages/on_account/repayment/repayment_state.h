@@ -19,6 +19,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 namespace kelo {
@@ -88,6 +90,8 @@ public:
     bool submitting() const { return flow_.isSubmitting(); }
     // The page was taken off the screen: the poll ends.
     void cancelPoll() { flow_.cancelPoll(); }
+    // Reads the holder and what is due again (a repayment left unknown may have moved them).
+    std::function<void()> onReread;
 
 private:
     OnAccountRepaymentPreviewRp& preview_;
