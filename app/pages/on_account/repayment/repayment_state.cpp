@@ -168,10 +168,10 @@ double OnAccountRepaymentPreviewRp::dueOf(const QList<qint64>& ids) const {
     return sum;
 }
 
-Future<bool> OnAccountRepaymentPreviewRp::fetch() {
+Future<bool> OnAccountRepaymentPreviewRp::fetch(bool keepAmounts) {
     Promise<bool> out;
     const quint64 ask = ++asked_;
-    OnAccountApi().onAccountRepaymentPreview(req).then(this, [this, out, ask](const auto& r) {
+    OnAccountApi().onAccountRepaymentPreview(req).then(this, [this, out, ask, keepAmounts](const auto& r) {
         const auto* a = r.taken();
         const bool ok = a != nullptr;
         // An older preview's answer (a type tapped twice) changes nothing.
@@ -181,8 +181,10 @@ Future<bool> OnAccountRepaymentPreviewRp::fetch() {
             paymentWay = a->data ? a->data->paymentWay : QList<qint64>{};
             orderList = a->data ? a->data->orderList : QList<OnAccountRepaymentPreviewOrderItem>{};
             dueAmount = req.repaymentType == 1 ? (a->data ? a->data->amount : 0) : dueOf(params_.state().orderIds);
-            params_.set(u"repaymentPrice"_s, dueAmount);
-            params_.set(u"discountPrice"_s, 0.0);
+            if (!keepAmounts) {
+                params_.set(u"repaymentPrice"_s, dueAmount);
+                params_.set(u"discountPrice"_s, 0.0);
+            }
         }
         setState(state() + 1);
         out.resolve(ok);
@@ -251,10 +253,11 @@ void OnAccountRepaymentSubmitRp::handleRepaymentSubmit(const QWidget* context, c
 
 OnAccountRepaymentState::OnAccountRepaymentState(MemberSaleServices services, TimerSource& timers)
     : preview(params), submit(preview, params, std::move(services), timers) {
-    // A repayment left unknown may have moved the holder's figures: the page shows the store's.
+    // A repayment left unknown may have moved the holder's figures: the page
+    // shows the store's, the amounts the cashier is taking stay as they are.
     submit.onReread = [this] {
         person.fetch(preview.req.personId);
-        preview.fetch();
+        preview.fetch(true);
     };
 }
 
