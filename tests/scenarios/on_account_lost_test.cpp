@@ -60,14 +60,7 @@ protected:
     // The store answers the next request to `path` only after `delay`, then
     // loses the answer; with `storeActs` it does the request first.
     void loseNext(const QString& path, bool storeActs, std::chrono::milliseconds delay = 0ms) {
-        demo::DemoStore* demo = &store().demo();
-        fixture::FixtureRule rule{.method = "POST", .path = path, .delay = delay, .times = 1};
-        rule.respond = [demo, storeActs](const fixture::RecordedRequest& r) {
-            if (storeActs)
-                if (auto done = demo->respond(r)) answerLostAfterTaken(*demo, r, *done);
-            return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
-        };
-        store().backend().addRule(std::move(rule));
+        injectFault(store(), "POST", path, StoreFault::dropped, {.storeActs = storeActs, .delay = delay});
     }
     // This terminal's requests to `path`.
     qsizetype ours(const QString& path) {
