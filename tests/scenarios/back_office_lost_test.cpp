@@ -18,6 +18,7 @@
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 #include "store_faults.h"
+#include "support/back_office_steps.h"
 #include "support/lost_answers.h"
 #include "support/verify_deposit_steps.h"
 
@@ -54,19 +55,7 @@ protected:
         for (const auto& r : store().sent(path)) n += fromTheOtherTerminal(r) ? 0 : 1;
         return n;
     }
-    // The alert on screen: its message (pictured as `picture`), and the alert confirmed.
-    QString confirmAlert(const QString& picture) {
-        KeloAlertCustom* alert = nullptr;
-        const bool came = terminal().waitUntil([&] { return (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
-                                               u"an alert"_s);
-        EXPECT_TRUE(came) << shown().toStdString() << " / toast " << terminal().toast().toStdString();
-        if (!came) return {};
-        const QString content = alert->contentLabel()->text();
-        terminal().screenshot(picture);
-        terminal().tap(alert->footer()->confirmButton(), u"the alert's OK"_s);
-        EXPECT_TRUE(terminal().waitUntil([&] { return terminal().findShown<KeloAlertCustom>() == nullptr; }, u"the alert closed"_s));
-        return content;
-    }
+    QString confirmAlert(const QString& picture) { return kelo::scenario::confirmAlert(terminal(), picture); }
     Json& bills() { return store().demo().area(u"depositBills"_s); }
 };
 
@@ -171,13 +160,7 @@ KELO_LOSES_ANSWERS(BackOfficeLost, a_lost_day_close_is_read_back_as_closed,
                    {"POST", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily"});
 TEST_F(BackOfficeLost, a_lost_day_close_is_read_back_as_closed) {
     ASSERT_NO_FATAL_FAILURE(start());
-    terminal().tapText(u"员工账号"_s);
-    terminal().tapText(u"交接班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
-    terminal().tapText(u"日结"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/account/daily_settlement"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"日结记录"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the daily close"_s);
+    ASSERT_NO_FATAL_FAILURE(openStockDailyClose(terminal()));
     const QString path = u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily"_s;
     loseNext(path);
     terminal().tapText(u"确定"_s);

@@ -23,6 +23,7 @@
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 #include "store_faults.h"
+#include "support/back_office_steps.h"
 #include "support/lost_answers.h"
 
 #include "loopback_printer/loopback_printer.h"
@@ -166,19 +167,8 @@ protected:
             kAnotherTerminalDevice);
         EXPECT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
     }
-    // The alert titled `title`: its message (pictured as `picture`), and the
-    // alert closed by `button`.
     QString readAlert(const QString& title, const QString& button, const QString& picture = {}) {
-        KeloAlertCustom* alert = nullptr;
-        const bool came = terminal().waitUntil(
-            [&] { return terminal().findText(title) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
-            u"the alert "_s + title);
-        EXPECT_TRUE(came) << "no alert " << title.toStdString() << ": " << shown().toStdString();
-        if (!came) return {};
-        const QString content = alert->contentLabel()->text();
-        if (!picture.isEmpty()) terminal().screenshot(picture);
-        terminal().closeDialog(title, button);
-        return content;
+        return kelo::scenario::readAlert(terminal(), title, button, picture);
     }
     // The holder's repayment numbers the store made after the first `from`.
     QStringList repaymentNumbersSince(qsizetype from) {
@@ -402,19 +392,6 @@ protected:
             if (o[u"id"].toInt() == id) return o;
         return {};
     }
-    // The alert on screen: its message, and the alert confirmed.
-    QString confirmAlert() {
-        KeloAlertCustom* alert = nullptr;
-        const bool came = terminal().waitUntil([&] { return (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
-                                               u"an alert"_s);
-        EXPECT_TRUE(came) << shown().toStdString() << " / toast " << terminal().toast().toStdString();
-        if (!came) return {};
-        const QString content = alert->contentLabel()->text();
-        terminal().screenshot(u"on_account_lost_refund_told"_s);
-        terminal().tap(alert->footer()->confirmButton(), u"the alert's OK"_s);
-        EXPECT_TRUE(terminal().waitUntil([&] { return terminal().findShown<KeloAlertCustom>() == nullptr; }, u"the alert closed"_s));
-        return content;
-    }
     void refundTwenty(bool elsewhereFirst) {
         ASSERT_NO_FATAL_FAILURE(startTerminal());
         ASSERT_NO_FATAL_FAILURE(openHolders());
@@ -454,7 +431,7 @@ protected:
         }
         loseNext(kLostRepaymentRefund, true);
         terminal().tap(dialog->findChild<KeloDialogFooter*>()->confirmButton(), u"the refund's Confirm"_s);
-        const QString told = confirmAlert();
+        const QString told = confirmAlert(terminal(), u"on_account_lost_refund_told"_s);
         const Json held = repayment(repaymentId);
         EXPECT_EQ(held[u"state"].toInt(), 2) << "refunded";
         EXPECT_TRUE(told.contains(held[u"refundTime"].toString())) << told.toStdString();

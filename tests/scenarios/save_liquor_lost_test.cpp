@@ -11,6 +11,7 @@
 //   extension is told done, once.
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "support/back_office_steps.h"
 #include "support/lost_answers.h"
 #include "support/save_liquor_steps.h"
 
@@ -75,18 +76,8 @@ protected:
         }
         return n;
     }
-    // The alert titled `title`: its message (pictured), and the alert closed by `button`.
     QString readAlert(const QString& title, const QString& button, const QString& picture = {}) {
-        KeloAlertCustom* alert = nullptr;
-        const bool came = terminal().waitUntil(
-            [&] { return terminal().findText(title) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
-            u"the alert "_s + title);
-        EXPECT_TRUE(came) << "no alert " << title.toStdString() << ": " << shown().toStdString();
-        if (!came) return {};
-        const QString content = alert->contentLabel()->text();
-        if (!picture.isEmpty()) terminal().screenshot(picture);
-        terminal().closeDialog(title, button);
-        return content;
+        return kelo::scenario::readAlert(terminal(), title, button, picture);
     }
     // The deposit page's Confirm and its question confirmed.
     void confirmDeposit() {
