@@ -210,7 +210,7 @@ const std::vector<ContractLine>& contractTable() {
      u"remark:text sex:int=0|1"},
     {"POST", u"api/store/v1/deposit/pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
     {"GET", u"api/store/v1/deposit/pay/finish", u"orderId:int isQuery:bool?"},
-    {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1"},
+    {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1", "unknown"},
     {"GET", u"api/store/v1/assistant/desk/getSettings", u""},
     {"GET", u"api/store/v1/assistant/desk/getServiceFee", u"deskId:int? afterOrderId:int?"},
     {"GET", u"api/store/v1/assistant/desk/getTimerInfo", u"deskId:int? afterOrderId:int?"},
@@ -598,7 +598,8 @@ const std::vector<ContractLine>& contractTable() {
      u"startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int", "read"},
     // Coupons by id, on-account repayment payments.
     {"GET", u"api/member/v1/coupon/list-by-id", u"ids[]:int?"},
-    {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?",
+     "id"},
     // The update check, the top-up's pay methods, the member order lists.
     {"GET", u"api/win-update-json", u"brandId:int currentVersion:text flavor:text=kelo"},
     {"GET", u"api/store/v1/assistant/member/assistantPayBalancePayment", u"from:int"},

@@ -25,6 +25,7 @@
 #include "store_faults.h"
 #include "support/back_office_steps.h"
 #include "support/lost_answers.h"
+#include "support/sale_steps.h"
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
@@ -40,6 +41,7 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QPointer>
+#include <QTest>
 
 namespace kelo::scenario {
 namespace {
@@ -275,6 +277,47 @@ TEST_F(OnAccountLost, a_repayment_lost_untaken_while_another_terminal_repays_the
     EXPECT_DOUBLE_EQ(owed(kLostHolder), owedBefore - 100.0) << "50 off for each 50 taken";
     EXPECT_TRUE(terminal().waitUntil([&] { return drawers() == drawersBefore + 1; }, u"the drawer opened once"_s));
     terminal().expectSettled(u"after the repayment"_s);
+}
+
+// 50 of the account paid by the customer's code scanned, the store taking
+// the payment and its answer lost: the repayment order it created is polled
+// by its id as a customer still paying, never paid again, and ends paid once.
+KELO_LOSES_ANSWERS(OnAccountLost, a_scanned_repayment_whose_pay_answer_is_lost_is_polled_and_paid_once,
+                   {"POST", u"api/store/v1/assistant/onAccount/order-pay"});
+TEST_F(OnAccountLost, a_scanned_repayment_whose_pay_answer_is_lost_is_polled_and_paid_once) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    const double owedBefore = owed(kLostHolder);
+    const qsizetype repaymentsBefore = repaymentsOf(kLostHolder).size();
+    ASSERT_NO_FATAL_FAILURE(repayFiftyOfTheAccount());
+    const QString pay = u"api/store/v1/assistant/onAccount/order-pay"_s;
+    loseNext(pay, true);
+    OnAccountRepayment* page = repaymentPage();
+    ASSERT_NE(page, nullptr);
+    terminal().tap(page->tiles()->tiles().at(int(page->tiles()->kinds().indexOf(MemberSaleTile::scan))), u"the scan tile"_s);
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+    ASSERT_NE(scanner, nullptr);
+    const QString code = u"134567890123456789"_s;
+    QTest::keyClicks(scanner, code);
+    QTest::keyClick(scanner, Qt::Key_Return);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(pay).size() == 1; }, u"the pay call"_s));
+    // Not a failure: the payment is looked for as for a customer still paying.
+    ASSERT_TRUE(terminal().waitText(u"获取支付结果中，可提醒顾客尽快完成支付…"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"支付失败"_s), nullptr);
+    ASSERT_TRUE(terminal().waitRoute(u"/on_account"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
+    EXPECT_EQ(store().sent(pay).size(), 1) << "the code was charged once";
+    EXPECT_EQ(ours(kLostRepaymentSubmit), 1);
+    const QList<Json> made = repaymentsOf(kLostHolder).mid(repaymentsBefore);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first()[u"state"].toInt(), 1) << "paid";
+    // The pay status asked of the order the submit made, by its id.
+    const auto checks = store().sent(u"api/store/v1/assistant/onAccount/check-order-pay"_s);
+    ASSERT_FALSE(checks.isEmpty());
+    for (const auto& c : checks)
+        EXPECT_EQ(c.queryValue(u"orderId").value_or(QString()), QString::number(made.first()[u"id"].toInt()));
+    EXPECT_DOUBLE_EQ(owed(kLostHolder), owedBefore - 50.0);
+    terminal().expectSettled(u"after the scanned repayment"_s);
 }
 
 // The Add Holder editor filled with a new holder and confirmed.

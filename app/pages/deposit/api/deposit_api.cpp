@@ -8,8 +8,11 @@ namespace kelo {
 using namespace Qt::StringLiterals;
 
 namespace {
-const StoreChange kDepositBillRefund{KeloHttpMethod::post, u"api/store/v1/deposit/refund"_s, Settle::safeToResend,
-                                     u"the store refuses a deposit refunded already; a lost answer reads the deposit back"_s};
+// Money goes back, and the deposit is any terminal's to refund: a lost
+// answer reads the deposit back and tells what the store holds, never
+// whose refund it was.
+const StoreChange kDepositBillRefund{KeloHttpMethod::post, u"api/store/v1/deposit/refund"_s, Settle::toldUnknown,
+                                     u"the deposit read back is told as the store holds it before another refund"_s};
 }  // namespace
 
 Future<ApiOutcome<BaseApiModelEx<DepositSummaryResp>>> DepositApi::summaryGet(const DepositSummaryReq& req) const {
