@@ -25,7 +25,6 @@
 #include "store_faults.h"
 #include "support/back_office_steps.h"
 #include "support/lost_answers.h"
-#include "support/sale_steps.h"
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
@@ -41,7 +40,6 @@
 #include "widgets/common/kelo_text_field.h"
 
 #include <QPointer>
-#include <QTest>
 
 namespace kelo::scenario {
 namespace {
@@ -295,16 +293,8 @@ TEST_F(OnAccountLost, a_scanned_repayment_whose_pay_answer_is_lost_is_polled_and
     OnAccountRepayment* page = repaymentPage();
     ASSERT_NE(page, nullptr);
     terminal().tap(page->tiles()->tiles().at(int(page->tiles()->kinds().indexOf(MemberSaleTile::scan))), u"the scan tile"_s);
-    KeloCodeScanner* scanner = readingCodeScanner();
-    if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
-    ASSERT_NE(scanner, nullptr);
-    const QString code = u"134567890123456789"_s;
-    QTest::keyClicks(scanner, code);
-    QTest::keyClick(scanner, Qt::Key_Return);
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(pay).size() == 1; }, u"the pay call"_s));
     // Not a failure: the payment is looked for as for a customer still paying.
-    ASSERT_TRUE(terminal().waitText(u"获取支付结果中，可提醒顾客尽快完成支付…"_s)) << shown().toStdString();
-    EXPECT_EQ(terminal().findText(u"支付失败"_s), nullptr);
+    ASSERT_NO_FATAL_FAILURE(scanPayCodeLookedFor(terminal(), u"134567890123456789"_s));
     ASSERT_TRUE(terminal().waitRoute(u"/on_account"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
     EXPECT_EQ(store().sent(pay).size(), 1) << "the code was charged once";
     EXPECT_EQ(ours(kLostRepaymentSubmit), 1);

@@ -1,10 +1,14 @@
 #pragma once
-// Steps of the back office's scenarios: an alert read and closed, and the
-// stock-management day close reached from the menu's shift page.
+// Steps of the back office's scenarios: an alert read and closed, a pay code
+// scanned, and the stock-management day close reached from the menu's shift
+// page.
 #include "cashier_terminal.h"
+#include "sale_steps.h"
 
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,19 @@ inline QString confirmAlert(CashierTerminal& terminal, const QString& picture) {
     terminal.tap(alert->footer()->confirmButton(), u"the alert's OK"_s);
     EXPECT_TRUE(terminal.waitUntil([&] { return terminal.findShown<KeloAlertCustom>() == nullptr; }, u"the alert closed"_s));
     return content;
+}
+
+// The scan dialog on screen reads the customer's pay code `code` from the
+// scan gun, and shows the payment looked for (a lost pay answer is no failure).
+inline void scanPayCodeLookedFor(CashierTerminal& terminal, const QString& code) {
+    using namespace Qt::StringLiterals;
+    KeloCodeScanner* scanner = readingCodeScanner();
+    if (!scanner) terminal.failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+    ASSERT_NE(scanner, nullptr);
+    QTest::keyClicks(scanner, code);
+    QTest::keyClick(scanner, Qt::Key_Return);
+    ASSERT_TRUE(terminal.waitText(u"获取支付结果中，可提醒顾客尽快完成支付…"_s)) << terminal.shownTexts().join(u" | ").toStdString();
+    EXPECT_EQ(terminal.findText(u"支付失败"_s), nullptr);
 }
 
 // From the menu: the shift page's Daily Close towards the stock-management
