@@ -150,19 +150,9 @@ TEST_F(SaveLiquorLost, a_take_out_its_code_and_an_extension_lost_are_read_back_a
     ASSERT_NE(takeout, nullptr);
     terminal().tap(takeout->quantityField(0)->field(), u"the first quantity"_s);
     terminal().type(takeout->quantityField(0)->field(), u"1"_s);
-    terminal().tap(takeout->confirmButton(), u"Confirm"_s);
-    SaveLiquorSmsCodeDialog* sms = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (sms = terminal().findShown<SaveLiquorSmsCodeDialog>()) != nullptr; },
-                                     u"the SMS code dialog"_s))
-        << shown().toStdString();
+    SaveLiquorSmsCodeDialog* sms = openTakeoutCodeWithCaptcha(terminal(), takeout);
+    ASSERT_NE(sms, nullptr);
     const QPointer<SaveLiquorSmsCodeDialog> smsShown(sms);
-    terminal().tap(sms->sendControl(), u"Send"_s);
-    GraphicalCodeDialog* captcha = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        captcha = terminal().findShown<GraphicalCodeDialog>();
-        return captcha && !captcha->picture().isNull();
-    }, u"the picture captcha"_s));
-    terminal().type(captcha->codeInput()->field(), u"2468"_s);
     loseNext(u"getLiquorVerifyCode"_s);
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return sms->errorText() == t().saveLiquor.dialogs.smsCode.sendUnknown; },

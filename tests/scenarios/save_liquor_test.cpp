@@ -143,18 +143,8 @@ TEST_F(SaveLiquorScenario, bottles_are_deposited_for_a_member_taken_out_with_the
     ASSERT_NE(qty, nullptr);
     terminal().tap(qty->field(), u"the first quantity"_s);
     terminal().type(qty->field(), u"1"_s);
-    terminal().tap(takeout->confirmButton(), u"Confirm"_s);
-    SaveLiquorSmsCodeDialog* sms = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (sms = terminal().findShown<SaveLiquorSmsCodeDialog>()) != nullptr; },
-                                     u"the SMS code dialog"_s))
-        << shown().toStdString();
-    terminal().tap(sms->sendControl(), u"Send"_s);
-    GraphicalCodeDialog* captcha = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        captcha = terminal().findShown<GraphicalCodeDialog>();
-        return captcha && !captcha->picture().isNull();
-    }, u"the picture captcha"_s));
-    terminal().type(captcha->codeInput()->field(), u"2468"_s);
+    SaveLiquorSmsCodeDialog* sms = openTakeoutCodeWithCaptcha(terminal(), takeout);
+    ASSERT_NE(sms, nullptr);
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return sms->sendText().endsWith(u"s 后重新发送"_s); }, u"the code sent"_s))
         << shown().toStdString();

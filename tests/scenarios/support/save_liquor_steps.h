@@ -2,14 +2,18 @@
 // The saved-liquor steps several scenarios take: the side menu's Liquor
 // with its orders listed; the deposit's member found in the member drawer by
 // the mobile typed on its keypad, the drawer then closed by a tap beside it;
-// the shown widget of a name; and a day tapped in a date field's calendar.
+// a take-out's code dialog with its picture captcha typed; the shown widget
+// of a name; and a day tapped in a date field's calendar.
 #include "cashier_terminal.h"
 #include "side_menu_steps.h"
 
+#include "pages/account/graphical_code_dialog.h"
 #include "pages/customer/member_lookup/member_drawer.h"
+#include "pages/save_liquor/save_liquor_operations.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar.h"
 #include "widgets/common/kelo_calendar_filter.h"
+#include "widgets/common/kelo_form_input.h"
 
 #include <QPointer>
 #include <QTest>
@@ -55,6 +59,29 @@ inline void chooseDepositMember(CashierTerminal& terminal, const QString& mobile
     QTest::mouseClick(terminal.window()->windowHandle(), Qt::LeftButton, {}, QPoint(900, 400));
     ASSERT_TRUE(terminal.waitUntil([&] { return terminal.findShown<MemberDrawer>() == nullptr; }, u"the drawer closed"_s));
     ASSERT_TRUE(terminal.waitText(shown)) << terminal.shownTexts().join(u" | ").toStdString();
+}
+
+// On the take-out page, the quantities typed: Confirm, and in the member's
+// code dialog Send, the picture captcha read and typed (its Confirm not yet
+// tapped). The code dialog; null, with a failure, when it never shows.
+inline SaveLiquorSmsCodeDialog* openTakeoutCodeWithCaptcha(CashierTerminal& terminal, SaveLiquorOrderTakeout* takeout) {
+    using namespace Qt::StringLiterals;
+    terminal.tap(takeout->confirmButton(), u"Confirm"_s);
+    SaveLiquorSmsCodeDialog* sms = nullptr;
+    EXPECT_TRUE(terminal.waitUntil([&] { return (sms = terminal.findShown<SaveLiquorSmsCodeDialog>()) != nullptr; },
+                                   u"the SMS code dialog"_s))
+        << terminal.shownTexts().join(u" | ").toStdString();
+    if (!sms) return nullptr;
+    terminal.tap(sms->sendControl(), u"Send"_s);
+    GraphicalCodeDialog* captcha = nullptr;
+    const bool shown = terminal.waitUntil([&] {
+        captcha = terminal.findShown<GraphicalCodeDialog>();
+        return captcha && !captcha->picture().isNull();
+    }, u"the picture captcha"_s);
+    EXPECT_TRUE(shown);
+    if (!shown) return nullptr;
+    terminal.type(captcha->codeInput()->field(), u"2468"_s);
+    return sms;
 }
 
 // A single-day date field: tapped, its calendar swiped to `day`'s month,
