@@ -210,7 +210,7 @@ const std::vector<ContractLine>& contractTable() {
      u"remark:text sex:int=0|1"},
     {"POST", u"api/store/v1/deposit/pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
     {"GET", u"api/store/v1/deposit/pay/finish", u"orderId:int isQuery:bool?"},
-    {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1"},
+    {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1", "unknown"},
     {"GET", u"api/store/v1/assistant/desk/getSettings", u""},
     {"GET", u"api/store/v1/assistant/desk/getServiceFee", u"deskId:int? afterOrderId:int?"},
     {"GET", u"api/store/v1/assistant/desk/getTimerInfo", u"deskId:int? afterOrderId:int?"},
@@ -424,17 +424,18 @@ const std::vector<ContractLine>& contractTable() {
     // Saved liquor: deposits, take-outs with the SMS code, postponements, records and cabinets.
     {"POST", u"api/store/v1/assistant/saveLiquor/addOrder",
      u"cabinetId:int? cabinetNumberId:int? deskId:int? goodsData:[@SaveLiquorOrderGoods] memberId:int orderId:int? "
-     u"remark:text?"},
+     u"remark:text?", "unknown"},
     {"POST", u"api/store/v1/assistant/saveLiquor/getLiquor",
-     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?"},
+     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?", "unknown"},
     {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorCheck",
-     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?"},
-    {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorVerifyCode", u"memberId:int captchaId:text captchaCode:text"},
+     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?", "read"},
+    {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorVerifyCode", u"memberId:int captchaId:text captchaCode:text",
+     "resend"},
     {"GET", u"api/store/v1/assistant/saveLiquor/getSetting", u""},
     {"GET", u"api/store/v1/assistant/saveLiquor/orderDetail", u"id:int"},
     {"GET", u"api/store/v1/assistant/saveLiquor/orderList", u"memberInfo:text? orderNo:text? page:int pageSize:int"},
     {"GET", u"api/store/v1/assistant/saveLiquor/orderRecord", u"orderId:int recordType:int=1|2"},
-    {"POST", u"api/store/v1/assistant/saveLiquor/postpone", u"goodsData:[@SaveLiquorRecordGoods] orderId:int"},
+    {"POST", u"api/store/v1/assistant/saveLiquor/postpone", u"goodsData:[@SaveLiquorRecordGoods] orderId:int", "resend"},
     {"GET", u"api/application/v1/saveLiquor/cabinetList", u"storeId:int isPop:int=1"},
     {"GET", u"api/application/v1/saveLiquor/cabinetNumberList", u"storeId:int cabinetId:int pageSize:int=9999 state:int=1"},
     // Order calling: the board, the status steps, calling again, finishing.
@@ -451,20 +452,22 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/onAccount/order-list",
      u"timeType:int=1|2 orderNo:text? time:text? timeSpan:list<text>? state:int=1|2|-1 page:int pageSize:int"},
     {"POST", u"api/store/v1/onAccount/person-create",
-     u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text"},
+     u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text",
+     "record"},
     {"GET", u"api/store/v1/onAccount/person-detail", u"id:int"},
     {"POST", u"api/store/v1/onAccount/person-edit",
      u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text",
      "resend"},
     {"GET", u"api/store/v1/onAccount/person-list", u"keywords:text? page:int pageSize:int"},
     {"GET", u"api/store/v1/onAccount/repayment-order-detail", u"orderId:int orderNo:text?"},
-    {"POST", u"api/store/v1/onAccount/repayment-order-refund", u"orderId:int remark:text"},
+    {"POST", u"api/store/v1/onAccount/repayment-order-refund", u"orderId:int remark:text", "resend"},
     {"GET", u"api/store/v1/onAccount/repayment-preview",
      u"orderNo:text? personId:int repaymentType:int=1|2 time:text? timeSpan:list<text>?"},
     {"POST", u"api/store/v1/onAccount/repayment-submit",
-     u"discountPrice:num orderIds:list<int> payType:int personId:int remark:text repaymentPrice:num repaymentType:int=1|2"},
+     u"discountPrice:num orderIds:list<int> payType:int personId:int remark:text repaymentPrice:num repaymentType:int=1|2",
+     "unknown"},
     // The stock management's daily close.
-    {"POST", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily", u"date:text"},
+    {"POST", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily", u"date:text", "resend"},
     {"GET", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyGet", u"date:text"},
     {"GET", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyRecord",
      u"page:int pageSize:int=20 startTime:text? endTime:text?"},
@@ -504,19 +507,19 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/application/v1/barcodeScale/uploadHotkeys", u"id:int"},
     {"POST", u"api/application/v1/barcodeScale/uploadLabel", u"id:int"},
     // Finance: the daily close and its print, reconciliation settings, the customer display, permissions.
-    {"POST", u"api/store/v1/assistant/data/dailySettlementDataSummary", u"date:text orderChannel:int"},
-    {"POST", u"api/store/v1/assistant/data/dailySettlementDataTurnover", u"date:text orderChannel:int"},
-    {"POST", u"api/store/v1/assistant/data/dailySettlementDataCollection", u"date:text orderChannel:int"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataSummary", u"date:text orderChannel:int", "read"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataTurnover", u"date:text orderChannel:int", "read"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataCollection", u"date:text orderChannel:int", "read"},
     {"POST", u"api/store/v1/assistant/data/dailySettlementDataGoods",
      u"date:text orderChannel:int goodsRankSortType:int=1|2 goodsOnlyRefundSortType:int=1|2 "
-     u"goodsRefundReturnSortType:int=1|2"},
+     u"goodsRefundReturnSortType:int=1|2", "read"},
     {"POST", u"api/store/v1/assistant/data/dailySettlementPrint",
      u"date:text orderChannel:int goodsRankSortType:int=1|2 goodsOnlyRefundSortType:int=1|2 "
-     u"goodsRefundReturnSortType:int=1|2"},
+     u"goodsRefundReturnSortType:int=1|2", "resend"},
     {"GET", u"api/brand/v1/finance/report-statistics-setting", u""},
     {"GET", u"api/brand/v1/setting/checkstandSecondScreenSettingGet", u"storeId:int"},
     {"GET", u"api/brand/v1/manage/managerPrem", u""},
-    {"POST", u"api/brand/v1/finance/report-statistics-setting", u"includeConsumption:bool"},
+    {"POST", u"api/brand/v1/finance/report-statistics-setting", u"includeConsumption:bool", "resend"},
     // Member sales: top-ups and member cards at the counter or paid online; the stored orders.
     {"POST", u"api/store/v1/assistant/member/assistantBalanceOrderPay",
      u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
@@ -549,17 +552,17 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/application/v1/reserveDesk/reserveDeskStoreDeskList", u"deskId:list<int> reserveTime:text"},
     {"POST", u"api/application/v1/reserveDesk/reserveDeskStoreDeskOrderGoodsGetNew", u"orderId:int"},
     {"GET", u"api/application/v1/activityReservation/ticketVerifyDetail", u"ticketNumber:text"},
-    {"POST", u"api/application/v1/activityReservation/ticketConfirmVerify", u"id:int varifyNum:int"},
+    {"POST", u"api/application/v1/activityReservation/ticketConfirmVerify", u"id:int varifyNum:int", "unknown"},
     {"GET", u"api/application/v1/activityReservation/ticketRecordList", u"page:int pageSize:int=20"},
     {"GET", u"api/application/v1/activityReservation/ticketRecordDetail", u"id:int"},
-    {"POST", u"api/application/v1/activityReservation/ticketCancelVerify", u"id:int"},
+    {"POST", u"api/application/v1/activityReservation/ticketCancelVerify", u"id:int", "resend"},
     {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-list",
      u"endTime:text page:int pageSize:int startTime:text status:int storeId:int mobile:text timeText:text? week:text?"},
     // Expiry labels and the checkout's exchange goods.
     {"POST", u"api/goods/v1/goods/expiry-label-print",
-     u"ids:list<int> printerId:int paperType:int number:int isTest:bool"},
+     u"ids:list<int> printerId:int paperType:int number:int isTest:bool", "resend"},
     {"POST", u"api/goods/v1/ingredient/expiry-label-print",
-     u"ids:list<int> printerId:int paperType:int number:int isTest:bool"},
+     u"ids:list<int> printerId:int paperType:int number:int isTest:bool", "resend"},
     {"GET", u"api/brand/v1/printer/template/brandPrinterLabelTemplateGet", u"type:int=31 paperType:int"},
     {"GET", u"api/store/v1/assistant/exchangeGoods/list", u"cartType:int? deskId:int scene:int=0|2 memberId:int"},
     // Deposit bills: the summary and the bills.
@@ -576,26 +579,27 @@ const std::vector<ContractLine>& contractTable() {
      u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:list<int> ingredientId:any? isBrand:int "
      u"optionId:any? optionMarge:int orderChannel:list<int> orderRefundType:any? orderType:list<int> organization:any? "
      u"page:int pageSize:int saleType:int sort:text sortType:int startTime:text storeId:list<int> subGoodsOption:any? "
-     u"tagId:any? date:any?"},
+     u"tagId:any? date:any?", "read"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-option-aggregate",
      u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:any? ingredientId:any? isBrand:any? "
      u"optionId:list<int>? orderChannel:list<int> orderType:list<int> organization:any? page:int pageSize:int "
      u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? "
-     u"subGoodsOption:any? tagId:any?"},
+     u"subGoodsOption:any? tagId:any?", "read"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-ingredient",
      u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:any? ingredientId:list<int>? "
      u"isBrand:any? optionId:any? orderChannel:list<int> orderType:list<int> organization:any? page:int pageSize:int "
-     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? tagId:any?"},
+     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? tagId:any?", "read"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-category-aggregate",
      u"by:int categoryId:list<int>? categoryType:int export:any? isBrand:any? orderChannel:list<int> orderType:list<int> "
-     u"organization:any? page:int pageSize:int sortField:int storeId:list<int>? time:list<text>"},
+     u"organization:any? page:int pageSize:int sortField:int storeId:list<int>? time:list<text>", "read"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-refund",
      u"categoryId:any? endTime:text export:any? goodsId:any? isBrand:any? orderChannel:list<int> orderType:list<int> "
      u"organization:any? page:int pageSize:int refundGoodsType:any? refundType:any? saleType:int sort:text sortType:int "
-     u"startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int"},
+     u"startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int", "read"},
     // Coupons by id, on-account repayment payments.
     {"GET", u"api/member/v1/coupon/list-by-id", u"ids[]:int?"},
-    {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?",
+     "id"},
     // The update check, the top-up's pay methods, the member order lists.
     {"GET", u"api/win-update-json", u"brandId:int currentVersion:text flavor:text=kelo"},
     {"GET", u"api/store/v1/assistant/member/assistantPayBalancePayment", u"from:int"},
@@ -624,17 +628,18 @@ const std::vector<ContractLine>& contractTable() {
     // reconciliation, the table summary and the hourly sales.
     {"POST", u"api/brand/v1/finance/business-turnover-list",
      u"discountType:int? expendType:int? requestExport:int? incomeType:int? isBrand:bool isMonth:bool orderChannel:int "
-     u"orderType:int organizationIds:list<int>? page:int pageSize:int storeIds:list<int>? time:list<text>"},
-    {"POST", u"api/store/v1/assistant/data/assistantBusinessData", u"date:list<text> orderChannel:int orderType:int"},
-    {"POST", u"api/store/v1/assistant/data/goodsTurnoverData", u"date:list<text> orderChannel:int orderType:int"},
+     u"orderType:int organizationIds:list<int>? page:int pageSize:int storeIds:list<int>? time:list<text>", "read"},
+    {"POST", u"api/store/v1/assistant/data/assistantBusinessData", u"date:list<text> orderChannel:int orderType:int",
+     "read"},
+    {"POST", u"api/store/v1/assistant/data/goodsTurnoverData", u"date:list<text> orderChannel:int orderType:int", "read"},
     {"POST", u"api/store/v1/assistant/data/assistantVerifyCouponBill",
-     u"startTime:text endTime:text orderChannel:int orderType:int thirdparty:int storeId:list<int>"},
+     u"startTime:text endTime:text orderChannel:int orderType:int thirdparty:int storeId:list<int>", "read"},
     {"POST", u"api/brand/v1/finance/area-desk-turnover-list",
-     u"storeId:int time:list<text> deskIds:list<int> page:int pageSize:int dimension:int=1|2|3 timeType:int"},
-    {"POST", u"api/store/v1/assistant/data/goodsTimeTurnover", u"date:list<text> orderChannel:int orderType:int"},
+     u"storeId:int time:list<text> deskIds:list<int> page:int pageSize:int dimension:int=1|2|3 timeType:int", "read"},
+    {"POST", u"api/store/v1/assistant/data/goodsTimeTurnover", u"date:list<text> orderChannel:int orderType:int", "read"},
     {"POST", u"api/brand/v1/finance/business-overview-pay-bill",
      u"balanceAndIccard:bool date:list<text> isBrand:bool organizationIds:list<int> storeIds:list<int> "
-     u"transactionType:int"},
+     u"transactionType:int", "read"},
     // The goods catalogue's lists (each caller sends its own keys: those named are checked when sent).
     {"GET", u"api/goods/v1/goods/get-list",
      u"page:int? pageSize:int storeId:int? categoryId:int? type:int? type[]:int? status:int? name:text? "
