@@ -82,8 +82,8 @@ TEST_F(RefundsElsewhere, a_refund_refused_after_another_terminal_refunded_the_sa
                                      u"the store's refusal told"_s))
         << terminal().toast().toStdString();
     ASSERT_TRUE(terminal().waitUntil([&] { return !page || !page->flow()->submitting(); }, u"the refusal settled"_s));
-    EXPECT_GE(store().sent(kElsewhereRecords).size(), readsBefore + 2)
-        << "the records read before and after the submission";
+    // A refusal is the store's word that nothing was made: nothing to read after it.
+    EXPECT_EQ(store().sent(kElsewhereRecords).size(), readsBefore + 1) << "the records read before the submission";
     ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
     EXPECT_NE(terminal().toast(), u"退款申请提交成功"_s);
     terminal().screenshot(u"refund_refused_after_elsewhere"_s);
