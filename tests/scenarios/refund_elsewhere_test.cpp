@@ -9,6 +9,7 @@
 // saw as it opened. The cashier reads what happened; the store's records
 // hold each refund once.
 #include "demo_seed.h"
+#include "lost_answers.h"
 #include "order_list_steps.h"
 #include "refund_steps.h"
 #include "scenario_test.h"
@@ -140,6 +141,8 @@ TEST_F(RefundsElsewhere, a_refund_lost_before_the_store_acted_while_the_tea_was_
 // nothing (a checkstand of the same cashier could have left it): the
 // result is told unknown with it, never as done; the cashier leaves, and
 // the coffee is given back once.
+KELO_LOSES_ANSWERS(RefundsElsewhere, a_refund_taken_with_its_answer_lost_while_the_tea_was_refunded_elsewhere_is_told_unknown,
+                   {"POST", u"api/order/v1/refund/submit-refund-data"});
 TEST_F(RefundsElsewhere, a_refund_taken_with_its_answer_lost_while_the_tea_was_refunded_elsewhere_is_told_unknown) {
     prepareStore();
     ASSERT_NO_FATAL_FAILURE(openPaidOrder());
