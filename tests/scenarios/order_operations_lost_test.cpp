@@ -47,8 +47,9 @@ protected:
         return 0;
     }
 
+    // Signed in with `rights` over the orders (none: the store's own), on the order list.
     void startOnTheOrderList(const QStringList& rights) {
-        grantOrderRights(store(), rights);
+        if (!rights.isEmpty()) grantOrderRights(store(), rights);
         ASSERT_NO_FATAL_FAILURE(startTerminal());
         ASSERT_FALSE(HasFailure());
         terminal().tapText(u"订单管理"_s);
@@ -279,9 +280,9 @@ TEST_F(OrderOperationsLost, another_checkstands_whole_order_refund_in_the_window
 // on the way back: its notes are read again and show it, once.
 KELO_LOSES_ANSWERS(OrderOperationsLost, a_print_or_a_note_taken_with_its_answer_lost_is_told_not_confirmed,
                    {"POST", u"api/order/v1/order/orderPrint"}, {"POST", u"api/order/v1/order/orderAfterPayPrint"},
-                   {"POST", u"api/order/v1/order/submit-remark"});
+                   {"POST", u"api/order/v1/order/submit-remark"}, {"POST", u"api/application/v1/payCode/payCodeOrderPrint"});
 TEST_F(OrderOperationsLost, a_print_or_a_note_taken_with_its_answer_lost_is_told_not_confirmed) {
-    ASSERT_NO_FATAL_FAILURE(startOnTheOrderList({u"CheckstandOrder.view"_s}));
+    ASSERT_NO_FATAL_FAILURE(startOnTheOrderList({}));
     // The paid counter order's reprint, then the table's order paid after the meal.
     for (const auto& [orderId, path] : {std::pair{kPaidOrder, u"api/order/v1/order/orderPrint"_s},
                                         std::pair{qint64(70006), u"api/order/v1/order/orderAfterPayPrint"_s}}) {
@@ -338,7 +339,37 @@ TEST_F(OrderOperationsLost, a_print_or_a_note_taken_with_its_answer_lost_is_told
     EXPECT_EQ(order(kPaidOrder)[u"remarkCount"].toInt(), 1) << "the store holds it once";
     terminal().screenshot(u"note_not_confirmed"_s);
     terminal().closeDialog(t().order.remarkDialog.title, t().common.cancel);
-    terminal().expectSettled(u"after the note"_s);
+
+    // A pay-code order's receipt, from the customer page's pay-code orders.
+    terminal().tapText(u"客户管理"_s);
+    ASSERT_TRUE(terminal().waitText(kSearchHint)) << shown().toStdString();
+    terminal().tapText(u"收款码订单"_s);
+    ASSERT_TRUE(terminal().waitText(u"门店收款码"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the pay-code orders"_s);
+    QWidget* print = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            for (QWidget* top : CashierTerminal::windows())
+                for (QWidget* w : top->findChildren<QWidget*>(u"orderPrintButton"_s))
+                    if (CashierTerminal::shownAndReachable(w)) print = w;
+            return print != nullptr;
+        },
+        u"the pay-code order's Print"_s))
+        << shown().toStdString();
+    terminal().tap(print, u"the pay-code order's Print"_s);
+    const QString payCodePrint = u"api/application/v1/payCode/payCodeOrderPrint"_s;
+    ASSERT_TRUE(terminal().waitText(u"打印"_s)) << shown().toStdString();
+    injectFault(store(), "POST", payCodePrint, StoreFault::dropped, {.storeActs = true});
+    const QStringList printed = toastsUntil(
+        [&] {
+            if (auto* dialog = terminal().findShown<PayCodeOrderPrintDialog>())
+                terminal().tap(dialog->footer()->confirmButton(), u"the pay-code print's Print"_s);
+        },
+        t().order.operator_.printCommandUnknown);
+    EXPECT_FALSE(std::any_of(printed.cbegin(), printed.cend(), [](const QString& s) { return s.contains(u"[411]"_s); }))
+        << printed.join(u" | ").toStdString();
+    EXPECT_EQ(store().sent(payCodePrint).size(), 1) << "sent once";
+    terminal().expectSettled(u"after the note and the prints"_s);
 }
 
 }  // namespace
