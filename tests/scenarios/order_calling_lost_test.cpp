@@ -16,6 +16,7 @@
 
 #include "pages/order_calling/order_calling_list.h"
 #include "support/test_support.h"
+#include "widgets/common/kelo_panel_transition.h"
 #include "widgets/common/kelo_code_scanner.h"
 
 #include <QTest>
@@ -48,8 +49,16 @@ protected:
     }
     // A finger on the card's primary (or secondary) button.
     void tapCard(qint64 orderId, bool primary) {
-        OrderCallingItem* c = card(orderId);
-        ASSERT_NE(c, nullptr) << shown().toStdString();
+        // Reachable by a finger, the board's page come to rest.
+        OrderCallingItem* c = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                return (c = card(orderId)) && CashierTerminal::shownAndReachable(c) &&
+                       terminal().findShown<PanelTransition>() == nullptr;
+            },
+            u"the card at rest"_s))
+            << shown().toStdString();
+        terminal().expectNotLoading(u"before the card's tap"_s);
         QWidget* top = c->window();
         const QRect at = primary ? c->primaryRect() : c->secondaryRect();
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, c->mapTo(top, at.center()));

@@ -22,8 +22,6 @@
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "pages/settlement/widgets/pay_res_widget.h"
 #include "pages/settlement/widgets/scan_pay_dialog.h"
-#include "widgets/common/kelo_dialog.h"
-#include "widgets/common/kelo_label.h"
 
 namespace kelo::scenario {
 namespace {
@@ -52,16 +50,7 @@ protected:
         }
         terminal().tapText(u"订单管理"_s);
         terminal().expectNotLoading(u"on the order list"_s);
-        selectListedOrder(terminal(), orderId_);
-        OrderOperator* bar = nullptr;
-        if (!terminal().waitUntil([&] { return (bar = terminal().findShown<OrderOperator>()) && bar->buttonFor(u"collect"_s); },
-                                  u"the collect button"_s))
-            return nullptr;
-        terminal().tap(bar->buttonFor(u"collect"_s), u"Collect"_s);
-        OrderCollectDialog* dialog = nullptr;
-        terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderCollectDialog>()) && dialog->loaded(); },
-                             u"the collect dialog, loaded"_s);
-        return dialog;
+        return openCollectOf(terminal(), orderId_);
     }
 
     // 50 in cash handed over for the 22 owed: the cash entry settles at once.
@@ -73,20 +62,6 @@ protected:
         terminal().tap(cash->quickButtons().at(1), u"the cash amount's 50"_s);
         ASSERT_DOUBLE_EQ(cash->inputPrice(), 50.0);
         terminal().tap(cash->confirmButton(), u"the cash amount's Pay"_s);
-    }
-
-    // The alert that tells the collection's result is not known, read and closed.
-    QString readUnknownAlert() {
-        KeloAlertCustom* alert = nullptr;
-        const bool came = terminal().waitUntil(
-            [&] { return terminal().findText(u"收款结果未知"_s) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
-            u"the collection told not known"_s);
-        EXPECT_TRUE(came) << shown().toStdString() << " / toast " << terminal().toast().toStdString();
-        if (!came) return {};
-        const QString content = alert->contentLabel()->text();
-        terminal().screenshot(u"collect_unknown"_s);
-        terminal().closeDialog(u"收款结果未知"_s, u"确定"_s);
-        return content;
     }
 
     // The detail of the paid order offers no collection any more, and no
@@ -114,7 +89,7 @@ TEST_F(OrderCollectLost, cash_that_pays_it_all_taken_with_its_answer_lost_reads_
     injectFault(store(), "POST", kLostCollectPath, StoreFault::dropped, {.storeActs = true});
     const qsizetype reads = store().sent(kLostCollectInfo).size();
     ASSERT_NO_FATAL_FAILURE(payFiftyInCash(dialog));
-    const QString told = readUnknownAlert();
+    const QString told = readAlertClosing(terminal(), u"收款结果未知"_s);
     EXPECT_EQ(told, t().order.operator_.collectUnknownPaid);
     EXPECT_GT(store().sent(kLostCollectInfo).size(), reads) << "the collect information read again";
     ASSERT_NO_FATAL_FAILURE(expectPaidWithoutClaim());
@@ -130,17 +105,9 @@ TEST_F(OrderCollectLost, cash_that_pays_it_all_taken_with_its_answer_lost_reads_
 TEST_F(OrderCollectLost, another_checkstands_collection_in_the_window_is_no_proof_of_this_one) {
     OrderCollectDialog* dialog = openCollect();
     ASSERT_NE(dialog, nullptr) << shown().toStdString();
-    demo::DemoStore* demo = &store().demo();
-    fixture::FixtureRule rule{.method = "POST", .path = kLostCollectPath, .times = 1};
-    rule.respond = [demo](fixture::RecordedRequest r) {
-        for (auto& [name, value] : r.headers)
-            if (name.compare("X-Device", Qt::CaseInsensitive) == 0) value = kAnotherTerminalDevice;
-        (void)demo->respond(r);
-        return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
-    };
-    store().backend().addRule(std::move(rule));
+    anotherTerminalSendsItInstead(store(), kLostCollectPath);
     ASSERT_NO_FATAL_FAILURE(payFiftyInCash(dialog));
-    EXPECT_EQ(readUnknownAlert(), t().order.operator_.collectUnknownPaid) << "never told collected here";
+    EXPECT_EQ(readAlertClosing(terminal(), u"收款结果未知"_s), t().order.operator_.collectUnknownPaid) << "never told collected here";
     ASSERT_NO_FATAL_FAILURE(expectPaidWithoutClaim());
     EXPECT_EQ(store().sent(kLostCollectPath).size(), 1) << "nothing sent again over the other's collection";
     EXPECT_TRUE(order()[u"isPaid"].toBool());

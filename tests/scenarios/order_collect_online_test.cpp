@@ -40,19 +40,7 @@ protected:
     }
     const Json& order(qint64 id) { return *store().demo().findOrder(id); }
     // The order's detail shown and its Collect tapped: the dialog, loaded.
-    OrderCollectDialog* openCollect(qint64 id) {
-        selectListedOrder(terminal(), id);
-        terminal().expectNotLoading(u"with the order's detail"_s);
-        OrderOperator* bar = nullptr;
-        if (!terminal().waitUntil([&] { return (bar = terminal().findShown<OrderOperator>()) && bar->buttonFor(u"collect"_s); },
-                                  u"the collect button"_s))
-            return nullptr;
-        terminal().tap(bar->buttonFor(u"collect"_s), u"Collect"_s);
-        OrderCollectDialog* dialog = nullptr;
-        terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderCollectDialog>()) && dialog->loaded(); },
-                             u"the collect dialog, loaded"_s);
-        return dialog;
-    }
+    OrderCollectDialog* openCollect(qint64 id) { return openCollectOf(terminal(), id); }
     // The terminal started with the rights to collect, the counter order's
     // collect dialog opened from the order list; the order's id in `counter`.
     OrderCollectDialog* collectTheCounterOrder(qint64& counter) {

@@ -141,18 +141,6 @@ protected:
         return waitShown<MallOrderSendDialog>(u"the shipping dialog, its couriers in"_s,
                                               [](MallOrderSendDialog* d) { return !d->expressSelect()->options().isEmpty(); });
     }
-    // The alert of an outcome not known, its message, closed by its button.
-    QString readOutcomeUnknown() {
-        KeloAlertCustom* alert = nullptr;
-        const bool came = terminal().waitUntil(
-            [&] { return terminal().findText(u"操作结果未知"_s) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
-            u"the outcome told not known"_s);
-        EXPECT_TRUE(came) << shown().toStdString() << " / toast " << terminal().toast().toStdString();
-        if (!came) return {};
-        const QString content = alert->contentLabel()->text();
-        terminal().closeDialog(u"操作结果未知"_s, u"确定"_s);
-        return content;
-    }
 };
 
 TEST_F(OrderDialogs, a_paid_order_is_cancelled_whole_and_two_of_the_days_orders_are_reprinted_in_a_batch) {
@@ -632,7 +620,7 @@ TEST_F(OrderDialogs, the_dialogs_changes_taken_with_their_answers_lost_are_read_
     terminal().tap(dialog->directYes(), u"专人直送: 是"_s);
     injectFault(store(), "POST", kSendPath, StoreFault::dropped, {.storeActs = true});
     terminal().tap(dialog->footer()->confirmButton(), u"the dispatch's Confirm"_s);
-    EXPECT_TRUE(readOutcomeUnknown().contains(u"现为「配送中」"_s));
+    EXPECT_TRUE(readAlertClosing(terminal(), u"操作结果未知"_s).contains(u"现为「配送中」"_s));
     EXPECT_EQ(store().sent(kSendPath).size(), 1);
     EXPECT_EQ(order(kDeliveryOrder)[u"deliveryType"].toInt(), 2);
     if (OrderDeliveryDialog* left = terminal().findShown<OrderDeliveryDialog>())
@@ -652,7 +640,7 @@ TEST_F(OrderDialogs, the_dialogs_changes_taken_with_their_answers_lost_are_read_
     ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), drawer->addressInput(), u"解放路 18 号"_s));
     injectFault(store(), "POST", kUpdateAddressPath, StoreFault::dropped, {.storeActs = true});
     terminal().tap(drawer->confirmButton(), u"the address's Confirm"_s);
-    EXPECT_TRUE(readOutcomeUnknown().contains(u"现为「待发货」"_s));
+    EXPECT_TRUE(readAlertClosing(terminal(), u"操作结果未知"_s).contains(u"现为「待发货」"_s));
     EXPECT_EQ(store().sent(kUpdateAddressPath).size(), 1);
     EXPECT_EQ(order(kMallToShip)[u"addressInfo"][u"address"].toString(), u"解放路 18 号"_s);
     if (OrderAddressEditorDrawer* left = terminal().findShown<OrderAddressEditorDrawer>())
@@ -666,7 +654,7 @@ TEST_F(OrderDialogs, the_dialogs_changes_taken_with_their_answers_lost_are_read_
     ASSERT_TRUE(terminal().waitUntil([&] { return shipping->parcel().logisticsNo == u"ZT7788990011"_s; }, u"the number typed"_s));
     injectFault(store(), "POST", kExpressSendPath, StoreFault::dropped, {.storeActs = true});
     terminal().tap(shipping->footer()->confirmButton(), u"the shipping's Confirm"_s);
-    EXPECT_TRUE(readOutcomeUnknown().contains(u"现为「待收货」"_s));
+    EXPECT_TRUE(readAlertClosing(terminal(), u"操作结果未知"_s).contains(u"现为「待收货」"_s));
     ASSERT_TRUE(detailStateIs(u"待收货"_s)) << detailSummary().toStdString();
     EXPECT_EQ(store().sent(kExpressSendPath).size(), 1);
     EXPECT_FALSE(offers(u"mall-send"_s));

@@ -80,21 +80,6 @@ protected:
         auto* line = qobject_cast<OrderClampedText*>(shownNamed(u"orderSummary"_s));
         return line ? line->text() : QString();
     }
-    // The alert titled `title`, its message, closed by its only button; ""
-    // and a failure when none shows.
-    QString readAlert(const QString& title) {
-        KeloAlertCustom* alert = nullptr;
-        const bool came = terminal().waitUntil(
-            [&] { return terminal().findText(title) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
-            u"the alert "_s + title);
-        EXPECT_TRUE(came) << "no alert " << title.toStdString() << ": " << shown().toStdString() << " / toast "
-                          << terminal().toast().toStdString();
-        if (!came) return {};
-        const QString content = alert->contentLabel()->text();
-        terminal().screenshot(u"unknown"_s);
-        terminal().closeDialog(title, u"确定"_s);
-        return content;
-    }
     // The toasts that come up from `act` on, until one reads `wanted` (a
     // failure when none does). A toast still up from before is let go first.
     QStringList toastsUntil(const std::function<void()>& act, const QString& wanted) {
@@ -113,19 +98,31 @@ protected:
         EXPECT_TRUE(came) << toasts.join(u" | ").toStdString();
         return toasts;
     }
-    // A rule that hands this terminal's next request to `path` to the store
-    // as the other checkstand's, and loses it on the way back: ours never
-    // reaches the store, the other's identical one does, in the window.
-    void theOtherCheckstandSendsItInstead(const QString& path) {
-        demo::DemoStore* demo = &store().demo();
-        fixture::FixtureRule rule{.method = "POST", .path = path, .times = 1};
-        rule.respond = [demo](fixture::RecordedRequest r) {
-            for (auto& [name, value] : r.headers)
-                if (name.compare("X-Device", Qt::CaseInsensitive) == 0) value = kAnotherTerminalDevice;
-            (void)demo->respond(r);
-            return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
-        };
-        store().backend().addRule(std::move(rule));
+    // The order's whole-order refund dialog from its "退单", loaded.
+    OrderRejectDialog* openRejectDialog(qint64 orderId) {
+        if (orderId == 70008 || orderId == 70009) openOrderListTab(terminal(), u"商城订单"_s);
+        openOrder(orderId);
+        KeloButton* reject = operatorButton(u"reject"_s);
+        if (!reject) return nullptr;
+        terminal().tap(reject, u"退单"_s);
+        OrderRejectDialog* dialog = nullptr;
+        terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderRejectDialog>()) && dialog->loaded(); },
+                             u"the cancel dialog, loaded"_s);
+        return dialog;
+    }
+    // The shown order's Print, once a finger can reach it.
+    void tapPrint() {
+        QWidget* print = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                for (QWidget* top : CashierTerminal::windows())
+                    for (QWidget* w : top->findChildren<QWidget*>(u"orderPrintButton"_s))
+                        if (CashierTerminal::shownAndReachable(w)) print = w;
+                return print != nullptr;
+            },
+            u"the order's Print"_s))
+            << shown().toStdString();
+        terminal().tap(print, u"the order's Print"_s);
     }
     qsizetype sentHere(const QString& path) {
         qsizetype n = 0;
@@ -188,7 +185,7 @@ TEST_F(OrderOperationsLost, each_step_taken_with_its_answer_lost_is_read_again_a
         const qsizetype sent = store().sent(path).size();
         terminal().tap(button, QString::fromUtf16(s.action));
         terminal().tapText(u"确定"_s);
-        const QString told = readAlert(kOpsUnknownTitle);
+        const QString told = readAlertClosing(terminal(), kOpsUnknownTitle);
         EXPECT_TRUE(told.contains(u"现为「"_s + QString::fromUtf16(s.shownAfter) + u"」"_s)) << told.toStdString();
         EXPECT_EQ(store().sent(path).size(), sent + 1) << "sent once";
         EXPECT_EQ(order(s.orderId)[u"state"].toInt(), s.stateAfter);
@@ -214,19 +211,11 @@ TEST_F(OrderOperationsLost, a_whole_order_refund_taken_with_its_answer_lost_is_n
     for (const auto& [orderId, path] : {std::pair{kPaidOrder, u"api/order/v1/order/cancel"_s},
                                         std::pair{qint64(70009), u"api/application/v1/shop/cancel"_s}}) {
         SCOPED_TRACE(path.toStdString());
-        if (orderId == 70009) {
-            ASSERT_NO_FATAL_FAILURE(openOrderListTab(terminal(), u"商城订单"_s));
-        }
-        ASSERT_NO_FATAL_FAILURE(openOrder(orderId));
-        KeloButton* reject = operatorButton(u"reject"_s);
-        ASSERT_NE(reject, nullptr) << shown().toStdString();
-        terminal().tap(reject, u"退单"_s);
-        OrderRejectDialog* dialog = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderRejectDialog>()) && dialog->loaded(); },
-                                         u"the cancel dialog, loaded"_s));
+        OrderRejectDialog* dialog = openRejectDialog(orderId);
+        ASSERT_NE(dialog, nullptr) << shown().toStdString();
         injectFault(store(), "POST", path, StoreFault::dropped, {.storeActs = true});
         terminal().tap(dialog->footer()->confirmButton(), u"the cancel's Confirm"_s);
-        const QString told = readAlert(kOpsUnknownTitle);
+        const QString told = readAlertClosing(terminal(), kOpsUnknownTitle);
         EXPECT_TRUE(told.contains(u"现为「已关闭」"_s)) << told.toStdString();
         EXPECT_TRUE(told.contains(t().order.refundAttempt.orderClosed)) << told.toStdString();
         EXPECT_NE(terminal().toast(), u"操作成功"_s);
@@ -252,19 +241,11 @@ TEST_F(OrderOperationsLost, another_checkstands_whole_order_refund_in_the_window
     for (const auto& [orderId, path] : {std::pair{counter, u"api/order/v1/order/cancel"_s},
                                         std::pair{qint64(70008), u"api/application/v1/shop/cancel"_s}}) {
         SCOPED_TRACE(path.toStdString());
-        if (orderId == 70008) {
-            ASSERT_NO_FATAL_FAILURE(openOrderListTab(terminal(), u"商城订单"_s));
-        }
-        ASSERT_NO_FATAL_FAILURE(openOrder(orderId));
-        KeloButton* reject = operatorButton(u"reject"_s);
-        ASSERT_NE(reject, nullptr) << shown().toStdString();
-        terminal().tap(reject, u"退单"_s);
-        OrderRejectDialog* dialog = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderRejectDialog>()) && dialog->loaded(); },
-                                         u"the cancel dialog, loaded"_s));
-        theOtherCheckstandSendsItInstead(path);
+        OrderRejectDialog* dialog = openRejectDialog(orderId);
+        ASSERT_NE(dialog, nullptr) << shown().toStdString();
+        anotherTerminalSendsItInstead(store(), path);
         terminal().tap(dialog->footer()->confirmButton(), u"the cancel's Confirm"_s);
-        const QString told = readAlert(kOpsUnknownTitle);
+        const QString told = readAlertClosing(terminal(), kOpsUnknownTitle);
         EXPECT_TRUE(told.contains(t().order.refundAttempt.orderClosed)) << "never told refunded here: " << told.toStdString();
         EXPECT_NE(terminal().toast(), u"操作成功"_s);
         EXPECT_EQ(sentHere(path), 1) << "nothing sent again over the other's refund";
@@ -288,17 +269,7 @@ TEST_F(OrderOperationsLost, a_print_or_a_note_taken_with_its_answer_lost_is_told
                                         std::pair{qint64(70006), u"api/order/v1/order/orderAfterPayPrint"_s}}) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_NO_FATAL_FAILURE(openOrder(orderId));
-        QWidget* print = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                for (QWidget* top : CashierTerminal::windows())
-                    for (QWidget* w : top->findChildren<QWidget*>(u"orderPrintButton"_s))
-                        if (CashierTerminal::shownAndReachable(w)) print = w;
-                return print != nullptr;
-            },
-            u"the detail's Print"_s))
-            << shown().toStdString();
-        terminal().tap(print, u"the detail's Print"_s);
+        ASSERT_NO_FATAL_FAILURE(tapPrint());
         OrderPrintDialog* choose = nullptr;
         ASSERT_TRUE(terminal().waitUntil(
             [&] { return (choose = terminal().findShown<OrderPrintDialog>()) != nullptr && choose->settled(); },
@@ -346,17 +317,7 @@ TEST_F(OrderOperationsLost, a_print_or_a_note_taken_with_its_answer_lost_is_told
     terminal().tapText(u"收款码订单"_s);
     ASSERT_TRUE(terminal().waitText(u"门店收款码"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the pay-code orders"_s);
-    QWidget* print = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            for (QWidget* top : CashierTerminal::windows())
-                for (QWidget* w : top->findChildren<QWidget*>(u"orderPrintButton"_s))
-                    if (CashierTerminal::shownAndReachable(w)) print = w;
-            return print != nullptr;
-        },
-        u"the pay-code order's Print"_s))
-        << shown().toStdString();
-    terminal().tap(print, u"the pay-code order's Print"_s);
+    ASSERT_NO_FATAL_FAILURE(tapPrint());
     const QString payCodePrint = u"api/application/v1/payCode/payCodeOrderPrint"_s;
     ASSERT_TRUE(terminal().waitText(u"打印"_s)) << shown().toStdString();
     injectFault(store(), "POST", payCodePrint, StoreFault::dropped, {.storeActs = true});

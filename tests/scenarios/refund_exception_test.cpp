@@ -92,18 +92,13 @@ protected:
             },
             u"the order's card without its refund exception"_s);
     }
-    // The alert of an outcome not known, its message, closed.
-    QString readUnknown() {
-        KeloAlertCustom* alert = nullptr;
-        const bool came = terminal().waitUntil(
-            [&] { return terminal().findText(u"操作结果未知"_s) && (alert = terminal().findShown<KeloAlertCustom>()) != nullptr; },
-            u"the outcome told not known"_s);
-        EXPECT_TRUE(came) << shown().toStdString() << " / toast " << terminal().toast().toStdString();
-        if (!came) return {};
-        const QString content = alert->contentLabel()->text();
-        terminal().screenshot(u"refund_exception_unknown"_s);
-        terminal().closeDialog(u"操作结果未知"_s, u"确定"_s);
-        return content;
+    // Signed in with the refund rights, on the order list.
+    void startOnTheOrderList() {
+        prepareStore();
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        terminal().tapText(u"订单管理"_s);
+        terminal().expectNotLoading(u"on the order list"_s);
     }
     // The refund records the store holds for the order.
     qsizetype recordsOf(const QString& orderNo) {
@@ -118,7 +113,7 @@ protected:
             EXPECT_TRUE(d->offlineConfirmed());
         }
         terminal().tap(d->footer()->confirmButton(), u"the dialog's Confirm"_s);
-        const QString told = readUnknown();
+        const QString told = readAlertClosing(terminal(), u"操作结果未知"_s);
         EXPECT_TRUE(terminal().waitUntil([&] { return dialog() && !dialog()->submitting(); }, u"the dialog free"_s));
         if (dialog()) terminal().tap(dialog()->footer()->cancelButton(), u"the dialog's Cancel"_s);
         EXPECT_TRUE(terminal().waitUntil([&] { return dialog() == nullptr; }, u"the dialog left"_s));
@@ -196,11 +191,7 @@ TEST_F(RefundExceptions, a_failed_refund_is_retried_and_another_completed_offlin
 KELO_LOSES_ANSWERS(RefundExceptions, a_retry_or_a_completion_taken_with_its_answer_lost_is_never_told_as_failed,
                    {"POST", u"api/order/v1/order/retryRefund"}, {"POST", u"api/order/v1/order/refundComplete"});
 TEST_F(RefundExceptions, a_retry_or_a_completion_taken_with_its_answer_lost_is_never_told_as_failed) {
-    prepareStore();
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(startOnTheOrderList());
     for (const auto& [orderNo, entry, path] :
          {std::tuple{kFailedToRetry, u"重新退款"_s, u"api/order/v1/order/retryRefund"_s},
           std::tuple{kFailedToComplete, u"退款完成"_s, u"api/order/v1/order/refundComplete"_s}}) {
@@ -226,25 +217,13 @@ TEST_F(RefundExceptions, a_retry_or_a_completion_taken_with_its_answer_lost_is_n
 // this one; the cashier is told the order no longer shows the failure and
 // that it may be another checkstand's doing, and nothing is sent again.
 TEST_F(RefundExceptions, another_checkstands_retry_in_the_window_is_no_proof_of_this_one) {
-    prepareStore();
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(startOnTheOrderList());
     ASSERT_NO_FATAL_FAILURE(openOrder(kFailedToRetry));
     const qsizetype records = recordsOf(kFailedToRetry);
     RefundExceptionDialog* d = continueRefund(u"重新退款"_s);
     ASSERT_NE(d, nullptr) << shown().toStdString();
     const QString path = u"api/order/v1/order/retryRefund"_s;
-    demo::DemoStore* demo = &store().demo();
-    fixture::FixtureRule rule{.method = "POST", .path = path, .times = 1};
-    rule.respond = [demo](fixture::RecordedRequest r) {
-        for (auto& [name, value] : r.headers)
-            if (name.compare("X-Device", Qt::CaseInsensitive) == 0) value = kAnotherTerminalDevice;
-        (void)demo->respond(r);
-        return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
-    };
-    store().backend().addRule(std::move(rule));
+    anotherTerminalSendsItInstead(store(), path);
     const QString told = confirmLost(d);
     EXPECT_TRUE(told.contains(t().order.operator_.refundExceptionGone)) << told.toStdString();
     EXPECT_NE(terminal().toast(), u"操作成功"_s);
