@@ -260,65 +260,65 @@ const std::vector<ContractLine>& contractTable() {
      u"timeType:int? notCheckStoreId:bool? isShop:int? vazovevOrderApplyRefund:int? vazovevSource:int? "
      u"vazovevOutOrderId:text? vazovevEcoOrderId:text? isGoodsBooking:int? payAndNoClose:int?"},
     {"GET", u"api/order/v1/order/detail", u"id:int notCheckStoreId:bool"},
-    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutStoreGetDeliveryInfo", u"orderId:int"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutStoreGetDeliveryInfo", u"orderId:int", "read"},
     {"GET", u"api/brand/v1/printer/store/brandPrinterTimesLogList", u"orderId:int"},
     {"GET", u"api/order/v1/refund/get-can-refund", u"orderId:int"},
     {"GET", u"api/order/v1/order/send-info", u"id:int"},
-    {"POST", u"api/order/v1/order/accept", u"id:int"},
-    {"POST", u"api/order/v1/order/refusal", u"id:int"},
-    {"POST", u"api/order/v1/order/finish-make", u"id:int"},
+    {"POST", u"api/order/v1/order/accept", u"id:int", "resend"},
+    {"POST", u"api/order/v1/order/refusal", u"id:int", "resend"},
+    {"POST", u"api/order/v1/order/finish-make", u"id:int", "resend"},
     {"POST", u"api/order/v1/order/cancel",
      u"id:int closeType:int=2|8 orderPrint:bool? authAccount:text? authPassword:text? refundType:int? isShop:int? "
-     u"refundReason:text?"},
+     u"refundReason:text?", "resend"},
     {"POST", u"api/application/v1/shop/cancel",
      u"id:int closeType:int=2|8 orderPrint:bool? authAccount:text? authPassword:text? refundType:int? isShop:int=1 "
-     u"refundReason:text?"},
-    {"POST", u"api/order/v1/order/nullify", u"id:int"},
-    {"POST", u"api/order/v1/order/finish", u"id:int isShop:int?"},
-    {"POST", u"api/application/v1/shop/finish", u"id:int isShop:int=1"},
+     u"refundReason:text?", "resend"},
+    {"POST", u"api/order/v1/order/nullify", u"id:int", "resend"},
+    {"POST", u"api/order/v1/order/finish", u"id:int isShop:int?", "resend"},
+    {"POST", u"api/application/v1/shop/finish", u"id:int isShop:int=1", "resend"},
     {"POST", u"api/order/v1/order/send",
      u"id:int deliveryType:int sendOrderLogistic:text? sendOrderMode:int? rodazurededarDeliveryCode:list? "
-     u"isDirectDelivery:int=0|1?"},
+     u"isDirectDelivery:int=0|1?", "resend"},
     {"POST", u"api/order/v1/order/express-send",
-     u"expressData:[expressId:int? id:int logisticsNo:text needLogistics:int sendRemark:text]"},
-    {"POST", u"api/order/v1/order/cancelDelivery", u"orderId:int"},
-    {"POST", u"api/order/v1/order/finish-delivery", u"id:int"},
-    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder", u"orderId:int type:int=1|2"},
+     u"expressData:[expressId:int? id:int logisticsNo:text needLogistics:int sendRemark:text]", "resend"},
+    {"POST", u"api/order/v1/order/cancelDelivery", u"orderId:int", "resend"},
+    {"POST", u"api/order/v1/order/finish-delivery", u"id:int", "resend"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder", u"orderId:int type:int=1|2", "resend"},
     {"POST", u"api/order/v1/order/orderPrint",
      u"id:int cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
      u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? "
-     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1?"},
+     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1?", "resend"},
     {"POST", u"api/order/v1/order/orderAfterPayPrint",
      u"id:int cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
      u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? "
-     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1? deskOrderId:int"},
+     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1? deskOrderId:int", "resend"},
     // The print dialog's choice in batch mode: its ticket switches, the orders, the terminal.
     {"POST", u"api/order/v1/order/batch-print",
      u"id:int=0 orderIds:list<int> cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
      u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? labelPrint:int=0|1? "
-     u"weightLabelPrint:int=0|1?"},
-    {"POST", u"api/application/v1/payCode/payCodeOrderPrint", u"orderId:int"},
+     u"weightLabelPrint:int=0|1?", "resend"},
+    {"POST", u"api/application/v1/payCode/payCodeOrderPrint", u"orderId:int", "resend"},
     {"GET", u"api/order/v1/order/remark", u"orderId:int"},
-    {"POST", u"api/order/v1/order/submit-remark", u"orderId:int remark:text"},
+    {"POST", u"api/order/v1/order/submit-remark", u"orderId:int remark:text", "unknown"},
     {"POST", u"api/order/v1/order/update-address",
-     u"address:text addressArea:int addressNumber:text mobile:text name:text orderId:int sex:int tag:int"},
+     u"address:text addressArea:int addressNumber:text mobile:text name:text orderId:int sex:int tag:int", "resend"},
     {"GET", u"api/common/v1/address/province", u""},
     {"GET", u"api/common/v1/address/city", u"code:int"},
     {"GET", u"api/common/v1/address/area", u"code:int"},
     {"POST", u"api/order/v1/order/updateGoodsBookingDate",
-     u"goodsBookingDate:text goodsBookingTimeInterval:text orderId:int"},
-    {"POST", u"api/order/v1/order/orderCalculationDeliveryFee", u"orderId:int dispatchMode:int"},
-    {"POST", u"api/order/v1/order/OrderCalculationRodazurededarDeliveryFee", u"orderId:int"},
+     u"goodsBookingDate:text goodsBookingTimeInterval:text orderId:int", "resend"},
+    {"POST", u"api/order/v1/order/orderCalculationDeliveryFee", u"orderId:int dispatchMode:int", "read"},
+    {"POST", u"api/order/v1/order/OrderCalculationRodazurededarDeliveryFee", u"orderId:int", "read"},
     {"GET", u"api/order/v1/order/delivery-detail", u"orderId:int"},
     {"GET", u"api/application/v1/araeSelfCode/areaSelfCodeList", u"page:int pageSize:int storeId:int name:text? status:int?"},
     {"GET", u"api/store/v1/assistant/order/after-pay-info", u"orderId:int"},
     {"POST", u"api/store/v1/assistant/order/after-pay-collect",
      u"orderId:int payData:[payType:int price:num giveChangePrice:num? iccardId:int? onAccountPersonId:int? "
-     u"onAccountRemark:text?] printReceipt:bool"},
-    {"POST", u"api/order/v1/refund/getFullRefundInfo", u"orderId:int"},
+     u"onAccountRemark:text?] printReceipt:bool", "resend"},
+    {"POST", u"api/order/v1/refund/getFullRefundInfo", u"orderId:int", "read"},
     // Refunds: the refundable parts, the calculation, full and partial refunds, failed refunds.
     {"GET", u"api/order/v1/refund/detail-new", u"orderId:int"},
-    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutGetRefundData", u"orderId:int"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutGetRefundData", u"orderId:int", "read"},
     // Sent by the goods refund page (the goods lines in refundData) and by the partial refund page (partRefundGoods).
     {"POST", u"api/order/v1/refund/calc-refund-data",
      u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num]? refundType:int=1|2? refundReason:text "
@@ -326,28 +326,28 @@ const std::vector<ContractLine>& contractTable() {
      u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
      u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int? "
      u"authAccount:text? authPassword:text? isShop:int=0|1 partRefund:bool? partRefundGoods:[orderGoodsId:int]? "
-     u"partRefundType:int=0|1?"},
+     u"partRefundType:int=0|1?", "read"},
     {"POST", u"api/order/v1/refund/submit-refund-data",
      u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num] refundType:int refundReason:text "
      u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
      u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
      u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int=0? "
-     u"authAccount:text? authPassword:text? isShop:int=0|1"},
+     u"authAccount:text? authPassword:text? isShop:int=0|1", "unknown"},
     {"POST", u"api/application/v1/shop/submit-refund-data",
      u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num] refundType:int refundReason:text "
      u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
      u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
      u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int=0? "
-     u"authAccount:text? authPassword:text? isShop:int=1"},
+     u"authAccount:text? authPassword:text? isShop:int=1", "unknown"},
     {"POST", u"api/order/v1/refund/submit-part-refund-data",
      u"authAccount:text? authPassword:text? orderId:int partRefundType:int=0|1? refundAlipayPrice:num "
      u"refundBalancePrice:num refundCashPrice:num refundChannel:int=5 refundCustomPrice:num "
      u"refundCustomPayData:[customPayType:int payTypeText:text? payPrice:num? canRefundPrice:num? "
      u"refundCustomPayPrice:num] refundData:[orderGoodsId:int] "
      u"refundIccardPrice:num refundOnAccountPrice:num refundReason:text refundWechatPrice:num refundDouyinPrice:num "
-     u"refundUnionPrice:num refundReserveDeskDepositDeductPrice:num"},
-    {"POST", u"api/order/v1/order/retryRefund", u"orderId:int logId:int"},
-    {"POST", u"api/order/v1/order/refundComplete", u"orderId:int logId:int confirmed:bool=true"},
+     u"refundUnionPrice:num refundReserveDeskDepositDeductPrice:num", "unknown"},
+    {"POST", u"api/order/v1/order/retryRefund", u"orderId:int logId:int", "resend"},
+    {"POST", u"api/order/v1/order/refundComplete", u"orderId:int logId:int confirmed:bool=true", "resend"},
     // The goods library: goods, categories, specs, attributes, add-ons and their categories, product groups.
     {"GET", u"api/goods/v1/goods/get", u"id:int"},
     {"POST", u"api/goods/v1/goods/create",
@@ -442,9 +442,9 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/application/v1/mealScreen/orderList",
      u"endTime:text page:int? pageSize:int? startTime:text? status:int=-1|10|20|30|-2 orderType:int=-1|0|1|2|-2? "
      u"orderChannel:int? keywords:text?"},
-    {"POST", u"api/application/v1/mealScreen/incrementOrderStatus", u"orderId:int"},
-    {"POST", u"api/application/v1/mealScreen/mealScreenCallAgain", u"orderId:int"},
-    {"POST", u"api/application/v1/mealScreen/mealScreenOneClickFinish", u"orderId:list<int> call:bool"},
+    {"POST", u"api/application/v1/mealScreen/incrementOrderStatus", u"orderId:int", "unknown"},
+    {"POST", u"api/application/v1/mealScreen/mealScreenCallAgain", u"orderId:int", "resend"},
+    {"POST", u"api/application/v1/mealScreen/mealScreenOneClickFinish", u"orderId:list<int> call:bool", "resend"},
     // On-account holders: persons, their records, collected payments, repayments.
     {"GET", u"api/store/v1/onAccount/details",
      u"orderType:int? page:int pageSize:int personId:int time:text? timeSpan:list<text>?"},
