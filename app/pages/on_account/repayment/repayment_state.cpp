@@ -22,16 +22,16 @@ MemberSalePayFlow::Config repaymentPayConfig() {
     return {.pay =
                 [api](const Json::Object& p) {
                     // A pay answer of code 0 without data paid nothing: a failed pay call.
-                    return api.repaymentPay(p).map([](const Result<OrderPayInterface>& r) -> Result<OrderPayInterface> {
+                    return envelopeOutcome(api.repaymentPay(p).map([](const Result<OrderPayInterface>& r) -> Result<OrderPayInterface> {
                         if (!r || r->code != 0 || r->data) return r;
                         OrderPayInterface failed = *r;
                         failed.code = -1;
                         return failed;
-                    });
+                    }));
                 },
             .check =
                 [api](const Json::Object& p) {
-                    return api.orderPayStatusCheck(p).map(
+                    return envelopeOutcome(api.orderPayStatusCheck(p).map(
                         [](const Result<BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>>& r)
                             -> Result<BaseApiModelEx<DepositOrderStatusCheck>> {
                             if (!r) return r.error();
@@ -40,7 +40,7 @@ MemberSalePayFlow::Config repaymentPayConfig() {
                             out.msg = r->msg;
                             if (r->data) out.data = DepositOrderStatusCheck{.payFinish = r->data->payFinish};
                             return out;
-                        });
+                        }));
                 },
             .paymentUnsetText = [] { return t().onAccount.paymentFlow.brandPayNotSet; },
             .paySuccessText = [] { return t().onAccount.paymentFlow.paySuccess; },
