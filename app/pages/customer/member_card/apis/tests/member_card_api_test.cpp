@@ -90,7 +90,7 @@ TEST_F(MemberCardApiTest, the_submit_sends_its_switches_as_numbers_and_cash_as_a
     };
     backend.addRule({.path = kSubmitPath, .body = envelopeOf(Json::object({{"orderId", 123}}))});
     for (const Case& c : cases) {
-        EXPECT_EQ(codeOf(MemberCardApi().cardOrderSubmit(5, 6, c.cash, c.isRenew, c.isPrint, c.customPayType)), 123);
+        EXPECT_EQ(orderIdOf(MemberCardApi().cardOrderSubmit(5, 6, c.cash, c.isRenew, c.isPrint, c.customPayType)), 123);
         EXPECT_EQ(last().body.toStdString(), c.body);
     }
 }
