@@ -187,8 +187,12 @@ void DialogCardManage::tellUnknown(const QString& content) {
     showKeloAlert(this, {.title = t().customer.cardManage.lostTitle, .content = content, .height = 200, .hideCancel = true});
 }
 
-void DialogCardManage::showRenewConfirm(const MemberCardManageListItem& card) {
+void DialogCardManage::showRenewConfirm(const MemberCardManageListItem& tapped) {
     if (renewing_) return;
+    // The binding as the list last read it (a row kept across reads holds the one it was made with).
+    MemberCardManageListItem card = tapped;
+    for (const MemberCardManageListItem& c : lists_.list->state())
+        if (c.id == tapped.id) card = c;
     if (lostRenew_ && lostRenew_->id == card.id) {
         // The last renewal of this card may have been made: its binding is
         // read before anything is sent again.

@@ -337,6 +337,12 @@ void DialogCollectEdit::showInput() {
     const auto& tr = t().customer.collectEdit;
     inputRow_->setDirection(tr.pointAction(adjustType_ == 1 ? tr.add : tr.deduct), adjustType_ == 1, Number(limit()));
     points_ = 0;
+    showLimit();
+}
+
+void DialogCollectEdit::showLimit() {
+    const auto& tr = t().customer.collectEdit;
+    input_->setMax(Number(limit()));
     const QString number = u"<b style=\"color:%1\">%2</b>"_s.arg(KeloColor::accent.name()).arg(limit());
     const QString limitWords = adjustType_ == 1 ? tr.adjustLimitAdd : tr.adjustLimitDeduct;
     const QString effect = adjustType_ == 1 ? tr.adjustEffectAdd : tr.adjustEffectDeduct;
@@ -431,6 +437,7 @@ void DialogCollectEdit::readBack(std::function<void(std::optional<MemberCollectI
         if (!self) return;
         const auto* a = r.taken();
         if (!a || !a->data) return then(std::nullopt);
+        self->reread_ = true;
         self->showStanding(*a->data);
         then(*a->data);
     });
@@ -440,8 +447,8 @@ void DialogCollectEdit::showStanding(const MemberCollectInfoResp& info) {
     if (sameCollectStanding(info, info_)) return;
     info_ = info;
     current_->setText(collectProgress(info_.currentPointNum, info_.targetPointNum));
-    // The limit follows the standing shown.
-    showInput();
+    // The limit follows the standing shown; what was typed stays.
+    showLimit();
 }
 
 void DialogCollectEdit::tellUnknown(const QString& content) {
@@ -450,7 +457,7 @@ void DialogCollectEdit::tellUnknown(const QString& content) {
 
 void DialogCollectEdit::closeEdit() {
     // Closed after an unknown adjustment: the manage dialog reads the standing again.
-    KeloNavigator::pop(this, lostOn_ ? QVariant(kOutcomeUnknown) : QVariant());
+    KeloNavigator::pop(this, lostOn_ || reread_ ? QVariant(kOutcomeUnknown) : QVariant());
 }
 
 }  // namespace kelo

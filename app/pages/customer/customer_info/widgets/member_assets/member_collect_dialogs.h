@@ -8,8 +8,8 @@
 // the total when deducting) with a required note, after a confirmation.
 // Both close with 1 once something changed. An adjustment whose answer was
 // lost is told unknown with the points the store shows; the next Confirm
-// reads them first and sends nothing when they moved; closed then, the
-// adjustment answers kOutcomeUnknown and the standing is read again.
+// reads them first and sends nothing when they moved; closed after such a
+// read, the adjustment answers kOutcomeUnknown and the standing is read again.
 //
 //   KeloNavigator::showDialog(this, new DialogCollectManage(memberId, summary));
 #include "pages/customer/apis/customer_api.h"
@@ -107,6 +107,8 @@ public:
 
 private:
     void showInput();
+    // The limit of the direction there is, on the amount and in the hint.
+    void showLimit();
     void ask();
     void send();
     // The member's collect points read again and shown (none: not read).
@@ -124,6 +126,7 @@ private:
     // An adjustment whose answer was lost: the standing it was sent on. It
     // may have been made, so the next Confirm reads the points first.
     std::optional<MemberCollectInfoResp> lostOn_;
+    bool reread_ = false;  // the standing was read again while it was open
     QLabel* current_ = nullptr;
     MemberAdjustAmount* inputRow_ = nullptr;
     KeloFormInput* input_ = nullptr;
