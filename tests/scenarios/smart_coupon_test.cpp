@@ -33,19 +33,26 @@ const QString kSmartPreviewPath = u"api/member/v1/operation/customerOperationCou
 class SmartCoupon : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
+    // The seeded member's detail, its strategy card's One-click Send tapped: the dialog.
+    DialogSmartCoupon* openSmartCoupon() {
+        startTerminal();
+        if (HasFatalFailure()) return nullptr;
+        openSeededMember(terminal());
+        if (HasFatalFailure()) return nullptr;
+        EXPECT_TRUE(terminal().waitText(u"一键发送"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the member's detail"_s);
+        terminal().tapText(u"一键发送"_s);
+        DialogSmartCoupon* dialog = nullptr;
+        EXPECT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<DialogSmartCoupon>()) != nullptr; },
+                                         u"the smart coupon dialog"_s))
+            << shown().toStdString();
+        return dialog;
+    }
 };
 
 TEST_F(SmartCoupon, a_refused_send_is_said_and_the_next_sends_the_recommended_coupon) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
-    ASSERT_TRUE(terminal().waitText(u"一键发送"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the member's detail"_s);
-
-    terminal().tapText(u"一键发送"_s);
-    DialogSmartCoupon* dialog = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<DialogSmartCoupon>()) != nullptr; },
-                                     u"the smart coupon dialog"_s))
-        << shown().toStdString();
+    DialogSmartCoupon* dialog = openSmartCoupon();
+    ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->preview() && dialog->preview()->coupon);
     EXPECT_EQ(dialog->preview()->coupon->title, u"满30减5元"_s);
     // The strategy's own words, the reason under them.
@@ -100,15 +107,8 @@ TEST_F(SmartCoupon, a_refused_send_is_said_and_the_next_sends_the_recommended_co
 KELO_LOSES_ANSWERS(SmartCoupon, a_send_whose_answer_is_lost_is_told_unknown_and_offers_only_manual_sending,
                    {"POST", u"api/member/v1/operation/customerOperationCouponSend"});
 TEST_F(SmartCoupon, a_send_whose_answer_is_lost_is_told_unknown_and_offers_only_manual_sending) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
-    ASSERT_TRUE(terminal().waitText(u"一键发送"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the member's detail"_s);
-    terminal().tapText(u"一键发送"_s);
-    DialogSmartCoupon* dialog = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<DialogSmartCoupon>()) != nullptr; },
-                                     u"the smart coupon dialog"_s))
-        << shown().toStdString();
+    DialogSmartCoupon* dialog = openSmartCoupon();
+    ASSERT_NE(dialog, nullptr);
     // The smart coupons the store gave the member.
     const auto given = [&] {
         qsizetype n = 0;

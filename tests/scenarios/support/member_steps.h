@@ -141,6 +141,7 @@ inline QString closeToldAlert(CashierTerminal& terminal, const QString& title) {
         return alert && terminal.findText(title);
     }, QStringLiteral("the alert ") + title)) << terminal.shownTexts().join(u" | ").toStdString();
     if (!alert) return {};
+    terminal.screenshot(QStringLiteral("told"));
     const QString content = alert->contentLabel() ? alert->contentLabel()->text() : QString();
     terminal.tap(alert->footer()->confirmButton(), QStringLiteral("the alert's OK"));
     EXPECT_TRUE(terminal.waitUntil([&] { return terminal.findText(title) == nullptr; }, QStringLiteral("the alert closed")));

@@ -36,6 +36,13 @@ public:
         if (r.taken()) return qint64(0);
         return std::nullopt;
     }
+    // A member sale's submit: its order id taken, 0 refused, none unknown.
+    std::optional<qint64> orderIdOf(const Future<ApiOutcome<qint64>>& f) {
+        const ApiOutcome<qint64> r = awaitOutcome(f);
+        if (const qint64* id = r.taken()) return *id;
+        if (r.refusal()) return qint64(0);
+        return std::nullopt;
+    }
     std::optional<Unknown> lastUnknown;
 
 private:

@@ -25,13 +25,6 @@ public:
     ApiOutcome<T> await(const Future<ApiOutcome<T>>& f) {
         return awaitOutcome(f);
     }
-    // The submit's order id when taken, 0 refused, none unknown.
-    std::optional<qint64> orderIdOf(const Future<ApiOutcome<qint64>>& f) {
-        const ApiOutcome<qint64> r = await(f);
-        if (const qint64* id = r.taken()) return *id;
-        if (r.refusal()) return qint64(0);
-        return std::nullopt;
-    }
 };
 
 Json refusal() { return Json::object({{"code", 7}, {"msg", "refused"}}); }
