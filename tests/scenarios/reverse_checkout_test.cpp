@@ -207,6 +207,17 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_DOUBLE_EQ(paid[u"goodsPrice"].toReal(), 28.0) << "16.00 for the kept cup, 12.00 for the tea";
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().route() != u"/settlement"_s; }, u"the settlement page closes"_s))
         << terminal().route().toStdString();
+    // Back on the order list, refreshed with the new order: the reopened
+    // one reads closed, its income netting to nothing (no fee taken back).
+    ASSERT_TRUE(terminal().waitUntil([&] { return listedOrderCard(replacement) != nullptr; }, u"the new order listed"_s))
+        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kReopened));
+    ASSERT_TRUE(terminal().waitText(u"退款时间："_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the reopened order's detail"_s);
+    EXPECT_TRUE(shown().contains(u"已关闭"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"包装费"_s), nullptr) << "an order without packaging: " << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"反结账"_s), nullptr) << shown().toStdString();
+    terminal().screenshot(u"reverse_checkout_reopened_order_closed"_s);
 }
 
 // The reopened order refunded, its new bill paid in cash, and the store takes
