@@ -831,6 +831,8 @@ private:
     std::vector<Json>& values_ = s_.values;
     std::vector<Json::Member>& members_ = s_.members;
     std::vector<char16_t>& scratch_ = s_.scratch;
+    // The records its items' reader reads, one after the other.
+    json::ReadMemo memo_;
 };
 
 }  // namespace
@@ -838,89 +840,63 @@ private:
 namespace json {
 
 struct TextReaderAccess {
-    static TextReader over(Parser* parser, int depth) { return TextReader(parser, depth); }
+    static TextReader over(Parser* parser, int depth) {
+        return TextReader(parser, parser->begin_, parser->p_, parser->end_, depth, &parser->memo_);
+    }
     static Parser& parser(void* p) { return *static_cast<Parser*>(p); }
+    static const char* at(const TextReader& in) { return in.p_; }
+    // The parser behind a reader, its cursor at the reader's for a step made
+    // there; the reader takes the cursor back once the step is done.
+    class AtReader {
+    public:
+        AtReader(void* parser, const char*& at) : p_(*static_cast<Parser*>(parser)), at_(at) { p_.p_ = at; }
+        ~AtReader() { at_ = p_.p_; }
+        Parser* operator->() { return &p_; }
+
+    private:
+        Parser& p_;
+        const char*& at_;
+    };
 };
+using AtReader = TextReaderAccess::AtReader;
 
 TextReader::TextReader(QByteArrayView text)
-    : parser_(new Parser(text.data(), text.data() + text.size())), own_(true) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    if (p.end_ - p.p_ >= 3 && std::memcmp(p.p_, "\xEF\xBB\xBF", 3) == 0) p.p_ += 3;
+    : p_(text.data()), end_(text.data() + text.size()), begin_(text.data()),
+      parser_(new Parser(text.data(), text.data() + text.size())), own_(true),
+      memo_(&static_cast<Parser*>(parser_)->memo_) {
+    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
 }
 
-TextReader::TextReader(void* parser, int depth) : parser_(parser), own_(false), depth_(depth) {}
+TextReader::TextReader(void* parser, const char* begin, const char* at, const char* end, int depth, ReadMemo* memo)
+    : p_(at), end_(end), begin_(begin), parser_(parser), own_(false), depth_(depth), memo_(memo) {}
 
 TextReader::~TextReader() {
     if (own_) delete static_cast<Parser*>(parser_);
 }
 
-TextReader::Token TextReader::peek() {
-    Parser& p = TextReaderAccess::parser(parser_);
-    p.skipSpace();
-    if (p.p_ == p.end_) return Token::Bad;
-    switch (*p.p_) {
-    case '{': return Token::Object;
-    case '[': return Token::Array;
-    case '"': return Token::String;
-    case 't': return Token::True;
-    case 'f': return Token::False;
-    case 'n': return Token::Null;
-    default: return *p.p_ == '-' || (*p.p_ >= '0' && *p.p_ <= '9') ? Token::Number : Token::Bad;
-    }
-}
-
-// The literals are matched as words, not parsed into a value each: a goods
-// record holds a score of flags.
-bool TextReader::readBool(bool& out) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    p.skipSpace();
-    const qsizetype left = p.end_ - p.p_;
-    if (left >= 4 && load32(p.p_) == load32("true")) {
-        p.p_ += 4;
-        out = true;
-        return true;
-    }
-    if (left >= 5 && load32(p.p_) == load32("fals") && p.p_[4] == 'e') {
-        p.p_ += 5;
-        out = false;
-        return true;
-    }
-    return false;
-}
-
-bool TextReader::readNull() {
-    Parser& p = TextReaderAccess::parser(parser_);
-    p.skipSpace();
-    if (p.end_ - p.p_ < 4 || load32(p.p_) != load32("null")) return false;
-    p.p_ += 4;
-    return true;
-}
-
 bool TextReader::readNumber(Json& out) {
     if (peek() != Token::Number) return false;
     Json v;
-    if (!TextReaderAccess::parser(parser_).parseNumber(v)) return false;
+    if (!AtReader(parser_, p_)->parseNumber(v)) return false;
     out = std::move(v);
     return true;
 }
 
-// The number fields of a record (a goods record holds some thirty) are read
-// without a value made for each.
-bool TextReader::readReal(double& out) {
+bool TextReader::readRealElsewhere(double& out) {
     if (peek() != Token::Number) return false;
     qint64 i = 0;
     bool isInt = false;
-    if (!TextReaderAccess::parser(parser_).scanNumber(i, out, isInt)) return false;
+    if (!AtReader(parser_, p_)->scanNumber(i, out, isInt)) return false;
     if (isInt) out = double(i);
     return true;
 }
 
-bool TextReader::readInteger(qint64 min, qint64 max, qint64& out) {
+bool TextReader::readIntegerElsewhere(qint64 min, qint64 max, qint64& out) {
     if (peek() != Token::Number) return false;
     qint64 x = 0;
     double d = 0;
     bool isInt = false;
-    if (!TextReaderAccess::parser(parser_).scanNumber(x, d, isInt)) return false;
+    if (!AtReader(parser_, p_)->scanNumber(x, d, isInt)) return false;
     if (!isInt) {
         // As the tree's reader: cut toward zero, [-2^63, 2^63) fits.
         d = std::trunc(d);
@@ -934,108 +910,43 @@ bool TextReader::readInteger(qint64 min, qint64 max, qint64& out) {
 
 bool TextReader::readString(QString& out) {
     if (peek() != Token::String) return false;
-    Parser& p = TextReaderAccess::parser(parser_);
-    ++p.p_;
-    return p.parseString(out, p.s_.texts.get());
+    ++p_;
+    AtReader p(parser_, p_);
+    return p->parseString(out, p->s_.texts.get());
 }
 
 bool TextReader::readValue(Json& out) {
     Json v;
-    if (!TextReaderAccess::parser(parser_).parseValue(v, depth_)) return false;
+    if (!AtReader(parser_, p_)->parseValue(v, depth_)) return false;
     out = std::move(v);
     return true;
 }
 
 bool TextReader::skipValue() {
     Json v;
-    return TextReaderAccess::parser(parser_).parseValue(v, depth_);
+    return AtReader(parser_, p_)->parseValue(v, depth_);
 }
-
-
 
 bool TextReader::key(QByteArrayView& raw, QString& decoded, bool& plain) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    if (p.p_ == p.end_ || *p.p_ != '"') return false;
-    const char* start = ++p.p_;
+    if (p_ == end_ || *p_ != '"') return false;
+    const char* start = ++p_;
     // Keys are plain ASCII nearly always: matched by their bytes, never made texts.
-    p.p_ = plainRunEnd(p.p_, p.end_);
-    while (p.p_ < p.end_ && !kStop.stop[quint8(*p.p_)]) ++p.p_;
-    plain = p.p_ < p.end_ && *p.p_ == '"';
+    p_ = plainRunEnd(p_, end_);
+    while (p_ < end_ && !kStop.stop[quint8(*p_)]) ++p_;
+    plain = p_ < end_ && *p_ == '"';
     if (plain) {
-        raw = QByteArrayView(start, p.p_ - start);
-        ++p.p_;
+        raw = QByteArrayView(start, p_ - start);
+        ++p_;
     } else {
-        p.p_ = start;
-        if (!p.parseString(decoded, p.s_.keys.get())) return false;
+        p_ = start;
+        AtReader p(parser_, p_);
+        if (!p->parseString(decoded, p->s_.keys.get())) return false;
     }
-    p.skipSpace();
-    if (p.p_ == p.end_ || *p.p_ != ':') return false;
-    ++p.p_;
-    p.skipSpace();
+    skipSpace();
+    if (p_ == end_ || *p_ != ':') return false;
+    ++p_;
+    skipSpace();
     return true;
-}
-
-bool TextReader::keyIs(QByteArrayView key) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    const qsizetype n = key.size();
-    // Keys are a few bytes: compared in words, not through a call of memcmp.
-    if (p.end_ - p.p_ < n + 3 || p.p_[0] != '"' || p.p_[n + 1] != '"' || !sameShortBytes(p.p_ + 1, key.data(), n))
-        return false;
-    const char* after = p.p_ + n + 2;
-    while (after < p.end_ && (*after == ' ' || *after == '\n' || *after == '\r' || *after == '\t')) ++after;
-    if (after == p.end_ || *after != ':') return false;
-    p.p_ = after + 1;
-    p.skipSpace();
-    return true;
-}
-
-
-
-
-
-bool TextReader::enter(Token kind) {
-    if (peek() != kind || !TextReaderAccess::parser(parser_).enter(depth_ + 1)) return false;
-    ++depth_;
-    return true;
-}
-
-bool TextReader::closeEmpty(char close) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    if (p.p_ == p.end_ || *p.p_ != close) return false;
-    ++p.p_;
-    --depth_;
-    return true;
-}
-
-bool TextReader::step(char close, bool& closed) {
-    const bool object = close == '}';
-    closed = false;
-    switch (TextReaderAccess::parser(parser_).next(close, object ? "unterminated object" : "unterminated array",
-                                                   object ? "expected ',' or '}'" : "expected ',' or ']'")) {
-    case Parser::Step::More: return true;
-    case Parser::Step::Done:
-        closed = true;
-        --depth_;
-        return false;
-    case Parser::Step::Failed: break;
-    }
-    return false;
-}
-
-bool TextReader::atEnd() {
-    Parser& p = TextReaderAccess::parser(parser_);
-    p.skipSpace();
-    return p.p_ == p.end_;
-}
-
-qsizetype TextReader::position() const {
-    const Parser& p = TextReaderAccess::parser(parser_);
-    return p.p_ - p.begin_;
-}
-
-QByteArrayView TextReader::textSince(qsizetype start) const {
-    const Parser& p = TextReaderAccess::parser(parser_);
-    return QByteArrayView(p.begin_ + start, p.p_ - (p.begin_ + start));
 }
 
 }  // namespace json
@@ -1045,7 +956,10 @@ namespace {
 bool Parser::readItem(int depth, qsizetype index, const std::function<bool(qsizetype, json::TextReader&)>& read) {
     const char* start = p_;
     json::TextReader in = json::TextReaderAccess::over(this, depth);
-    if (read(index, in)) return true;
+    if (read(index, in)) {
+        p_ = json::TextReaderAccess::at(in);
+        return true;
+    }
     p_ = start;
     return false;
 }

@@ -155,11 +155,13 @@ struct GoodsRecords {
             if (!records->failed || records->failed->first > index) records->failed = {index, error.message};
         };
         // Most records read straight from the answer's text, no tree made of
-        // them; one that does not is parsed and read as above, for its error.
+        // them, each by the one before it (whose members it mostly repeats);
+        // one that does not is parsed and read as above, for its error.
         items->read = [records](qsizetype index, json::TextReader& record) {
             GoodsListStruct& into = records->places[index];
             const qsizetype from = record.position();
-            if (json::readTextInto(GoodsListStruct::jsonModel(), record, &into)) {
+            const GoodsListStruct* before = index > 0 ? &records->places[index - 1] : nullptr;
+            if (json::readTextInto(GoodsListStruct::jsonModel(), record, &into, before)) {
                 records->texts[std::size_t(index)] = textFingerprint(record.textSince(from));
                 return true;
             }
