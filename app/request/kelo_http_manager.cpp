@@ -6,6 +6,7 @@
 #include "router/navigator.h"
 #include "utils/device_id.h"
 #include "utils/freed_memory.h"
+#include "utils/json/json_items.h"
 #include "utils/preference_store.h"
 
 #include <QCoreApplication>
@@ -704,6 +705,15 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
         qsizetype size = 0;
         for (const QByteArray& c : chunks) size += c.size();
         QByteArray bytes = joined(std::move(chunks), size);
+        // The text is this worker's alone (the answer's own block, or the
+        // download buffer the reply has let go of) and is not read again:
+        // a large list's pages go back as its records are read.
+        std::shared_ptr<const JsonItems> reading = items;
+        if (items && reader && (direct || bytes.isDetached())) {
+            auto own = std::make_shared<JsonItems>(*items);
+            own->handBackText = true;
+            reading = std::move(own);
+        }
         auto parsed = std::make_shared<ParsedAnswer>();
         std::optional<Json> tree;  // dropped once the answer is on its way
         const bool large = bytes.size() >= kReturnMemoryFrom;
@@ -711,7 +721,7 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
             // A big list answer is parsed a slice of its records per thread:
             // at 50,000 goods the menu's one tree took half a second on one.
             const int threads = bytes.size() >= kSpreadFrom ? std::clamp(QThread::idealThreadCount(), 1, 6) : 1;
-            parsed->info = http::readResponseBody(bytes, threads, reader ? items.get() : nullptr);
+            parsed->info = http::readResponseBody(bytes, threads, reader ? reading.get() : nullptr);
             // The text is not read again: a menu's, tens of megabytes, would
             // sit beside its tree and the records read from it, the most
             // memory the load ever takes. One block, it goes at once.

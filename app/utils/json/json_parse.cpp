@@ -21,6 +21,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 namespace kelo {
 
@@ -274,6 +277,7 @@ public:
     bool runEach(int depth, qsizetype index, const JsonItems& items) {
         skipSpace();
         for (;;) {
+            itemStart_ = p_;
             if (!items.read || !readItem(depth, index, items.read)) {
                 // What a failed read left on the stacks is no item's.
                 values_.clear();
@@ -282,6 +286,9 @@ public:
                 if (!parseValue(v, depth)) return false;
                 items.take(index, std::move(v));
             }
+            // The text before this item is read for good (this one the next
+            // item's read may look back at).
+            if (released_) handBackBefore(itemStart_);
             ++index;
             skipSpace();
             if (p_ == end_) return true;
@@ -293,6 +300,14 @@ public:
             skipSpace();
         }
     }
+
+    // runEach hands the pages of its text back to the system as its items
+    // are read, from `from` on.
+    void handBackFrom(const char* from) { released_ = from; }
+    // Where the item runEach read last (or failed at) starts.
+    const char* itemStart() const { return itemStart_; }
+    // Offsets in errors count from `origin` bytes before the text's start.
+    void countFrom(qsizetype origin) { origin_ = origin; }
 
     Result<Json> run() {
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
@@ -311,8 +326,26 @@ private:
 
     Error fail(const char* what) { return fail(what, p_); }
     Error fail(const char* what, const char* at) {
-        error_ = Error::parse(QStringLiteral("JSON parse error at byte %1: %2").arg(at - begin_).arg(QLatin1StringView(what)));
+        error_ = Error::parse(
+            QStringLiteral("JSON parse error at byte %1: %2").arg(at - begin_ + origin_).arg(QLatin1StringView(what)));
         return error_;
+    }
+
+    // Hands back the whole pages of the text from released_ up to `to`, a
+    // megabyte or more at a time: the text is read once and nobody reads
+    // that part of it again.
+    void handBackBefore(const char* to) {
+#if defined(Q_OS_LINUX)
+        constexpr quintptr kPage = 4096;
+        constexpr qsizetype kAtLeast = 1024 * 1024;
+        if (to - released_ < kAtLeast) return;
+        const quintptr from = (quintptr(released_) + kPage - 1) & ~(kPage - 1);
+        const quintptr upTo = quintptr(to) & ~(kPage - 1);
+        if (upTo > from) ::madvise(reinterpret_cast<void*>(from), size_t(upTo - from), MADV_DONTNEED);
+        released_ = to;
+#else
+        Q_UNUSED(to);
+#endif
     }
 
     void skipSpace() {
@@ -833,6 +866,9 @@ private:
     std::vector<char16_t>& scratch_ = s_.scratch;
     // The records its items' reader reads, one after the other.
     json::ReadMemo memo_;
+    const char* itemStart_ = nullptr;
+    const char* released_ = nullptr;  // the text before it is handed back; none: it is kept
+    qsizetype origin_ = 0;
 };
 
 }  // namespace
@@ -1186,6 +1222,35 @@ std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vect
 
 }  // namespace
 
+namespace {
+
+qsizetype leadingSpace(const char* p, const char* e) {
+    const char* q = p;
+    while (q < e && (*q == ' ' || *q == '\n' || *q == '\r' || *q == '\t')) ++q;
+    return q - p;
+}
+
+// What parse() gives for a whole text whose part before `at` (an item of
+// the array at nesting `depth` on a key path, its first when `first`) has
+// been read and handed back: the part read held no error, so the first is
+// the one a parse from that item on finds, in the place of the objects and
+// the array around it. Only an error can come of it (the item did not
+// parse); its offset is the whole text's.
+Result<Json> parseFrom(const char* b, const char* e, const char* at, int depth, bool first) {
+    QByteArray text;
+    for (int i = 1; i < depth; ++i) text += "{\"\":";
+    text += first ? "[" : "[0,";
+    const qsizetype around = text.size();
+    text.append(at, e - at);
+    Parser rest(text.constData(), text.constData() + text.size());
+    rest.countFrom((at - b) - around);
+    Result<Json> parsed = rest.run();
+    if (!parsed) return parsed.error();
+    return Error::parse(QStringLiteral("JSON parse error at byte %1: invalid item").arg(at - b));
+}
+
+}  // namespace
+
 Result<Json> Json::parse(QByteArrayView utf8) {
     Parser parser(utf8.data(), utf8.data() + utf8.size());
     return parser.run();
@@ -1257,22 +1322,31 @@ Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int th
     const bool empty = std::all_of(b + span->open + 1, b + span->close,
                                    [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
     const qsizetype count = empty ? 0 : qsizetype(span->commas.size()) + 1;
-    if (items.begin) items.begin(count);
+    threads = int(std::clamp<qsizetype>(threads, 1, std::max<qsizetype>(count, 1)));
+    if (threads == 1 && items.beginInOrder) items.beginInOrder(count);
+    else if (items.begin) items.begin(count);
     if (count == 0) return root;
-    threads = int(std::clamp<qsizetype>(threads, 1, count));
+    // Read by one thread, the text read is handed back as it goes.
+    const bool handBack = items.handBackText && threads == 1;
     std::vector<char> failed(size_t(threads), 0);
+    const char* failedAt = nullptr;  // handing back: where the item that did not parse starts
     auto run = [&](int k) {
         const qsizetype first = count * k / threads, last = count * (k + 1) / threads;
         const qsizetype from = first == 0 ? span->open + 1 : span->commas[size_t(first - 1)] + 1;
         const qsizetype to = last == count ? span->close : span->commas[size_t(last - 1)];
-        failed[size_t(k)] = !Parser(b + from, b + to).runEach(span->depth, first, items);
+        Parser slice(b + from, b + to);
+        if (handBack) slice.handBackFrom(b);
+        failed[size_t(k)] = !slice.runEach(span->depth, first, items);
+        if (failed[size_t(k)] && handBack) failedAt = slice.itemStart();
     };
     std::vector<std::thread> workers;
     for (int k = 1; k < threads; ++k) workers.emplace_back(run, k);
     run(0);
     for (std::thread& w : workers) w.join();
     // The error of an item is told as parse() tells it, from the whole text.
-    if (std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; })) return Json::parse(utf8);
+    if (std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; }))
+        return handBack ? parseFrom(b, e, failedAt, span->depth, failedAt == b + span->open + 1 + leadingSpace(b + span->open + 1, e))
+                        : Json::parse(utf8);
     return root;
 }
 
