@@ -35,9 +35,9 @@ struct JsonItems {
     // then grows as the text it is read from goes, see handBackText).
     std::function<void(qsizetype count)> beginInOrder;
     // The text is the parse's own and read once (a large answer's body):
-    // read on one thread, its pages are handed back to the system as its
-    // items are read, so the text and the records read from it are not
-    // held in full at once. Nothing reads the text after the parse.
+    // its pages are handed back to the system as its items are read (each
+    // thread its slice's), so the text and the records read from it are
+    // not held in full at once. Nothing reads the text after the parse.
     bool handBackText = false;
 };
 

@@ -1326,28 +1326,31 @@ Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int th
     if (threads == 1 && items.beginInOrder) items.beginInOrder(count);
     else if (items.begin) items.begin(count);
     if (count == 0) return root;
-    // Read by one thread, the text read is handed back as it goes.
-    const bool handBack = items.handBackText && threads == 1;
+    // Each slice hands back the text it has read as it goes (the first
+    // from the text's start: the rest of the document is read already).
+    const bool handBack = items.handBackText;
     std::vector<char> failed(size_t(threads), 0);
-    const char* failedAt = nullptr;  // handing back: where the item that did not parse starts
+    std::vector<const char*> failedAt(size_t(threads), nullptr);  // handing back: where the item that did not parse starts
     auto run = [&](int k) {
         const qsizetype first = count * k / threads, last = count * (k + 1) / threads;
         const qsizetype from = first == 0 ? span->open + 1 : span->commas[size_t(first - 1)] + 1;
         const qsizetype to = last == count ? span->close : span->commas[size_t(last - 1)];
         Parser slice(b + from, b + to);
-        if (handBack) slice.handBackFrom(b);
+        if (handBack) slice.handBackFrom(k == 0 ? b : b + from);
         failed[size_t(k)] = !slice.runEach(span->depth, first, items);
-        if (failed[size_t(k)] && handBack) failedAt = slice.itemStart();
+        if (failed[size_t(k)] && handBack) failedAt[size_t(k)] = slice.itemStart();
     };
     std::vector<std::thread> workers;
     for (int k = 1; k < threads; ++k) workers.emplace_back(run, k);
     run(0);
     for (std::thread& w : workers) w.join();
-    // The error of an item is told as parse() tells it, from the whole text.
-    if (std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; }))
-        return handBack ? parseFrom(b, e, failedAt, span->depth, failedAt == b + span->open + 1 + leadingSpace(b + span->open + 1, e))
-                        : Json::parse(utf8);
-    return root;
+    // The error of an item is told as parse() tells it, from the whole text:
+    // the first slice that failed holds it, the slices before it read.
+    const auto firstFailed = std::find(failed.begin(), failed.end(), char(1));
+    if (firstFailed == failed.end()) return root;
+    if (!handBack) return Json::parse(utf8);
+    const char* broken = failedAt[size_t(firstFailed - failed.begin())];
+    return parseFrom(b, e, broken, span->depth, broken == b + span->open + 1 + leadingSpace(b + span->open + 1, e));
 }
 
 }  // namespace kelo

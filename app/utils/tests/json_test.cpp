@@ -586,10 +586,11 @@ TEST(JsonParse, a_list_of_long_records_is_split_where_one_parse_reads_it) {
 }
 
 TEST(JsonParse, a_large_text_read_in_order_and_handed_back_as_it_goes_reads_as_one_parse) {
-    // A list of some megabytes whose text is the parse's own: read on one
-    // thread its items come in order and the text behind them goes back to
-    // the system, so an item that does not parse is told from what is left
-    // of the text, and must be told as a parse of the whole text tells it.
+    // A list of some megabytes whose text is the parse's own: the text
+    // behind the items read goes back to the system as they are read (on
+    // one thread they come in order), so an item that does not parse is
+    // told from what is left of the text, and must be told as a parse of
+    // the whole text tells it, whichever slice it falls in.
     QByteArray items;
     const int count = 40000;
     for (int i = 0; i < count; ++i)
@@ -611,6 +612,7 @@ TEST(JsonParse, a_large_text_read_in_order_and_handed_back_as_it_goes_reads_as_o
         {"the first item broken", spoiled(R"({"id":0,)", R"({"id":0,,)")},
         {"an item deep in the text broken", spoiled(R"({"id":30000,)", R"({"id":30000,"x":tru,)")},
         {"a comma missing between two items", spoiled(R"(.5},{"id":20001,)", R"(.5} {"id":20001,)")},
+        {"two items broken, in two slices", spoiled(R"({"id":29000,)", R"({"id":29000,1)").replace(R"({"id":14000,)", R"({"id":14000,"y")")},
         {"the last item broken", spoiled(R"({"id":39999,)", R"({"id":39999,"x":"\q",)")},
         {"a bad byte in a name", spoiled("招牌奶茶 25000", "招牌奶茶 \xff")},
         {"cut inside the list", good.left(good.size() * 3 / 4)},
