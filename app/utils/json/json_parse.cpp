@@ -23,6 +23,7 @@
 #endif
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace kelo {
@@ -336,7 +337,7 @@ private:
     // that part of it again.
     void handBackBefore(const char* to) {
 #if defined(Q_OS_LINUX)
-        constexpr quintptr kPage = 4096;
+        static const quintptr kPage = quintptr(::sysconf(_SC_PAGESIZE));  // 4 KiB, or 16 or 64 on some ARM kernels
         constexpr qsizetype kAtLeast = 1024 * 1024;
         if (to - released_ < kAtLeast) return;
         const quintptr from = (quintptr(released_) + kPage - 1) & ~(kPage - 1);
