@@ -899,7 +899,7 @@ TEST_F(CustomerRecordsTest, screenshots_of_adjustments_whose_result_is_not_known
     for (const auto& shot : shots)
         inBothLanguages(QString::fromLatin1(shot.name), [&] {
             closeDialogs();
-            EXPECT_TRUE(toast().isEmpty()) << "a read that failed is told by the alert alone: " << toast().toStdString();
+            navigator->overlay()->hideToast();
             // The texts of the language now set.
             const auto& credit = t().customer.creditEdit;
             const auto& balance = t().customer.balanceEdit;
@@ -921,6 +921,11 @@ TEST_F(CustomerRecordsTest, screenshots_of_adjustments_whose_result_is_not_known
                 return alert && alert->contentLabel()->text() == text;
             };
             ASSERT_TRUE(test::waitFor([&] { return shown(told); })) << shot.name;
+            // The member read back is asked silently; the accounts' read is
+            // not, so its failure is toasted by the client beside the alert.
+            if (shot.step == Step::lostUnread) {
+                EXPECT_EQ(toast().isEmpty(), shot.points) << shot.name << ": " << toast().toStdString();
+            }
             if (shot.step != Step::changed) return;
             test::tap(this->dialog<KeloAlertCustom>()->footer()->confirmButton());
             test::tap(d->findChild<KeloDialogFooter*>()->confirmButton());
