@@ -199,7 +199,7 @@ void GoodsSummaryTableLayout::showTable() {
     case 2: next = makeGoodsIngredientTable(qobject_cast<GoodsIngredientSummaryRp*>(rp), stack_); break;
     case 3: next = makeGoodsCateTable(qobject_cast<GoodsCateSummaryRp*>(rp), stack_); break;
     case 4: next = makeGoodsRefundTable(qobject_cast<GoodsRefundSummaryRp*>(rp), stack_); break;
-    default: next = makeGoodsSummaryTable(qobject_cast<GoodsComprehensiveSummaryRp*>(rp), stack_); break;
+    default: next = goodsSummaryTable(qobject_cast<GoodsComprehensiveSummaryRp*>(rp), stack_); break;
     }
     QPointer<QWidget> old = table_;
     table_ = next;

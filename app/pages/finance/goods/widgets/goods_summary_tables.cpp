@@ -481,7 +481,7 @@ void GoodsReportTable::rebuild() {
 
 // ---- The five tables ---------------------------------------------------------
 
-QWidget* makeGoodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent) {
+QWidget* goodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsComprehensiveSummaryRp> holder(rp);
     auto def = [holder]() {
         const QString p = u"finance.goodsSummary.tables.summary"_s;

@@ -116,7 +116,7 @@ private:
 };
 
 // The five tables, each over its holder (made by GoodsSummaryState).
-QWidget* makeGoodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent);
+QWidget* goodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent);
 QWidget* makeGoodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent);
 QWidget* makeGoodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent);
 QWidget* makeGoodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent);
