@@ -534,7 +534,7 @@ QWidget* goodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent) {
     return new GoodsReportTable(rp, def, filters, parent);
 }
 
-QWidget* makeGoodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent) {
+QWidget* goodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsSpecSummaryRp> holder(rp);
     auto def = [] {
         const QString p = u"finance.goodsSummary.tables.spec"_s;
