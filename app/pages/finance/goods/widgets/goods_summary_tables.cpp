@@ -563,7 +563,7 @@ QWidget* goodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent) {
     return new GoodsReportTable(rp, def, filters, parent);
 }
 
-QWidget* makeGoodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent) {
+QWidget* goodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsIngredientSummaryRp> holder(rp);
     auto def = [holder] {
         const QString p = u"finance.goodsSummary.tables.ingredient"_s;

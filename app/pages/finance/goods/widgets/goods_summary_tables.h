@@ -118,7 +118,7 @@ private:
 // The five tables, each over its holder (made by GoodsSummaryState).
 QWidget* goodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent);
 QWidget* goodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent);
-QWidget* makeGoodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent);
+QWidget* goodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent);
 QWidget* makeGoodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent);
 QWidget* makeGoodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent);
 
