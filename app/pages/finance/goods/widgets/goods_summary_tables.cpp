@@ -606,7 +606,7 @@ QWidget* goodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent) {
     return new GoodsReportTable(rp, def, filters, parent);
 }
 
-QWidget* makeGoodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent) {
+QWidget* goodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsCateSummaryRp> holder(rp);
     auto def = [holder] {
         const QString p = u"finance.goodsSummary.tables.category"_s;

@@ -119,7 +119,7 @@ private:
 QWidget* goodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent);
 QWidget* goodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent);
 QWidget* goodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent);
-QWidget* makeGoodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent);
+QWidget* goodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent);
 QWidget* makeGoodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent);
 
 }  // namespace kelo
