@@ -198,7 +198,7 @@ void GoodsSummaryTableLayout::showTable() {
     case 1: next = goodsSpecTable(qobject_cast<GoodsSpecSummaryRp*>(rp), stack_); break;
     case 2: next = goodsIngredientTable(qobject_cast<GoodsIngredientSummaryRp*>(rp), stack_); break;
     case 3: next = goodsCateTable(qobject_cast<GoodsCateSummaryRp*>(rp), stack_); break;
-    case 4: next = makeGoodsRefundTable(qobject_cast<GoodsRefundSummaryRp*>(rp), stack_); break;
+    case 4: next = goodsRefundTable(qobject_cast<GoodsRefundSummaryRp*>(rp), stack_); break;
     default: next = goodsSummaryTable(qobject_cast<GoodsComprehensiveSummaryRp*>(rp), stack_); break;
     }
     QPointer<QWidget> old = table_;

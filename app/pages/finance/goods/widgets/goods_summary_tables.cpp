@@ -642,7 +642,7 @@ QWidget* goodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent) {
     return new GoodsReportTable(rp, def, filters, parent);
 }
 
-QWidget* makeGoodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent) {
+QWidget* goodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsRefundSummaryRp> holder(rp);
     auto def = [holder] {
         const QString p = u"finance.goodsSummary.tables.refund"_s;

@@ -120,6 +120,6 @@ QWidget* goodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent);
 QWidget* goodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent);
 QWidget* goodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent);
 QWidget* goodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent);
-QWidget* makeGoodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent);
+QWidget* goodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent);
 
 }  // namespace kelo
