@@ -68,7 +68,7 @@ private:
     bool line_;
 };
 
-class BusinessPayFrame : public QWidget {
+class BusinessIncomePayRefundTable : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -109,7 +109,7 @@ BusinessData::BusinessData(QWidget* parent) : QWidget(parent) {
     bodyColumn->addWidget(detailTitle);
     auto* frameRow = new QVBoxLayout;
     frameRow->setContentsMargins(12, 0, 12, 0);
-    table_ = new BusinessPayFrame(body);
+    table_ = new BusinessIncomePayRefundTable(body);
     table_->setObjectName(u"businessPayRefundTable"_s);
     grid_ = new QGridLayout(table_);
     grid_->setContentsMargins(1, 1, 1, 1);
