@@ -68,6 +68,8 @@ private:
     bool line_;
 };
 
+// The payment and refund table: a framed grid, its cells keyed and set in
+// place at each answer (replyChanged).
 class BusinessIncomePayRefundTable : public QWidget {
 public:
     using QWidget::QWidget;
