@@ -80,7 +80,7 @@ protected:
 
 }  // namespace
 
-QList<QStringList> businessDataPayRows(const BusinessDataResp& resp) {
+QList<QStringList> assistantTurnoverPayListSource(const BusinessDataResp& resp) {
     AssistantTurnoverPayList total = resp.payTurnoverTotal;
     total.name = t().finance.businessData.payRefundTable.totalName;
     QList<QStringList> rows{businessPayCells(total, true)};
@@ -204,7 +204,7 @@ void BusinessData::replyChanged() {
     const QStringList headers{h.paymentMethod, CurrencyFormat::runtimeCurrencyText(h.turnoverAmountYuan), h.incomeShare,
                               CurrencyFormat::runtimeCurrencyText(h.paymentAmountYuan), h.paymentCount,
                               CurrencyFormat::runtimeCurrencyText(h.refundAmountYuan), h.refundCount};
-    const QList<QStringList> rows = businessDataPayRows(report_->reply()->state());
+    const QList<QStringList> rows = assistantTurnoverPayListSource(report_->reply()->state());
     QList<QStringList> texts{headers};
     for (const QStringList& r : rows) texts << r.mid(0, headers.size());
     QStringList keys;
