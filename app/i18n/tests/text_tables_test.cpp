@@ -61,7 +61,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
         {"account", 186, 20, 4},     {"vazovevPsi", 16, 1, 0},    {"checkstand", 269, 48, 1},
         {"common", 22, 2, 0},        {"customer", 838, 104, 2},    {"deposit", 111, 3, 0},
         {"desk", 440, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 734, 18, 80},
-        {"goods", 587, 35, 8},       {"onAccount", 202, 17, 3},   {"order", 661, 52, 12},
+        {"goods", 587, 35, 8},       {"onAccount", 202, 17, 3},   {"order", 660, 52, 12},
         {"orderCalling", 82, 7, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 121, 11, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 48, 23, 0},    {"settings", 615, 24, 1},
         {"settlement", 321, 37, 0},  {"verify", 41, 7, 0},        {"widgets", 158, 16, 1},
@@ -86,7 +86,7 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5599);
+    EXPECT_EQ(rows, 5598);
     EXPECT_EQ(parameterised, 493);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"

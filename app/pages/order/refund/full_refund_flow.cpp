@@ -83,7 +83,7 @@ void FullRefundFlow::start() {
         }
         set(k("refundData"), std::move(lines));
         loaded_ = true;
-        emit changed();
+        // The page is drawn with what is refundable when the first split ends.
         recalculate();
     });
 }

@@ -109,8 +109,8 @@ public:
     bool mayHaveRefunded() const { return mayHaveRefunded_; }
 
 signals:
-    // After the info arrived, after every calc answer taken or refused, and
-    // as a submission starts and ends.
+    // After every calc answer taken or refused (the first one brings the
+    // info to the page), and as a submission starts and ends.
     void changed();
 
 private:

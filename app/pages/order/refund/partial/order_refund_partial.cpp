@@ -271,9 +271,9 @@ void OrderRefundPartial::load() {
         }
         canRefundInfo_ = *r->data;
         loaded_ = true;
-        redraw();
-        // A refund of the order left without a known result: the cashier
-        // sees it before choosing.
+        // The page shows what is refundable with the first split, drawn
+        // when that calculation ends. A refund of the order left without a
+        // known result: the cashier sees it before choosing.
         tellOpenRefunds(this, submission_->openAttempts());
         emit loadEnded(true);
         calc();
@@ -284,8 +284,7 @@ void OrderRefundPartial::calc() {
     if (!loaded_) return;
     const quint64 seq = ++calcSeq_;
     ++calcsInFlight_;
-    const QString choice = choiceKey();
-    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq, choice](const ApiOutcome<OrderRefundDataCalcInterface>& outcome) {
+    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq](const ApiOutcome<OrderRefundDataCalcInterface>& outcome) {
         --calcsInFlight_;
         ++calcsAnswered_;
         // Only the answer to the latest choice counts: an older one would
@@ -299,7 +298,6 @@ void OrderRefundPartial::calc() {
         if (const OrderRefundDataCalcInterface* r = outcome.taken(); r && r->data) {
             calcResult_ = *r->data;
             calcSucceeded_ = true;
-            okChoice_ = choice;
             amounts_ = {};
         }
         redraw();
@@ -310,14 +308,6 @@ void OrderRefundPartial::calc() {
             confirm();
         }
     });
-}
-
-QString OrderRefundPartial::choiceKey() const {
-    QStringList ids;
-    if (partRefundType() == 1)
-        for (qint64 id : partialRefundLineIds(selectedGoodsIds_, selectedServiceFeeIds_, deliveryFeeSelected_))
-            ids << QString::number(id);
-    return QString::number(partRefundType()) + u':' + ids.join(u',');
 }
 
 void OrderRefundPartial::chooseMethod(qint64 value) {
@@ -457,12 +447,6 @@ void OrderRefundPartial::confirm() {
     }
     if (!(amounts_.total > 0)) {
         partialToast(this, tr.enterRefundAmount);
-        return;
-    }
-    // The split of the lines now ticked was refused: the amounts on screen
-    // were entered for other lines, and never go with these.
-    if (okChoice_ != choiceKey()) {
-        partialToast(this, tr.splitNotCurrent);
         return;
     }
     QList<QString> perms;

@@ -9,8 +9,8 @@
 // Recalculations are numbered and only the answer to the latest one is
 // taken, so a late answer to an older choice never stands over a newer one
 // (and is never what is submitted). Confirm waits for a recalculation still
-// out and goes on with its split, and sends nothing while the amounts on
-// screen belong to another choice than the one ticked (its split refused).
+// out and goes on with what it leaves on screen: the amounts of its split, or
+// those entered before when it was refused.
 // Once an authoriser has signed, the account stays in the map for every
 // later calc and submission. A submission that brings no success back is
 // settled from the order's refund records (RefundSubmission); one whose
@@ -133,8 +133,6 @@ private:
     // channel, the lines chosen by items, and every tender amount it sends.
     RefundAsked askedOf(const RefundPartialSubmitReq& req) const;
     void close(const QVariant& result);
-    // The method and the lines the amounts are for, as a calc sends them.
-    QString choiceKey() const;
 
     OrderRefundPartialArgs args_;
     OrderApi api_;
@@ -154,7 +152,6 @@ private:
     bool closed_ = false;
     quint64 calcSeq_ = 0;
     quint64 answeredSeq_ = 0;  // the latest calc sent that has answered
-    QString okChoice_;         // the choice of the last calc taken
     bool confirmWaiting_ = false;  // Confirm waits for the latest calc
     int calcsInFlight_ = 0;
     int calcsAnswered_ = 0;

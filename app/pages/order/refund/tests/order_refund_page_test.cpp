@@ -178,6 +178,41 @@ TEST_F(OrderRefundPageTest, a_stepper_tap_costs_two_calcs_and_the_buttons_follow
     }
 }
 
+// What is refundable is drawn with the first split, when it ends, whatever
+// its answer: not as it arrives alone.
+TEST_F(OrderRefundPageTest, the_refundable_goods_are_drawn_when_the_first_split_ends) {
+    permit({u"CheckstandOrder.refund"_s});
+    const struct {
+        const char* name;
+        bool refused;
+    } cases[] = {{"the split answers", false}, {"the split is refused", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        RefundOrder o;
+        serveRefundOrder(backend, o);
+        backend.addRule({.method = "POST", .path = kCalcPath, .delay = 400ms, .times = 1,
+                         .respond = [o, c](const fixture::RecordedRequest& r) {
+                             if (c.refused)
+                                 return fixture::FixtureReply{.body = Json::object({{"code", 5002}, {"msg", "计算失败"}})};
+                             return fixture::FixtureReply{.body = calcAnswer(o, bodyOf(r))};
+                         }});
+        openFullRefundPage(&stack, {.orderId = o.orderId, .orderType = o.orderType});
+        auto* page = top<OrderRefundPage>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCalcPath).size() == 1; }));
+        spin(100ms);
+        EXPECT_EQ(page->goodsTable()->rowCount(), 0) << "the info waits for its split";
+        EXPECT_EQ(page->stepperOf(11), nullptr);
+        ASSERT_TRUE(waitFor([&] { return !page->flow()->calcPending(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page->goodsTable()->rowCount(), int(o.lines.size()));
+        EXPECT_NE(stepper(page, 11), nullptr);
+        stack.pop();
+        flushDeletes();
+    }
+}
+
 TEST_F(OrderRefundPageTest, confirm_stays_enabled_and_a_refused_split_or_submission_keeps_the_page) {
     permit({u"CheckstandOrder.refund"_s});
     RefundOrder o;
