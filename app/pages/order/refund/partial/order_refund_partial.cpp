@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcRefundPartial, "kelo.order_refund_partial")
@@ -276,6 +277,24 @@ void OrderRefundPartial::load() {
         // known result: the cashier sees it before choosing.
         tellOpenRefunds(this, submission_->openAttempts());
         emit loadEnded(true);
+        calc();
+    });
+}
+
+void OrderRefundPartial::readAgain() {
+    api_.orderCanRefundInfoGet(args_.orderId).then(this, [this](const ApiOutcome<BaseApiModelEx<OrderCanRefundInfoModel>>& outcome) {
+        const auto* r = outcome.taken();
+        if (!r || !r->data) return;  // the client has told why; the page stays as it was
+        // Unchanged (the refusal had another cause): the page stays as entered.
+        if (r->data->toJson() == canRefundInfo_.toJson()) return;
+        canRefundInfo_ = *r->data;
+        // A tick of a line the order no longer offers goes.
+        QSet<qint64> goods, fees;
+        for (const CanRefundGoods& g : canRefundInfo_.refundGoods) goods.insert(g.id);
+        for (const CanRefundServiceFee& f : canRefundInfo_.refundServiceFee) fees.insert(f.orderGoodsId);
+        selectedGoodsIds_.removeIf([&](qint64 id) { return !goods.contains(id); });
+        selectedServiceFeeIds_.removeIf([&](qint64 id) { return !fees.contains(id); });
+        if (!(canRefundInfo_.deliveryPrice > 0)) deliveryFeeSelected_ = false;
         calc();
     });
 }
@@ -528,6 +547,11 @@ Future<bool> OrderRefundPartial::refundSubmit() {
             // A refusal has been shown by the client; a result not known is
             // told here.
             else tellRefundOutcome(this, outcome);
+            // Known not made: what is refundable may have changed meanwhile (a
+            // line refunded at another terminal), so it is read again, and split
+            // again. A result not known keeps the page as entered: the next
+            // Confirm reads the records first.
+            if (outcome.fate == RefundFate::notTaken && outcome.sent) readAgain();
             done.resolve(outcome.fate == RefundFate::taken);
         });
     return done.future();

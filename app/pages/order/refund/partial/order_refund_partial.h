@@ -15,7 +15,10 @@
 // later calc and submission. A submission that brings no success back is
 // settled from the order's refund records (RefundSubmission); one whose
 // result is not known is told, kept for the order and told again when a
-// refund page of the order opens.
+// refund page of the order opens. A submission not taken reads what is
+// refundable again; when the store holds it otherwise (a line refunded at
+// another terminal meanwhile) the page splits anew and shows what is left,
+// else it stays as entered.
 //
 //   openPartialRefundPage(this, {.orderId = o.id, .orderType = o.orderType,
 //                                .shownOrderType = o.orderType, .goodsBooking = o.isGoodsBooking == 1})
@@ -125,6 +128,8 @@ signals:
 
 private:
     void load();
+    // What is refundable read again after a submission not taken, split again when it changed.
+    void readAgain();
     void calc();
     void redraw();
     void retranslate();

@@ -459,6 +459,13 @@ TEST_F(OrderRefundPageTest, the_authorising_account_stays_in_the_map_for_every_l
     EXPECT_EQ(first[u"authAccount"].toString(), u"boss"_s);
     EXPECT_FALSE(first[u"authPassword"].toString().isEmpty());
     EXPECT_NE(first[u"authPassword"].toString(), u"pass"_s);
+    // What is refundable is read again after the refusal; the store holds it
+    // as before, so the page stays as entered: no new split, the choice kept.
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCanRefundPath).size() == 2; }));
+    spin(50ms);
+    EXPECT_EQ(page->flow()->infoReads(), 1);
+    EXPECT_EQ(calcBodies().size(), 3);
+    EXPECT_EQ(page->flow()->quantityOf(11), 1);
     // Leave the dialog, change the choice: the calcs after it carry the account.
     stack.pop();
     tapNow(stepper(page, 11)->plusButton());
