@@ -111,10 +111,10 @@ private:
 };
 
 // Who the member is and for how long, the grade and the strategy.
-class CustomerSummaryCard : public Customer360Card {
+class CustomerSummarySection : public Customer360Card {
     Q_OBJECT
 public:
-    explicit CustomerSummaryCard(QWidget* parent = nullptr);
+    explicit CustomerSummarySection(QWidget* parent = nullptr);
     void showDetail(const MemberSearchModel& member, const CustomerOperationDetail& detail,
                     const QString& defaultNickname);
     KeloPopup* helpButton() const { return help_; }

@@ -87,7 +87,7 @@ void Customer360OperationContent::makeCards() {
         const qsizetype at = keys_.indexOf(name);
         QWidget* card = at >= 0 ? std::exchange(cards_[at], nullptr) : nullptr;
         if (!card) {
-            if (name == u"summary") card = new CustomerSummaryCard(this);
+            if (name == u"summary") card = new CustomerSummarySection(this);
             else if (name == u"pending") card = customer360PendingCard(refresh_, this);
             else if (name == u"value") card = fixedHeight(new CustomerTotalValueCard(this), 165, "card:value");
             else if (name == u"strategy") card = fixedHeight(new CustomerStrategyCard(member_.id, detail_, scene_, fromPath_, this), 165, "card:strategy");
@@ -99,7 +99,7 @@ void Customer360OperationContent::makeCards() {
         } else if (auto* lifecycle = qobject_cast<CustomerLifecycleCard*>(card)) {
             lifecycle->showDetail(detail_, rules_);
         }
-        if (auto* summary = qobject_cast<CustomerSummaryCard*>(card)) summary->showDetail(member_, detail_, defaultNickname_);
+        if (auto* summary = qobject_cast<CustomerSummarySection*>(card)) summary->showDetail(member_, detail_, defaultNickname_);
         else if (auto* value = qobject_cast<CustomerTotalValueCard*>(card)) value->showDetail(detail_, member_, registrationMonths_);
         else if (auto* rfm = qobject_cast<CustomerRfmCard*>(card)) rfm->showDetail(detail_, rules_);
         cards << card;

@@ -288,7 +288,7 @@ TEST_F(PanelTest, an_asset_change_read_again_keeps_every_card_and_a_press_held_o
     auto* content = p->content()->findChild<Customer360OperationContent*>();
     ASSERT_TRUE(content);
     ASSERT_EQ(cards(p), (QStringList{u"summary"_s, u"value"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
-    auto* summary = p->content()->findChild<CustomerSummaryCard*>();
+    auto* summary = p->content()->findChild<CustomerSummarySection*>();
     auto* value = p->content()->findChild<CustomerTotalValueCard*>();
     auto* strategy = p->content()->findChild<CustomerStrategyCard*>();
     auto* rfm = p->content()->findChild<CustomerRfmCard*>();
