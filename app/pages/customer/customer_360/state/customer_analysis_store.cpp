@@ -26,10 +26,10 @@ CustomerOperationRuleConfig CustomerOperationRuleConfig::fromRules(const Custome
             .lossDays = behaviour.lifeCycleLoss};
 }
 
-std::shared_ptr<OperationDetailValue> CustomerAnalysisStore::operationDetail(qint64 memberId, qint64 scene) {
+std::shared_ptr<CustomerOperationDetailProvider> CustomerAnalysisStore::operationDetail(qint64 memberId, qint64 scene) {
     auto& slot = operation_[{memberId, scene}];
     if (auto live = slot.lock()) return live;
-    auto entry = share(new OperationDetailValue([memberId, scene] {
+    auto entry = share(new CustomerOperationDetailProvider([memberId, scene] {
         return CustomerApi().customerOperationDetailGet(memberId, scene).map(
             [](const ApiOutcome<BaseApiModelEx<CustomerOperationDetail>>& r) { return analysisPayload(r); });
     }));

@@ -89,7 +89,7 @@ private:
     int fetches_ = 0;
 };
 
-using OperationDetailValue = AnalysisValue<CustomerOperationDetail>;
+using CustomerOperationDetailProvider = AnalysisValue<CustomerOperationDetail>;
 using MemberTagDetailValue = AnalysisValue<MemberTagDetail>;
 using RuleConfigValue = AnalysisValue<CustomerOperationRuleConfig>;
 using DefaultNicknameValue = AnalysisValue<QString>;
@@ -100,7 +100,7 @@ public:
     CustomerAnalysisStore() = default;
 
     // The watched entry of the key, fetching when nobody watched it.
-    std::shared_ptr<OperationDetailValue> operationDetail(qint64 memberId, qint64 scene);
+    std::shared_ptr<CustomerOperationDetailProvider> operationDetail(qint64 memberId, qint64 scene);
     std::shared_ptr<MemberTagDetailValue> memberDetail(qint64 memberId);
     std::shared_ptr<RuleConfigValue> ruleConfig();
     // The brand's nickname for members without a name; "" when it has none
@@ -121,7 +121,7 @@ private:
         return std::shared_ptr<V>(v, [](V* p) { p->deleteLater(); });
     }
 
-    std::map<std::pair<qint64, qint64>, std::weak_ptr<OperationDetailValue>> operation_;
+    std::map<std::pair<qint64, qint64>, std::weak_ptr<CustomerOperationDetailProvider>> operation_;
     std::map<qint64, std::weak_ptr<MemberTagDetailValue>> tags_;
     std::weak_ptr<RuleConfigValue> rules_;
     std::weak_ptr<DefaultNicknameValue> nickname_;
