@@ -898,7 +898,7 @@ void CustomerLifecycleCard::showDetail(const CustomerOperationDetail& d, const C
 
 // ---- Tags ------------------------------------------------------------------
 
-CustomerTagsCard::CustomerTagsCard(const MemberTagDetailValue* tags, bool compact, std::function<void()> retry,
+CustomerTagsCard::CustomerTagsCard(const CustomerMemberDetailProvider* tags, bool compact, std::function<void()> retry,
                                    QWidget* parent)
     : QFrame(parent) {
     const auto& tx = tx360();

@@ -223,7 +223,7 @@ private:
 class CustomerTagsCard : public QFrame {
     Q_OBJECT
 public:
-    CustomerTagsCard(const MemberTagDetailValue* tags, bool compact, std::function<void()> retry,
+    CustomerTagsCard(const CustomerMemberDetailProvider* tags, bool compact, std::function<void()> retry,
                      QWidget* parent = nullptr);
     // The name cells of the rows, in order.
     QList<QWidget*> nameCells() const { return nameCells_; }

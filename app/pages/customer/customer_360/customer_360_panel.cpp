@@ -295,7 +295,7 @@ void Customer360Panel::rebuild() {
     else if (operation_ && operation_->hasError()) operationKey = QStringLiteral("error|") + language;
     else if (shown && sections_->keys().value(0) == QStringLiteral("content|") + language) operationKey = sections_->keys().value(0);
     else operationKey = QStringLiteral("loading|") + language;
-    QString tagsKey = QStringLiteral("tags|") + language + u'|' + QString::number(int(tags_ ? tags_->phase() : MemberTagDetailValue::Phase::loading));
+    QString tagsKey = QStringLiteral("tags|") + language + u'|' + QString::number(int(tags_ ? tags_->phase() : CustomerMemberDetailProvider::Phase::loading));
     if (tags_ && tags_->hasValue()) tagsKey += u'|' + QString::fromUtf8(json::toText(tags_->value()));
     QPointer<Customer360Panel> self(this);
     QWidget* content = content_;

@@ -93,7 +93,7 @@ public:
     explicit Customer360Panel(const Customer360PanelSpec& spec, QWidget* parent = nullptr);
     const Customer360PanelSpec& spec() const { return spec_; }
     const CustomerOperationDetailProvider* operationDetail() const { return operation_.get(); }
-    const MemberTagDetailValue* tagDetail() const { return tags_.get(); }
+    const CustomerMemberDetailProvider* tagDetail() const { return tags_.get(); }
     QWidget* content() const { return content_; }
     KeloSwitch* autoExpandSwitch() const { return switch_; }
 
@@ -109,7 +109,7 @@ private:
 
     Customer360PanelSpec spec_;
     std::shared_ptr<CustomerOperationDetailProvider> operation_;
-    std::shared_ptr<MemberTagDetailValue> tags_;
+    std::shared_ptr<CustomerMemberDetailProvider> tags_;
     std::shared_ptr<RuleConfigValue> rules_;
     std::shared_ptr<DefaultNicknameValue> nickname_;  // only for a member without a name
     QScrollArea* scroll_ = nullptr;

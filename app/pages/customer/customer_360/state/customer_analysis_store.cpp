@@ -38,10 +38,10 @@ std::shared_ptr<CustomerOperationDetailProvider> CustomerAnalysisStore::operatio
     return entry;
 }
 
-std::shared_ptr<MemberTagDetailValue> CustomerAnalysisStore::memberDetail(qint64 memberId) {
+std::shared_ptr<CustomerMemberDetailProvider> CustomerAnalysisStore::memberDetail(qint64 memberId) {
     auto& slot = tags_[memberId];
     if (auto live = slot.lock()) return live;
-    auto entry = share(new MemberTagDetailValue([memberId] {
+    auto entry = share(new CustomerMemberDetailProvider([memberId] {
         return CustomerApi().memberTagDetailGet(memberId).map(
             [](const ApiOutcome<BaseApiModelEx<MemberTagDetail>>& r) { return analysisPayload(r); });
     }));

@@ -90,7 +90,7 @@ private:
 };
 
 using CustomerOperationDetailProvider = AnalysisValue<CustomerOperationDetail>;
-using MemberTagDetailValue = AnalysisValue<MemberTagDetail>;
+using CustomerMemberDetailProvider = AnalysisValue<MemberTagDetail>;
 using RuleConfigValue = AnalysisValue<CustomerOperationRuleConfig>;
 using DefaultNicknameValue = AnalysisValue<QString>;
 
@@ -101,7 +101,7 @@ public:
 
     // The watched entry of the key, fetching when nobody watched it.
     std::shared_ptr<CustomerOperationDetailProvider> operationDetail(qint64 memberId, qint64 scene);
-    std::shared_ptr<MemberTagDetailValue> memberDetail(qint64 memberId);
+    std::shared_ptr<CustomerMemberDetailProvider> memberDetail(qint64 memberId);
     std::shared_ptr<RuleConfigValue> ruleConfig();
     // The brand's nickname for members without a name; "" when it has none
     // or the request fails (it never fails).
@@ -122,7 +122,7 @@ private:
     }
 
     std::map<std::pair<qint64, qint64>, std::weak_ptr<CustomerOperationDetailProvider>> operation_;
-    std::map<qint64, std::weak_ptr<MemberTagDetailValue>> tags_;
+    std::map<qint64, std::weak_ptr<CustomerMemberDetailProvider>> tags_;
     std::weak_ptr<RuleConfigValue> rules_;
     std::weak_ptr<DefaultNicknameValue> nickname_;
 };

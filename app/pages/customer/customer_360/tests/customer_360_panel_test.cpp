@@ -434,7 +434,7 @@ TEST_F(PanelTest, a_width_across_the_two_row_line_keeps_the_cards_and_a_press_on
 }
 
 TEST_F(PanelTest, tags_card_states_and_name_widths) {
-    MemberTagDetailValue loaded([] {
+    CustomerMemberDetailProvider loaded([] {
         MemberTagDetail d;
         MemberTagGroup full{.id = 1, .name = u"消费偏好"_s, .label = {{1, u"少糖"_s}, {2, u"常点奶茶"_s}}};
         MemberTagGroup empty{.id = 2, .name = u"自定义"_s, .label = {}};
@@ -454,7 +454,7 @@ TEST_F(PanelTest, tags_card_states_and_name_widths) {
         ASSERT_EQ(chips.size(), 1) << "the other group shows its chips";
         EXPECT_EQ(chips[0]->property("tags").toStringList(), (QStringList{u"少糖"_s, u"常点奶茶"_s}));
     }
-    MemberTagDetailValue failed([] { return Future<Result<MemberTagDetail>>::ready(Error{Error::Kind::Other, u"x"_s}); });
+    CustomerMemberDetailProvider failed([] { return Future<Result<MemberTagDetail>>::ready(Error{Error::Kind::Other, u"x"_s}); });
     failed.load();
     ASSERT_TRUE(test::waitFor([&] { return failed.hasError(); }));
     int retried = 0;
