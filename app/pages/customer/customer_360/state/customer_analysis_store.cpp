@@ -27,15 +27,10 @@ CustomerOperationRuleConfig CustomerOperationRuleConfig::fromRules(const Custome
 }
 
 std::shared_ptr<CustomerOperationDetailProvider> CustomerAnalysisStore::operationDetail(qint64 memberId, qint64 scene) {
-    auto& slot = operation_[{memberId, scene}];
-    if (auto live = slot.lock()) return live;
-    auto entry = share(new CustomerOperationDetailProvider([memberId, scene] {
+    return operation_.watch({memberId, scene}, [memberId, scene] {
         return CustomerApi().customerOperationDetailGet(memberId, scene).map(
             [](const ApiOutcome<BaseApiModelEx<CustomerOperationDetail>>& r) { return analysisPayload(r); });
-    }));
-    slot = entry;
-    entry->load();
-    return entry;
+    });
 }
 
 std::shared_ptr<CustomerMemberDetailProvider> CustomerAnalysisStore::memberDetail(qint64 memberId) {
@@ -99,10 +94,7 @@ std::shared_ptr<DefaultNicknameValue> CustomerAnalysisStore::defaultNickname() {
 }
 
 void CustomerAnalysisStore::invalidateOperationDetail(qint64 memberId, qint64 scene) {
-    auto it = operation_.find({memberId, scene});
-    if (it == operation_.end()) return;
-    if (auto live = it->second.lock()) live->load();
-    else operation_.erase(it);
+    operation_.invalidate({memberId, scene});
 }
 
 void CustomerAnalysisStore::invalidateMemberDetail(qint64 memberId) {
@@ -113,8 +105,7 @@ void CustomerAnalysisStore::invalidateMemberDetail(qint64 memberId) {
 }
 
 bool CustomerAnalysisStore::watchesOperationDetail(qint64 memberId, qint64 scene) const {
-    auto it = operation_.find({memberId, scene});
-    return it != operation_.end() && !it->second.expired();
+    return operation_.watches({memberId, scene});
 }
 
 }  // namespace kelo

@@ -89,7 +89,43 @@ private:
     int fetches_ = 0;
 };
 
+// The entries of one kind, one per key: a key is fetched once for all who
+// watch it, and its entry dropped when the last of them lets go.
+template <typename Key, typename T>
+class AnalysisFamily {
+public:
+    using Entry = AnalysisValue<T>;
+
+    // The watched entry of `key`; a new one starts `fetch` when nobody watched it.
+    std::shared_ptr<Entry> watch(const Key& key, std::function<Future<Result<T>>()> fetch) {
+        auto& slot = entries_[key];
+        if (auto live = slot.lock()) return live;
+        // Dropped from the event loop: the last holder may let go inside the
+        // entry's own changed().
+        auto entry = std::shared_ptr<Entry>(new Entry(std::move(fetch)), [](Entry* p) { p->deleteLater(); });
+        slot = entry;
+        entry->load();
+        return entry;
+    }
+    // Refetches `key` for everyone watching it; nothing when nobody does.
+    void invalidate(const Key& key) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return;
+        if (auto live = it->second.lock()) live->load();
+        else entries_.erase(it);
+    }
+    bool watches(const Key& key) const {
+        auto it = entries_.find(key);
+        return it != entries_.end() && !it->second.expired();
+    }
+
+private:
+    std::map<Key, std::weak_ptr<Entry>> entries_;
+};
+
 using CustomerOperationDetailProvider = AnalysisValue<CustomerOperationDetail>;
+// Keyed by (member id, scene).
+using CustomerOperationDetailFamily = AnalysisFamily<std::pair<qint64, qint64>, CustomerOperationDetail>;
 using CustomerMemberDetailProvider = AnalysisValue<MemberTagDetail>;
 using RuleConfigValue = AnalysisValue<CustomerOperationRuleConfig>;
 using DefaultNicknameValue = AnalysisValue<QString>;
@@ -121,7 +157,7 @@ private:
         return std::shared_ptr<V>(v, [](V* p) { p->deleteLater(); });
     }
 
-    std::map<std::pair<qint64, qint64>, std::weak_ptr<CustomerOperationDetailProvider>> operation_;
+    CustomerOperationDetailFamily operation_;
     std::map<qint64, std::weak_ptr<CustomerMemberDetailProvider>> tags_;
     std::weak_ptr<RuleConfigValue> rules_;
     std::weak_ptr<DefaultNicknameValue> nickname_;
