@@ -89,6 +89,13 @@ private:
     int fetches_ = 0;
 };
 
+// An entry for its holders. Dropped from the event loop: the last holder may
+// let go inside the entry's own changed().
+template <typename V>
+std::shared_ptr<V> shareAnalysisValue(V* v) {
+    return std::shared_ptr<V>(v, [](V* p) { p->deleteLater(); });
+}
+
 // The entries of one kind, one per key: a key is fetched once for all who
 // watch it, and its entry dropped when the last of them lets go.
 template <typename Key, typename T>
@@ -100,9 +107,7 @@ public:
     std::shared_ptr<Entry> watch(const Key& key, std::function<Future<Result<T>>()> fetch) {
         auto& slot = entries_[key];
         if (auto live = slot.lock()) return live;
-        // Dropped from the event loop: the last holder may let go inside the
-        // entry's own changed().
-        auto entry = std::shared_ptr<Entry>(new Entry(std::move(fetch)), [](Entry* p) { p->deleteLater(); });
+        auto entry = shareAnalysisValue(new Entry(std::move(fetch)));
         slot = entry;
         entry->load();
         return entry;
@@ -127,6 +132,8 @@ using CustomerOperationDetailProvider = AnalysisValue<CustomerOperationDetail>;
 // Keyed by (member id, scene).
 using CustomerOperationDetailFamily = AnalysisFamily<std::pair<qint64, qint64>, CustomerOperationDetail>;
 using CustomerMemberDetailProvider = AnalysisValue<MemberTagDetail>;
+// Keyed by member id.
+using CustomerMemberDetailFamily = AnalysisFamily<qint64, MemberTagDetail>;
 using RuleConfigValue = AnalysisValue<CustomerOperationRuleConfig>;
 using DefaultNicknameValue = AnalysisValue<QString>;
 
@@ -150,15 +157,8 @@ public:
     bool watchesOperationDetail(qint64 memberId, qint64 scene) const;
 
 private:
-    template <typename V>
-    static std::shared_ptr<V> share(V* v) {
-        // Dropped from the event loop: the last holder may let go inside the
-        // entry's own changed().
-        return std::shared_ptr<V>(v, [](V* p) { p->deleteLater(); });
-    }
-
     CustomerOperationDetailFamily operation_;
-    std::map<qint64, std::weak_ptr<CustomerMemberDetailProvider>> tags_;
+    CustomerMemberDetailFamily tags_;
     std::weak_ptr<RuleConfigValue> rules_;
     std::weak_ptr<DefaultNicknameValue> nickname_;
 };
