@@ -31,6 +31,8 @@ Json::Object ExpiryLabelGoodsListReq::toQuery() const {
     return q;
 }
 
+Json::Object ExpiryLabelCategoryListReq::toQuery() const { return {{u"storeId"_s, Json(storeId)}}; }
+
 QString expiryLabelAsString(const Json* v) {
     if (!v || v->isNull()) return {};
     if (v->isString()) return v->toString();
@@ -151,9 +153,8 @@ Future<ApiOutcome<BaseApiModelEx<ExpiryLabelIngredientListResp>>> ExpiryLabelApi
 }
 
 Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::storeGoodsCategoryListAllGet(
-    qint64 storeId) const {
-    return expiryGet<ExpiryLabelCategoryListResp>(u"api/goods/v1/store/goods/get-category-list-all"_s,
-                                                  Json::Object{{u"storeId"_s, Json(storeId)}});
+    const ExpiryLabelCategoryListReq& req) const {
+    return expiryGet<ExpiryLabelCategoryListResp>(u"api/goods/v1/store/goods/get-category-list-all"_s, req.toQuery());
 }
 
 Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::ingredientCategoryListGet(

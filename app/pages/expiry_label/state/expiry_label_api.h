@@ -35,6 +35,12 @@ struct ExpiryLabelGoodsListReq {
 };
 using ExpiryLabelIngredientListReq = ExpiryLabelGoodsListReq;
 
+// The query of the goods categories.
+struct ExpiryLabelCategoryListReq {
+    qint64 storeId = 0;
+    Json::Object toQuery() const;
+};
+
 struct ExpiryLabelGoodsItem {
     qint64 storeId = 0;
     qint64 goodsId = 0;
@@ -168,7 +174,8 @@ public:
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelGoodsListResp>>> storeGoodsListAllGet(const ExpiryLabelGoodsListReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelIngredientListResp>>> storeIngredientListAllGet(
         const ExpiryLabelIngredientListReq& req) const;
-    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> storeGoodsCategoryListAllGet(qint64 storeId) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> storeGoodsCategoryListAllGet(
+        const ExpiryLabelCategoryListReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ingredientCategoryListGet(qint64 storeId) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> labelPrintTplInfoGet(qint64 paperType) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> goodsExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;

@@ -116,7 +116,7 @@ void ExpiryLabelRp::init() {
         if (--*pending == 0) refresh();
     };
     const qint64 store = storeId_();
-    api_.storeGoodsCategoryListAllGet(store).then(this, [this, done](const auto& r) {
+    api_.storeGoodsCategoryListAllGet({.storeId = store}).then(this, [this, done](const auto& r) {
         if (const auto* a = r.taken(); a && a->data)
             update([&](ExpiryLabelState& s) { s.goodsCategories = categoriesOf(*a->data); });
         done();
