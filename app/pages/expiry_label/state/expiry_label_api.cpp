@@ -33,6 +33,11 @@ Json::Object ExpiryLabelGoodsListReq::toQuery() const {
 
 Json::Object ExpiryLabelCategoryListReq::toQuery() const { return {{u"storeId"_s, Json(storeId)}}; }
 
+Json::Object ExpiryLabelIngredientCategoryListReq::toQuery() const {
+    return {{u"page"_s, Json(page)}, {u"pageSize"_s, Json(pageSize)}, {u"storeId"_s, Json(storeId)},
+            {u"getAll"_s, Json(getAll)}};
+}
+
 QString expiryLabelAsString(const Json* v) {
     if (!v || v->isNull()) return {};
     if (v->isString()) return v->toString();
@@ -158,11 +163,8 @@ Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::
 }
 
 Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::ingredientCategoryListGet(
-    qint64 storeId) const {
-    return expiryGet<ExpiryLabelCategoryListResp>(
-        u"api/goods/v1/ingredient-category/get-list"_s,
-        Json::Object{{u"page"_s, Json(qint64(1))}, {u"pageSize"_s, Json(qint64(9999))}, {u"storeId"_s, Json(storeId)},
-                     {u"getAll"_s, Json(qint64(1))}});
+    const ExpiryLabelIngredientCategoryListReq& req) const {
+    return expiryGet<ExpiryLabelCategoryListResp>(u"api/goods/v1/ingredient-category/get-list"_s, req.toQuery());
 }
 
 Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> ExpiryLabelApi::labelPrintTplInfoGet(qint64 paperType) const {

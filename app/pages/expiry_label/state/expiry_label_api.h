@@ -41,6 +41,15 @@ struct ExpiryLabelCategoryListReq {
     Json::Object toQuery() const;
 };
 
+// The query of the add-on categories: all of them in one page.
+struct ExpiryLabelIngredientCategoryListReq {
+    qint64 page = 1;
+    qint64 pageSize = 9999;
+    qint64 storeId = 0;
+    qint64 getAll = 1;
+    Json::Object toQuery() const;
+};
+
 struct ExpiryLabelGoodsItem {
     qint64 storeId = 0;
     qint64 goodsId = 0;
@@ -176,7 +185,8 @@ public:
         const ExpiryLabelIngredientListReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> storeGoodsCategoryListAllGet(
         const ExpiryLabelCategoryListReq& req) const;
-    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ingredientCategoryListGet(qint64 storeId) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ingredientCategoryListGet(
+        const ExpiryLabelIngredientCategoryListReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> labelPrintTplInfoGet(qint64 paperType) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> goodsExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> ingredientExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;

@@ -121,7 +121,7 @@ void ExpiryLabelRp::init() {
             update([&](ExpiryLabelState& s) { s.goodsCategories = categoriesOf(*a->data); });
         done();
     });
-    api_.ingredientCategoryListGet(store).then(this, [this, done](const auto& r) {
+    api_.ingredientCategoryListGet({.storeId = store}).then(this, [this, done](const auto& r) {
         if (const auto* a = r.taken(); a && a->data)
             update([&](ExpiryLabelState& s) { s.ingredientCategories = categoriesOf(*a->data); });
         done();
