@@ -33,6 +33,10 @@ Json::Object ExpiryLabelGoodsListReq::toQuery() const {
 
 Json::Object ExpiryLabelCategoryListReq::toQuery() const { return {{u"storeId"_s, Json(storeId)}}; }
 
+Json::Object ExpiryLabelTemplateReq::toQuery() const {
+    return {{u"type"_s, Json(type)}, {u"paperType"_s, Json(paperType)}};
+}
+
 Json::Object ExpiryLabelIngredientCategoryListReq::toQuery() const {
     return {{u"page"_s, Json(page)}, {u"pageSize"_s, Json(pageSize)}, {u"storeId"_s, Json(storeId)},
             {u"getAll"_s, Json(getAll)}};
@@ -167,9 +171,10 @@ Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::
     return expiryGet<ExpiryLabelCategoryListResp>(u"api/goods/v1/ingredient-category/get-list"_s, req.toQuery());
 }
 
-Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> ExpiryLabelApi::labelPrintTplInfoGet(qint64 paperType) const {
+Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> ExpiryLabelApi::labelPrintTplInfoGet(
+    const ExpiryLabelTemplateReq& req) const {
     return expiryGet<ExpiryLabelTemplateResp>(u"api/brand/v1/printer/template/brandPrinterLabelTemplateGet"_s,
-                                              Json::Object{{u"type"_s, Json(qint64(31))}, {u"paperType"_s, Json(paperType)}});
+                                              req.toQuery());
 }
 
 Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> ExpiryLabelApi::goodsExpiryLabelPrint(

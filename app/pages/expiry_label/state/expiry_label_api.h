@@ -150,6 +150,13 @@ QString expiryLabelDefaultPreviewText(const QString& key);
 // "2025-08-05", 3 "08-05", any other "08-05 10:28".
 QString expiryLabelTimeFormatText(qint64 format);
 
+// The query of the label template: type 31 is the expiry label.
+struct ExpiryLabelTemplateReq {
+    qint64 type = 31;
+    qint64 paperType = 10;
+    Json::Object toQuery() const;
+};
+
 struct ExpiryLabelTemplateResp {
     qint64 id = 0;
     QString name;
@@ -187,7 +194,7 @@ public:
         const ExpiryLabelCategoryListReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ingredientCategoryListGet(
         const ExpiryLabelIngredientCategoryListReq& req) const;
-    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> labelPrintTplInfoGet(qint64 paperType) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> labelPrintTplInfoGet(const ExpiryLabelTemplateReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> goodsExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> ingredientExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;
 };

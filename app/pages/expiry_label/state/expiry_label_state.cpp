@@ -310,7 +310,7 @@ Future<bool> ExpiryLabelPrintRp::fetchTemplate() {
         s.templateErrorMessage.clear();
     });
     Promise<bool> done;
-    api_.labelPrintTplInfoGet(state().paperType).then(this, [this, generation, done](const auto& r) {
+    api_.labelPrintTplInfoGet({.paperType = state().paperType}).then(this, [this, generation, done](const auto& r) {
         if (generation != generation_) return done.resolve(false);  // a newer fetch owns the state
         const auto* a = r.taken();
         const bool got = a && a->data;
