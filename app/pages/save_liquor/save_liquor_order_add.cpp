@@ -604,6 +604,15 @@ void SaveLiquorPickerDialog::confirm() {
     saveLiquorClosePage(this, 1);
 }
 
+Future<QList<SaveLiquorPickerDialog::Tab>> saveLiquorCabinetListRp(qint64 storeId) {
+    return SaveLiquorApi().cabinetListGet(storeId).map([](const auto& r) {
+        QList<SaveLiquorPickerDialog::Tab> tabs;
+        if (const auto* a = r.taken(); a && a->data && a->data->list)
+            for (const SaveLiquorCabinetListItem& c : *a->data->list) tabs.append({c.id, c.name});
+        return tabs;
+    });
+}
+
 SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
     const auto& tr = t().saveLiquor.dialogs.cabinetSelector;
     QPointer<SaveLiquorOrderSaveReq> holder(req);
@@ -615,14 +624,7 @@ SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
          .heading = tr.cabinetNo,
          .selectedId = req->state().cabinetNumberId.value_or(0),
          .selectedText = req->cabinetText,
-         .tabs = [storeId] {
-             return SaveLiquorApi().cabinetListGet(storeId).map([](const auto& r) {
-                 QList<Tab> tabs;
-                 if (const auto* a = r.taken(); a && a->data && a->data->list)
-                     for (const SaveLiquorCabinetListItem& c : *a->data->list) tabs.append({c.id, c.name});
-                 return tabs;
-             });
-         },
+         .tabs = [storeId] { return saveLiquorCabinetListRp(storeId); },
          .ownTabs = {Tab{0, t().common.all}},
          .entries = [storeId](qint64 cabinetId) {
              return SaveLiquorApi().cabinetNumberListGet(storeId, cabinetId).map([](const auto& r) {

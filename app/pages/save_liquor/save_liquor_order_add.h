@@ -118,6 +118,9 @@ private:
     KeloKeyedChildren* entryKeys_;
 };
 
+// The store's cabinets as the cabinet picker's tabs, after its all-cabinets tab.
+Future<QList<SaveLiquorPickerDialog::Tab>> saveLiquorCabinetListRp(qint64 storeId);
+
 SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req);
 SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req);
 
