@@ -640,6 +640,16 @@ SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
          }});
 }
 
+Future<QList<SaveLiquorPickerDialog::Tab>> deskAreaListRp() {
+    return DeskConsoleApi().deskAreaForConsole().map([](const auto& r) {
+        QList<SaveLiquorPickerDialog::Tab> tabs;
+        if (r && r->code == 0 && r->data)
+            for (const AssistantAreaItem& a : r->data->areaList)
+                tabs.append({a.id, (a.floorName >= 1 ? t().saveLiquor.add.floorWithDivider(a.floorName) : QString()) + a.name});
+        return tabs;
+    });
+}
+
 SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req) {
     const auto& tr = t().saveLiquor.dialogs.deskSelector;
     QPointer<SaveLiquorOrderSaveReq> holder(req);
@@ -650,15 +660,7 @@ SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req
          .heading = tr.deskNo,
          .selectedId = req->state().deskId.value_or(0),
          .selectedText = req->deskText,
-         .tabs = [] {
-             return DeskConsoleApi().deskAreaForConsole().map([](const auto& r) {
-                 QList<Tab> tabs;
-                 if (r && r->code == 0 && r->data)
-                     for (const AssistantAreaItem& a : r->data->areaList)
-                         tabs.append({a.id, (a.floorName >= 1 ? t().saveLiquor.add.floorWithDivider(a.floorName) : QString()) + a.name});
-                 return tabs;
-             });
-         },
+         .tabs = [] { return deskAreaListRp(); },
          .ownTabs = {Tab{-1, t().common.all}, Tab{0, t().desk.common.unassignedArea}},
          .entries = [](qint64 areaId) {
              return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {

@@ -121,6 +121,10 @@ private:
 // The store's cabinets as the cabinet picker's tabs, after its all-cabinets tab.
 Future<QList<SaveLiquorPickerDialog::Tab>> saveLiquorCabinetListRp(qint64 storeId);
 
+// The store's areas as the table picker's tabs, after its all-areas and
+// no-area tabs; a floor above the ground is named before the area.
+Future<QList<SaveLiquorPickerDialog::Tab>> deskAreaListRp();
+
 SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req);
 SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req);
 
