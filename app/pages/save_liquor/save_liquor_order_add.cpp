@@ -650,11 +650,21 @@ Future<QList<SaveLiquorPickerDialog::Tab>> deskAreaListRp() {
     });
 }
 
+Future<QList<SaveLiquorPickerDialog::Entry>> deskListResp(qint64 areaId) {
+    // Every table of the area whatever its state, by no name.
+    return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {
+        QList<SaveLiquorPickerDialog::Entry> list;
+        if (r && r->code == 0 && r->data)
+            for (const AssistantDeskItem& d : r->data->list)
+                list.append({d.id, d.title, saveLiquorDeskText(d.floorName, d.name, d.title)});
+        return list;
+    });
+}
+
 SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req) {
     const auto& tr = t().saveLiquor.dialogs.deskSelector;
     QPointer<SaveLiquorOrderSaveReq> holder(req);
     using Tab = SaveLiquorPickerDialog::Tab;
-    using Entry = SaveLiquorPickerDialog::Entry;
     return new SaveLiquorPickerDialog(
         {.title = tr.title,
          .heading = tr.deskNo,
@@ -662,15 +672,7 @@ SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req
          .selectedText = req->deskText,
          .tabs = [] { return deskAreaListRp(); },
          .ownTabs = {Tab{-1, t().common.all}, Tab{0, t().desk.common.unassignedArea}},
-         .entries = [](qint64 areaId) {
-             return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {
-                 QList<Entry> list;
-                 if (r && r->code == 0 && r->data)
-                     for (const AssistantDeskItem& d : r->data->list)
-                         list.append({d.id, d.title, saveLiquorDeskText(d.floorName, d.name, d.title)});
-                 return list;
-             });
-         },
+         .entries = [](qint64 areaId) { return deskListResp(areaId); },
          .onConfirm = [holder](qint64 id, const QString& text) {
              if (holder) holder->setDesk(id, text);
          }});

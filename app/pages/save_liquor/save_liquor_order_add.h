@@ -125,6 +125,10 @@ Future<QList<SaveLiquorPickerDialog::Tab>> saveLiquorCabinetListRp(qint64 storeI
 // no-area tabs; a floor above the ground is named before the area.
 Future<QList<SaveLiquorPickerDialog::Tab>> deskAreaListRp();
 
+// The tables of an area (-1 all, 0 those without one) as the table picker's
+// entries, written into the request as floor, area and table.
+Future<QList<SaveLiquorPickerDialog::Entry>> deskListResp(qint64 areaId);
+
 SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req);
 SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req);
 
