@@ -209,7 +209,7 @@ const Provider<DeskStatusUpdater> deskStatusUpdater{
         updater->followCartType();
         if (KeloMqttClient* mqtt = scope.read(keloMqttClient); mqtt && mqtt->router()) {
             QPointer<DeskStatusUpdater> guarded(updater.get());
-            mqtt->router()->targets().deskStatusChange = [guarded](qint64 deskId, qint64 type) {
+            mqtt->router()->targets().injectFunction.deskStatusChange = [guarded](qint64 deskId, qint64 type) {
                 if (guarded) (void)guarded->deskStatusChange(deskId, type);
             };
         }
