@@ -604,6 +604,15 @@ void SaveLiquorPickerDialog::confirm() {
     saveLiquorClosePage(this, 1);
 }
 
+Future<QList<SaveLiquorPickerDialog::Tab>> saveLiquorCabinetListRp(qint64 storeId) {
+    return SaveLiquorApi().cabinetListGet(storeId).map([](const auto& r) {
+        QList<SaveLiquorPickerDialog::Tab> tabs;
+        if (const auto* a = r.taken(); a && a->data && a->data->list)
+            for (const SaveLiquorCabinetListItem& c : *a->data->list) tabs.append({c.id, c.name});
+        return tabs;
+    });
+}
+
 SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
     const auto& tr = t().saveLiquor.dialogs.cabinetSelector;
     QPointer<SaveLiquorOrderSaveReq> holder(req);
@@ -615,14 +624,7 @@ SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
          .heading = tr.cabinetNo,
          .selectedId = req->state().cabinetNumberId.value_or(0),
          .selectedText = req->cabinetText,
-         .tabs = [storeId] {
-             return SaveLiquorApi().cabinetListGet(storeId).map([](const auto& r) {
-                 QList<Tab> tabs;
-                 if (const auto* a = r.taken(); a && a->data && a->data->list)
-                     for (const SaveLiquorCabinetListItem& c : *a->data->list) tabs.append({c.id, c.name});
-                 return tabs;
-             });
-         },
+         .tabs = [storeId] { return saveLiquorCabinetListRp(storeId); },
          .ownTabs = {Tab{0, t().common.all}},
          .entries = [storeId](qint64 cabinetId) {
              return SaveLiquorApi().cabinetNumberListGet(storeId, cabinetId).map([](const auto& r) {
@@ -638,35 +640,39 @@ SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
          }});
 }
 
+Future<QList<SaveLiquorPickerDialog::Tab>> deskAreaListRp() {
+    return DeskConsoleApi().deskAreaForConsole().map([](const auto& r) {
+        QList<SaveLiquorPickerDialog::Tab> tabs;
+        if (r && r->code == 0 && r->data)
+            for (const AssistantAreaItem& a : r->data->areaList)
+                tabs.append({a.id, (a.floorName >= 1 ? t().saveLiquor.add.floorWithDivider(a.floorName) : QString()) + a.name});
+        return tabs;
+    });
+}
+
+Future<QList<SaveLiquorPickerDialog::Entry>> deskListResp(qint64 areaId) {
+    // Every table of the area whatever its state, by no name.
+    return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {
+        QList<SaveLiquorPickerDialog::Entry> list;
+        if (r && r->code == 0 && r->data)
+            for (const AssistantDeskItem& d : r->data->list)
+                list.append({d.id, d.title, saveLiquorDeskText(d.floorName, d.name, d.title)});
+        return list;
+    });
+}
+
 SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req) {
     const auto& tr = t().saveLiquor.dialogs.deskSelector;
     QPointer<SaveLiquorOrderSaveReq> holder(req);
     using Tab = SaveLiquorPickerDialog::Tab;
-    using Entry = SaveLiquorPickerDialog::Entry;
     return new SaveLiquorPickerDialog(
         {.title = tr.title,
          .heading = tr.deskNo,
          .selectedId = req->state().deskId.value_or(0),
          .selectedText = req->deskText,
-         .tabs = [] {
-             return DeskConsoleApi().deskAreaForConsole().map([](const auto& r) {
-                 QList<Tab> tabs;
-                 if (r && r->code == 0 && r->data)
-                     for (const AssistantAreaItem& a : r->data->areaList)
-                         tabs.append({a.id, (a.floorName >= 1 ? t().saveLiquor.add.floorWithDivider(a.floorName) : QString()) + a.name});
-                 return tabs;
-             });
-         },
+         .tabs = [] { return deskAreaListRp(); },
          .ownTabs = {Tab{-1, t().common.all}, Tab{0, t().desk.common.unassignedArea}},
-         .entries = [](qint64 areaId) {
-             return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {
-                 QList<Entry> list;
-                 if (r && r->code == 0 && r->data)
-                     for (const AssistantDeskItem& d : r->data->list)
-                         list.append({d.id, d.title, saveLiquorDeskText(d.floorName, d.name, d.title)});
-                 return list;
-             });
-         },
+         .entries = [](qint64 areaId) { return deskListResp(areaId); },
          .onConfirm = [holder](qint64 id, const QString& text) {
              if (holder) holder->setDesk(id, text);
          }});

@@ -241,11 +241,11 @@ void GlobalNotifier::finishSignIn(const QString& from, const Promise<Result<bool
     KeloMqttClient* push = ref_.read(keloMqttClient);
     cashDiscountInfoGet();
     QPointer<GlobalNotifier> self(this);
-    push->router()->targets().cashierDiscount = [self] {
+    push->router()->targets().injectFunction.cashierDiscount = [self] {
         if (self) self->cashDiscountInfoGet();
     };
     unNumberedGoodsConfigGet();
-    push->router()->targets().unNumberedGoodsName = [self]() -> Future<Result<QString>> {
+    push->router()->targets().injectFunction.unNumberedGoodsName = [self]() -> Future<Result<QString>> {
         if (!self) return Future<Result<QString>>::ready(Error::argument(QStringLiteral("signed out")));
         return self->unNumberedGoodsConfigGet().map([self](const Result<BaseApiModelEx<UnNumberedGoodsConfig>>& r) {
             if (!r) return Result<QString>(r.error());

@@ -107,7 +107,7 @@ protected:
                          [this](const QString& topic, const QByteArray&) { topics << topic; });
         MqttRouteTargets& t = client->router()->targets();
         t.newPrintTask = [this](const QString& job) { return manager->printTaskProcessor()->newTask(job); };
-        t.deskStatusChange = [this](qint64 desk, qint64 type) { deskEvents << qMakePair(desk, type); };
+        t.injectFunction.deskStatusChange = [this](qint64 desk, qint64 type) { deskEvents << qMakePair(desk, type); };
         t.orderCallingCount = [this] { ++callingRefreshes; };
         client->setUpdateNewOrderFn([this](bool isPush, const std::optional<MqttNoticeInfo>& info) {
             if (!isPush || !info) return;
