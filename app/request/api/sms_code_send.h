@@ -9,6 +9,7 @@
 //
 // Countdowns tick once a second on a CountdownTicker; tests pass a ticker
 // they drive by hand.
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 
@@ -28,7 +29,7 @@ struct SmsCodeSendParams {
 };
 
 // POST "api/user/v1/send-message" {"mobile", "scene", "captchaId", "captchaCode"}.
-Future<Result<BaseApiModel>> smsCodeSendApi(const SmsCodeSendParams& params);
+Future<ApiOutcome<BaseApiModel>> smsCodeSendApi(const SmsCodeSendParams& params);
 
 // The mobile numbers an SMS can go to: 11 digits, "1" then not "0".
 bool isSmsMobile(const QString& mobile);

@@ -443,7 +443,14 @@ void MemberSalePayFlow::payOnline(const QPointer<const QWidget>& context, const 
         req.payments = sale.payments;
         req.payType = sale.payments.front();
         PayCall pay = config_.pay;
-        req.switchPayFn = [pay](const Json::Object& p) { return pay(p); };
+        // The QR dialog reads a switch's answer as one of three outcomes.
+        req.switchPayFn = [pay](const Json::Object& p) {
+            return pay(p).map([](const Result<OrderPayInterface>& r) {
+                if (!r) return ApiOutcome<OrderPayInterface>::unknown({.told = r.error().message});
+                if (r->code != 0) return ApiOutcome<OrderPayInterface>::refused({r->code, r->msg}, *r);
+                return ApiOutcome<OrderPayInterface>::taken(*r);
+            });
+        };
         dialogs_->qrPay(std::move(req)).then(this, [this, run](const std::optional<PayStatus>& s) {
             // The dialog of a sale that was reset meanwhile changes nothing.
             if (run == sale_) dialogClosed(s);
