@@ -34,6 +34,14 @@ protected:
         if (!r) return std::nullopt;
         return r->code;
     }
+    // The back-end's code of a call (0 taken; nullopt: no answer read).
+    template <typename T>
+    std::optional<qint64> codeOf(const Future<ApiOutcome<T>>& f) {
+        ApiOutcome<T> r = await(f);
+        if (const Refusal* refused = r.refusal()) return refused->code;
+        if (r.taken()) return 0;
+        return std::nullopt;
+    }
 
     std::unique_ptr<demo::DemoStore> store;
 };

@@ -37,7 +37,7 @@ TEST_F(DemoRedemptionTest, group_buy_codes_prepare_their_coupons_and_others_are_
                           Case{"the same coupon typed", u"code"_s, u"DY20241219001"_s, 0, 0, 2},
                           Case{"the Douyin voucher", u"code"_s, u"DY20241219002"_s, 0, 1, 1},
                           Case{"an unknown code", u"code"_s, u"123"_s, 300401, 0, 0}}) {
-        auto r = await(CheckstandApi().tiktokVerifyGoodsLiSearch({{c.key, Json(c.code)}, {u"couponType"_s, Json(0)}}));
+        auto r = answered(CheckstandApi().tiktokVerifyGoodsLiSearch({{c.key, Json(c.code)}, {u"couponType"_s, Json(0)}}));
         ASSERT_TRUE(r.ok()) << c.what << ": " << r.error().message.toStdString();
         EXPECT_EQ(r->code, c.envelope) << c.what;
         if (c.envelope != 0) continue;
@@ -45,30 +45,30 @@ TEST_F(DemoRedemptionTest, group_buy_codes_prepare_their_coupons_and_others_are_
         EXPECT_EQ(r->data->couponType, c.couponType) << c.what;
         EXPECT_EQ(r->data->couponNum, c.units) << c.what;
     }
-    auto combo = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
+    auto combo = answered(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
     ASSERT_TRUE(combo.ok() && combo->code == 0 && combo->data);
     EXPECT_EQ(combo->data->couponType, 1);
     EXPECT_EQ(combo->data->goodsId, (QList<qint64>{1, 3}));
-    auto voucher = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219002"_s));
+    auto voucher = answered(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219002"_s));
     ASSERT_TRUE(voucher.ok() && voucher->code == 0 && voucher->data);
     EXPECT_EQ(voucher->data->couponType, 2);
-    auto refused = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"HX88990011"_s));
+    auto refused = answered(CheckstandApi().meituanVerifyGoodsLsSearch(u"HX88990011"_s));
     ASSERT_TRUE(refused.ok());
     EXPECT_NE(refused->code, 0);
 }
 
 TEST_F(DemoRedemptionTest, a_member_coupon_and_a_points_mall_order_redeem_once) {
-    auto coupon = await(CheckstandApi().couponVerifyDetailGet(u"88990011"_s));
+    auto coupon = answered(CheckstandApi().couponVerifyDetailGet(u"88990011"_s));
     ASSERT_TRUE(coupon.ok() && coupon->code == 0 && coupon->data) << (coupon ? coupon->msg.toStdString() : "");
     EXPECT_EQ(coupon->data->id, 7001);
-    auto first = await(CheckstandApi().couponConfirmVerify({{u"id"_s, Json(7001)}}));
+    auto first = answered(CheckstandApi().couponConfirmVerify({{u"id"_s, Json(7001)}}));
     ASSERT_TRUE(first.ok());
     EXPECT_EQ(first->code, 0);
-    auto again = await(CheckstandApi().couponConfirmVerify({{u"id"_s, Json(7001)}}));
+    auto again = answered(CheckstandApi().couponConfirmVerify({{u"id"_s, Json(7001)}}));
     EXPECT_NE(again->code, 0) << "a coupon redeems once";
-    EXPECT_NE(await(CheckstandApi().couponVerifyDetailGet(u"88990011"_s))->code, 0) << "and is then no longer found";
+    EXPECT_NE(answered(CheckstandApi().couponVerifyDetailGet(u"88990011"_s))->code, 0) << "and is then no longer found";
 
-    auto order = await(CheckstandApi().verifyDetailGet(u"0012345678"_s));
+    auto order = answered(CheckstandApi().verifyDetailGet(u"0012345678"_s));
     ASSERT_TRUE(order.ok() && order->code == 0 && order->data) << (order ? order->msg.toStdString() : "");
     ASSERT_EQ(order->data->goods.attributeList.size(), 2);
     const auto body = [](Json attrs) {
@@ -77,12 +77,12 @@ TEST_F(DemoRedemptionTest, a_member_coupon_and_a_points_mall_order_redeem_once) 
                                                                      {"goodsType", 0}, {"num", 1}, {"specId", 1}})})}};
     };
     const Json oneGroup = Json::array({Json::object({{"id", 12}, {"name", "半糖"}, {"num", 1}})});
-    EXPECT_NE(await(CheckstandApi().confirmMallVerify(body(oneGroup)))->code, 0) << "a group without a value is refused";
+    EXPECT_NE(answered(CheckstandApi().confirmMallVerify(body(oneGroup)))->code, 0) << "a group without a value is refused";
     const Json both = Json::array({Json::object({{"id", 12}, {"name", "半糖"}, {"num", 1}}),
                                    Json::object({{"id", 23}, {"name", "少冰"}, {"num", 1}})});
-    EXPECT_EQ(await(CheckstandApi().confirmMallVerify(body(both)))->code, 0);
-    EXPECT_NE(await(CheckstandApi().confirmMallVerify(body(both)))->code, 0) << "an order redeems once";
-    auto soldOut = await(CheckstandApi().verifyDetailGet(u"0087654321"_s));
+    EXPECT_EQ(answered(CheckstandApi().confirmMallVerify(body(both)))->code, 0);
+    EXPECT_NE(answered(CheckstandApi().confirmMallVerify(body(both)))->code, 0) << "an order redeems once";
+    auto soldOut = answered(CheckstandApi().verifyDetailGet(u"0087654321"_s));
     ASSERT_TRUE(soldOut.ok() && soldOut->data);
     EXPECT_EQ(soldOut->data->goods.stock, 0);
 }

@@ -4,6 +4,7 @@
 // call's answer.
 #include "fixture_backend/fixture_backend.h"
 #include "i18n/translations.h"
+#include "request/api_outcome.h"
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
 #include "support/test_support.h"
@@ -15,6 +16,24 @@
 #include <type_traits>
 
 namespace kelo::test {
+
+template <typename T>
+struct IsApiOutcome : std::false_type {};
+template <typename U>
+struct IsApiOutcome<ApiOutcome<U>> : std::true_type {};
+
+// The envelope the back-end answered with, taken or refused, or an error
+// when none was read: what a test of the back-end's own behaviour reads of
+// a call.
+template <typename T>
+Result<T> envelopeOf(const ApiOutcome<T>& r) {
+    if (const T* a = r.answer()) return *a;
+    if (const Refusal* refused = r.refusal())
+        return Error{Error::Kind::Type, QStringLiteral("refused (%1) with an envelope that does not read: %2")
+                                            .arg(refused->code)
+                                            .arg(refused->message)};
+    return Error::io(r.unknown()->told);
+}
 
 class ToastNavigator : public Navigator {
 public:
@@ -55,8 +74,15 @@ protected:
         f.then(&receiver, [&](const T& v) { value = v; });
         EXPECT_TRUE(waitFor([&] { return value.has_value(); })) << "no answer";
         if (value) return *value;
-        if constexpr (std::is_default_constructible_v<T>) return T{};
+        if constexpr (IsApiOutcome<T>::value) return T::unknown({.told = QStringLiteral("no answer")});
+        else if constexpr (std::is_default_constructible_v<T>) return T{};
         else return T(Error{Error::Kind::Other, QStringLiteral("no answer")});
+    }
+
+    // The back-end's envelope of a request (envelopeOf), once it is there.
+    template <typename T>
+    Result<T> answered(const Future<ApiOutcome<T>>& f) {
+        return envelopeOf(await(f));
     }
 
     const fixture::RecordedRequest& last() const {
