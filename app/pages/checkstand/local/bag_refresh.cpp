@@ -357,13 +357,12 @@ Future<bool> CheckStandNotifier::localizeCash() {
     // confirm), and a second post on top of it made the bill twice the bag.
     // At a served table that cart is the table's, shared with the other
     // terminals: only this terminal's lines of that earlier round go.
-    // A call that came back without an envelope was told to nobody by the
-    // HTTP client: the checkout tells it, or the cashier's tap on the
-    // checkout would seem to do nothing.
+    // Every failed emptying has been told (a refusal by the HTTP client, an
+    // answer not read by the emptying), so the cashier's tap on the checkout
+    // never seems to do nothing.
     cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true})
         .then(this, [self, end](const Result<BaseApiModel>& emptied) {
             if (!self) return end(false);
-            if (!emptied) saleToast(emptied.error().message.isEmpty() ? t().feedback.networkError : emptied.error().message);
             if (!emptied || emptied->code != 0) return end(false);
             // The lines posted, to tell from the cart read back whether a
             // post whose answer was lost went in.

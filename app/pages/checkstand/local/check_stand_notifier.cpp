@@ -142,6 +142,7 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
         return checkstandApi.cartGoodsEmpty(cartType, deskId).map([](const ApiOutcome<BaseApiModel>& r) -> Answer {
             if (r.taken()) return BaseApiModel{0, QString()};
             if (const Refusal* refused = r.refusal()) return BaseApiModel{refused->code, refused->message};
+            saleToast(r.unknown()->told);
             return Error::io(r.unknown()->told);
         });
     };
