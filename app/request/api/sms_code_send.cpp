@@ -95,10 +95,11 @@ void KeloSmsCodeSend::show(Phase phase) {
     if (onTextChanged_) onTextChanged_(text_);
 }
 
-Future<bool> KeloSmsCodeSend::smsCodeSend(const QString& mobile, const QString& captchaId, const QString& captchaCode) {
+Future<KeloSmsCodeSend::Sent> KeloSmsCodeSend::smsCodeSend(const QString& mobile, const QString& captchaId,
+                                                           const QString& captchaCode) {
     show(Phase::waiting);
     sending_ = true;
-    Promise<bool> done;
+    Promise<Sent> done;
     smsCodeSendApi({mobile, scene_, captchaId, captchaCode}).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
         // Not answered: a code may be on its way. The cashier is told so, and
         // may ask again (a second code does no harm).
@@ -106,13 +107,13 @@ Future<bool> KeloSmsCodeSend::smsCodeSend(const QString& mobile, const QString& 
         if (!r.taken()) {
             show(Phase::resend);
             sending_ = false;
-            done.resolve(false);
+            done.resolve(r.unknown() ? Sent::unknown : Sent::refused);
             return;
         }
         show(Phase::counting);
         if (!timer_) timer_ = newTicker(tickerFactory_);
         timer_->start([this] { tick(); });  // restarts a running one
-        done.resolve(true);
+        done.resolve(Sent::taken);
     });
     return done.future();
 }

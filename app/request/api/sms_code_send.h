@@ -54,9 +54,11 @@ public:
                              CountdownTickerFactory ticker = {}, QObject* parent = nullptr);
     ~KeloSmsCodeSend() override;
 
-    // Sends the code; true when the back-end took it and the countdown runs.
-    // While `sending()` the link is pale and ignores taps (the caller checks).
-    Future<bool> smsCodeSend(const QString& mobile, const QString& captchaId, const QString& captchaCode);
+    // How a send ended: taken (the countdown runs), refused, or not answered
+    // (a code may be on its way: the cashier is told so, and Resend is offered).
+    enum class Sent { taken, refused, unknown };
+    // Sends the code. While `sending()` the link is pale and ignores taps (the caller checks).
+    Future<Sent> smsCodeSend(const QString& mobile, const QString& captchaId, const QString& captchaCode);
 
     const QString& text() const { return text_; }
     int countdown() const { return countdown_; }
