@@ -39,7 +39,8 @@ const std::vector<ContractLine>& contractTable() {
      u"attrStruct:[@GoodsCartExtra] ingredientStruct:[@GoodsCartExtra] type:int specName:text? md5:text "
      u"uuidStrForMd5:text randomSalt:text number:int printerId:int isTempGoods:bool notJoinDiscountPrice:num? "
      u"deskId:int? cartType:int=2|4? waitCall:int? optionalGoodsCart:[@SetMealPart]? fixedGoodsCart:[@SetMealPart]?", "record"},
-    {"POST", u"api/store/v1/assistant/cart/batch-add", u"goodsList:[@CartLineRequest]", "record"},
+    {"POST", u"api/store/v1/assistant/cart/batch-add", u"goodsList:[@CartLineRequest]", "record",
+     u"api/store/v1/assistant/cart/get-list-post"},
     {"POST", u"api/store/v1/assistant/cart/cartAddSub", u"channel:int id:int num:int deskId:int? cartType:int=2?", "record"},
     {"POST", u"api/store/v1/assistant/cart/remove", u"channel:int id:int deskId:int? cartType:int=2?", "resend"},
     {"POST", u"api/store/v1/assistant/cart/empty-cart", u"channel:int=0 deskId:int? cartType:int?", "resend"},
@@ -82,7 +83,7 @@ const std::vector<ContractLine>& contractTable() {
      u"saleMeituanVerifySelectedVoucherCoupon:[@MeituanVoucher]? usedBalanceVal:num? usedCredit:bool? "
      u"usedCreditVal:int? wechatPrice:num wechatPrimaryScan:bool wechatScanned:bool bookTime:text? "
      u"bookingTime:text? goodsPrinter:[printerId:int goodsId:int] orderServiceFeeNew:@ServiceFeeNew? "
-     u"autoClearDesk:int thirdPartyCouponVerifyScene:int", "record"},
+     u"autoClearDesk:int thirdPartyCouponVerifyScene:int", "record", u"api/store/v1/assistant/cart/get-list-post"},
     {"POST", u"api/store/v1/assistant/order/cancel",
      u"closeType:int id:int isPayment:bool? memberId:int? orderPrint:bool? reverseCheckoutOrder:bool? "
      u"reverseCheckoutOrderGoods:[num:int orderGoodsId:int refundType:int remark:text? md5:text?]? "
@@ -122,39 +123,39 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/assistant/member/assistantMember", u"memberId:int? mobile:text? qrToken:text?"},
     {"GET", u"api/store/v1/assistant/member/assistantMemberList", u"memberId:int? mobile:text? qrToken:text?"},
     {"POST", u"api/store/v1/assistant/member/assistantMemberAdd",
-     u"birthday:text mobile:text name:text code:int sex:int levelId:int level:any?"},
-    {"POST", u"api/member/v1/member/brandMemberRegisterVerifyCodeSend", u"mobile:text captchaId:text captchaCode:text"},
-    {"POST", u"api/store/v1/assistant/member/assistantMemberAuthQrcode", u""},
-    {"POST", u"api/store/v1/assistant/member/assistantMemberCheckLoginInfo", u"uniqueKey:text"},
+     u"birthday:text mobile:text name:text code:int sex:int levelId:int level:any?", "record"},
+    {"POST", u"api/member/v1/member/brandMemberRegisterVerifyCodeSend", u"mobile:text captchaId:text captchaCode:text", "resend"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberAuthQrcode", u"", "read"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberCheckLoginInfo", u"uniqueKey:text", "read"},
     {"GET", u"api/brand/v1/setting/getLoginDefaultMemberInfo", u""},
     // The member's profile edits, cards, coupons, points, balance and records.
-    {"POST", u"api/member/v1/member/edit-birthday", u"id:int birthday:text"},
-    {"POST", u"api/member/v1/member/edit-name", u"id:int name:text"},
-    {"POST", u"api/member/v1/member/edit-sex", u"id:int sex:int"},
-    {"POST", u"api/member/v1/member/set-level", u"id:int levelId:int"},
-    {"POST", u"api/member/v1/member/brandMemberChangeMobile", u"id:int mobile:text"},
-    {"POST", u"api/member/v1/member/blacklist-change", u"brandId:int memberId:int state:int"},
-    {"POST", u"api/application/v1/memberCard/manualBindMember", u"memberCardId:int memberId:int isRenew:int=0|1"},
-    {"POST", u"api/application/v1/memberCard/deleteBindMember", u"id:int memberId:int"},
-    {"POST", u"api/member/v1/member/coupon-delete", u"id:int memberId:int"},
-    {"POST", u"api/application/v1/giftCard/memberCardExchange", u"id:int memberId:int"},
-    {"POST", u"api/member/v1/member/credit-send", u"credit:int memberId:int mode:int=0|1 remark:text"},
+    {"POST", u"api/member/v1/member/edit-birthday", u"id:int birthday:text", "resend"},
+    {"POST", u"api/member/v1/member/edit-name", u"id:int name:text", "resend"},
+    {"POST", u"api/member/v1/member/edit-sex", u"id:int sex:int", "resend"},
+    {"POST", u"api/member/v1/member/set-level", u"id:int levelId:int", "resend"},
+    {"POST", u"api/member/v1/member/brandMemberChangeMobile", u"id:int mobile:text", "resend"},
+    {"POST", u"api/member/v1/member/blacklist-change", u"brandId:int memberId:int state:int", "resend"},
+    {"POST", u"api/application/v1/memberCard/manualBindMember", u"memberCardId:int memberId:int isRenew:int=0|1", "unknown"},
+    {"POST", u"api/application/v1/memberCard/deleteBindMember", u"id:int memberId:int", "resend"},
+    {"POST", u"api/member/v1/member/coupon-delete", u"id:int memberId:int", "resend"},
+    {"POST", u"api/application/v1/giftCard/memberCardExchange", u"id:int memberId:int", "unknown"},
+    {"POST", u"api/member/v1/member/credit-send", u"credit:int memberId:int mode:int=0|1 remark:text", "unknown"},
     {"POST", u"api/member/v1/member/balance-recharge",
-     u"balance:num memberId:int rechargeBalance:num remark:text storeBalanceCardId:int"},
-    {"POST", u"api/sale/v1/collectionPoint/member/adjust", u"memberId:int adjustType:int=1|2 pointNum:int remark:text"},
-    {"POST", u"api/member/v1/balance/refund", u"id:int"},
-    {"POST", u"api/application/v1/giftCard/refund", u"orderId:int refundPrice:num?"},
-    {"POST", u"api/application/v1/memberCard/memberCardRefund", u"orderId:int refundPrice:num?"},
+     u"balance:num memberId:int rechargeBalance:num remark:text storeBalanceCardId:int", "unknown"},
+    {"POST", u"api/sale/v1/collectionPoint/member/adjust", u"memberId:int adjustType:int=1|2 pointNum:int remark:text", "unknown"},
+    {"POST", u"api/member/v1/balance/refund", u"id:int", "unknown"},
+    {"POST", u"api/application/v1/giftCard/refund", u"orderId:int refundPrice:num?", "unknown"},
+    {"POST", u"api/application/v1/memberCard/memberCardRefund", u"orderId:int refundPrice:num?", "unknown"},
     {"GET", u"api/member/v1/level/list", u""},
     {"GET", u"api/member/v1/storeBalance/member-balance", u"memberId:int page:int pageSize:int"},
     {"GET", u"api/member/v1/member/brandMemberChangeMobileLog", u"id:int"},
     {"GET", u"api/sale/v1/collectionPoint/member/current", u"memberId:int"},
     {"GET", u"api/sale/v1/collectionPoint/member/record", u"memberId:int page:int pageSize:int=20"},
     {"GET", u"api/member/v1/operation/customerOperationCouponPreview", u"memberId:int"},
-    {"POST", u"api/member/v1/operation/customerOperationCouponSend", u"memberId:int actionCode:text"},
+    {"POST", u"api/member/v1/operation/customerOperationCouponSend", u"memberId:int actionCode:text", "unknown"},
     {"GET", u"api/member/v1/operation/customerOperationRemarkList", u"memberId:int page:int pageSize:int=10"},
-    {"POST", u"api/member/v1/operation/customerOperationRemarkAdd", u"memberId:int remark:text"},
-    {"POST", u"api/member/v1/operation/customerOperationRemarkDelete", u"id:int"},
+    {"POST", u"api/member/v1/operation/customerOperationRemarkAdd", u"memberId:int remark:text", "unknown"},
+    {"POST", u"api/member/v1/operation/customerOperationRemarkDelete", u"id:int", "resend"},
     {"GET", u"api/member/v1/behaviorLabel/brandMemberBehaviorSettingsGet", u""},
     {"GET", u"api/member/v1/member/CustomerSegmentationGetSetting", u""},
     {"GET", u"api/member/v1/balance/log", u"page:int pageSize:int memberKeyword:text? time:text?"},
@@ -210,7 +211,7 @@ const std::vector<ContractLine>& contractTable() {
      u"remark:text sex:int=0|1"},
     {"POST", u"api/store/v1/deposit/pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
     {"GET", u"api/store/v1/deposit/pay/finish", u"orderId:int isQuery:bool?"},
-    {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1"},
+    {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1", "unknown"},
     {"GET", u"api/store/v1/assistant/desk/getSettings", u""},
     {"GET", u"api/store/v1/assistant/desk/getServiceFee", u"deskId:int? afterOrderId:int?"},
     {"GET", u"api/store/v1/assistant/desk/getTimerInfo", u"deskId:int? afterOrderId:int?"},
@@ -260,65 +261,65 @@ const std::vector<ContractLine>& contractTable() {
      u"timeType:int? notCheckStoreId:bool? isShop:int? vazovevOrderApplyRefund:int? vazovevSource:int? "
      u"vazovevOutOrderId:text? vazovevEcoOrderId:text? isGoodsBooking:int? payAndNoClose:int?"},
     {"GET", u"api/order/v1/order/detail", u"id:int notCheckStoreId:bool"},
-    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutStoreGetDeliveryInfo", u"orderId:int"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutStoreGetDeliveryInfo", u"orderId:int", "read"},
     {"GET", u"api/brand/v1/printer/store/brandPrinterTimesLogList", u"orderId:int"},
     {"GET", u"api/order/v1/refund/get-can-refund", u"orderId:int"},
     {"GET", u"api/order/v1/order/send-info", u"id:int"},
-    {"POST", u"api/order/v1/order/accept", u"id:int"},
-    {"POST", u"api/order/v1/order/refusal", u"id:int"},
-    {"POST", u"api/order/v1/order/finish-make", u"id:int"},
+    {"POST", u"api/order/v1/order/accept", u"id:int", "resend"},
+    {"POST", u"api/order/v1/order/refusal", u"id:int", "resend"},
+    {"POST", u"api/order/v1/order/finish-make", u"id:int", "resend"},
     {"POST", u"api/order/v1/order/cancel",
      u"id:int closeType:int=2|8 orderPrint:bool? authAccount:text? authPassword:text? refundType:int? isShop:int? "
-     u"refundReason:text?"},
+     u"refundReason:text?", "resend"},
     {"POST", u"api/application/v1/shop/cancel",
      u"id:int closeType:int=2|8 orderPrint:bool? authAccount:text? authPassword:text? refundType:int? isShop:int=1 "
-     u"refundReason:text?"},
-    {"POST", u"api/order/v1/order/nullify", u"id:int"},
-    {"POST", u"api/order/v1/order/finish", u"id:int isShop:int?"},
-    {"POST", u"api/application/v1/shop/finish", u"id:int isShop:int=1"},
+     u"refundReason:text?", "resend"},
+    {"POST", u"api/order/v1/order/nullify", u"id:int", "resend"},
+    {"POST", u"api/order/v1/order/finish", u"id:int isShop:int?", "resend"},
+    {"POST", u"api/application/v1/shop/finish", u"id:int isShop:int=1", "resend"},
     {"POST", u"api/order/v1/order/send",
      u"id:int deliveryType:int sendOrderLogistic:text? sendOrderMode:int? rodazurededarDeliveryCode:list? "
-     u"isDirectDelivery:int=0|1?"},
+     u"isDirectDelivery:int=0|1?", "resend"},
     {"POST", u"api/order/v1/order/express-send",
-     u"expressData:[expressId:int? id:int logisticsNo:text needLogistics:int sendRemark:text]"},
-    {"POST", u"api/order/v1/order/cancelDelivery", u"orderId:int"},
-    {"POST", u"api/order/v1/order/finish-delivery", u"id:int"},
-    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder", u"orderId:int type:int=1|2"},
+     u"expressData:[expressId:int? id:int logisticsNo:text needLogistics:int sendRemark:text]", "resend"},
+    {"POST", u"api/order/v1/order/cancelDelivery", u"orderId:int", "resend"},
+    {"POST", u"api/order/v1/order/finish-delivery", u"id:int", "resend"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder", u"orderId:int type:int=1|2", "resend"},
     {"POST", u"api/order/v1/order/orderPrint",
      u"id:int cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
      u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? "
-     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1?"},
+     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1?", "resend"},
     {"POST", u"api/order/v1/order/orderAfterPayPrint",
      u"id:int cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
      u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? "
-     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1? deskOrderId:int"},
+     u"labelPrint:int=0|1? weightLabelPrint:int=0|1? printType:int=0|1? deskOrderId:int", "resend"},
     // The print dialog's choice in batch mode: its ticket switches, the orders, the terminal.
     {"POST", u"api/order/v1/order/batch-print",
      u"id:int=0 orderIds:list<int> cashierEquipmentId:text isNew:int? shopOrderPrint:int=0|1? preOrderPrint:int=0|1? "
      u"prePrint:int=0|1? orderPrint:int=0|1? kitchenAllPrint:int=0|1? kitchenPrint:int=0|1? labelPrint:int=0|1? "
-     u"weightLabelPrint:int=0|1?"},
-    {"POST", u"api/application/v1/payCode/payCodeOrderPrint", u"orderId:int"},
+     u"weightLabelPrint:int=0|1?", "resend"},
+    {"POST", u"api/application/v1/payCode/payCodeOrderPrint", u"orderId:int", "resend"},
     {"GET", u"api/order/v1/order/remark", u"orderId:int"},
-    {"POST", u"api/order/v1/order/submit-remark", u"orderId:int remark:text"},
+    {"POST", u"api/order/v1/order/submit-remark", u"orderId:int remark:text", "unknown"},
     {"POST", u"api/order/v1/order/update-address",
-     u"address:text addressArea:int addressNumber:text mobile:text name:text orderId:int sex:int tag:int"},
+     u"address:text addressArea:int addressNumber:text mobile:text name:text orderId:int sex:int tag:int", "resend"},
     {"GET", u"api/common/v1/address/province", u""},
     {"GET", u"api/common/v1/address/city", u"code:int"},
     {"GET", u"api/common/v1/address/area", u"code:int"},
     {"POST", u"api/order/v1/order/updateGoodsBookingDate",
-     u"goodsBookingDate:text goodsBookingTimeInterval:text orderId:int"},
-    {"POST", u"api/order/v1/order/orderCalculationDeliveryFee", u"orderId:int dispatchMode:int"},
-    {"POST", u"api/order/v1/order/OrderCalculationRodazurededarDeliveryFee", u"orderId:int"},
+     u"goodsBookingDate:text goodsBookingTimeInterval:text orderId:int", "resend"},
+    {"POST", u"api/order/v1/order/orderCalculationDeliveryFee", u"orderId:int dispatchMode:int", "read"},
+    {"POST", u"api/order/v1/order/OrderCalculationRodazurededarDeliveryFee", u"orderId:int", "read"},
     {"GET", u"api/order/v1/order/delivery-detail", u"orderId:int"},
     {"GET", u"api/application/v1/araeSelfCode/areaSelfCodeList", u"page:int pageSize:int storeId:int name:text? status:int?"},
     {"GET", u"api/store/v1/assistant/order/after-pay-info", u"orderId:int"},
     {"POST", u"api/store/v1/assistant/order/after-pay-collect",
      u"orderId:int payData:[payType:int price:num giveChangePrice:num? iccardId:int? onAccountPersonId:int? "
-     u"onAccountRemark:text?] printReceipt:bool"},
-    {"POST", u"api/order/v1/refund/getFullRefundInfo", u"orderId:int"},
+     u"onAccountRemark:text?] printReceipt:bool", "resend"},
+    {"POST", u"api/order/v1/refund/getFullRefundInfo", u"orderId:int", "read"},
     // Refunds: the refundable parts, the calculation, full and partial refunds, failed refunds.
     {"GET", u"api/order/v1/refund/detail-new", u"orderId:int"},
-    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutGetRefundData", u"orderId:int"},
+    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutGetRefundData", u"orderId:int", "read"},
     // Sent by the goods refund page (the goods lines in refundData) and by the partial refund page (partRefundGoods).
     {"POST", u"api/order/v1/refund/calc-refund-data",
      u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num]? refundType:int=1|2? refundReason:text "
@@ -326,28 +327,28 @@ const std::vector<ContractLine>& contractTable() {
      u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
      u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int? "
      u"authAccount:text? authPassword:text? isShop:int=0|1 partRefund:bool? partRefundGoods:[orderGoodsId:int]? "
-     u"partRefundType:int=0|1?"},
+     u"partRefundType:int=0|1?", "read"},
     {"POST", u"api/order/v1/refund/submit-refund-data",
      u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num] refundType:int refundReason:text "
      u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
      u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
      u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int=0? "
-     u"authAccount:text? authPassword:text? isShop:int=0|1"},
+     u"authAccount:text? authPassword:text? isShop:int=0|1", "unknown"},
     {"POST", u"api/application/v1/shop/submit-refund-data",
      u"orderId:int refundData:[orderGoodsId:int refundTotal:int weightValue:num] refundType:int refundReason:text "
      u"refundChannel:int=5? orderPrint:bool refundCashPrice:num? refundIccardPrice:num? refundOnAccountPrice:num? "
      u"refundReserveDeskDepositDeductPrice:num? refundCustomPrice:num? "
      u"refundCustomPayData:[customPayType:int refundCustomPayPrice:num]? refundDiyType:int? refundIccard:int=0? "
-     u"authAccount:text? authPassword:text? isShop:int=1"},
+     u"authAccount:text? authPassword:text? isShop:int=1", "unknown"},
     {"POST", u"api/order/v1/refund/submit-part-refund-data",
      u"authAccount:text? authPassword:text? orderId:int partRefundType:int=0|1? refundAlipayPrice:num "
      u"refundBalancePrice:num refundCashPrice:num refundChannel:int=5 refundCustomPrice:num "
      u"refundCustomPayData:[customPayType:int payTypeText:text? payPrice:num? canRefundPrice:num? "
      u"refundCustomPayPrice:num] refundData:[orderGoodsId:int] "
      u"refundIccardPrice:num refundOnAccountPrice:num refundReason:text refundWechatPrice:num refundDouyinPrice:num "
-     u"refundUnionPrice:num refundReserveDeskDepositDeductPrice:num"},
-    {"POST", u"api/order/v1/order/retryRefund", u"orderId:int logId:int"},
-    {"POST", u"api/order/v1/order/refundComplete", u"orderId:int logId:int confirmed:bool=true"},
+     u"refundUnionPrice:num refundReserveDeskDepositDeductPrice:num", "unknown"},
+    {"POST", u"api/order/v1/order/retryRefund", u"orderId:int logId:int", "resend"},
+    {"POST", u"api/order/v1/order/refundComplete", u"orderId:int logId:int confirmed:bool=true", "resend"},
     // The goods library: goods, categories, specs, attributes, add-ons and their categories, product groups.
     {"GET", u"api/goods/v1/goods/get", u"id:int"},
     {"POST", u"api/goods/v1/goods/create",
@@ -424,26 +425,27 @@ const std::vector<ContractLine>& contractTable() {
     // Saved liquor: deposits, take-outs with the SMS code, postponements, records and cabinets.
     {"POST", u"api/store/v1/assistant/saveLiquor/addOrder",
      u"cabinetId:int? cabinetNumberId:int? deskId:int? goodsData:[@SaveLiquorOrderGoods] memberId:int orderId:int? "
-     u"remark:text?"},
+     u"remark:text?", "unknown"},
     {"POST", u"api/store/v1/assistant/saveLiquor/getLiquor",
-     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?"},
+     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?", "unknown"},
     {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorCheck",
-     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?"},
-    {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorVerifyCode", u"memberId:int captchaId:text captchaCode:text"},
+     u"deskId:int? goodsData:[@SaveLiquorRecordGoods] orderId:int remark:text code:text?", "read"},
+    {"POST", u"api/store/v1/assistant/saveLiquor/getLiquorVerifyCode", u"memberId:int captchaId:text captchaCode:text",
+     "resend"},
     {"GET", u"api/store/v1/assistant/saveLiquor/getSetting", u""},
     {"GET", u"api/store/v1/assistant/saveLiquor/orderDetail", u"id:int"},
     {"GET", u"api/store/v1/assistant/saveLiquor/orderList", u"memberInfo:text? orderNo:text? page:int pageSize:int"},
     {"GET", u"api/store/v1/assistant/saveLiquor/orderRecord", u"orderId:int recordType:int=1|2"},
-    {"POST", u"api/store/v1/assistant/saveLiquor/postpone", u"goodsData:[@SaveLiquorRecordGoods] orderId:int"},
+    {"POST", u"api/store/v1/assistant/saveLiquor/postpone", u"goodsData:[@SaveLiquorRecordGoods] orderId:int", "resend"},
     {"GET", u"api/application/v1/saveLiquor/cabinetList", u"storeId:int isPop:int=1"},
     {"GET", u"api/application/v1/saveLiquor/cabinetNumberList", u"storeId:int cabinetId:int pageSize:int=9999 state:int=1"},
     // Order calling: the board, the status steps, calling again, finishing.
     {"GET", u"api/application/v1/mealScreen/orderList",
      u"endTime:text page:int? pageSize:int? startTime:text? status:int=-1|10|20|30|-2 orderType:int=-1|0|1|2|-2? "
      u"orderChannel:int? keywords:text?"},
-    {"POST", u"api/application/v1/mealScreen/incrementOrderStatus", u"orderId:int"},
-    {"POST", u"api/application/v1/mealScreen/mealScreenCallAgain", u"orderId:int"},
-    {"POST", u"api/application/v1/mealScreen/mealScreenOneClickFinish", u"orderId:list<int> call:bool"},
+    {"POST", u"api/application/v1/mealScreen/incrementOrderStatus", u"orderId:int", "unknown"},
+    {"POST", u"api/application/v1/mealScreen/mealScreenCallAgain", u"orderId:int", "resend"},
+    {"POST", u"api/application/v1/mealScreen/mealScreenOneClickFinish", u"orderId:list<int> call:bool", "resend"},
     // On-account holders: persons, their records, collected payments, repayments.
     {"GET", u"api/store/v1/onAccount/details",
      u"orderType:int? page:int pageSize:int personId:int time:text? timeSpan:list<text>?"},
@@ -451,20 +453,22 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/store/v1/onAccount/order-list",
      u"timeType:int=1|2 orderNo:text? time:text? timeSpan:list<text>? state:int=1|2|-1 page:int pageSize:int"},
     {"POST", u"api/store/v1/onAccount/person-create",
-     u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text"},
+     u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text",
+     "record"},
     {"GET", u"api/store/v1/onAccount/person-detail", u"id:int"},
     {"POST", u"api/store/v1/onAccount/person-edit",
      u"amount:num id:int mobile:text name:text openPayPassword:int=0|1 payPassword:text confirmPassword:text remark:text",
      "resend"},
     {"GET", u"api/store/v1/onAccount/person-list", u"keywords:text? page:int pageSize:int"},
     {"GET", u"api/store/v1/onAccount/repayment-order-detail", u"orderId:int orderNo:text?"},
-    {"POST", u"api/store/v1/onAccount/repayment-order-refund", u"orderId:int remark:text"},
+    {"POST", u"api/store/v1/onAccount/repayment-order-refund", u"orderId:int remark:text", "resend"},
     {"GET", u"api/store/v1/onAccount/repayment-preview",
      u"orderNo:text? personId:int repaymentType:int=1|2 time:text? timeSpan:list<text>?"},
     {"POST", u"api/store/v1/onAccount/repayment-submit",
-     u"discountPrice:num orderIds:list<int> payType:int personId:int remark:text repaymentPrice:num repaymentType:int=1|2"},
+     u"discountPrice:num orderIds:list<int> payType:int personId:int remark:text repaymentPrice:num repaymentType:int=1|2",
+     "unknown"},
     // The stock management's daily close.
-    {"POST", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily", u"date:text"},
+    {"POST", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDaily", u"date:text", "resend"},
     {"GET", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyGet", u"date:text"},
     {"GET", u"api/store/v1/assistant/vazovevPsi/vazovevPsiDailyRecord",
      u"page:int pageSize:int=20 startTime:text? endTime:text?"},
@@ -504,36 +508,36 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/application/v1/barcodeScale/uploadHotkeys", u"id:int"},
     {"POST", u"api/application/v1/barcodeScale/uploadLabel", u"id:int"},
     // Finance: the daily close and its print, reconciliation settings, the customer display, permissions.
-    {"POST", u"api/store/v1/assistant/data/dailySettlementDataSummary", u"date:text orderChannel:int"},
-    {"POST", u"api/store/v1/assistant/data/dailySettlementDataTurnover", u"date:text orderChannel:int"},
-    {"POST", u"api/store/v1/assistant/data/dailySettlementDataCollection", u"date:text orderChannel:int"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataSummary", u"date:text orderChannel:int", "read"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataTurnover", u"date:text orderChannel:int", "read"},
+    {"POST", u"api/store/v1/assistant/data/dailySettlementDataCollection", u"date:text orderChannel:int", "read"},
     {"POST", u"api/store/v1/assistant/data/dailySettlementDataGoods",
      u"date:text orderChannel:int goodsRankSortType:int=1|2 goodsOnlyRefundSortType:int=1|2 "
-     u"goodsRefundReturnSortType:int=1|2"},
+     u"goodsRefundReturnSortType:int=1|2", "read"},
     {"POST", u"api/store/v1/assistant/data/dailySettlementPrint",
      u"date:text orderChannel:int goodsRankSortType:int=1|2 goodsOnlyRefundSortType:int=1|2 "
-     u"goodsRefundReturnSortType:int=1|2"},
+     u"goodsRefundReturnSortType:int=1|2", "resend"},
     {"GET", u"api/brand/v1/finance/report-statistics-setting", u""},
     {"GET", u"api/brand/v1/setting/checkstandSecondScreenSettingGet", u"storeId:int"},
     {"GET", u"api/brand/v1/manage/managerPrem", u""},
-    {"POST", u"api/brand/v1/finance/report-statistics-setting", u"includeConsumption:bool"},
+    {"POST", u"api/brand/v1/finance/report-statistics-setting", u"includeConsumption:bool", "resend"},
     // Member sales: top-ups and member cards at the counter or paid online; the stored orders.
     {"POST", u"api/store/v1/assistant/member/assistantBalanceOrderPay",
-     u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+     u"orderId:int payMethod:int=0|1 payType:int authCode:text?", "id"},
     {"GET", u"api/store/v1/assistant/member/assistantCheckBalanceOrder", u"memberId:int orderId:int isQuery:bool"},
     {"GET", u"api/store/v1/assistant/member/assistantMemberBalance", u"memberId:int"},
     {"GET", u"api/store/v1/assistant/member/assistantMemberCardCheckOrderPay", u"memberId:int orderId:int isQuery:bool"},
     {"GET", u"api/store/v1/assistant/member/assistantMemberCardDetail", u"id:int memberId:int"},
     {"GET", u"api/store/v1/assistant/member/assistantMemberCardList", u"memberId:int"},
     {"POST", u"api/store/v1/assistant/member/assistantMemberCardOrderPay",
-     u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+     u"orderId:int payMethod:int=0|1 payType:int authCode:text?", "id"},
     {"POST", u"api/store/v1/assistant/member/assistantMemberCardSubmitOrder",
-     u"memberId:int memberCardId:int cash:bool isRenew:int=0|1 isPrint:int=0|1 customPayType:int?"},
+     u"memberId:int memberCardId:int cash:bool isRenew:int=0|1 isPrint:int=0|1 customPayType:int?", "id"},
     {"GET", u"api/store/v1/assistant/member/assistantMemberCustomBalanceReward", u"memberId:int customBalancePrice:num"},
     {"POST", u"api/store/v1/assistant/member/assistantMemberSubmitBalance",
      u"memberId:int id:int cash:bool print:bool customPayType:int? customBalancePrice:num? customRewardMode:int? "
      u"customBalanceDiyReward:{balanceReward:{open:bool value:num}? couponReward:{open:bool value:[id:int total:int]}? "
-     u"creditReward:{open:bool value:int}?}?"},
+     u"creditReward:{open:bool value:int}?}?", "id"},
     {"GET", u"api/member/v1/balance/order-detail", u"id:int"},
     {"GET", u"api/application/v1/memberCard/orderDetail", u"id:int"},
     {"GET", u"api/application/v1/giftCard/orderDetail", u"id:int"},
@@ -549,17 +553,17 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/application/v1/reserveDesk/reserveDeskStoreDeskList", u"deskId:list<int> reserveTime:text"},
     {"POST", u"api/application/v1/reserveDesk/reserveDeskStoreDeskOrderGoodsGetNew", u"orderId:int"},
     {"GET", u"api/application/v1/activityReservation/ticketVerifyDetail", u"ticketNumber:text"},
-    {"POST", u"api/application/v1/activityReservation/ticketConfirmVerify", u"id:int varifyNum:int"},
+    {"POST", u"api/application/v1/activityReservation/ticketConfirmVerify", u"id:int varifyNum:int", "unknown"},
     {"GET", u"api/application/v1/activityReservation/ticketRecordList", u"page:int pageSize:int=20"},
     {"GET", u"api/application/v1/activityReservation/ticketRecordDetail", u"id:int"},
-    {"POST", u"api/application/v1/activityReservation/ticketCancelVerify", u"id:int"},
+    {"POST", u"api/application/v1/activityReservation/ticketCancelVerify", u"id:int", "resend"},
     {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-list",
      u"endTime:text page:int pageSize:int startTime:text status:int storeId:int mobile:text timeText:text? week:text?"},
     // Expiry labels and the checkout's exchange goods.
     {"POST", u"api/goods/v1/goods/expiry-label-print",
-     u"ids:list<int> printerId:int paperType:int number:int isTest:bool"},
+     u"ids:list<int> printerId:int paperType:int number:int isTest:bool", "resend"},
     {"POST", u"api/goods/v1/ingredient/expiry-label-print",
-     u"ids:list<int> printerId:int paperType:int number:int isTest:bool"},
+     u"ids:list<int> printerId:int paperType:int number:int isTest:bool", "resend"},
     {"GET", u"api/brand/v1/printer/template/brandPrinterLabelTemplateGet", u"type:int=31 paperType:int"},
     {"GET", u"api/store/v1/assistant/exchangeGoods/list", u"cartType:int? deskId:int scene:int=0|2 memberId:int"},
     // Deposit bills: the summary and the bills.
@@ -576,26 +580,27 @@ const std::vector<ContractLine>& contractTable() {
      u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:list<int> ingredientId:any? isBrand:int "
      u"optionId:any? optionMarge:int orderChannel:list<int> orderRefundType:any? orderType:list<int> organization:any? "
      u"page:int pageSize:int saleType:int sort:text sortType:int startTime:text storeId:list<int> subGoodsOption:any? "
-     u"tagId:any? date:any?"},
+     u"tagId:any? date:any?", "read"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-option-aggregate",
      u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:any? ingredientId:any? isBrand:any? "
      u"optionId:list<int>? orderChannel:list<int> orderType:list<int> organization:any? page:int pageSize:int "
      u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? "
-     u"subGoodsOption:any? tagId:any?"},
+     u"subGoodsOption:any? tagId:any?", "read"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-ingredient",
      u"attributeId:any? categoryId:any? endTime:text requestExport:any? goodsId:any? ingredientId:list<int>? "
      u"isBrand:any? optionId:any? orderChannel:list<int> orderType:list<int> organization:any? page:int pageSize:int "
-     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? tagId:any?"},
+     u"saleType:int sort:text sortType:int startTime:text statisticalMethod:int storeId:list<int>? tagId:any?", "read"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-category-aggregate",
      u"by:int categoryId:list<int>? categoryType:int export:any? isBrand:any? orderChannel:list<int> orderType:list<int> "
-     u"organization:any? page:int pageSize:int sortField:int storeId:list<int>? time:list<text>"},
+     u"organization:any? page:int pageSize:int sortField:int storeId:list<int>? time:list<text>", "read"},
     {"POST", u"api/brand/v1/report/report-goods-sale-data-goods-refund",
      u"categoryId:any? endTime:text export:any? goodsId:any? isBrand:any? orderChannel:list<int> orderType:list<int> "
      u"organization:any? page:int pageSize:int refundGoodsType:any? refundType:any? saleType:int sort:text sortType:int "
-     u"startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int"},
+     u"startTime:text statisticalMethod:int statisticalPeriod:int storeId:list<int>? subGoodsOption:int", "read"},
     // Coupons by id, on-account repayment payments.
     {"GET", u"api/member/v1/coupon/list-by-id", u"ids[]:int?"},
-    {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    {"POST", u"api/store/v1/assistant/onAccount/order-pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?",
+     "id"},
     // The update check, the top-up's pay methods, the member order lists.
     {"GET", u"api/win-update-json", u"brandId:int currentVersion:text flavor:text=kelo"},
     {"GET", u"api/store/v1/assistant/member/assistantPayBalancePayment", u"from:int"},
@@ -624,17 +629,18 @@ const std::vector<ContractLine>& contractTable() {
     // reconciliation, the table summary and the hourly sales.
     {"POST", u"api/brand/v1/finance/business-turnover-list",
      u"discountType:int? expendType:int? requestExport:int? incomeType:int? isBrand:bool isMonth:bool orderChannel:int "
-     u"orderType:int organizationIds:list<int>? page:int pageSize:int storeIds:list<int>? time:list<text>"},
-    {"POST", u"api/store/v1/assistant/data/assistantBusinessData", u"date:list<text> orderChannel:int orderType:int"},
-    {"POST", u"api/store/v1/assistant/data/goodsTurnoverData", u"date:list<text> orderChannel:int orderType:int"},
+     u"orderType:int organizationIds:list<int>? page:int pageSize:int storeIds:list<int>? time:list<text>", "read"},
+    {"POST", u"api/store/v1/assistant/data/assistantBusinessData", u"date:list<text> orderChannel:int orderType:int",
+     "read"},
+    {"POST", u"api/store/v1/assistant/data/goodsTurnoverData", u"date:list<text> orderChannel:int orderType:int", "read"},
     {"POST", u"api/store/v1/assistant/data/assistantVerifyCouponBill",
-     u"startTime:text endTime:text orderChannel:int orderType:int thirdparty:int storeId:list<int>"},
+     u"startTime:text endTime:text orderChannel:int orderType:int thirdparty:int storeId:list<int>", "read"},
     {"POST", u"api/brand/v1/finance/area-desk-turnover-list",
-     u"storeId:int time:list<text> deskIds:list<int> page:int pageSize:int dimension:int=1|2|3 timeType:int"},
-    {"POST", u"api/store/v1/assistant/data/goodsTimeTurnover", u"date:list<text> orderChannel:int orderType:int"},
+     u"storeId:int time:list<text> deskIds:list<int> page:int pageSize:int dimension:int=1|2|3 timeType:int", "read"},
+    {"POST", u"api/store/v1/assistant/data/goodsTimeTurnover", u"date:list<text> orderChannel:int orderType:int", "read"},
     {"POST", u"api/brand/v1/finance/business-overview-pay-bill",
      u"balanceAndIccard:bool date:list<text> isBrand:bool organizationIds:list<int> storeIds:list<int> "
-     u"transactionType:int"},
+     u"transactionType:int", "read"},
     // The goods catalogue's lists (each caller sends its own keys: those named are checked when sent).
     {"GET", u"api/goods/v1/goods/get-list",
      u"page:int? pageSize:int storeId:int? categoryId:int? type:int? type[]:int? status:int? name:text? "
@@ -678,7 +684,7 @@ const std::vector<ContractLine>& contractTable() {
     {"GET", u"api/goods/v1/store/goods/get-category-list-all", u"storeId:int"},
     // The print-log upload, coupon sending, on-account pay status, booking create and edit.
     {"POST", u"api/common/v1/log/logPrinterCollect", u"logs:list<text>"},
-    {"POST", u"api/member/v1/member/coupon-send", u"memberId:int coupons:[couponId:int total:int]"},
+    {"POST", u"api/member/v1/member/coupon-send", u"memberId:int coupons:[couponId:int total:int]", "unknown"},
     {"GET", u"api/store/v1/assistant/onAccount/check-order-pay", u"orderId:int isQuery:bool"},
     {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-create",
      u"areaId:int areaName:text? contact:text defaultRemark:list<text>? id:int orderId:int mobile:text remark:text "

@@ -74,8 +74,8 @@ protected:
         f.then(&receiver, [&](const T& v) { value = v; });
         EXPECT_TRUE(waitFor([&] { return value.has_value(); })) << "no answer";
         if (value) return *value;
-        if constexpr (IsApiOutcome<T>::value) return T::unknown({.told = QStringLiteral("no answer")});
-        else if constexpr (std::is_default_constructible_v<T>) return T{};
+        if constexpr (std::is_default_constructible_v<T>) return T{};
+        else if constexpr (requires { T::unknown(Unknown{}); }) return T::unknown({QStringLiteral("no answer")});
         else return T(Error{Error::Kind::Other, QStringLiteral("no answer")});
     }
 

@@ -72,9 +72,10 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         using Kind = LostSubmitRead::Kind;
         // A reverse checkout's submit closes the order it reopened.
         if (const qint64 reopened = body.reverseCheckoutOrderId.value_or(0); reopened > 0)
-            return OrderApi().orderDetailGet(reopened, false).map([](const Result<OrderDetailInterface>& r) {
-                if (!r || r->code != 0 || !r->data) return LostSubmitRead{};
-                return LostSubmitRead::of(r->data->closeType == kClosedByReverseCheckout);
+            return OrderApi().orderDetailGet(reopened, false).map([](const ApiOutcome<OrderDetailInterface>& r) {
+                const OrderDetailInterface* a = r.taken();
+                if (!a || !a->data) return LostSubmitRead{};
+                return LostSubmitRead::of(a->data->closeType == kClosedByReverseCheckout);
             });
         // A desk's submit pays the desk's order (and may clear the desk). The
         // paid order names neither the terminal nor the tenders that paid it:
@@ -190,8 +191,9 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
     // A refund whose answer was lost: the reopened order read back, its
     // payment given back and no longer reversible once refunded.
     rs.reverseRefundSeen = [](qint64 orderId) {
-        return OrderApi().orderDetailGet(orderId, false).map([](const Result<OrderDetailInterface>& r) {
-            if (!r || r->code != 0 || !r->data) return std::optional<ReverseRefundSeen>();
+        return OrderApi().orderDetailGet(orderId, false).map([](const ApiOutcome<OrderDetailInterface>& outcome) {
+            const OrderDetailInterface* r = outcome.taken();
+            if (!r || !r->data) return std::optional<ReverseRefundSeen>();
             return std::optional<ReverseRefundSeen>(
                 ReverseRefundSeen{.refunded = !r->data->canReverseCheckout, .time = r->data->refundTime});
         });
