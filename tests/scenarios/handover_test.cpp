@@ -340,17 +340,25 @@ TEST_F(Handover, a_hand_over_whose_answer_is_lost_is_handed_over_once_and_its_re
         const char* name;
         bool storeTakes;
     } cases[] = {{"the store never got it", false}, {"the store took it", true}};
+    // The open shift of the cashier signed in (each cashier works a shift of their own).
+    QString cashier = u"13800000000"_s;
+    const auto openShift = [&]() -> Json {
+        for (const Json& open : store().demo().area(u"shift"_s)[u"openShifts"].toArray())
+            if (!open[u"byShift"].toBool() && open[u"userMobile"].toString() == cashier) return open;
+        return Json();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // The next shift is the store manager's.
         if (terminal().route() == u"/account/login"_s) {
             ASSERT_NO_FATAL_FAILURE(signInAsTheManager(terminal()));
+            cashier = u"13800000009"_s;
         }
         terminal().expectNotLoading(u"on the menu"_s);
         // After a hand-over the manager opens the next shift with no float,
         // as the sign-in asks (else through the account drawer's Open Shift).
         const auto shiftOpen = [&] { return terminal().scope()->read(handoverOpenProvider)->state().isOpen; };
-        if (!store().demo().area(u"shift"_s)[u"open"].isObject()) {
+        if (!openShift().isObject()) {
             const QString floatHint = u"无备用金时，请输入0"_s;
             if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
                 terminal().tapText(u"员工账号"_s);
@@ -365,7 +373,7 @@ TEST_F(Handover, a_hand_over_whose_answer_is_lost_is_handed_over_once_and_its_re
         ASSERT_TRUE(terminal().waitUntil(shiftOpen, u"the shift known open"_s));
         ASSERT_NO_FATAL_FAILURE(openHandoverDetail());
         terminal().expectNotLoading(u"on the hand-over detail"_s);
-        const qint64 shift = store().demo().area(u"shift"_s)[u"open"][u"id"].toInt();
+        const qint64 shift = openShift()[u"id"].toInt();
         ASSERT_GT(shift, 0) << "no shift open";
         const qsizetype sent = store().sent(handoverPath).size(), printed = receipts();
         const qsizetype reprinted = store().sent(reprintPath).size();
