@@ -13,6 +13,7 @@
 #include "desk_steps.h"
 #include "goods_steps.h"
 #include "member_steps.h"
+#include "sale_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 #include "support/lost_answers.h"
@@ -21,10 +22,13 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/bag/bag_goods_price.h"
+#include "pages/settings/models/cash_settings.h"
 #include "provider/provider_scope.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_form_item.h"
+
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -245,6 +249,10 @@ QString savedBagText(CashierTerminal& terminal) {
 // A tart parked, then a tea in the bag and on the disk; the terminal is
 // killed after it.
 SCENARIO_STEP(a_tart_parked_and_a_tea_in_the_bag) {
+    // A scanned barcode puts its goods into the bag.
+    CashSettings settings;
+    settings.scanBarCodeAddGoods = true;
+    if (!terminal.preferences()->setString(u"KELO_CASH_SETTING"_s, QString::fromUtf8(Json::write(settings.toJson()))).ok()) return;
     terminal.signIn();
     terminal.tapText(u"烘焙"_s);
     terminal.tapGoods(u"葡式蛋挞"_s);
@@ -334,6 +342,16 @@ SCENARIO_STEP(a_tea_tapped_while_the_saved_bag_waits) {
     actWhileTheSavedBagWaits(terminal, report, [&] { terminal.tapGoods(u"珍珠奶茶"_s); });
 }
 
+SCENARIO_STEP(a_tea_scanned_while_the_saved_bag_waits) {
+    actWhileTheSavedBagWaits(terminal, report, [&] {
+        KeloCodeScanner* scanner = readingCodeScanner();
+        if (!scanner || !terminal.waitUntil([&] { return !scanner->isSubmitLocked(); }, u"the scanner taking a code"_s)) return;
+        // The pearl milk tea's barcode, as the scan gun types it.
+        QTest::keyClicks(scanner, u"6901234567011"_s);
+        QTest::keyClick(scanner, Qt::Key_Return);
+    });
+}
+
 enum class Told { nothing, savedBagBack, savedBagBeforePayNow };
 
 struct WaitingBagCase {
@@ -401,7 +419,8 @@ INSTANTIATE_TEST_SUITE_P(
         WaitingBagCase{"parked_checkout", "the_parked_tart_checked_out_while_the_saved_bag_waits", u"珍珠奶茶 |  | x 1"_s, Told::savedBagBack},
         WaitingBagCase{"pay_now", "a_coffee_paid_now_while_the_saved_bag_waits", u"珍珠奶茶 |  | x 1"_s,
                        Told::savedBagBeforePayNow},
-        WaitingBagCase{"tile", "a_tea_tapped_while_the_saved_bag_waits", u"珍珠奶茶 |  | x 2"_s, Told::nothing}),
+        WaitingBagCase{"tile", "a_tea_tapped_while_the_saved_bag_waits", u"珍珠奶茶 |  | x 2"_s, Told::nothing},
+        WaitingBagCase{"scan", "a_tea_scanned_while_the_saved_bag_waits", u"珍珠奶茶 |  | x 2"_s, Told::nothing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
