@@ -221,7 +221,7 @@ TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_o
     ASSERT_TRUE(terminal().waitRoute(kBookings)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the bookings page"_s);
     terminal().tapText(u"新增预订"_s);
-    ReserveBookingForm* form = waitShown<ReserveBookingForm>(u"the booking form"_s);
+    ReserveDeskAdd* form = waitShown<ReserveDeskAdd>(u"the booking form"_s);
     ASSERT_NE(form, nullptr);
     ASSERT_NO_FATAL_FAILURE(fillBookingForm(terminal(), form, u"6"_s, u"18:30"_s, kFreeRoom, u"Lin"_s));
     terminal().tap(named(form, u"reserveSexMs"_s), u"Ms."_s);
