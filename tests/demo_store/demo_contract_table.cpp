@@ -10,21 +10,21 @@ const std::vector<ContractLine>& contractTable() {
     // The shift: open check, opening, preview, hand-over, records, staff, the terminal's sign-in and out.
     {"GET", u"api/store/v1/assistant/handover/padCashStoreCheck", u"storeId:int"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverOpenCheck", u""},
-    {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverOpen", u"pettyCash:num"},
+    {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverOpen", u"pettyCash:num", "resend"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverPreview", u""},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverPreviewDetail", u"handoverRecordsId:int"},
     {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew",
-     u"handoverRecordsId:int isPrint:bool pettyCash:num pettyCashRemark:text submitAmount:num submitAmountRemark:text"},
+     u"handoverRecordsId:int isPrint:bool pettyCash:num pettyCashRemark:text submitAmount:num submitAmountRemark:text", "record"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsListNew",
      u"date:list<text> handoverTime:text page:int pageSize:int userId:int"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsDetailNew", u"recordId:int"},
     {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew",
-     u"recordId:int cashierEquipmentId:text"},
+     u"recordId:int cashierEquipmentId:text", "resend"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverUnfinishedRecordsList",
      u"date:list<text> startTime:text? page:int pageSize:int userId:int"},
     {"GET", u"api/store/v1/assistant/handover/padCashStoreHandoverStaffList", u""},
-    {"POST", u"api/store/v1/assistant/handover/padCashStoreLogin", u""},
-    {"POST", u"api/store/v1/assistant/handover/padCashStoreLoginOut", u""},
+    {"POST", u"api/store/v1/assistant/handover/padCashStoreLogin", u"", "resend"},
+    {"POST", u"api/store/v1/assistant/handover/padCashStoreLoginOut", u"", "resend"},
     // The checkstand: goods, the server cart, redemption codes.
     {"GET", u"api/store/v1/assistant/goods/get-list", u"channel:int name:text? memberId:int? deskId:int? desk:int? isEatIn:bool? goodsIds:text?"},
     {"GET", u"api/store/v1/assistant/goods/get-one", u"channel:int memberId:int? isEatIn:bool? id:int? productSn:text? deskId:int?"},
@@ -38,22 +38,23 @@ const std::vector<ContractLine>& contractTable() {
      u"channel:int goodsId:int num:int weightValue:num weightUnit:int? price:num specId:int uuid:text "
      u"attrStruct:[@GoodsCartExtra] ingredientStruct:[@GoodsCartExtra] type:int specName:text? md5:text "
      u"uuidStrForMd5:text randomSalt:text number:int printerId:int isTempGoods:bool notJoinDiscountPrice:num? "
-     u"deskId:int? cartType:int=2|4? waitCall:int? optionalGoodsCart:[@SetMealPart]? fixedGoodsCart:[@SetMealPart]?"},
-    {"POST", u"api/store/v1/assistant/cart/batch-add", u"goodsList:[@CartLineRequest]"},
-    {"POST", u"api/store/v1/assistant/cart/cartAddSub", u"channel:int id:int num:int deskId:int? cartType:int=2?"},
-    {"POST", u"api/store/v1/assistant/cart/remove", u"channel:int id:int deskId:int? cartType:int=2?"},
-    {"POST", u"api/store/v1/assistant/cart/empty-cart", u"channel:int=0 deskId:int? cartType:int?"},
+     u"deskId:int? cartType:int=2|4? waitCall:int? optionalGoodsCart:[@SetMealPart]? fixedGoodsCart:[@SetMealPart]?", "record"},
+    {"POST", u"api/store/v1/assistant/cart/batch-add", u"goodsList:[@CartLineRequest]", "record",
+     u"api/store/v1/assistant/cart/get-list-post"},
+    {"POST", u"api/store/v1/assistant/cart/cartAddSub", u"channel:int id:int num:int deskId:int? cartType:int=2?", "record"},
+    {"POST", u"api/store/v1/assistant/cart/remove", u"channel:int id:int deskId:int? cartType:int=2?", "resend"},
+    {"POST", u"api/store/v1/assistant/cart/empty-cart", u"channel:int=0 deskId:int? cartType:int?", "resend"},
     {"GET", u"api/store/v1/assistant/cart/check-goods", u"channel:int=0"},
     {"GET", u"api/store/v1/assistant/cart/get-store-must-plan", u"deskId:int? orderType:int=0|2"},
     {"GET", u"api/store/v1/assistant/setting/noGoodsSetting", u""},
     {"GET", u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail", u"verifyCode:text"},
-    {"POST", u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify", u"id:int"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify", u"id:int", "unknown"},
     {"GET", u"api/application/v1/creditShop/verify-detail", u"verifyCode:text"},
     {"POST", u"api/application/v1/creditShop/confirm-verify",
      u"creditShopOrderId:int goods:[attrStruct:[id:int name:text num:int=1] goodsId:int goodsType:int=0 num:int=1 "
-     u"specId:int]"},
+     u"specId:int]", "unknown"},
     {"GET", u"api/sale/v1/douyinVerify/saleCertificatePrepare", u"shortUrl:text? code:text? couponType:int=1|-1|0"},
-    {"POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare", u"code:text"},
+    {"POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare", u"code:text", "read"},
     // The sale road: confirm, submit, pay, pay status, cancel.
     {"POST", u"api/store/v1/assistant/order/confirm",
      u"afterPay:bool? balanceDiscount:bool cash:bool? cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? "
@@ -67,7 +68,7 @@ const std::vector<ContractLine>& contractTable() {
      u"usedCreditVal:int? wechatPrimaryScan:bool? wechatScanned:bool? isMultiplePay:bool? iccardId:int? "
      u"iccardPrice:num? reverseCheckoutOrder:bool? bookTime:text? bookingTime:text? "
      u"orderServiceFeeNew:@ServiceFeeNew? orderServiceFeeUseNew:bool? reverseAfterOrderId:int? "
-     u"onAccountPersonId:int? onAccountPrice:num? onAccountRemark:text?"},
+     u"onAccountPersonId:int? onAccountPrice:num? onAccountRemark:text?", "read"},
     {"POST", u"api/store/v1/assistant/order/submit",
      u"onAccountPersonId:int? onAccountPrice:num? onAccountRemark:text? afterPay:bool? appid:any? "
      u"balanceDiscount:bool canUseBalanceAll:bool cash:bool cashierDiscountJoinGoods:[@CashierDiscountJoinGoods]? "
@@ -82,42 +83,42 @@ const std::vector<ContractLine>& contractTable() {
      u"saleMeituanVerifySelectedVoucherCoupon:[@MeituanVoucher]? usedBalanceVal:num? usedCredit:bool? "
      u"usedCreditVal:int? wechatPrice:num wechatPrimaryScan:bool wechatScanned:bool bookTime:text? "
      u"bookingTime:text? goodsPrinter:[printerId:int goodsId:int] orderServiceFeeNew:@ServiceFeeNew? "
-     u"autoClearDesk:int thirdPartyCouponVerifyScene:int"},
+     u"autoClearDesk:int thirdPartyCouponVerifyScene:int", "record", u"api/store/v1/assistant/cart/get-list-post"},
     {"POST", u"api/store/v1/assistant/order/cancel",
      u"closeType:int id:int isPayment:bool? memberId:int? orderPrint:bool? reverseCheckoutOrder:bool? "
      u"reverseCheckoutOrderGoods:[num:int orderGoodsId:int refundType:int remark:text? md5:text?]? "
-     u"reverseCheckoutReason:text?"},
+     u"reverseCheckoutReason:text?", "unknown"},
     // The account: sign-in, brands and stores, registration, SMS codes.
     {"POST", u"api/user/v1/login-password",
-     u"mobile:text password:text captchaId:text captchaCode:text captchaSupported:bool=true"},
-    {"POST", u"api/user/v1/login-mobile", u"mobile:text viCode:text"},
+     u"mobile:text password:text captchaId:text captchaCode:text captchaSupported:bool=true", "resend"},
+    {"POST", u"api/user/v1/login-mobile", u"mobile:text viCode:text", "resend"},
     {"GET", u"api/brand/v1/list", u"page:int pageSize:int"},
     {"GET", u"api/brand/v1/store-list", u"page:int pageSize:int brandId:int"},
     {"GET", u"api/brand/v1/create/init", u""},
     {"POST", u"api/store/v1/assistant/user/register-user",
-     u"industryId:int mobile:text password:text storeName:text viCode:text"},
-    {"POST", u"api/user/v1/set-password", u"password:text confirmPassword:text"},
+     u"industryId:int mobile:text password:text storeName:text viCode:text", "resend"},
+    {"POST", u"api/user/v1/set-password", u"password:text confirmPassword:text", "resend"},
     {"GET", u"api/user/v1/get-captcha", u""},
-    {"POST", u"api/user/v1/send-message", u"mobile:text scene:int captchaId:text captchaCode:text"},
+    {"POST", u"api/user/v1/send-message", u"mobile:text scene:int captchaId:text captchaCode:text", "resend"},
     // The loads of the signed-in store.
     {"GET", u"api/brand/v1/setting/checkstandTemporaryGoodsSettingGet", u""},
     {"GET", u"api/store/v1/assistant/order/getStoreCashierDiscount", u""},
     {"GET", u"api/store/v1/store/get-mqtt-key", u""},
-    {"POST", u"api/store/v1/store/storeMqttTest", u"deviceId:text"},
+    {"POST", u"api/store/v1/store/storeMqttTest", u"deviceId:text", "resend"},
     {"GET", u"api/store/v1/store/getPerm", u""},
     {"GET", u"api/store/v1/assistant/user/is-single-store", u""},
     {"GET", u"api/brand/v1/setting/get", u""},
     {"GET", u"api/brand/v1/setting/getGoodsSetting", u""},
     {"GET", u"api/store/v1/assistant/user/get-info", u""},
     {"GET", u"api/store/v1/store/get", u"id:int"},
-    {"POST", u"api/store/v1/store/store-save-type", u"identify:text value:text"},
-    {"POST", u"api/brand/v1/brand/save-type", u"identify:text value:text"},
+    {"POST", u"api/store/v1/store/store-save-type", u"identify:text value:text", "resend"},
+    {"POST", u"api/brand/v1/brand/save-type", u"identify:text value:text", "resend"},
     {"GET", u"api/store/v1/store/get-list", u"pageSize:int=999999"},
     {"GET", u"api/brand/v1/brandExpressList", u""},
     {"GET", u"api/common/v1/customer/customer-info", u"brandId:int?"},
     {"GET", u"api/store/v1/assistant/setting/priceSmallSetting", u""},
     {"GET", u"api/order/v1/order/goodsBookingOrderCount", u""},
-    {"POST", u"api/common/v1/attach/global-upload", u""},  // a multipart form, no JSON keys
+    {"POST", u"api/common/v1/attach/global-upload", u"", "resend"},  // a multipart form, no JSON keys
     // Members: lookup, search, registration, the member code's authorisation.
     {"GET", u"api/store/v1/assistant/member/assistantMember", u"memberId:int? mobile:text? qrToken:text?"},
     {"GET", u"api/store/v1/assistant/member/assistantMemberList", u"memberId:int? mobile:text? qrToken:text?"},
@@ -615,14 +616,14 @@ const std::vector<ContractLine>& contractTable() {
      u"orderChannel:int? orderNo:text? page:int pageSize:int payType:int? state:int? storeId:int? timeType:int? "
      u"time:text? uid:int?"},
     {"GET", u"api/store/v1/assistant/order/check-order-pay", u"memberId:int orderId:int isQuery:bool"},
-    {"POST", u"api/store/v1/assistant/order/orderPay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?"},
+    {"POST", u"api/store/v1/assistant/order/orderPay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?", "id"},
     {"GET", u"api/store/v1/assistant/reserveDesk/check-order-pay", u"memberId:int orderId:int isQuery:bool"},
     {"POST", u"api/store/v1/assistant/reserveDesk/order-pay",
-     u"orderId:int payMethod:int=0|1 payType:int authCode:text? memberId:int?"},
-    {"POST", u"api/store/v1/assistant/reserveDesk/order-Payment", u""},
-    {"POST", u"api/store/v1/assistant/member/assistantMemberVerifyPayPassword", u"memberId:int payPassword:text"},
-    {"POST", u"api/application/v1/icCard/card/get", u"cardNo:text price:num"},
-    {"POST", u"api/store/v1/assistant/onAccount/person-verify-password", u"personId:int payPassword:text"},
+     u"orderId:int payMethod:int=0|1 payType:int authCode:text? memberId:int?", "id"},
+    {"POST", u"api/store/v1/assistant/reserveDesk/order-Payment", u"", "read"},
+    {"POST", u"api/store/v1/assistant/member/assistantMemberVerifyPayPassword", u"memberId:int payPassword:text", "read"},
+    {"POST", u"api/application/v1/icCard/card/get", u"cardNo:text price:num", "read"},
+    {"POST", u"api/store/v1/assistant/onAccount/person-verify-password", u"personId:int payPassword:text", "read"},
     {"GET", u"api/store/v1/assistant/onAccount/person-list", u"keywords:text?"},
     // Finance reports: overall business, business data, goods sales overview, group-buy and payment
     // reconciliation, the table summary and the hourly sales.
@@ -675,7 +676,7 @@ const std::vector<ContractLine>& contractTable() {
      u"storeId:int"},
     {"POST", u"api/store/v1/store/setPerm",
      u"channelGoodsData:list<int> systemChannelGoodsData:list<int> channelGoodsDataType:int? manageBrandGoods:bool? "
-     u"modifyStoreGoods:bool"},
+     u"modifyStoreGoods:bool", "resend"},
     // Expiry labels: the store's goods, add-ons and categories at once.
     {"GET", u"api/goods/v1/store/goods/get-list-all", u"page:int pageSize:int storeId:int keyword:text? categoryId:int?"},
     {"GET", u"api/goods/v1/store/ingredient/get-list-all",

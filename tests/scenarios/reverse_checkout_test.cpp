@@ -14,6 +14,7 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "i18n/translations.h"
 #include "loopback_printer/loopback_printer.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/order/dialogs/order_settlement_reverse_dialog.h"
@@ -269,6 +270,53 @@ TEST_F(ReverseCheckout, a_reverse_checkout_whose_cash_submit_answer_is_lost_is_c
     EXPECT_EQ(kicks(), kicksBefore + 1) << "the drawer opened once";
     EXPECT_TRUE(terminal().bagLines().isEmpty()) << terminal().bagLines().join(u'\n').toStdString();
 }
+
+// The refund's answer lost: once after the store took it (the reopened
+// order read back shows it refunded: the dialog closes, the cashier is told
+// the refund cannot be proven this terminal's, and the order is paid on),
+// once before the store got it (read back reversible still: told, the
+// dialog stays, and the Confirm again refunds). The cashier taps Confirm
+// again only while the dialog stays. The payment goes back once either way.
+class ReverseRefundLost : public ReverseCheckout, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReverseRefundLost, a_refund_whose_answer_is_lost_is_read_back_and_given_once) {
+    const bool storeTakes = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openReopenedOrder());
+    OrderSettlementReverseDialog* dialog = reverseDialog();
+    ASSERT_TRUE(dialog) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(reverseWithReason(dialog, u"wrong dish"_s));
+    injectFault(store(), "POST", kCancelPath, StoreFault::truncated, {.storeActs = storeTakes});
+    SettlementReverseRefundDialog* refund = nullptr;
+    ASSERT_NO_FATAL_FAILURE(refundReopened(refund));
+    const auto answered = [&] {
+        return terminal().findShown<SettlementReverseRefundDialog>() == nullptr ||
+               (!terminal().toast().isEmpty() && !refund->confirmButton()->isButtonDisabled());
+    };
+    ASSERT_TRUE(terminal().waitUntil(answered, u"the refund answered"_s)) << shown().toStdString();
+    const bool firstClosed = terminal().findShown<SettlementReverseRefundDialog>() == nullptr;
+    if (!firstClosed) {
+        terminal().expectNotLoading(u"after the lost refund"_s);
+        terminal().tap(refund->confirmButton(), u"the refund's Confirm again"_s);
+    }
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SettlementReverseRefundDialog>() == nullptr; },
+                                     u"the refund dialog closes"_s))
+        << shown().toStdString();
+    EXPECT_EQ(firstClosed, storeTakes);
+    EXPECT_EQ(store().sent(kCancelPath).size(), storeTakes ? 1 : 2);
+    EXPECT_DOUBLE_EQ(reopened()[u"refundPriceInfo"][u"refundPrice"].toReal(), 32.0) << "the payment went back once";
+    if (storeTakes) {
+        const QString title = t().settlement.reverse.refundUnknownTitle;
+        ASSERT_TRUE(terminal().waitText(title)) << shown().toStdString();
+        terminal().screenshot(u"reverse_refund_unproven"_s);
+        terminal().closeDialog(title, t().common.confirm);
+    }
+    terminal().expectNotLoading(u"after the refund"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return !bill->refundBlock()->isVisible(); }, u"the refund block goes"_s));
+    terminal().expectSettled(u"on the reverse checkout"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, ReverseRefundLost, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "store_took_it" : "store_never_got_it"; });
 
 // With the demo's own rights: the store manager is offered the reverse
 // checkout of the paid A003, the store's cashier is not.

@@ -112,12 +112,12 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_saved_with_its_sync_reaches_the_menus
 
     for (const auto& [channel, onMenu] : {std::pair{0, true}, {2, true}}) {
         SCOPED_TRACE(channel);
-        auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+        auto list = answered(CheckstandApi().goodsAndCateListGet({{u"channel"_s, channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
         ASSERT_TRUE(list && list->data);
         const auto tile = std::find_if(list->data->list.begin(), list->data->list.end(), [&](const auto& t) { return t.id == id; });
         ASSERT_EQ(tile != list->data->list.end(), onMenu);
         EXPECT_DOUBLE_EQ(tile->minPrice, 16.0);
-        auto batch = await(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, channel}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, id}})})}}));
+        auto batch = answered(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, channel}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, id}})})}}));
         ASSERT_TRUE(batch && batch->data);
         ASSERT_EQ(batch->data->goodsList.size(), 1);
         EXPECT_EQ(batch->data->goodsList[0].code, 0);
@@ -158,7 +158,7 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_is_on_the_menu_under_the_categories_i
         const qint64 id = created->data->id;
         for (const int channel : {0, 2}) {
             SCOPED_TRACE(channel);
-            auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+            auto list = answered(CheckstandApi().goodsAndCateListGet({{u"channel"_s, channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
             ASSERT_TRUE(list && list->data);
             const QList<kelo::GoodsCategoryListStruct>* level = &list->data->cateList;
             for (const auto& [cateId, name] : c.path) {
@@ -171,7 +171,7 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_is_on_the_menu_under_the_categories_i
         }
     }
     // Each category the menu did not have is added once, at the end.
-    auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+    auto list = answered(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
     ASSERT_TRUE(list && list->data);
     QList<qint64> tops;
     for (const auto& c : list->data->cateList) tops << c.id.value_or(0);
@@ -201,14 +201,14 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_of_several_specs_is_on_the_menu_with_
     ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
     const qint64 id = created->data->id;
 
-    auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+    auto list = answered(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
     ASSERT_TRUE(list && list->data);
     const auto tile = std::find_if(list->data->list.begin(), list->data->list.end(), [&](const auto& t) { return t.id == id; });
     ASSERT_NE(tile, list->data->list.end());
     EXPECT_EQ(tile->hasSpec, 1);
     EXPECT_DOUBLE_EQ(tile->minPrice, 12.5);
     EXPECT_DOUBLE_EQ(tile->maxPrice, 15);
-    auto batch = await(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, 0}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, id}})})}}));
+    auto batch = answered(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, 0}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, id}})})}}));
     ASSERT_TRUE(batch && batch->data && batch->data->goodsList.size() == 1);
     const GoodsDetailModel& detail = batch->data->goodsList[0].goods;
     EXPECT_EQ(detail.hasSpec, 1);
@@ -330,7 +330,7 @@ TEST_F(DemoGoodsLibraryTest, a_goods_stock_reads_the_same_on_the_menu_and_on_the
                                         u"&sellOut=-1&name=&type=-1&showAllSpec=1"_s};
     const auto sales = store->respond(r);
     ASSERT_TRUE(sales);
-    auto menu = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+    auto menu = answered(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
     ASSERT_TRUE(menu && menu->data);
     const struct {
         qint64 goodsId;

@@ -50,7 +50,7 @@ protected:
     // `num` pearl milk teas (12.00 each) sent to the table's order.
     void sendTeas(qint64 desk, qint64 num) {
         const Json::Object line = demo_test::teaCartLine(num, desk);
-        ASSERT_EQ(await(CheckstandApi().goodsAddToCart(line))->code, 0);
+        ASSERT_EQ(answered(CheckstandApi().goodsAddToCart(line))->code, 0);
         DeskOrderAddReq send;
         send.deskId = desk;
         send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
@@ -69,7 +69,7 @@ protected:
         return req;
     }
     OrderConfirmModel confirm(qint64 desk) {
-        auto r = await(SettlementApi().orderConfirmV2(checkoutOf(desk)));
+        auto r = answered(SettlementApi().orderConfirmV2(checkoutOf(desk)));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : "");
         return r.ok() && r->data ? *r->data : OrderConfirmModel{};
     }
@@ -80,13 +80,13 @@ protected:
         body.cash = true;
         body.cashPrice = cash;
         body.giveChangePrice = std::max(0.0, cash - bill.price.payPrice);
-        auto r = await(SettlementApi().orderSubmitV2(body));
+        auto r = answered(SettlementApi().orderSubmitV2(body));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : "");
         return r.ok() && r->data ? r->data->orderId : 0;
     }
     PadCashStoreHandoverPreviewDetailResp shift() {
-        auto p = await(HandoverApi().padCashStoreHandoverPreview());
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p && p->data ? p->data->handoverRecordsId : 0));
+        auto p = answered(HandoverApi().padCashStoreHandoverPreview());
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p && p->data ? p->data->handoverRecordsId : 0));
         EXPECT_TRUE(d.ok() && d->data);
         return d.ok() && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     }

@@ -191,10 +191,11 @@ Future<CartListModel> DeskOrderCartLsRepo::fetch(std::optional<bool> initFromWid
     cartListReq.deskId = deskInServiceId();
     Promise<CartListModel> done;
     QPointer<DeskOrderCartLsRepo> self(this);
-    CheckstandApi().cartListPost(cartListReq.toJson().toObject()).then(this, [self, done](const Result<CartListInterface>& r) {
+    CheckstandApi().cartListPost(cartListReq.toJson().toObject()).then(this, [self, done](const ApiOutcome<CartListInterface>& r) {
         if (!self) return;
-        if (!r || r->code != 0 || !r->data) return done.resolve(self->state());
-        CartListModel cart = *r->data;
+        const CartListInterface* a = r.taken();
+        if (!a || !a->data) return done.resolve(self->state());
+        CartListModel cart = *a->data;
         cart.list = discountMixToGoodsLs(cart, self->memberId() > 0);
         self->loaded = true;
         self->setState(cart);

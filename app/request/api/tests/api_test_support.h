@@ -17,6 +17,24 @@
 
 namespace kelo::test {
 
+template <typename T>
+struct IsApiOutcome : std::false_type {};
+template <typename U>
+struct IsApiOutcome<ApiOutcome<U>> : std::true_type {};
+
+// The envelope the back-end answered with, taken or refused, or an error
+// when none was read: what a test of the back-end's own behaviour reads of
+// a call.
+template <typename T>
+Result<T> envelopeOf(const ApiOutcome<T>& r) {
+    if (const T* a = r.answer()) return *a;
+    if (const Refusal* refused = r.refusal())
+        return Error{Error::Kind::Type, QStringLiteral("refused (%1) with an envelope that does not read: %2")
+                                            .arg(refused->code)
+                                            .arg(refused->message)};
+    return Error::io(r.unknown()->told);
+}
+
 class ToastNavigator : public Navigator {
 public:
     QStringList toasts;
@@ -59,6 +77,12 @@ protected:
         if constexpr (std::is_default_constructible_v<T>) return T{};
         else if constexpr (requires { T::unknown(Unknown{}); }) return T::unknown({QStringLiteral("no answer")});
         else return T(Error{Error::Kind::Other, QStringLiteral("no answer")});
+    }
+
+    // The back-end's envelope of a request (envelopeOf), once it is there.
+    template <typename T>
+    Result<T> answered(const Future<ApiOutcome<T>>& f) {
+        return envelopeOf(await(f));
     }
 
     const fixture::RecordedRequest& last() const {

@@ -189,6 +189,16 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
         if (!selected || !info || selected->situation != service_fee_situation::orderReverse) return std::nullopt;
         return info->state();
     };
+    // A refund whose answer was lost: the reopened order read back, its
+    // payment given back and no longer reversible once refunded.
+    rs.reverseRefundSeen = [](qint64 orderId) {
+        return OrderApi().orderDetailGet(orderId, false).map([](const ApiOutcome<OrderDetailInterface>& outcome) {
+            const OrderDetailInterface* r = outcome.taken();
+            if (!r || !r->data) return std::optional<ReverseRefundSeen>();
+            return std::optional<ReverseRefundSeen>(
+                ReverseRefundSeen{.refunded = !r->data->canReverseCheckout, .time = r->data->refundTime});
+        });
+    };
     reverse_ = std::make_unique<SettlementReverseCheckout>(*env.checkout.request, *env.checkout.confirm, menu, services, rs, timers);
     // The fee holders live while the page does and price the reverse checkout's final cart.
     watchDeskServiceFee(*scope, this);
