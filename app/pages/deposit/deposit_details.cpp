@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/deposit/deposit_texts.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "router/navigator.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -615,10 +616,20 @@ void DepositRefundDialog::confirm() {
     confirm_->setText(t().deposit.common.pleaseWait);
     QPointer<DepositRefundDialog> self(this);
     DepositApi().refund({.orderId = bill_.depositOrderId, .needPrint = print_ ? 1 : 0})
-        .then(this, [self](const Result<BaseApiModel>& r) {
+        .then(this, [self](const ApiOutcome<BaseApiModel>& r) {
             self->busy_ = false;
             self->confirm_->setText(t().deposit.common.confirm);
-            if (!r || r->code != 0) return;
+            if (r.unknown()) {
+                // Money may have gone back: not a failure, not a success. The
+                // bills are read again, so the deposit shows as the store holds it.
+                if (Navigator* nav = Global::navigator())
+                    (void)nav->showAlert({.height = 200,
+                                          .hideCancel = true,
+                                          .titleKey = {u"deposit.refund.outcomeUnknownTitle"_s},
+                                          .contentKey = {u"deposit.refund.outcomeUnknown"_s}});
+                return KeloNavigator::pop(self, true);
+            }
+            if (!r.taken()) return;
             KeloNavigator::showToast(self, t().deposit.refund.success);
             KeloNavigator::pop(self, true);
         });

@@ -649,8 +649,8 @@ SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req
          .tabs = [] {
              return DeskConsoleApi().deskAreaForConsole().map([](const auto& r) {
                  QList<Tab> tabs;
-                 if (r && r->code == 0 && r->data)
-                     for (const AssistantAreaItem& a : r->data->areaList)
+                 if (const auto* answer = r.taken(); answer && answer->data)
+                     for (const AssistantAreaItem& a : answer->data->areaList)
                          tabs.append({a.id, (a.floorName >= 1 ? t().saveLiquor.add.floorWithDivider(a.floorName) : QString()) + a.name});
                  return tabs;
              });
@@ -659,8 +659,8 @@ SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req
          .entries = [](qint64 areaId) {
              return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {
                  QList<Entry> list;
-                 if (r && r->code == 0 && r->data)
-                     for (const AssistantDeskItem& d : r->data->list)
+                 if (const auto* answer = r.taken(); answer && answer->data)
+                     for (const AssistantDeskItem& d : answer->data->list)
                          list.append({d.id, d.title, saveLiquorDeskText(d.floorName, d.name, d.title)});
                  return list;
              });

@@ -6,6 +6,7 @@
 // Every call lets the HTTP client toast a non-zero code; callers test `code`.
 // An answer row that lacks a required key fails the whole call.
 #include "pages/deposit/api/deposit_models.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/result.h"
@@ -24,8 +25,8 @@ public:
     Future<Result<BaseApiModelEx<DepositSummaryResp>>> summaryGet(const DepositSummaryReq& req) const;
     // GET the bills with the request's keys as query parameters.
     Future<Result<BaseApiModelEx<DepositDetailsResp>>> detailsGet(const DepositDetailsReq& req) const;
-    // POST {orderId, needPrint}.
-    Future<Result<BaseApiModel>> refund(const DepositRefundReq& req) const;
+    // POST {orderId, needPrint}: taken, refused (toasted) or unknown.
+    Future<ApiOutcome<BaseApiModel>> refund(const DepositRefundReq& req) const;
 };
 
 // 0 a reserved table's deposit; any other type an open-table deposit.

@@ -4,6 +4,7 @@
 // call's answer.
 #include "fixture_backend/fixture_backend.h"
 #include "i18n/translations.h"
+#include "request/api_outcome.h"
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
 #include "support/test_support.h"
@@ -32,6 +33,15 @@ public:
     void hideLoading() override {}
 };
 
+// The store's code of an outcome: 0 taken, the refusal's code; none when
+// the outcome is unknown.
+template <typename T>
+std::optional<qint64> outcomeCode(const ApiOutcome<T>& r) {
+    if (r.taken()) return 0;
+    if (const Refusal* no = r.refusal()) return no->code;
+    return std::nullopt;
+}
+
 class ApiTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +66,8 @@ protected:
         EXPECT_TRUE(waitFor([&] { return value.has_value(); })) << "no answer";
         if (value) return *value;
         if constexpr (std::is_default_constructible_v<T>) return T{};
-        else return T(Error{Error::Kind::Other, QStringLiteral("no answer")});
+        else if constexpr (std::is_constructible_v<T, Error>) return T(Error{Error::Kind::Other, QStringLiteral("no answer")});
+        else return T::unknown({.told = QStringLiteral("no answer")});  // an ApiOutcome
     }
 
     const fixture::RecordedRequest& last() const {

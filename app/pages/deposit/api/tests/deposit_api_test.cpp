@@ -56,7 +56,10 @@ TEST_F(DepositApiTest, each_call_goes_to_its_path_as_written_with_its_query_or_b
         std::function<Future<std::optional<qint64>>()> call;
     };
     auto codeOf = [](auto future) {
-        return future.map([](const auto& r) { return r ? std::optional<qint64>(r->code) : std::nullopt; });
+        return future.map([](const auto& r) -> std::optional<qint64> {
+            if constexpr (requires { r.taken(); }) return test::outcomeCode(r);
+            else return r ? std::optional<qint64>(r->code) : std::nullopt;
+        });
     };
     const DepositApi api;
     const Case cases[] = {
