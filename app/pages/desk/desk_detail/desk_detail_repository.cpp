@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -580,7 +582,9 @@ Future<bool> DeskDetailRepository::closeNow(const QString& reason, std::optional
                 return done.resolve(false);
             }
             if (read) {
-                self->tellChange(u"desk.detail.feedback.clearedUnknown"_s);
+                // Told once the table's screens are left (the caller's pops
+                // would close the notice).
+                self->clearUnknown_ = true;
                 self->cleared();
                 return done.resolve(true);
             }
@@ -592,6 +596,8 @@ Future<bool> DeskDetailRepository::closeNow(const QString& reason, std::optional
     });
     return done.future();
 }
+
+bool DeskDetailRepository::takeClearUnknown() { return std::exchange(clearUnknown_, false); }
 
 void DeskDetailRepository::cleared() {
     if (DeskInService* served = scope_.read(deskInServiceProvider)) served->reset();

@@ -140,6 +140,10 @@ public:
     static constexpr int kPanelReloadDelayMs = 1000;
     Future<bool> deskClose(const QString& reason, std::optional<bool> print = std::nullopt,
                            std::optional<qint64> refundType = std::nullopt);
+    // Whether the clear just answered true was lost and found done at the
+    // store (not proof of this one): the caller tells the cashier once it
+    // has left the table's screens. Asked once.
+    bool takeClearUnknown();
     // Move the order to `target`, or merge this table into it: the holder then
     // follows the order to the target and reads it with its fees.
     Future<bool> deskTransform(bool print, const AssistantDeskItem& target);
@@ -238,7 +242,8 @@ private:
     bool loading_ = false;
     bool reading_ = false;  // a load, not an operation, holds `loading_`
     bool readFirst_ = false;  // an unknown outcome's read failed: read before changing
-    bool lastLoadRead_ = false;  // the last load read the order (an operation waiting for it goes only then)
+    bool lastLoadRead_ = false;
+    bool clearUnknown_ = false;  // the last load read the order (an operation waiting for it goes only then)
     std::optional<Trailing> trailing_;
     std::optional<Waiting> waiting_;
 };
