@@ -172,5 +172,60 @@ TEST_F(TableValuesLost, a_tables_prints_and_values_with_their_answers_lost_show_
     terminal().expectSettled(u"on V02's screen"_s);
 }
 
+// The discount page's save, and the checkout's word that the table is being
+// paid and then that its payment was given up: the discounts are read again
+// and said to be unknown (Confirm again saves the same), the notices' lost
+// answers change nothing on screen.
+KELO_LOSES_ANSWERS(TableValuesLost, a_tables_discounts_and_checkout_notices_with_their_answers_lost_are_not_failures,
+                   {"POST", u"api/store/v1/assistant/desk/order-discount-save"},
+                   {"POST", u"api/store/v1/assistant/desk/orderPaying"},
+                   {"POST", u"api/store/v1/assistant/desk/order-pay-fail"});
+TEST_F(TableValuesLost, a_tables_discounts_and_checkout_notices_with_their_answers_lost_are_not_failures) {
+    constexpr qint64 kServedA03 = 103;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    ASSERT_NO_FATAL_FAILURE(openTableScreen(terminal(), u"A03"_s, kServedA03));
+
+    // The discount page's Confirm, lost: told, the page stays; Confirm again saves and returns.
+    const QString save = kValuesDesk + u"order-discount-save"_s;
+    ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskDiscount"_s, u"Discount"_s));
+    QWidget* confirm = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (confirm = shownNamed(u"deskDiscountConfirm"_s)) != nullptr; },
+                                     u"the discount page"_s))
+        << shown().toStdString();
+    injectFault(store(), "POST", save, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(confirm, u"the discounts' Confirm"_s);
+    QStringList toasts = toastsUntil(
+        terminal(), [&] { return terminal().toast() == t().desk.detail.feedback.discountUnknown; }, u"the save told unknown"_s);
+    EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return (confirm = shownNamed(u"deskDiscountConfirm"_s)) != nullptr; },
+                                     u"the discount page still"_s));
+    terminal().tap(confirm, u"the discounts' Confirm again"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !shownNamed(u"deskDiscountConfirm"_s) && !held()->isLoading(); },
+                                     u"back on A03's screen"_s));
+    EXPECT_EQ(sentFromHere(store(), save), 2) << "once lost, once again on the cashier's tap";
+
+    // Bill, then Checkout whose notice of the payment is lost, then back:
+    // the notice that the payment was given up is lost too.
+    ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskBill"_s, u"Bill"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return shownOnTheTableScreen(terminal(), u"deskCheckout"_s); }, u"A03 billed"_s));
+    injectFault(store(), "POST", kValuesDesk + u"orderPaying"_s, StoreFault::dropped, {.storeActs = true});
+    injectFault(store(), "POST", kValuesDesk + u"order-pay-fail"_s, StoreFault::dropped, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskCheckout"_s, u"Checkout"_s));
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    toasts = toastsUntil(terminal(), [&] { return terminal().findText(u"返回点单"_s) != nullptr; }, u"the settlement's Back"_s);
+    terminal().tapText(u"返回点单"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    toasts += toastsUntil(
+        terminal(), [&] { return sentFromHere(store(), kValuesDesk + u"order-pay-fail"_s) == 1 && !held()->isLoading(); },
+        u"the payment given up"_s);
+    EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
+    EXPECT_EQ(sentFromHere(store(), kValuesDesk + u"orderPaying"_s), 1);
+    EXPECT_EQ(tableAtTheStore(store(), kServedA03)[u"state"].toInt(), 3);
+    EXPECT_TRUE(terminal().waitUntil([&] { return shownOnTheTableScreen(terminal(), u"deskCheckout"_s); }, u"A03 still billed"_s));
+    terminal().expectSettled(u"on A03's screen"_s);
+}
+
 }  // namespace
 }  // namespace kelo::scenario
