@@ -4,14 +4,21 @@
 // and the shift's open check answers; the user info is the cashier's. The
 // orders made at the checkout record the store and this cashier.
 //
-// State ("account"): {"user": the user info as get-info answers it,
-// "signInTime": the first store sign-in's time since the account's sign-in, "" before it,
-// "lapsedTokens": the tokens that have lapsed, oldest first}.
+// State ("account"): {"sessions": {token: {"user": the user info as
+// get-info answers it, "signInTime": the first store sign-in's time since
+// that sign-in, "" before it}}, "lastToken": the token handed out last,
+// "user" and "signInTime": the newest sign-in's (also of a state kept
+// before the store kept sessions), "lapsedTokens": the tokens that have
+// lapsed, oldest first}.
 //
-// A sign-in hands out the token "demo-token-0001", the next one after each
-// token that lapsed ("demo-token-0002" ...). A lapsed token is refused on
-// every request that carries it with the back-end's code 101101, as a token
-// past its expiry is; the sign-in's own requests carry none.
+// Each sign-in hands out a token of its own ("demo-token-0001", then
+// "demo-token-0002" ...), and every request is answered for the sign-in
+// whose token it carries: two terminals signed in as two cashiers are two
+// cashiers, each sale, refund, deposit and hand-over filed under the one
+// who sent it. A request whose token the store did not hand out (or none)
+// is the newest sign-in's. A lapsed token is refused on every request that
+// carries it with the back-end's code 101101, as a token past its expiry
+// is; the sign-in's own requests carry none.
 //
 // Accounts see the seed's brand (brand version 2, the current platform)
 // unless they are one of the two accounts of older brands below, so the
@@ -132,12 +139,46 @@ public:
 
     Json& area() { return store_.area(u"account"); }
 
+    // The sign-in of `token`, nullptr for a token the store did not hand out.
+    Json* sessionOf(const QString& token) {
+        if (token.isEmpty()) return nullptr;
+        Json* sessions = area().find(u"sessions");
+        Json* own = sessions && sessions->isObject() ? sessions->find(token) : nullptr;
+        return own && own->isObject() ? own : nullptr;
+    }
+
+    // The sign-in the request being answered belongs to: its token's, else
+    // the newest one; nullptr before any (or in a state kept before the
+    // store kept sessions: then the account's own keys say who).
+    Json* callerSession() {
+        const std::optional<QByteArray> token = store_.callerHeader("Authorization");
+        if (Json* own = token ? sessionOf(QString::fromUtf8(*token)) : nullptr) return own;
+        return sessionOf(area()[u"lastToken"].isString() ? area()[u"lastToken"].toString() : QString());
+    }
+    Json& callerKeys() {
+        Json* own = callerSession();
+        return own ? *own : area();
+    }
+
     // The signed-in user; the store's cashier until someone signs in.
     Json user() {
-        const Json& kept = area()[u"user"];
+        const Json& kept = callerKeys()[u"user"];
         if (kept.isObject()) return kept;
         const Json* cashier = findStaff(kStoreCashierAccount);
         return cashier ? userOf(*cashier) : Json::object();
+    }
+
+    // A new sign-in of `user`: a token of its own, its store sign-in to come.
+    QString startSession(Json user) {
+        const QString token = u"demo-token-"_s + QString::number(store_.nextId(u"signInToken")).rightJustified(4, u'0');
+        Json sessions = area()[u"sessions"].isObject() ? area()[u"sessions"] : Json::object();
+        sessions.set(token, Json::object({{u"user"_s, user}, {u"signInTime"_s, QString()}}));
+        area().set(u"sessions"_s, std::move(sessions));
+        area().set(u"lastToken"_s, token);
+        area().set(u"signInTime"_s, QString());
+        area().set(u"user"_s, std::move(user));
+        store_.changed();
+        return token;
     }
 
     // An account sign-in: the staff member of the mobile number, or a user
@@ -159,12 +200,10 @@ public:
         const bool needPassword = !byPassword && mobile == kNoPasswordAccount && !area()[u"passwordSet"].toBool();
         const Json* staff = findStaff(mobile);
         const QString name = mobile == kManagerAccount ? kManagerName : mobile;
-        area().set(u"signInTime"_s, QString());
-        area().set(u"user"_s, userOf(staff ? *staff
-                                           : Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, name}})));
-        store_.changed();
+        const QString token = startSession(
+            userOf(staff ? *staff : Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, name}})));
         return DemoStore::ok(Json::object({{u"accessExpire"_s, 604800},
-                                           {u"accessToken"_s, currentToken()},
+                                           {u"accessToken"_s, token},
                                            {u"needPassword"_s, needPassword},
                                            {u"refreshAfter"_s, 302400}}));
     }
@@ -224,10 +263,10 @@ public:
         list.append(Json::object({{u"mobile"_s, mobile}, {u"password"_s, password}, {u"storeName"_s, storeName},
                                   {u"industryId"_s, industryId}, {u"brandId"_s, brandId}, {u"storeId"_s, storeId}}));
         area().set(u"registered"_s, std::move(list));
-        area().set(u"user"_s, userOf(Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, mobile}})));
-        store_.changed();
+        const QString token =
+            startSession(userOf(Json::object({{u"userId"_s, 0}, {u"userMobile"_s, mobile}, {u"userName"_s, mobile}})));
         return DemoStore::ok(Json::object({{u"accessExpire"_s, 604800},
-                                           {u"accessToken"_s, currentToken()},
+                                           {u"accessToken"_s, token},
                                            {u"brandId"_s, brandId},
                                            {u"refreshAfter"_s, 302400},
                                            {u"storeId"_s, storeId}}));
@@ -252,17 +291,16 @@ public:
 
     static QString smsKey(qint64 scene, const QString& mobile) { return QString::number(scene) + u':' + mobile; }
 
-    // The token a sign-in hands out now.
-    QString currentToken() {
-        const Json& lapsed = area()[u"lapsedTokens"];
-        const qint64 n = (lapsed.isArray() ? qint64(lapsed.toArray().size()) : 0) + 1;
-        return u"demo-token-"_s + QString::number(n).rightJustified(4, u'0');
-    }
-
-    // The token handed out last lapses; the next sign-in gets a new one.
+    // The token of the request being answered lapses (outside a request,
+    // the one handed out last: before any sign-in, the first one); the
+    // next sign-in gets a new one.
     void expireSignIn() {
+        const std::optional<QByteArray> sent = store_.callerHeader("Authorization");
+        QString token = sent && sessionOf(QString::fromUtf8(*sent)) ? QString::fromUtf8(*sent) : QString();
+        if (token.isEmpty() && area()[u"lastToken"].isString()) token = area()[u"lastToken"].toString();
+        if (token.isEmpty()) token = u"demo-token-0001"_s;
         Json lapsed = area()[u"lapsedTokens"].isArray() ? area()[u"lapsedTokens"] : Json::array();
-        lapsed.append(currentToken());
+        lapsed.append(token);
         area().set(u"lapsedTokens"_s, std::move(lapsed));
         store_.changed();
     }
@@ -282,11 +320,13 @@ public:
     // once: the terminal calls it again at every start-up and re-read of the
     // session, which keeps the time of the account's sign-in.
     fixture::FixtureReply storeSignIn() {
-        const Json& since = area()[u"signInTime"];
+        Json& keys = callerKeys();
+        const Json& since = keys[u"signInTime"];
         if (since.isString() && !since.toString().isEmpty())
             return DemoStore::ok(Json::object({{u"startTime"_s, since}}));
         const QString at = storeTime(store_);
-        area().set(u"signInTime"_s, at);
+        keys.set(u"signInTime"_s, at);
+        if (&keys != &area() && callerSession() == sessionOf(area()[u"lastToken"].toString())) area().set(u"signInTime"_s, at);
         store_.changed();
         return DemoStore::ok(Json::object({{u"startTime"_s, at}}));
     }
@@ -295,7 +335,7 @@ public:
     // brand's account works at that brand's one store.
     Json signedIn() {
         const Json u = user();
-        const Json& at = area()[u"signInTime"];
+        const Json& at = callerKeys()[u"signInTime"];
         const std::optional<OwnBrand> b = ownBrand();
         const Json storeId = b ? Json(b->storeId) : storeInfo_[u"id"].isNumber() ? storeInfo_[u"id"] : Json(0);
         const Json storeName = b ? Json(b->storeName) : storeInfo_[u"name"].isString() ? storeInfo_[u"name"] : Json(QString());

@@ -350,6 +350,8 @@ public:
                                          body[u"remark"].toString());
         bookingDeposit(order, body[u"reserveDeskOrderId"].toInt());
         desk->set(u"order"_s, order.toJson());
+        // The booking it was opened for, whose deposit it takes once the booking is seated.
+        desk->set(u"openedForBooking"_s, std::max<qint64>(0, body[u"reserveDeskOrderId"].toInt()));
         // The fees a desk takes by itself are chosen at once.
         Json join = Json::object();
         const DeskServiceFeeResp fees = deskStoreFees();
@@ -481,6 +483,33 @@ public:
             if (order->state != from) return DemoStore::refuse(kDeskNotOpen, u"桌台状态已变化，请刷新"_s);
             order->state = to;
             if (to != desk_state::waitClear) order->payTime.clear();
+            desk.set(u"order"_s, order->toJson());
+            recount(desk);
+            return changed(desk);
+        }
+        return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
+    }
+
+    // The checkout undone: the table waits to be paid again, and what its
+    // paid order took goes back the way it was paid (the order refunded
+    // whole, with its ticket), so the table is paid once in the end. Its
+    // deposit stays on the table's order for the next checkout.
+    fixture::FixtureReply undoCheckout(const fixture::RecordedRequest& r) {
+        const qint64 orderId = DemoStore::body(r)[u"deskOrderId"].toInt();
+        for (Json& desk : desks()) {
+            auto order = orderOf(desk);
+            if (!order || order->deskOrderId != orderId) continue;
+            if (order->state != desk_state::waitClear) return DemoStore::refuse(kDeskNotOpen, u"桌台状态已变化，请刷新"_s);
+            if (Json* paid = order->orderId > 0 && store_.findOrder ? store_.findOrder(order->orderId) : nullptr;
+                paid && (*paid)[u"isPaid"].toBool()) {
+                paid->set(u"checkoutUndone"_s, true);
+                // Refunded elsewhere already: nothing is left to give back.
+                if (store_.refundWhole) (void)store_.refundWhole(order->orderId, u"撤销结账"_s);
+            }
+            order->state = desk_state::waitPay;
+            order->payTime.clear();
+            order->orderId = 0;
+            order->orderNo.clear();
             desk.set(u"order"_s, order->toJson());
             recount(desk);
             return changed(desk);
@@ -737,7 +766,10 @@ public:
     fixture::FixtureReply depositRefund(const fixture::RecordedRequest& r) {
         const qint64 id = DemoStore::body(r)[u"orderId"].toInt();
         Json* record = deposits().find(QString::number(id));
-        if (!record || !(*record)[u"paid"].toBool() || (*record)[u"refunded"].toBool())
+        // Given back once: refunded, or spent on its table's bill (what it held
+        // beyond the bill went back at that checkout).
+        if (!record || !(*record)[u"paid"].toBool() || (*record)[u"refunded"].toBool() ||
+            (*record)[u"deductOrderId"].toInt() > 0)
             return DemoStore::refuse(400, u"订金不可退"_s);
         record->set(u"refunded"_s, true);
         record->set(u"refundTime"_s, store_.now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
@@ -1058,6 +1090,61 @@ private:
         return *a.find(u"orders");
     }
 
+public:
+    // The desk as it stands now: an unpaid table's fees counted again, the
+    // timed fee having run on since the last change.
+    Json* current(qint64 id) {
+        Json* desk = byId(id);
+        if (desk && !(*desk)[u"order"].isNull() && (*desk)[u"state"].toInt() != desk_state::waitClear) recount(*desk);
+        return desk;
+    }
+
+private:
+    // The desk whose open order holds the deposit order `depositOrderId`.
+    Json* heldBy(qint64 depositOrderId) {
+        for (Json& d : desks()) {
+            const auto order = orderOf(d);
+            if (order && order->depositInfo && order->depositInfo->has && order->depositInfo->orderId == depositOrderId) return &d;
+        }
+        return nullptr;
+    }
+
+public:
+    // A booking marked seated after its table opened for it (Seat & Serve):
+    // the table's order takes its deposit now.
+    // The table opened for it last is the one it is seated at (an earlier
+    // one opened over the booking had walk-in guests).
+    void bookingSeated(qint64 bookingId) {
+        Json* seated = nullptr;
+        qint64 newest = 0;
+        for (Json& d : desks()) {
+            const auto order = orderOf(d);
+            if (order && d[u"openedForBooking"].toInt() == bookingId && order->deskOrderId > newest) {
+                seated = &d;
+                newest = order->deskOrderId;
+            }
+        }
+        auto order = seated ? orderOf(*seated) : std::nullopt;
+        if (!order || (order->depositInfo && order->depositInfo->has) || order->state == desk_state::waitClear) return;
+        bookingDeposit(*order, bookingId);
+        if (!order->depositInfo || !order->depositInfo->has) return;
+        seated->set(u"order"_s, order->toJson());
+        (void)changed(*seated);
+    }
+
+    // A deposit given back elsewhere (a booking's on its page or the deposit
+    // bills'): the table's order that held it holds it no more, so its bill
+    // takes nothing off for it.
+    void depositGivenBack(qint64 depositOrderId) {
+        Json* desk = heldBy(depositOrderId);
+        if (!desk) return;
+        DeskOrderDetail order = *orderOf(*desk);
+        order.depositInfo = DepositInfo{};
+        desk->set(u"order"_s, order.toJson());
+        (void)changed(*desk);
+    }
+
+private:
     Json* deskOfOrder(qint64 deskOrderId) {
         for (Json& d : desks()) {
             const auto order = orderOf(d);
@@ -1067,16 +1154,23 @@ private:
     }
 
     // A booking seated at its table brings its paid deposit, not yet
-    // refunded, to the table's order as a reserved table's deposit (its
-    // deposit order numbered as the reservations area numbers it).
+    // refunded nor spent, to the table's order as a reserved table's
+    // deposit (its deposit order numbered as the reservations area numbers
+    // it). A table opened for walk-in guests names the booking it was
+    // booked for too (the terminal sends the booking of a conflict for
+    // either choice): only a booking marked as arrived is seated (before
+    // the table opens, or just after, as Seat & Serve marks it), and its
+    // deposit goes to one table.
     void bookingDeposit(DeskOrderDetail& order, qint64 bookingId) {
-        if (bookingId <= 0) return;
+        if (bookingId <= 0 || heldBy(kDeskBookingDepositBase + bookingId)) return;
         const Json& bookings = store_.area(u"reservations")[u"bookings"];
         if (!bookings.isArray()) return;
         for (const Json& b : bookings.toArray()) {
             if (b[u"id"].toInt() != bookingId) continue;
             const double deposit = b[u"deposit"].toReal();
-            if (deposit <= 0 || !b[u"depositPaid"].toBool() || b[u"isRefund"].toBool()) return;
+            if (deposit <= 0 || !b[u"depositPaid"].toBool() || b[u"isRefund"].toBool() ||
+                b[u"depositDeductPrice"].toReal() > 0 || b[u"status"].toInt() != 20)
+                return;
             order.depositInfo = DepositInfo{.contact = b[u"contact"].toString(),
                                             .contactMobile = b[u"mobile"].toString(),
                                             .deposit = deposit,
@@ -1317,6 +1411,16 @@ private:
             service = Decimal::add(service, line.price, 2);
             chosen.set(u"serviceType3"_s, line.toJson());
         }
+        // The timed fee, ticked and its timer running: what it has run up by now.
+        if (const DeskServiceFeeTimerInfo timer = timerOf(desk); fees.serviceType4 && join[u"4"].toBool() && timer.chargingState == 1) {
+            AppConfirmOrderServiceType4 line;
+            static_cast<ServiceFeeSettings4&>(line) = *fees.serviceType4;
+            line.total = 1;
+            line.chargingTime = timer.chargingTime;
+            line.price = timer.price;
+            service = Decimal::add(service, line.price, 2);
+            chosen.set(u"serviceType4"_s, line.toJson());
+        }
         desk.set(u"serviceGoods"_s, std::move(chosen));
         order->goodsPrice = goods;
         // The table's sales: its dishes and its fees, before any discount.
@@ -1339,6 +1443,7 @@ private:
         desk.remove(u"discounts");
         desk.remove(u"serviceGoods");
         desk.remove(u"timerStart");
+        desk.remove(u"openedForBooking");
         desk.set(u"serviceJoin"_s, Json::object());
         desk.set(u"state"_s, desk_state::empty);
         desk.set(u"deskOrderId"_s, 0);
@@ -1356,7 +1461,10 @@ private:
 void installDeskRules(DemoStore& store) {
     auto desks = std::make_shared<DeskArea>(store);
     desks->seed();
-    store.findDesk = [desks](qint64 id) { return desks->byId(id); };
+    // A desk read for its checkout: its timed fee at what it has run up now.
+    store.findDesk = [desks](qint64 id) { return desks->current(id); };
+    store.depositGivenBack = [desks](qint64 depositOrderId) { desks->depositGivenBack(depositOrderId); };
+    store.bookingSeated = [desks](qint64 bookingId) { desks->bookingSeated(bookingId); };
     QObject::connect(&store, &DemoStore::orderPaid, &store,
                      [desks](const Json& order, const Json& submit) { desks->paid(order, submit); });
     const QString base = u"api/store/v1/assistant/desk/"_s;
@@ -1395,8 +1503,7 @@ void installDeskRules(DemoStore& store) {
              [desks](const auto& r) { return desks->orderStep(r, desk_state::waitPay, desk_state::preCheckout); });
     store.on("POST", base + u"order-cancel-pay",
              [desks](const auto& r) { return desks->orderStep(r, desk_state::preCheckout, desk_state::waitPay); });
-    store.on("POST", base + u"order-revoke-order",
-             [desks](const auto& r) { return desks->orderStep(r, desk_state::waitClear, desk_state::waitPay); });
+    store.on("POST", base + u"order-revoke-order", [desks](const auto& r) { return desks->undoCheckout(r); });
     store.on("POST", base + u"desk-order-set-remark", [desks](const auto& r) { return desks->remark(r); });
     store.on("POST", u"api/store/v1/deposit/submit"_s, [desks](const auto& r) { return desks->depositSubmit(r); });
     store.on("POST", u"api/store/v1/deposit/pay"_s, [desks](const auto& r) { return desks->depositPay(r); });

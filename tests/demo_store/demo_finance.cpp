@@ -12,6 +12,7 @@
 // call. The daily close print pushes the receipt to the store's receipt
 // printers as the back-end does.
 #include "demo_finance_day.h"
+#include "demo_order_steps.h"
 #include "demo_refunds.h"
 #include "demo_store.h"
 
@@ -771,11 +772,11 @@ void installFinanceRules(DemoStore& store) {
     store.on("POST", base + u"dailySettlementPrint"_s, [&store, dayLedger, dayTakes](R r) {
         const Json body = DemoStore::body(r);
         const auto ledger = dayLedger(body);
-        if (store.ticketJobs && store.printJobs)
-            store.printJobs(store.ticketJobs(u"日结小票"_s,
-                                             ledger ? finLedgerReceipt(*ledger, dayTakes(body), body)
-                                                    : finDailyReceipt(finDailyWeight(store, body), body),
-                                             kDailyReceiptPrintType));
+        if (store.ticketJobs)
+            pushForAsker(store, store.ticketJobs(u"日结小票"_s,
+                                                 ledger ? finLedgerReceipt(*ledger, dayTakes(body), body)
+                                                        : finDailyReceipt(finDailyWeight(store, body), body),
+                                                 kDailyReceiptPrintType));
         return DemoStore::ok();
     });
 }

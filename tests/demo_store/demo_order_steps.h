@@ -109,8 +109,9 @@ QString weightUnitName(qint64 weightUnit);
 // (nothing without a printer or a push): the customer's tickets go to the
 // store's receipt printers, the kitchen's (a refund's and a returned dish's
 // return ticket, a table's kitchen reprint and its move) to the printers
-// that take the kitchen ticket. With `clientId` only that terminal prints
-// it (the one that asked); else any terminal of the store.
+// that take the kitchen ticket. Only the terminal `clientId` prints it;
+// without one, the terminal whose request made it (the one that acted), and
+// any terminal of the store only for a ticket made outside a request.
 enum class StoreTicket {
     deposit,
     depositRefund,
@@ -128,6 +129,9 @@ enum class StoreTicket {
     saveLiquor,     // a member's liquor deposited
 };
 void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, const QString& clientId = {});
+// Jobs the store renders for a terminal's request, pushed for the terminal
+// that sent it (those that name none); any terminal's outside a request.
+void pushForAsker(DemoStore& store, QList<Json> jobs);
 
 // The name of a delivery kind ("商家配送" for 1, the store's own riders).
 QString deliveryTypeText(qint64 deliveryType);

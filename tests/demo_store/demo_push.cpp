@@ -171,6 +171,8 @@ QList<PrintInfoItemFromMqtt> pushOrderHead(const QString& title, const Json& ord
     if (plate.isEmpty()) plate = pushText(order, u"flapper");
     // A plate number given at the sale is its calling code as well: shown once.
     if (!plate.isEmpty() && plate != pushText(order, u"code")) items << pushItem(u"牌号: "_s + plate, 2);
+    // A table's order names its table.
+    if (const QString table = pushText(order, u"storeDeskTitle"); !table.isEmpty()) items << pushItem(u"桌台: "_s + table);
     items << pushItem(u"订单号: "_s + pushText(order, u"orderNo"));
     QString time = pushText(order, u"createTime");
     if (time.isEmpty()) time = pushText(order, u"orderTime");
@@ -245,7 +247,15 @@ QList<PrintInfoItemFromMqtt> pushReceiptItems(const QString& title, const Json& 
     }
     items << pushItem(pushRule());
     items << pushItem(pushColumns(u"商品金额"_s, pushMoney(pushNumber(order, u"goodsPrice"))));
-    if (const double fee = pushNumber(order, u"servicePrice"); fee > 0) items << pushItem(pushColumns(u"服务费"_s, pushMoney(fee)));
+    // A table's fees, each under its own name (the service fee, the tea, the
+    // timed fee ...); an order that names none of them, its fees in one line.
+    QList<PrintInfoItemFromMqtt> fees;
+    for (const auto& [type, fee] : order[u"serviceGoods"].isObject() ? order[u"serviceGoods"].toObject() : Json::Object())
+        if (fee.isObject() && pushNumber(fee, u"price") > 0)
+            fees << pushItem(pushColumns(pushText(fee, u"name"), pushMoney(pushNumber(fee, u"price"))));
+    if (fees.isEmpty() && pushNumber(order, u"servicePrice") > 0)
+        fees << pushItem(pushColumns(u"服务费"_s, pushMoney(pushNumber(order, u"servicePrice"))));
+    items << fees;
     items << pushDiscountItems(order);
     // What the order came to, whatever paid it ("payPrice" is only the
     // part the sale road took in cash or online).
@@ -337,7 +347,8 @@ QList<PrintInfoFromMqtt> saleJobs(const Json& order, const Json& submit, const J
     if (!pushList(order, u"goods").empty() && pushInt(order, u"deskOrderId") <= 0)
         for (const PushPrinterUse& use : pushPrintersFor(printers, kitchenType(), options))
             out << pushJob(use, order, submit, kitchen, pushKitchenItems(kitchenType(), order, submit, options), options);
-    out << pushLabelJobs(order, submit, printers, options);
+    // A table paid again after its checkout was undone had its cups labelled already.
+    if (!order[u"labelsPrinted"].toBool()) out << pushLabelJobs(order, submit, printers, options);
     return out;
 }
 
@@ -420,6 +431,16 @@ void pushTicket(DemoStore& store, StoreTicket kind, const QStringList& lines, co
     if (!clientId.isEmpty())
         for (Json& j : jobs)
             if (j.isObject()) j.set(u"clientId"_s, clientId);
+    pushForAsker(store, std::move(jobs));
+}
+
+void pushForAsker(DemoStore& store, QList<Json> jobs) {
+    if (!store.printJobs) return;
+    // Every terminal of the store receives the push and prints a job whose
+    // clientId is empty: a ticket of one terminal's action names it.
+    const QString asker = store.callerDevice();
+    for (Json& j : jobs)
+        if (j.isObject() && pushText(j, u"clientId").isEmpty() && !asker.isEmpty()) j.set(u"clientId"_s, asker);
     store.printJobs(jobs);
 }
 

@@ -1,6 +1,7 @@
 // The demo store's redemption codes: Douyin and Meituan group-buy coupons
 // prepared for the menu (a combo coupon on demo goods and a voucher each;
-// any other code is refused), member coupons and points-mall orders looked
+// any other code is refused) with the units a paid sale has not redeemed
+// yet (a code whose units are all redeemed is refused as used), member coupons and points-mall orders looked
 // up by their code and redeemed once (a second redemption, or the detail of
 // a redeemed code, is refused). The codes are the seed folder's
 // redemption.json, all of the seeded store (its platform shops, its brand's
@@ -9,7 +10,10 @@
 #include "demo_order_steps.h"
 #include "demo_store.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +84,88 @@ Json codesSeenBy(DemoStore& store, const Json& seed) {
                          {u"mallOrders"_s, Json::array()}});
 }
 
+// The units of a group-buy coupon that paid sales redeemed: each order's
+// entries of the platform's coupon kinds (the combo coupons and the
+// vouchers), one a unit. A refund gives none back: the platform's coupon
+// stays used.
+QList<Json> redeemedUnits(DemoStore& store, bool meituan) {
+    QList<Json> out;
+    if (!store.allOrders) return out;
+    const QStringView kinds[2][2] = {{u"saleDouyinVerifyInfo", u"saleDouyinVoucherVerifyInfo"},
+                                     {u"saleMeituanVerifyInfo", u"saleMeituanVoucherVerifyInfo"}};
+    const QStringView list = meituan ? u"meituanVerifyCouponInfo" : u"douyinVerifyCouponInfo";
+    for (const Json* order : store.allOrders()) {
+        // A reversed order's units went on with the order that replaced it.
+        if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"reverseCheckoutNewOrderId") > 0) continue;
+        for (QStringView kind : kinds[meituan ? 1 : 0])
+            for (const Json& unit : (*order)[kind][list].toArray()) out << unit;
+    }
+    return out;
+}
+
+// A Meituan coupon as the platform prepares it now: its units less those
+// redeemed (by its coupon id); nothing when every unit is.
+std::optional<Json> meituanLeft(DemoStore& store, Json coupon) {
+    qint64 used = 0;
+    for (const Json& unit : redeemedUnits(store, true))
+        used += intOf(unit, u"meituanCouponId") == intOf(coupon, u"meituanCouponId") ? 1 : 0;
+    const qint64 left = intOf(coupon, u"couponNum") - used;
+    if (left <= 0) return std::nullopt;
+    coupon.set(u"couponNum"_s, left);
+    return coupon;
+}
+
+// A Douyin coupon as the platform prepares it now: its certificates that no
+// paid sale redeemed (by certificate id); nothing when none is left.
+std::optional<Json> douyinLeft(DemoStore& store, Json coupon) {
+    QSet<qint64> used;
+    for (const Json& unit : redeemedUnits(store, false)) used.insert(intOf(unit, u"couponId"));
+    Json goodsMap = Json::array();
+    Json codes = Json::array();
+    qint64 gone = 0;
+    const Json::Array& certificates = coupon[u"goodsMap"].toArray();
+    for (const Json& c : certificates) {
+        if (used.contains(intOf(c, u"certificateId"))) {
+            ++gone;
+            continue;
+        }
+        goodsMap.append(c);
+        codes.append(c[u"encryptedCode"]);
+    }
+    if (gone == 0) return coupon;
+    const qint64 left = intOf(coupon, u"couponNum") - gone;
+    if (left <= 0) return std::nullopt;
+    coupon.set(u"couponNum"_s, left);
+    coupon.set(u"goodsMap"_s, std::move(goodsMap));
+    coupon.set(u"encryptedCode"_s, std::move(codes));
+    return coupon;
+}
+
+// A sale's group-buy selections that take a unit redeemed already (those
+// bound before this sale, "isOld" 1, were redeemed with the order it goes on from).
+std::optional<fixture::FixtureReply> groupBuyRefusal(DemoStore& store, const Json& seed, const Json& body) {
+    const auto fresh = [](const Json& c) { return intOf(c, u"isOld") != 1; };
+    QHash<qint64, qint64> asked;
+    for (const Json& c : body[u"saleMeituanVerifySelectedCoupon"].toArray())
+        if (fresh(c)) ++asked[intOf(c, u"meituanCouponId")];
+    for (const Json& v : body[u"saleMeituanVerifySelectedVoucherCoupon"].toArray())
+        if (fresh(v)) asked[intOf(v, u"meituanCouponId")] += std::max<qint64>(0, intOf(v, u"num"));
+    QHash<qint64, qint64> used;
+    for (const Json& unit : redeemedUnits(store, true)) ++used[intOf(unit, u"meituanCouponId")];
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        for (const Json& entry : seed[u"meituan"].toArray())
+            if (intOf(entry[u"coupon"], u"meituanCouponId") == it.key() &&
+                it.value() > intOf(entry[u"coupon"], u"couponNum") - used.value(it.key()))
+                return DemoStore::refuse(kRedeemedCode, u"券码无效或已核销"_s);
+    QSet<qint64> certificates;
+    for (const Json& unit : redeemedUnits(store, false)) certificates.insert(intOf(unit, u"couponId"));
+    for (QStringView key : {u"saleDouyinVerifySelectedCoupon", u"saleDouyinVerifySelectedVoucherCoupon"})
+        for (const Json& c : body[key].toArray())
+            if (fresh(c) && certificates.contains(intOf(c, u"certificateId")))
+                return DemoStore::refuse(kRedeemedCode, u"券码无效或已核销"_s);
+    return std::nullopt;
+}
+
 // The detail of a member coupon or a points-mall order (`kind`) by its
 // code: refused when the store has no such code or it was redeemed.
 fixture::FixtureReply codeDetail(DemoStore& store, const Json& codes, const QString& kind, const QString& code,
@@ -94,6 +180,9 @@ fixture::FixtureReply codeDetail(DemoStore& store, const Json& codes, const QStr
 
 void installRedemptionRules(DemoStore& store) {
     const Json everyCode = store.seedData(u"redemption.json"_s, u"demo/seed/redemption");
+    store.groupBuyRefusal = [&store, everyCode](const Json& body) {
+        return groupBuyRefusal(store, codesSeenBy(store, everyCode), body);
+    };
 
     store.on("GET", u"api/sale/v1/douyinVerify/saleCertificatePrepare"_s,
              [&store, everyCode](const fixture::RecordedRequest& request) {
@@ -104,7 +193,9 @@ void installRedemptionRules(DemoStore& store) {
                                                     : findBy(seed[u"douyin"], u"shortUrl", link);
                  if (!entry || (link.isEmpty() && code.isEmpty()))
                      return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
-                 return DemoStore::ok((*entry)[u"coupon"]);
+                 const std::optional<Json> left = douyinLeft(store, (*entry)[u"coupon"]);
+                 if (!left) return DemoStore::refuse(kRedeemedCode, u"券码无效或已核销"_s);
+                 return DemoStore::ok(*left);
              });
 
     store.on("POST", u"api/sale/v1/meituan/tuangou/meituanCouponPrepare"_s,
@@ -112,7 +203,9 @@ void installRedemptionRules(DemoStore& store) {
                  const Json seed = codesSeenBy(store, everyCode);
                  const Json* entry = findBy(seed[u"meituan"], u"code", DemoStore::body(request)[u"code"].toString());
                  if (!entry) return DemoStore::refuse(kUnknownCodeCode, u"券码无效或已核销"_s);
-                 return DemoStore::ok((*entry)[u"coupon"]);
+                 const std::optional<Json> left = meituanLeft(store, (*entry)[u"coupon"]);
+                 if (!left) return DemoStore::refuse(kRedeemedCode, u"券码无效或已核销"_s);
+                 return DemoStore::ok(*left);
              });
 
     // The details of a member coupon and of a points-mall order by their code.

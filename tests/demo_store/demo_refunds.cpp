@@ -633,6 +633,16 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     if (closes) emit store.callingChanged();
 }
 
+// The member's own tenders of a refund go back to the member: the balance
+// share of the refund and the points of its points discount.
+void giveMemberTheirShare(DemoStore& store, const Json& order, const Split& s) {
+    const qint64 memberId = intOf(order[u"buyInfo"], u"memberId") > 0 ? intOf(order[u"buyInfo"], u"memberId")
+                                                                       : intOf(order[u"memberInfo"], u"id");
+    const double balance = s.byTender.value(kRefundBalancePayType, 0.0);
+    if (memberId > 0 && store.chargeMember && (balance > 0 || s.credit > 0)) (void)store.chargeMember(memberId, -balance, -s.credit);
+    store.changed();
+}
+
 void installRefundRules(DemoStore& store) {
     store.on("GET", u"api/order/v1/refund/get-can-refund"_s, [&store](const fixture::RecordedRequest& request) {
         std::optional<fixture::FixtureReply> refusal;
@@ -683,16 +693,31 @@ void installRefundRules(DemoStore& store) {
             const Split s = composeRefund(*order, asked);
             if (!(s.price > 0)) return DemoStore::refuse(kNothingLeft, u"没有可退款的金额"_s);
             recordRefund(store, *order, s, asked, manager);
-            // The member's own tenders go back to the member: the balance
-            // share of the refund and the points of its points discount.
-            const qint64 memberId = intOf((*order)[u"buyInfo"], u"memberId") > 0 ? intOf((*order)[u"buyInfo"], u"memberId")
-                                                                                 : intOf((*order)[u"memberInfo"], u"id");
-            const double balance = s.byTender.value(kRefundBalancePayType, 0.0);
-            if (memberId > 0 && store.chargeMember && (balance > 0 || s.credit > 0))
-                (void)store.chargeMember(memberId, -balance, -s.credit);
-            store.changed();
+            giveMemberTheirShare(store, *order, s);
             return DemoStore::ok();
         };
+    };
+    // A table's checkout undone: what is left of the paid order goes back,
+    // each tender the way it came, with its refund ticket; the dishes were
+    // served, so they are refunded without coming back.
+    store.refundWhole = [&store](qint64 orderId, const QString& reason) -> Result<void> {
+        std::optional<fixture::FixtureReply> refusal;
+        Json* order = refundableOrder(store, orderId, refusal);
+        if (!order) return Error::platform(QString::number(refusal->body[u"code"].toInt()), refusal->body[u"msg"].toString());
+        Json lines = Json::array();
+        const Json::Array& goods = (*order)[u"goods"].toArray();
+        for (size_t i = 0; i < goods.size(); ++i)
+            lines.append(Json::object({{u"orderGoodsId"_s, lineId(orderId, int(i))},
+                                       {u"refundTotal"_s, intOf(goods[i], u"total") - refundedUnits(goods[i])},
+                                       {u"weightValue"_s, 0.0}}));
+        const Json body = Json::object({{u"orderId"_s, orderId}, {u"refundData"_s, std::move(lines)}, {u"refundType"_s, 1},
+                                        {u"refundReason"_s, reason}, {u"refundChannel"_s, 5}, {u"orderPrint"_s, true},
+                                        {u"refundDiyType"_s, 0}, {u"isShop"_s, 0}});
+        const Split split = composeRefund(*order, body);
+        if (!(split.price > 0)) return Error::platform(QString::number(kNothingLeft), u"没有可退款的金额"_s);
+        recordRefund(store, *order, split, body, textOf(cashierNow(store), u"userName"));
+        giveMemberTheirShare(store, *order, split);
+        return {};
     };
     store.on("POST", u"api/order/v1/refund/submit-refund-data"_s, submit(false));
     store.on("POST", u"api/application/v1/shop/submit-refund-data"_s, submit(false));

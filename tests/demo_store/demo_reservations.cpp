@@ -358,6 +358,8 @@ public:
         b->set(u"finishTime"_s, store_.now().toString(kSecond));
         b->set(u"finishType"_s, body[u"finishType"].toInt());
         store_.changed();
+        // Seated at its table: the table opened for it takes its deposit.
+        if (body[u"finishType"].toInt() == 1 && store_.bookingSeated) store_.bookingSeated((*b)[u"id"].toInt());
         return DemoStore::ok();
     }
 
@@ -385,9 +387,17 @@ public:
                     u"时间: "_s + b[u"refundTime"].toString()});
     }
 
-    // False when there was nothing to give back.
+    // Whether the booking holds a deposit to give back: paid, not given
+    // back, not spent on its table's bill (what was left of it went back then).
+    static bool refundable(const Json& b) {
+        return b[u"depositPaid"].toBool() && !b[u"isRefund"].toBool() && b[u"depositDeductPrice"].toReal() <= 0;
+    }
+
+    // False when there was nothing to give back. A seated booking's table
+    // holds the deposit no more.
     bool refundDeposit(Json& b) {
-        if (!b[u"depositPaid"].toBool() || b[u"isRefund"].toBool()) return false;
+        if (!refundable(b)) return false;
+        if (store_.depositGivenBack) store_.depositGivenBack(kReserveDepositBase + b[u"id"].toInt());
         b.set(u"isRefund"_s, true);
         b.set(u"refundPrice"_s, b[u"surplusDeposit"].toReal());
         b.set(u"refundTime"_s, store_.now().toString(kSecond));
@@ -418,8 +428,7 @@ public:
     fixture::FixtureReply refund(const fixture::RecordedRequest& r) {
         Json* b = byId(DemoStore::body(r)[u"orderId"].toInt());
         if (!b) return DemoStore::refuse(kReserveUnknown, u"预订单不存在"_s);
-        if (!(*b)[u"depositPaid"].toBool() || (*b)[u"isRefund"].toBool())
-            return DemoStore::refuse(kReserveNotOpen, u"没有可退的订金"_s);
+        if (!refundable(*b)) return DemoStore::refuse(kReserveNotOpen, u"没有可退的订金"_s);
         refundDeposit(*b);
         store_.changed();
         return DemoStore::ok();
@@ -431,8 +440,7 @@ public:
         const qint64 order = body[u"orderId"].toInt();
         Json* b = order > kReserveDepositBase ? byId(order - kReserveDepositBase) : nullptr;
         if (!b) return std::nullopt;
-        if (!(*b)[u"depositPaid"].toBool() || (*b)[u"isRefund"].toBool())
-            return DemoStore::refuse(kReserveNotOpen, u"没有可退的订金"_s);
+        if (!refundable(*b)) return DemoStore::refuse(kReserveNotOpen, u"没有可退的订金"_s);
         refundDeposit(*b);
         // The booking's deposit refund receipt, when asked for.
         const Json& print = body[u"needPrint"];

@@ -139,6 +139,42 @@ Json saleReverseServiceGoods(const AssistantConfirmOrderServiceFeeNew& fees, con
     return out;
 }
 
+// A table's fees as its order's detail lists them (its "serviceFee"), one
+// line a fee charged: its name, its rule, its unit and its amount; the
+// timed fee with what its timer ran up. A refund gives them back by them.
+Json saleOrderFeeLines(const Json& serviceGoods) {
+    Json out = Json::array();
+    for (qint64 type = 0; type <= 4; ++type) {
+        const Json& fee = serviceGoods[QString(u"serviceType"_s + QString::number(type))];
+        if (!fee.isObject()) continue;
+        const double amount = saleAmount(fee, u"price");
+        const qint64 times = std::max<qint64>(1, saleNumber(fee, u"total"));
+        QString rule;
+        double unit = amount;
+        switch (type) {
+        case 0: rule = u"每单 %1 元"_s.arg(saleAmount(fee, u"basePrice")); unit = saleAmount(fee, u"basePrice"); break;
+        case 1: rule = u"每位 %1 元"_s.arg(saleAmount(fee, u"basePrice")); unit = saleAmount(fee, u"basePrice"); break;
+        case 2: rule = u"商品金额的 %1%"_s.arg(saleNumber(fee, u"baseRate")); break;
+        case 3: rule = u"最低消费 %1 元"_s.arg(saleAmount(fee, u"basePrice")); break;
+        default: {
+            const Json& rules = fee[u"chargingRule"];
+            const Json first = rules.isArray() && !rules.toArray().empty() ? rules.toArray().front() : Json::object();
+            rule = u"每%1分钟 %2 元"_s.arg(saleNumber(first, u"unitTime")).arg(saleAmount(first, u"unitPrice"));
+        }
+        }
+        Json timer = Json::object({{u"chargingEndTime"_s, QString()}, {u"chargingRule"_s, Json::array()},
+                                   {u"chargingStartTime"_s, QString()}, {u"chargingTime"_s, type == 4 ? saleNumber(fee, u"chargingTime") : 0},
+                                   {u"openTime"_s, QString()}, {u"payDetail"_s, Json::array()}, {u"price"_s, type == 4 ? amount : 0.0},
+                                   {u"serviceLimit"_s, saleAmount(fee, u"serviceLimit")},
+                                   {u"serviceLimitHas"_s, saleNumber(fee, u"serviceLimitHas")}, {u"timeEndCharging"_s, 0},
+                                   {u"timeRule"_s, saleNumber(fee, u"timeRule")}, {u"timeRuleOpenAfter"_s, 0}, {u"timeStartCharging"_s, 0}});
+        out.append(Json::object({{u"discountPrice"_s, 0.0}, {u"isRefund"_s, 0}, {u"name"_s, fee[u"name"].toString()},
+                                 {u"price"_s, type <= 1 ? unit : amount / double(times)}, {u"ruleText"_s, rule},
+                                 {u"serviceType"_s, type}, {u"subtotal"_s, amount}, {u"timerRule"_s, std::move(timer)}}));
+    }
+    return out;
+}
+
 class SaleArea {
 public:
     explicit SaleArea(DemoStore& store) : store_(store), menu_(DemoMenu::fromSeedFolder(store.options().seedFolder)) {
@@ -925,6 +961,10 @@ private:
         auto priced = price(r, body);
         if (auto* refused = std::get_if<fixture::FixtureReply>(&priced)) return *refused;
         const Priced& p = std::get<Priced>(priced);
+        // A group-buy unit redeems once: a second sale (this terminal's or
+        // another's) of a unit a paid sale took is refused.
+        if (store_.groupBuyRefusal)
+            if (auto used = store_.groupBuyRefusal(body)) return *used;
         // What the payments leave must be what the terminal pays online.
         const double online = paysOnline(body) ? saleAmount(body, u"wechatPrice") : 0.0;
         if (!saleSameMoney(p.bill.payPrice, online))
@@ -952,6 +992,13 @@ private:
         // A table's new checkout replaces the unpaid order of its last one.
         if (p.atDesk) closeTableOrders(saleNumber(p.desk[u"order"], u"deskOrderId"), true);
         Json order = orderOf(p, body);
+        // A table paid again after its checkout was undone: its cups were
+        // labelled at the first payment.
+        if (p.atDesk && store_.allOrders)
+            for (const Json* earlier : store_.allOrders())
+                if (saleNumber(*earlier, u"deskOrderId") == saleNumber(p.desk[u"order"], u"deskOrderId") &&
+                    (*earlier)[u"checkoutUndone"].toBool())
+                    order.set(u"labelsPrinted"_s, true);
         if (store_.addOrder) order = store_.addOrder(order);
         const qint64 orderId = saleNumber(order, u"id");
         if (p.depositUsed > 0) useDeposit(p, orderId);
@@ -1141,6 +1188,7 @@ private:
                 order.set(u"storeDeskTitle"_s, p.reversedAtDesk[u"storeDeskTitle"]);
             }
             order.set(u"serviceGoods"_s, b.serviceGoods.isObject() ? b.serviceGoods : Json::object());
+            order.set(u"serviceFee"_s, saleOrderFeeLines(order[u"serviceGoods"]));
         }
         order.set(u"remark"_s, body[u"remark"].isString() ? body[u"remark"] : Json(QString()));
         order.set(u"goodsPrice"_s, b.goodsPrice);

@@ -1,10 +1,21 @@
 // The shift: the open-shift check, opening a shift with its petty cash, the
 // hand-over preview and figures of the open shift (from the sales paid since
 // it started, out of the orders store), the hand-over with its receipt, and
-// the handed-over records with their details. The demo starts with one shift
-// open since the start of the day, so the sign-in goes straight to selling;
-// after a hand-over a new one is opened with its petty cash (the open-shift
-// dialog of a store that works in shifts).
+// the handed-over records with their details. A store that hands over by
+// cashier has a shift of each cashier's own: the cashier's collections, on
+// whichever terminal the cashier signs in; a store that hands over by shift
+// has one shift that its cashiers work side by side, seen and handed over
+// from any of their terminals. The demo starts with two shifts open since
+// the start of the day: the store's cashier's (演示收银员), so the sign-in
+// goes straight to selling, and the one of the store that hands over by
+// shift, opened by the same cashier; every other cashier (the store
+// manager) opens a shift of their own with its petty cash at the sign-in,
+// as each one does after a hand-over (the open-shift dialog of a store that
+// works in shifts).
+//
+// State ("shift"): {"openShifts": [the open shifts, each with "byShift"
+// (the store's shift of a store that hands over by shift) and its opener's
+// userId, userMobile and userName], "records": [the handed-over shifts, newest first]}.
 #include "demo_finance_day.h"
 #include "demo_order_steps.h"
 #include "demo_refunds.h"
@@ -33,13 +44,15 @@ inline constexpr qint64 kHandoverPrintType = 5;  // the print engine prints it o
 const QString kBrandName = u"演示品牌"_s;
 const QString kStoreName = u"演示门店"_s;
 
-// The store's cashiers: the account the demo signs in with, and the two
-// who work the shifts of the store that hands over by shift
-// (demo_store_variants.cpp), side by side in one shift.
+// The store's cashiers: the account the demo signs in with, the two who
+// work the shifts of the store that hands over by shift
+// (demo_store_variants.cpp), side by side in one shift, and the store
+// manager, who works a shift of their own.
 Json staffList() {
     return Json::array({Json::object({{u"userId"_s, 3001}, {u"userMobile"_s, u"13800000000"_s}, {u"userName"_s, u"演示收银员"_s}}),
                         Json::object({{u"userId"_s, 3002}, {u"userMobile"_s, u"13833330004"_s}, {u"userName"_s, u"晚班收银员"_s}}),
-                        Json::object({{u"userId"_s, 3003}, {u"userMobile"_s, u"13833330006"_s}, {u"userName"_s, u"前台收银员"_s}})});
+                        Json::object({{u"userId"_s, 3003}, {u"userMobile"_s, u"13833330006"_s}, {u"userName"_s, u"前台收银员"_s}}),
+                        Json::object({{u"userId"_s, 3004}, {u"userMobile"_s, u"13800000009"_s}, {u"userName"_s, u"店长"_s}})});
 }
 
 // How the signed-in store hands over, as its store record says: the
@@ -80,17 +93,15 @@ constexpr double kLargestAmount = 9999999.99;
 
 Json& shiftArea(DemoStore& store) { return store.area(u"shift"); }
 
-// The open shift, nullptr when none is open.
-Json* openShift(DemoStore& store) {
-    Json* open = shiftArea(store).find(u"open");
-    return open && open->isObject() ? open : nullptr;
-}
-
 Json& records(DemoStore& store) {
     Json& area = shiftArea(store);
     if (!area.find(u"records") || !area[u"records"].isArray()) area.set(u"records"_s, Json::array());
     return *area.find(u"records");
 }
+
+// The store's cashier, who opened the demo's first shifts: the seeded
+// orders and deposits, which name no cashier, are this cashier's money.
+constexpr qint64 kSeedCashierId = 3001;
 
 // Who works the shift: the account signed in at the terminal, else (the
 // demo's first shift, open before anyone signed in) the store's cashier.
@@ -102,17 +113,62 @@ Json cashierOf(const DemoStore& store) {
     return Json::object({{u"userId"_s, intOf(who, u"userId")}, {u"userMobile"_s, who[u"mobile"]}, {u"userName"_s, name}});
 }
 
-void startShift(DemoStore& store, const QString& startTime, double pettyCash, Json shift) {
+// Whose shift a cashier works: the store's one, when it hands over by
+// shift, else the cashier's own.
+struct Holder {
+    bool byShift = false;
+    qint64 userId = 0;
+    bool holds(const Json& shift) const {
+        return byShift ? shift[u"byShift"].toBool() : !shift[u"byShift"].toBool() && intOf(shift, u"userId") == userId;
+    }
+};
+
+Json& openShifts(DemoStore& store) {
+    Json& area = shiftArea(store);
+    // A state kept when the store had one open shift: that one is its cashier's.
+    if (Json* old = area.find(u"open")) {
+        Json kept = old->isObject() ? *old : Json();
+        area.remove(u"open"_s);
+        Json list = Json::array();
+        if (kept.isObject()) list.append(std::move(kept));
+        area.set(u"openShifts"_s, std::move(list));
+    }
+    if (!area.find(u"openShifts") || !area[u"openShifts"].isArray()) area.set(u"openShifts"_s, Json::array());
+    return *area.find(u"openShifts");
+}
+
+// The open shift of `holder`, nullptr when none is open.
+Json* openShiftOf(DemoStore& store, const Holder& holder) {
+    for (Json& shift : openShifts(store).toArray())
+        if (holder.holds(shift)) return &shift;
+    return nullptr;
+}
+
+void startShift(DemoStore& store, const QString& startTime, double pettyCash, Json shift, const Holder& holder) {
     shift.set(u"id"_s, store.nextId(u"handoverRecord", 5001));
     shift.set(u"startTime"_s, startTime);
-    // Money taken after the last hand-over and before this opening (the
-    // opening put off at sign-in) is in this shift's drawer: its figures
-    // count from that hand-over on, so each collection is in one hand-over.
-    if (records(store).size() > 0) shift.set(u"countsAfter"_s, records(store).at(0)[u"endTime"].toString());
+    shift.set(u"byShift"_s, holder.byShift);
+    // Money taken after the holder's last hand-over and before this opening
+    // (the opening put off at sign-in) is in this shift's drawer: its
+    // figures count from that hand-over on, so each collection is in one
+    // hand-over.
+    for (const Json& record : records(store).toArray())
+        if (holder.holds(record) || (holder.byShift && record[u"byShift"].toBool())) {
+            shift.set(u"countsAfter"_s, record[u"endTime"].toString());
+            break;
+        }
     shift.set(u"pettyCash"_s, pettyCash);
-    shiftArea(store).set(u"open"_s, std::move(shift));
+    openShifts(store).append(std::move(shift));
     store.changed();
 }
+
+// The shift the cashier signed in at the terminal works.
+Holder holderOf(DemoStore& store) {
+    return {handoverSettings(store).type == 1, intOf(cashierOf(store), u"userId")};
+}
+
+// The open shift of the cashier signed in at the terminal, nullptr when none is open.
+Json* openShift(DemoStore& store) { return openShiftOf(store, holderOf(store)); }
 
 // The time a shift's figures cover: from its start (or, when an earlier
 // hand-over ended before it, from just after that hand-over) to `end`.
@@ -345,9 +401,9 @@ struct Spending {
 };
 
 // Who took an order's money: the cashier it records, else (a seeded order)
-// the shift's.
-qint64 cashierIdOf(const Json& order, const Json& shift) {
-    return order[u"storeUid"].isNumber() ? intOf(order, u"storeUid") : intOf(shift, u"userId");
+// the store's cashier.
+qint64 cashierIdOf(const Json& order, const Json&) {
+    return order[u"storeUid"].isNumber() ? intOf(order, u"storeUid") : kSeedCashierId;
 }
 
 // Who gave back a refund record's money: the staff member it names, else
@@ -387,8 +443,10 @@ QHash<qint64, double> refundedWithin(const Json& order, const QList<Tender>& ten
 // The figures of the sales paid (and refunded) in the shift's period (up to `end`), as the
 // preview detail and a record's day read them; with `onlyCashier`, of what
 // that cashier took in and gave back alone: the sales sold and refunds
-// given, the other business taken and given back.
-Json figures(DemoStore& store, const Json& shift, const QString& end, std::optional<qint64> onlyCashier = std::nullopt) {
+// given, the other business taken and given back, and with `storeCollections`
+// (a cashier's own shift) what came in without a cashier besides.
+Json figures(DemoStore& store, const Json& shift, const QString& end, std::optional<qint64> onlyCashier = std::nullopt,
+             bool storeCollections = false) {
     const QString start = shift[u"startTime"].toString();
     const Period period = periodOf(shift, end);
     auto within = [&](const QString& time) { return period.contains(time); };
@@ -403,7 +461,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
         for (const Json* order : store.allOrders()) {
             // The mall's orders are paid to the brand online, not taken at the counter.
             if (!(*order)[u"isPaid"].toBool() || intOf(*order, u"isShop") == 1) continue;
-            const bool sold = !onlyCashier || cashierIdOf(*order, shift) == *onlyCashier;
+            const bool byCashier = onlyCashier && !(storeCollections && !takenByCashier(*order));
+            const bool sold = !byCashier || cashierIdOf(*order, shift) == *onlyCashier;
             const bool paidHere = sold && within((*order)[u"payTime"].toString());
             QList<Tender> tenders = tendersOf(*order);
             if (const double deposit = realOf(*order, u"reserveDeskDepositDeductPrice"); deposit > 0)
@@ -413,7 +472,8 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
             // refund gives it back.
             for (const auto& [kind, coupon] : finCouponTenders(store, *order))
                 if (coupon.revenue > 0) tenders << Tender{kind, coupon.name, coupon.revenue};
-            const QHash<qint64, double> back = refundedWithin(*order, tenders, period, shift, onlyCashier);
+            const QHash<qint64, double> back =
+                refundedWithin(*order, tenders, period, shift, byCashier ? onlyCashier : std::nullopt);
             if (!paidHere && back.isEmpty()) continue;
             const bool cashier = takenByCashier(*order);
             std::map<qint64, PayRow>& rows = cashier ? pays : nonCashierPays;
@@ -474,7 +534,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
     // period, each in the row of the cashier who took or gave back its money.
     std::map<qint64, OutRow> outs;
     const auto tellerMatches = [&](const Teller& t) {
-        return !onlyCashier || (t.known ? t.userId : intOf(shift, u"userId")) == *onlyCashier;
+        return !onlyCashier || (t.known ? t.userId : kSeedCashierId) == *onlyCashier;
     };
     for (const OtherTake& take : otherTakes(store)) {
         const bool paidHere = within(take.payTime) && tellerMatches(take.takenBy);
@@ -510,7 +570,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
     // without a cashier, so the store's collections apart from the
     // cashiers' (a balance spent through one is spending, not collected).
     double payCodeBalance = 0;
-    if (!onlyCashier)
+    if (!onlyCashier || storeCollections)
         for (const Json& o : demoPayCodeOrders(store)) {
             if (!o[u"isPaid"].toBool()) continue;
             const bool paidHere = within(textOf(o, u"payTime"));
@@ -651,12 +711,14 @@ Json cashierList(DemoStore& store, const Json& shift, const QString& end) {
     return list;
 }
 
-// The figures of a shift as the store's handover type shows them; by
-// shift, each cashier's as the shift was opened (`opened`: its cashier is
-// the one of the seed's orders).
+// The figures of a shift as the store's handover type shows them: by
+// shift, the store's with each cashier's as the shift was opened (`opened`);
+// by cashier, its cashier's own collections and the store's taken without
+// a cashier in its time.
 Json shiftFigures(DemoStore& store, const Json& shift, const QString& end, const HandoverSettings& settings,
                   const Json& opened) {
-    Json day = figures(store, shift, end);
+    Json day = settings.type == 1 ? figures(store, shift, end)
+                                  : figures(store, shift, end, intOf(opened, u"userId"), /*storeCollections=*/true);
     day.set(u"handoverType"_s, settings.type);
     if (settings.type == 1) day.set(u"cashierList"_s, cashierList(store, opened, end));
     return day;
@@ -731,7 +793,7 @@ void installOpening(DemoStore& store) {
                  if (!petty.isNumber() || petty.toReal() < 0)
                      return DemoStore::refuse(kBadRequest, u"请输入正确的备用金"_s);
                  if (openShift(store)) return DemoStore::refuse(kShiftState, u"当前已开班，请勿重复开班"_s);
-                 startShift(store, storeTime(store), petty.toReal(), cashierOf(store));
+                 startShift(store, storeTime(store), petty.toReal(), cashierOf(store), holderOf(store));
                  return DemoStore::ok();
              });
 }
@@ -741,7 +803,7 @@ void installHandover(DemoStore& store) {
              [&store](const fixture::RecordedRequest&) {
                  const QString now = storeTime(store);
                  const Json* open = openShift(store);
-                 const Json shift = open ? *open : staffList().at(0);
+                 const Json shift = open ? *open : cashierOf(store);
                  const QString start = shift[u"startTime"].toString();
                  const Json day = open ? figures(store, shift, now) : Json::object();
                  const HandoverSettings settings = handoverSettings(store);
@@ -805,8 +867,12 @@ void installHandover(DemoStore& store) {
                  if (body[u"isPrint"].toBool() && store.ticketJobs)
                      for (Json& job : store.ticketJobs(u"交班单"_s, receiptLines(record), kHandoverPrintType))
                          printData.append(std::move(job));
+                 const qint64 handedOver = intOf(*open, u"id");
                  records(store).toArray().insert(records(store).toArray().begin(), std::move(record));
-                 shiftArea(store).set(u"open"_s, nullptr);
+                 Json::Array& still = openShifts(store).toArray();
+                 still.erase(std::remove_if(still.begin(), still.end(),
+                                            [&](const Json& s) { return intOf(s, u"id") == handedOver; }),
+                             still.end());
                  store.changed();
                  return DemoStore::ok(Json::object({{u"printData"_s, std::move(printData)}}));
              });
@@ -872,8 +938,12 @@ void installRecords(DemoStore& store) {
                  Json all = Json::array();
                  const HandoverSettings settings = handoverSettings(store);
                  QList<Json> unfinished;
-                 if (const Json* open = openShift(store)) unfinished << *open;
-                 if (settings.type == 1) unfinished << pendingShift(store);
+                 // The store's shifts not handed over: every cashier's own, or the store's one.
+                 const qint64 userId = queryInt(request, u"userId", 0);
+                 for (const Json& open : openShifts(store).toArray())
+                     if (open[u"byShift"].toBool() == (settings.type == 1) && (userId == 0 || intOf(open, u"userId") == userId))
+                         unfinished << open;
+                 if (settings.type == 1 && (userId == 0 || userId == kSeedCashierId)) unfinished << pendingShift(store);
                  for (const Json& shift : unfinished) {
                      const QString start = shift[u"startTime"].toString();
                      all.append(Json::object({{u"duration"_s, durationText(start, storeTime(store), DemoStore::inEnglish(request))},
@@ -952,10 +1022,15 @@ const Json* findStaffById(qint64 userId) {
 Json cashierNow(const DemoStore& store) { return shift_area::cashierOf(store); }
 
 void installShiftRules(DemoStore& store) {
-    // The first run of the demo: a shift open since the start of the day.
-    if (!shift_area::shiftArea(store).find(u"open") && shift_area::records(store).size() == 0)
-        shift_area::startShift(store, store.now().date().toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s, 0,
-                               shift_area::staffList().at(0));
+    // The first run of the demo: the store's cashier's shift and the one of
+    // the store that hands over by shift, open since the start of the day.
+    if (!shift_area::shiftArea(store).find(u"open") && !shift_area::shiftArea(store).find(u"openShifts") &&
+        shift_area::records(store).size() == 0) {
+        const QString dayStart = store.now().date().toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s;
+        const Json cashier = shift_area::staffList().at(0);
+        shift_area::startShift(store, dayStart, 0, cashier, {.byShift = false, .userId = intOf(cashier, u"userId")});
+        shift_area::startShift(store, dayStart, 0, cashier, {.byShift = true});
+    }
     shift_area::installOpening(store);
     shift_area::installHandover(store);
     shift_area::installRecords(store);

@@ -146,7 +146,7 @@ const QHash<QString, QString>& demoEnglishWords() {
         {u"请输入正确的手机号"_s, u"Enter a valid mobile number"_s},
         {u"请输入正确的备用金"_s, u"Enter a valid float amount"_s},
         {u"请输入正确的上交金额"_s, u"Enter a valid hand-in amount"_s},
-        {u"请输入备注"_s, u"Enter a remark"_s},
+        {u"请输入备注"_s, u"Enter note"_s},
         {u"请输入图形验证码"_s, u"Enter the picture code"_s},
         {u"请输入商品组名称"_s, u"Enter the goods group name"_s},
         {u"请输入商品名称"_s, u"Enter the goods name"_s},
@@ -457,11 +457,38 @@ qint64 DemoStore::nextId(QStringView counter, qint64 first) {
     return next;
 }
 
+namespace {
+
+// The request a rule answers, on the store's list while it does.
+class DemoAnswering {
+public:
+    DemoAnswering(QList<const fixture::RecordedRequest*>& list, const fixture::RecordedRequest& request) : list_(list) {
+        list_.append(&request);
+    }
+    ~DemoAnswering() { list_.removeLast(); }
+    DemoAnswering(const DemoAnswering&) = delete;
+    DemoAnswering& operator=(const DemoAnswering&) = delete;
+
+private:
+    QList<const fixture::RecordedRequest*>& list_;
+};
+
+}  // namespace
+
+std::optional<QByteArray> DemoStore::callerHeader(QByteArrayView name) const {
+    for (qsizetype i = answering_.size() - 1; i >= 0; --i)
+        if (auto value = answering_[i]->header(name); value && !value->isEmpty()) return value;
+    return std::nullopt;
+}
+
+QString DemoStore::callerDevice() const { return QString::fromUtf8(callerHeader("X-Device").value_or(QByteArray())); }
+
 void DemoStore::on(const QByteArray& method, const QString& path, Handler handler) {
     routes_.append({method, fixture::normalizedPath(path)});
     handlers_.append(handler);
     // The back-end's own words reach an English terminal in English.
     auto worded = [this, rule = std::move(handler)](const fixture::RecordedRequest& request) {
+        const DemoAnswering answering(answering_, request);
         fixture::FixtureReply reply = rule(request);
         inLanguage(request, reply);
         return reply;
@@ -490,6 +517,7 @@ std::optional<fixture::FixtureReply> DemoStore::respond(const fixture::RecordedR
         if (auto lapsed = lapsedSignIn(request)) return worded(lapsed);
     if (auto refusal = refusalOf(request, undeclaredKeys())) return worded(refusal);
     const QString path = fixture::normalizedPath(request.path);
+    const DemoAnswering answering(answering_, request);
     for (qsizetype i = routes_.size() - 1; i >= 0; --i)
         if ((routes_[i].first.isEmpty() || routes_[i].first == request.method) && routes_[i].second == path)
             return worded(handlers_[i](request));

@@ -169,6 +169,15 @@ public:
     // The rule that answers method + path now (the last one added), to be
     // handed on by a rule added later for the same path; empty when none.
     Handler handlerOf(const QByteArray& method, const QString& path) const;
+    // The value of header `name` of the request being answered now: of the
+    // innermost one that has it, since a rule's own look-ups through
+    // `respond` are made on behalf of the request that reached the rule.
+    // Nothing outside an answer (a timer, a test driving the store).
+    std::optional<QByteArray> callerHeader(QByteArrayView name) const;
+    // The terminal that sent the request being answered (its "X-Device",
+    // the equipment id its print engine compares a job's clientId with);
+    // empty outside an answer.
+    QString callerDevice() const;
 
     // A neutral answer record of the back-end (templates/<name>.json): every
     // key the app's reader needs, with zero values, to be filled in.
@@ -263,6 +272,11 @@ public:
     // be reversed: the error's code is the refusal's envelope code (digits),
     // its message the refusal's message.
     std::function<Result<void>(qint64 orderId, qint64 newOrderId)> reverseOrder;
+    // The refunds area: what is left of a paid order given back whole, each
+    // tender the way it came, recorded as a refund (by the cashier of the
+    // request) with its refund ticket, the member's balance and points
+    // back; fails, changing nothing, when nothing is left to give back.
+    std::function<Result<void>(qint64 orderId, const QString& reason)> refundWhole;
     // Whether the order owes the rest of a collection begun at the terminal
     // (paid later online through the sale road's pay), and that rest paid.
     std::function<bool(qint64 orderId)> owesCollect;
@@ -273,9 +287,12 @@ public:
     // the new order that will replace it. Fails, changing nothing, as
     // reverseOrder does, and for a return the order's lines do not hold.
     std::function<Result<void>(const Json& body)> reverseReturn;
-    // The account area: who is signed in and where, as an order records its
-    // store and cashier: {"userId", "userName", "mobile", "signInTime" (the
-    // terminal's store sign-in, "" before one), "storeId", "storeName"}.
+    // The account area: who sent the request being answered and where, as
+    // an order records its store and cashier: {"userId", "userName",
+    // "mobile", "signInTime" (the terminal's store sign-in, "" before one),
+    // "storeId", "storeName"}. Each sign-in has a token of its own, and a
+    // request is its token's; one without a token the store handed out (and
+    // a call outside any request) is the newest sign-in's.
     std::function<Json()> signedIn;
     // The account area: the store `storeId` of a brand of an older version
     // ({"storeId", "storeName", "brandName"}), as its accounts see it; null
@@ -292,6 +309,13 @@ public:
     std::function<void()> expireSignIn;
     // The refusal of a request whose token has lapsed (none for any other).
     std::function<std::optional<fixture::FixtureReply>(const fixture::RecordedRequest&)> lapsedSignIn;
+    // The desks area: a deposit order given back elsewhere (a booking's on
+    // its page or the deposit bills'), which the table's order that held it
+    // holds no more.
+    std::function<void(qint64 depositOrderId)> depositGivenBack;
+    // The desks area: a booking marked seated, whose table (opened for it)
+    // takes its deposit now.
+    std::function<void(qint64 bookingId)> bookingSeated;
     // The reservations area: a seated booking's paid deposit spent on its
     // table's bill at the checkout, `used` of it paying the bill and
     // `givenBack` (what it held beyond the bill) handed back to the guest.
@@ -313,6 +337,12 @@ public:
     // back-end pushes them.
     std::function<QList<Json>(const QString& title, const QStringList& lines, qint64 printType)> ticketJobs;
     std::function<void(const QList<Json>& jobs)> printJobs;
+    // The redemption area: the refusal of a sale whose group-buy selections
+    // (the confirm's "saleMeituanVerifySelectedCoupon" and
+    // "saleDouyinVerifySelectedCoupon" with their voucher lists, each
+    // selection one unit) take a unit that paid sales redeemed already;
+    // nothing when every unit is still to be redeemed.
+    std::function<std::optional<fixture::FixtureReply>(const Json& body)> groupBuyRefusal;
     // The add-on deal (超值换购) the signed-in store offers a sale now, as the
     // exchange-goods list answers it ({"id", "list": the offers, each with
     // its goodsId, specId, exchangePrice, limitNum and stock ...}); the sale
@@ -353,6 +383,8 @@ private:
     QStringList contractRefusals_;
     ResendRule resendRule_;
     QStringList untranslated_;
+    // The requests being answered, innermost last.
+    mutable QList<const fixture::RecordedRequest*> answering_;
 };
 
 // The areas' rules, each in its own file.

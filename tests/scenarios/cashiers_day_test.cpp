@@ -255,13 +255,7 @@ protected:
     // Signs out through the title bar's close button, as the cashier does.
     void signOut() {
         ASSERT_NO_FATAL_FAILURE(closePrintNotice());
-        WindowsTitleBarCloseButton* close = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] { return (close = terminal().findShown<WindowsTitleBarCloseButton>()) != nullptr; }, u"the close button"_s));
-        terminal().tap(close, u"the close button"_s);
-        terminal().tapText(t().widgets.accountInfo.logout);
-        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"after the sign-out"_s);
+        ASSERT_NO_FATAL_FAILURE(signOutByCloseButton(terminal()));
     }
     // The shift page from the side menu's hand-over button.
     void openShiftPage() {
@@ -638,9 +632,9 @@ TEST_F(CashiersDay, two_cashiers_by_shift_blind_every_figure_is_the_sum_of_the_d
     ASSERT_TRUE(terminal().waitText(u"无备用金时，请输入0"_s)) << shown().toStdString();
     for (const QString& key : {u"1"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
     terminal().tapText(u"开班"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().demo().area(u"shift")[u"open"].isObject(); }, u"the new shift"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return storesOpenShift(store()).isObject(); }, u"the new shift"_s));
     terminal().expectNotLoading(u"after the opening"_s);
-    EXPECT_DOUBLE_EQ(store().demo().area(u"shift")[u"open"][u"pettyCash"].toReal(), 100);
+    EXPECT_DOUBLE_EQ(storesOpenShift(store())[u"pettyCash"].toReal(), 100);
 
     // Today's finance pages before the day's trade.
     FinanceDay before;
@@ -717,7 +711,7 @@ TEST_F(CashiersDay, two_cashiers_by_shift_blind_every_figure_is_the_sum_of_the_d
     // ---- 前台收银员 signs in mid-shift, at the tables: the shift is still open.
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
     ASSERT_NO_FATAL_FAILURE(signInAs(kFrontCashier, kDeskPanel));
-    EXPECT_TRUE(store().demo().area(u"shift")[u"open"].isObject());
+    EXPECT_TRUE(storesOpenShift(store()).isObject());
 
     // A booking of V03 tonight with a deposit of 50 paid in cash.
     ASSERT_NO_FATAL_FAILURE(closePrintNotice());

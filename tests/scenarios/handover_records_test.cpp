@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(terminal().waitText(floatHint)) << shown().toStdString();
         for (const QString& key : {u"1"_s, u"0"_s, u"0"_s}) terminal().tapKey(key);
         terminal().tapText(u"开班"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return !store().demo().area(u"shift")[u"open"][u"startTime"].toString().isEmpty(); },
+        ASSERT_TRUE(terminal().waitUntil([&] { return !openShiftOpenedBy(store(), u"13800000009"_s)[u"startTime"].toString().isEmpty(); },
                                          u"the new shift"_s));
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(floatHint) == nullptr; }, u"the float dialog closed"_s));
     }
@@ -192,7 +192,7 @@ TEST_F(HandoverRecords, the_account_drawer_after_a_shift_opened_offers_its_hand_
     EXPECT_TRUE(std::any_of(asked.rbegin(), opening, [](const fixture::RecordedRequest& r) {
         return r.path.endsWith(u"/padCashStoreHandoverOpenCheck");
     }));
-    const QString start = store().demo().area(u"shift")[u"open"][u"startTime"].toString();
+    const QString start = openShiftOpenedBy(store(), u"13800000009"_s)[u"startTime"].toString();
     ASSERT_FALSE(start.isEmpty());
     terminal().expectNotLoading(u"after the opening"_s);
     terminal().tapText(u"员工账号"_s);

@@ -2,6 +2,7 @@
 // the hand-over page to the sign-in page, with the hand-over receipt printed
 // once on the store's receipt printer; a cash out beyond what the store
 // keeps is refused first, told, and the page stays to be put right.
+#include "account_steps.h"
 #include "sale_steps.h"
 #include "demo_seed.h"
 #include "scenario_test.h"
@@ -103,7 +104,7 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
     const Json refused = bodyOf(store().sent(handoverPath).first());
     EXPECT_DOUBLE_EQ(refused[u"submitAmount"].toReal(), 1000000000.0);
     EXPECT_EQ(refused[u"submitAmountRemark"].toString(), u"盘点"_s);
-    EXPECT_TRUE(store().demo().area(u"shift"_s)[u"open"].isObject()) << "the shift stays open";
+    EXPECT_TRUE(openShiftOpenedBy(store(), u"13800000000"_s).isObject()) << "the shift stays open";
 
     // Put right: the cash taken in, as the shift counts it.
     ASSERT_NO_FATAL_FAILURE(enterCashOut(QString::number(shiftCash)));

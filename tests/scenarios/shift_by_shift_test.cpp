@@ -128,7 +128,7 @@ TEST_F(ShiftByShift, a_shift_is_handed_over_by_shift_with_each_cashiers_collecti
         << shiftName.toStdString() << " not in: " << shown().toStdString();
     terminal().tapKey(u"0"_s);
     terminal().tapText(u"开班"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().demo().area(u"shift")[u"open"].isObject(); }, u"the next shift"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return storesOpenShift(store()).isObject(); }, u"the next shift"_s));
     terminal().expectNotLoading(u"after the opening"_s);
     // The terminal reads the open shift again before its account drawer offers the hand-over.
     ASSERT_TRUE(terminal().waitUntil(
@@ -158,8 +158,7 @@ TEST_F(ShiftByShift, a_refused_preview_is_told_and_the_open_shift_found_again) {
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"服务繁忙，请稍后再试"_s); },
                                      u"the refused preview told"_s))
         << terminal().toast().toStdString();
-    ASSERT_NE(store().demo().area(u"shift").find(u"open"), nullptr);
-    EXPECT_TRUE(store().demo().area(u"shift")[u"open"].isObject()) << "the refused look closed the shift";
+    EXPECT_TRUE(storesOpenShift(store()).isObject()) << "the refused look closed the shift";
     terminal().tapText(u"交班记录"_s);
     terminal().tapText(u"交接班"_s);
     EXPECT_TRUE(terminal().waitText(u"开始交班"_s)) << shown().toStdString();

@@ -9,6 +9,7 @@
 // asked first at the next checkout: paid meanwhile, it closes the sale up;
 // unpaid, it is waited for again while the customer may pay it, and only
 // the cashier gives it up. Nothing is charged a second time.
+#include "account_steps.h"
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "another_terminal.h"
@@ -19,7 +20,6 @@
 #include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "support/test_support.h"
 #include "utils/guards.h"
-#include "widgets/business/windows_title_bar.h"
 
 #include <QTest>
 
@@ -108,16 +108,7 @@ protected:
     }
 
     // Signs out through the title bar's close button, as the cashier does.
-    void signOut() {
-        WindowsTitleBarCloseButton* close = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] { return (close = terminal().findShown<WindowsTitleBarCloseButton>()) != nullptr; },
-            u"the close button"_s));
-        terminal().tap(close, u"the close button"_s);
-        terminal().tapText(t().widgets.accountInfo.logout);
-        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"after the sign-out"_s);
-    }
+    void signOut() { ASSERT_NO_FATAL_FAILURE(signOutByCloseButton(terminal())); }
 
     // The menu has loaded, and what the bag holds after the sign-in has settled.
     QStringList bagAfterSignIn() {
@@ -164,6 +155,11 @@ TEST_F(SignInLapse, another_account_signing_in_after_the_lapse_finds_an_empty_ba
     ASSERT_NO_FATAL_FAILURE(expectSentToTheLoginPage());
 
     ASSERT_NO_FATAL_FAILURE(signInAsTheManager(terminal()));
+    // The manager works a shift of their own, none open yet: the menu asks
+    // for its float once it has read the shift, and the opening is put off.
+    ASSERT_TRUE(terminal().waitText(u"无备用金时，请输入0"_s)) << shown().toStdString();
+    terminal().tapText(u"暂不开班"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"暂不开班"_s) == nullptr; }, u"the float dialog closed"_s));
     EXPECT_EQ(bagAfterSignIn(), QStringList{});
 
     ASSERT_NO_FATAL_FAILURE(signOut());

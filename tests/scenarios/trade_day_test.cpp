@@ -94,6 +94,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The store manager, who opens the day's shift of their own.
+const QString kManager = u"13800000009"_s;
+
 const QString kTradeDayCardPay = u"api/store/v1/assistant/member/assistantMemberCardOrderPay"_s;
 const QString kTradeDayTopUp = u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s;
 
@@ -291,7 +294,7 @@ protected:
             terminal().failWithScreenshot(u"trade_day_no_shift"_s, u"no shift opened: "_s + shown());
             return {};
         }
-        EXPECT_DOUBLE_EQ(store().demo().area(u"shift")[u"open"][u"pettyCash"].toReal(), 100);
+        EXPECT_DOUBLE_EQ(openShiftOpenedBy(store(), kManager)[u"pettyCash"].toReal(), 100);
         terminal().expectSettled(u"with the shift open"_s);
         return shiftStart();
     }
@@ -725,7 +728,7 @@ protected:
     }
 
     // The new shift's start, as the store keeps it.
-    QString shiftStart() { return store().demo().area(u"shift")[u"open"][u"startTime"].toString(); }
+    QString shiftStart() { return openShiftOpenedBy(store(), kManager)[u"startTime"].toString(); }
 
     // The checkout's last confirm, as the store got it.
     Json lastConfirm() { return demo::DemoStore::body(store().sent(u"api/store/v1/assistant/order/confirm"_s).last()); }
@@ -1426,7 +1429,7 @@ TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
     ASSERT_NO_FATAL_FAILURE(terminal().signIn());
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
-    const QString start = store().demo().area(u"shift")[u"open"][u"startTime"].toString();
+    const QString start = openShiftOpenedBy(store(), u"13800000000"_s)[u"startTime"].toString();
     ASSERT_FALSE(start.isEmpty()) << "the day's shift is open";
     const TradeDayAnswers before = todaysAnswers();
 

@@ -7,6 +7,7 @@
 #include "demo_ops_test_support.h"
 #include "demo_store/demo_push.h"
 #include "pages/account/api/handover_api.h"
+#include "demo_store/demo_order_envelopes.h"
 #include "pages/order/api/order_api.h"
 #include "pages/order/api/order_calling_api.h"
 #include "request/kelo_http_manager.h"
@@ -36,7 +37,7 @@ protected:
         q.orderType = orderType;
         q.orderChannel = 0;
         q.keywords = keywords;
-        auto r = await(OrderCallingApi().orderCallingLsGet(q));
+        auto r = await(demo::envelopeOf(OrderCallingApi().orderCallingLsGet(q)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         if (!r || r->code != 0 || !r->data) return {};
         return *r->data;
@@ -107,8 +108,8 @@ TEST_F(DemoBoardTest, the_board_lists_todays_paid_orders_by_making_state_with_it
 TEST_F(DemoBoardTest, the_board_steps_an_order_finishes_at_once_and_calls_again_only_a_ready_one) {
     seedBoard();
     const OrderCallingApi api;
-    auto code = [&](const Future<Result<BaseApiModel>>& f) {
-        Result<BaseApiModel> r = await(f);
+    auto code = [&](const Future<ApiOutcome<BaseApiModel>>& f) {
+        Result<BaseApiModel> r = await(demo::envelopeOf(f));
         return r ? r->code : -1;
     };
     struct Step {
@@ -272,13 +273,9 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     addOrder(1, 40);
     // A mini-program's order, paid in the customer's own app: no cashier took it.
     addOrder(2, 40, {{u"orderChannel"_s, 1}, {u"cashPrice"_s, 0.0}, {u"wechatPrice"_s, 15.0}});
+    // The store's cashier, signed in at the terminal, hands over the shift of their own.
     const PadCashStoreHandoverPreviewResp p = preview();
     const HandoverApi api;
-    // The manager signed in at the terminal hands the shift over.
-    store->signedIn = [] {
-        return Json::object({{u"userId"_s, 3009}, {u"userName"_s, u"店长"_s}, {u"mobile"_s, u"13800000009"_s},
-                             {u"signInTime"_s, u"2025-03-14 08:00:00"_s}});
-    };
     PadCashStoreHandoverNewReq req{.handoverRecordsId = p.handoverRecordsId,
                                    .isPrint = true,
                                    .pettyCash = 100,
@@ -293,7 +290,7 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_EQ(done->data->printData[0].printType, PrintInfoFromMqtt::kHandoverPrintType);
     const QString& receipt = done->data->printData[0].body;
     EXPECT_TRUE(receipt.contains(u"上交金额：120.00"_s));
-    EXPECT_TRUE(receipt.contains(u"收银员：店长"_s)) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(u"收银员：演示收银员"_s)) << receipt.toStdString();
     // Its total collected is the sum of its tender lines: the cashier's 20 in cash and the app's 15.
     EXPECT_TRUE(receipt.contains(u"现金：20.00"_s)) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains(u"微信：15.00"_s)) << receipt.toStdString();
@@ -312,8 +309,8 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     ASSERT_EQ(list->data->list.size(), 1);
     EXPECT_EQ(list->data->list[0].id, p.handoverRecordsId);
     EXPECT_DOUBLE_EQ(list->data->list[0].incomePrice, 35.0);
-    EXPECT_EQ(list->data->list[0].userName, u"店长"_s);
-    EXPECT_EQ(list->data->list[0].userMobile, u"13800000009"_s);
+    EXPECT_EQ(list->data->list[0].userName, u"演示收银员"_s);
+    EXPECT_EQ(list->data->list[0].userMobile, u"13800000000"_s);
     EXPECT_EQ(list->data->list[0].duration, u"12小时30分"_s);
     query.date = {QDate(2025, 3, 15).startOfDay(), QDate(2025, 3, 16).startOfDay()};
     query.handoverTime = handoverRangeText(QDate(2025, 3, 15), QDate(2025, 3, 16));
@@ -326,7 +323,12 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_EQ(detail->data->list[0].pettyCashRemark, u"零钱"_s);
     EXPECT_DOUBLE_EQ(detail->data->list[0].cashPrice, 20);
 
-    // The next cashier opens a shift with petty cash; once open, not again.
+    // The manager signs in at the terminal next and opens a shift with
+    // petty cash; once open, not again.
+    store->signedIn = [] {
+        return Json::object({{u"userId"_s, 3004}, {u"userName"_s, u"店长"_s}, {u"mobile"_s, u"13800000009"_s},
+                             {u"signInTime"_s, u"2025-03-14 08:00:00"_s}});
+    };
     EXPECT_EQ(await(api.padCashStoreHandoverOpen(-1))->code, demo::kBadRequest);
     EXPECT_EQ(await(api.padCashStoreHandoverOpen(50))->code, 0);
     EXPECT_NE(await(api.padCashStoreHandoverOpen(50))->code, 0);
@@ -385,7 +387,7 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_EQ(*failed, seededFailed + QSet<qint64>{kitchen});
 
     // The print log counts the printed tickets by template.
-    const auto counts = await(OrderApi().brandPrinterTimesLogList(1));
+    const auto counts = await(demo::envelopeOf(OrderApi().brandPrinterTimesLogList(1)));
     ASSERT_TRUE(counts) << counts.error().message.toStdString();
     ASSERT_TRUE(counts->data);
     ASSERT_EQ(counts->data->list.size(), 1);

@@ -320,3 +320,37 @@ TEST_F(DemoGoodsLibraryTest, a_stock_below_0_and_a_price_out_of_range_are_refuse
             << "a refused figure was held";
     }
 }
+
+// A goods' stock is one figure: the menu's tile reads what the goods pages'
+// sales list holds, a limited stock as its figure and a stock of 0 sold
+// out, and a goods without a limit neither.
+TEST_F(DemoGoodsLibraryTest, a_goods_stock_reads_the_same_on_the_menu_and_on_the_goods_pages) {
+    fixture::RecordedRequest r{.method = "GET", .path = u"api/goods/v1/store/goods/get-list"_s,
+                               .query = u"page=1&pageSize=50&storeId=2001&channel=0&categoryId=-1&status=-1&sellOff=-1"
+                                        u"&sellOut=-1&name=&type=-1&showAllSpec=1"_s};
+    const auto sales = store->respond(r);
+    ASSERT_TRUE(sales);
+    auto menu = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+    ASSERT_TRUE(menu && menu->data);
+    const struct {
+        qint64 goodsId;
+        const char* name;
+        bool limited;
+        double stock;
+    } cases[] = {{14, "黄油可颂, sold out", true, 0}, {15, "葡式蛋挞, 8 left", true, 8}, {1, "珍珠奶茶, no limit", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json* row = nullptr;
+        for (const Json& g : sales->body[u"data"][u"list"].toArray())
+            if (g[u"goodsId"].toInt() == c.goodsId) row = &g;
+        ASSERT_NE(row, nullptr);
+        const Json& spec = (*row)[u"allSpec"].toArray().front();
+        EXPECT_EQ(spec[u"stockType"].toInt(), c.limited ? 1 : 0);
+        const auto tile = std::find_if(menu->data->list.begin(), menu->data->list.end(), [&](const auto& t) { return t.id == c.goodsId; });
+        ASSERT_NE(tile, menu->data->list.end());
+        EXPECT_EQ(tile->showStock != 0, c.limited);
+        if (!c.limited) continue;
+        EXPECT_DOUBLE_EQ(spec[u"stock"].toReal(), c.stock);
+        EXPECT_DOUBLE_EQ(tile->stock.toReal(), c.stock);
+    }
+}

@@ -2,8 +2,10 @@
 // what each code prepares or loads is read by the app's models, an unknown
 // code is refused, and a member coupon or points-mall order redeems once.
 #include "api_test_support.h"
+#include "demo_cart_line.h"
 #include "demo_store/demo_store.h"
 #include "pages/checkstand/api/checkstand_api.h"
+#include "pages/settlement/apis/settlement_api.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,44 @@ protected:
         ApiTest::SetUp();
         store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
         ASSERT_TRUE(store->install().ok());
+    }
+    // `num` pearl milk teas (goods 1, 12.00) in the counter cart, one line.
+    void addTeas(qint64 num) {
+        const Json::Object line = demo_test::teaCartLine(num);
+        auto added = await(CheckstandApi().goodsAddToCart(line));
+        ASSERT_TRUE(added.ok() && added->code == 0);
+    }
+    // The cart checked out with the coupons of `req`, the rest paid in cash; the envelope code.
+    qint64 payInCash(const OrderConfirmReq& req) {
+        auto priced = await(SettlementApi().orderConfirmV2(req));
+        EXPECT_TRUE(priced.ok() && priced->code == 0 && priced->data);
+        if (!priced.ok() || !priced->data) return -1;
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+        body.cash = true;
+        body.cashPrice = priced->data->price.payPrice;
+        body.giveChangePrice = 0.0;
+        auto paid = await(SettlementApi().orderSubmitV2(body));
+        EXPECT_TRUE(paid.ok());
+        return paid.ok() ? paid->code : -1;
+    }
+    static AssistantSaleMeituanVerifyReqSelectedCouponInfo meituanUnit() {
+        AssistantSaleMeituanVerifyReqSelectedCouponInfo c;
+        c.code = u"MT20241219001"_s;
+        c.md5 = u"md5-tea"_s;
+        c.meituanCouponId = 6101;
+        c.title = u"美团招牌奶茶套餐"_s;
+        return c;
+    }
+    static TiktokVerifySelectedCoupon douyinUnit() {
+        TiktokVerifySelectedCoupon c;
+        c.md5 = u"md5-tea"_s;
+        c.skuId = u"dy-sku-1"_s;
+        c.title = u"抖音双人奶茶套餐"_s;
+        c.verifyToken = u"dy-vt-1001"_s;
+        c.encryptedCode = u"dy-enc-1001"_s;
+        c.certificateId = 8101;
+        c.isOld = 0;
+        return c;
     }
     std::unique_ptr<demo::DemoStore> store;
 };
@@ -85,6 +125,46 @@ TEST_F(DemoRedemptionTest, a_member_coupon_and_a_points_mall_order_redeem_once) 
     auto soldOut = await(CheckstandApi().verifyDetailGet(u"0087654321"_s));
     ASSERT_TRUE(soldOut.ok() && soldOut->data);
     EXPECT_EQ(soldOut->data->goods.stock, 0);
+}
+
+// A group-buy code that a paid sale redeemed is prepared again with the
+// units it has left, and once every unit is redeemed it reads as used: the
+// Meituan combo's two units one by one, the Douyin combo's certificate of
+// the tea (its other, of goods 2, stays to be redeemed).
+TEST_F(DemoRedemptionTest, a_group_buy_code_redeemed_by_a_paid_sale_keeps_only_its_units_left) {
+    ASSERT_NO_FATAL_FAILURE(addTeas(1));
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.saleMeituanVerifySelectedCoupon = QList{meituanUnit()};
+    ASSERT_EQ(payInCash(req), 0);
+    auto meituan = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
+    ASSERT_TRUE(meituan.ok() && meituan->code == 0 && meituan->data);
+    EXPECT_EQ(meituan->data->couponNum, 1) << "one of its two units left";
+
+    ASSERT_NO_FATAL_FAILURE(addTeas(1));
+    ASSERT_EQ(payInCash(req), 0);
+    meituan = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
+    ASSERT_TRUE(meituan.ok());
+    EXPECT_NE(meituan->code, 0) << "both units redeemed: the code is used";
+    EXPECT_EQ(meituan->msg, u"券码无效或已核销"_s);
+    // A sale that still holds a unit (scanned before, or at another terminal) is refused at its payment.
+    ASSERT_NO_FATAL_FAILURE(addTeas(1));
+    EXPECT_EQ(payInCash(req), 300402) << "a unit redeems once";
+    ASSERT_NO_FATAL_FAILURE(addTeas(1));
+
+    OrderConfirmReq douyinReq = OrderConfirmReq::initial();
+    douyinReq.saleDouyinVerifySelectedCoupon = QList{douyinUnit()};
+    ASSERT_EQ(payInCash(douyinReq), 0);
+    for (const auto& [key, code] : {std::pair{u"code"_s, u"DY20241219001"_s}, std::pair{u"shortUrl"_s, u"https://v.douyin.com/keloDemo1/"_s}}) {
+        SCOPED_TRACE(code.toStdString());
+        auto douyin = await(CheckstandApi().tiktokVerifyGoodsLiSearch({{key, Json(code)}, {u"couponType"_s, Json(0)}}));
+        ASSERT_TRUE(douyin.ok() && douyin->code == 0 && douyin->data);
+        EXPECT_EQ(douyin->data->couponNum, 1);
+        ASSERT_TRUE(douyin->data->goodsMap && douyin->data->goodsMap->size() == 1);
+        EXPECT_EQ(douyin->data->goodsMap->front().certificateId, 8102);
+        EXPECT_EQ(douyin->data->encryptedCode, QList<QString>{u"dy-enc-1002"_s});
+    }
+    ASSERT_NO_FATAL_FAILURE(addTeas(1));
+    EXPECT_EQ(payInCash(douyinReq), 300402) << "its certificate redeems once";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "scenario_store.h"
 #include "scenario_test.h"
 
+#include "pages/account/api/account_api.h"
 #include "pages/settlement/apis/order_confirm_req.h"
 #include "pages/settlement/apis/order_submit_models.h"
 #include "support/test_support.h"
@@ -28,12 +29,25 @@ namespace kelo::scenario {
 // order have act in the window of this terminal's request.
 inline constexpr char kAnotherTerminalDevice[] = "demo-terminal-0002";
 
-// The token the other terminal holds: the one the store hands out now, as a
-// terminal signed in after the last lapse holds it.
+// The token the other terminal holds: the newest sign-in's (the same
+// cashier's) while it is good; once it lapsed, or before any, one of its
+// own, signed in as that cashier (the demo cashier before any sign-in).
+// Signed in at the store directly: it is called from inside a store's
+// answer too, where nothing may wait.
 inline QByteArray anotherTerminalToken(ScenarioStore& store) {
-    const Json& lapsed = store.demo().area(u"account")[u"lapsedTokens"];
-    const qsizetype n = (lapsed.isArray() ? qsizetype(lapsed.toArray().size()) : 0) + 1;
-    return "demo-token-" + QByteArray::number(n).rightJustified(4, '0');
+    using namespace Qt::StringLiterals;
+    const Json& account = store.demo().area(u"account");
+    const QString newest = account[u"lastToken"].isString() ? account[u"lastToken"].toString() : QString();
+    bool lapsed = false;
+    for (const Json& t : account[u"lapsedTokens"].isArray() ? account[u"lapsedTokens"].toArray() : Json::Array())
+        lapsed = lapsed || (t.isString() && t.toString() == newest);
+    if (!newest.isEmpty() && !lapsed) return newest.toUtf8();
+    const QString mobile = account[u"user"][u"mobile"].isString() ? account[u"user"][u"mobile"].toString() : u"13800000000"_s;
+    fixture::RecordedRequest signIn{.method = "POST", .path = u"api/user/v1/login-password"_s};
+    signIn.headers = {{"X-Device", kAnotherTerminalDevice}};
+    signIn.body = Json::write(AccountApi::passwordLoginBody(mobile, u"123456"_s, {}, {}));
+    const std::optional<fixture::FixtureReply> reply = store.demo().respond(signIn);
+    return reply ? reply->body[u"data"][u"accessToken"].toString().toUtf8() : QByteArray();
 }
 
 inline QNetworkRequest anotherTerminalRequest(ScenarioStore& store, const QString& path, const QByteArray& device,

@@ -2,6 +2,7 @@
 
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
+#include "widgets/common/kelo_icon_glyph.h"
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/order_stash_count.h"
@@ -255,8 +256,13 @@ void CashierTerminal::signIn() {
         failWithScreenshot(QStringLiteral("no_login_card"), QStringLiteral("the login card is not shown"));
         return;
     }
-    // Into each field by a tap and the keys, as the cashier types.
+    // Into each field by a tap and the keys, as the cashier types; a number
+    // the page kept from the last sign-in (another account's) cleared first.
     tap(card->mobileInput()->field(), QStringLiteral("the mobile field"));
+    if (card->mobileInput()->clearButton()->isVisible()) {
+        tap(card->mobileInput()->clearButton(), QStringLiteral("the mobile's clear"));
+        tap(card->mobileInput()->field(), QStringLiteral("the mobile field"));
+    }
     type(QString::fromUtf16(kCashierMobile));
     tap(card->secondInput()->field(), QStringLiteral("the password field"));
     type(QString::fromUtf16(kCashierPassword));

@@ -296,7 +296,7 @@ GoodsOrderListRp::GoodsOrderListRp(GoodsOrderListReqRp* req, std::shared_ptr<Ord
     : MemberPagedListRp(
           req,
           [api = api ? std::move(api) : std::make_shared<OrderApi>()](OrderListReq& q) {
-              return api->orderListGetV2(q);
+              return envelopeOutcome(api->orderListGetV2(q));
           },
           parent) {
     req->setList(this);

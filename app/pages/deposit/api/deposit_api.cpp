@@ -2,28 +2,29 @@
 
 #include "i18n/translations.h"
 #include "request/api_call.h"
-#include "request/store_change.h"
 
 namespace kelo {
 
+using namespace Qt::StringLiterals;
+
 namespace {
-// A refund gives money back, and the deposit it names is any terminal's to
-// refund: a lost one is told unknown with the deposit read again.
-const StoreChange kDepositRefundChange{KeloHttpMethod::post, QStringLiteral("api/store/v1/deposit/refund"), Settle::toldUnknown,
-                                       QStringLiteral("gives the deposit back: what holds it is read again and the "
-                                                      "outcome told unknown before another refund")};
+// Money goes back, and the deposit is any terminal's to refund: a lost
+// answer reads the deposit back and tells what the store holds, never
+// whose refund it was.
+const StoreChange kDepositBillRefund{KeloHttpMethod::post, u"api/store/v1/deposit/refund"_s, Settle::toldUnknown,
+                                     u"the deposit read back is told as the store holds it before another refund"_s};
 }  // namespace
 
-Future<Result<BaseApiModelEx<DepositSummaryResp>>> DepositApi::summaryGet(const DepositSummaryReq& req) const {
-    return legacyApiCall<BaseApiModelEx<DepositSummaryResp>>(kSummaryPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+Future<ApiOutcome<BaseApiModelEx<DepositSummaryResp>>> DepositApi::summaryGet(const DepositSummaryReq& req) const {
+    return apiCall<BaseApiModelEx<DepositSummaryResp>>(kSummaryPath, KeloHttpMethod::get, {}, req.toJson().toObject());
 }
 
-Future<Result<BaseApiModelEx<DepositDetailsResp>>> DepositApi::detailsGet(const DepositDetailsReq& req) const {
-    return legacyApiCall<BaseApiModelEx<DepositDetailsResp>>(kDetailsPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+Future<ApiOutcome<BaseApiModelEx<DepositDetailsResp>>> DepositApi::detailsGet(const DepositDetailsReq& req) const {
+    return apiCall<BaseApiModelEx<DepositDetailsResp>>(kDetailsPath, KeloHttpMethod::get, {}, req.toJson().toObject());
 }
 
 Future<ApiOutcome<BaseApiModel>> DepositApi::refund(const DepositRefundReq& req) const {
-    return apiChange<BaseApiModel>(kDepositRefundChange, req.toJson());
+    return apiChange<BaseApiModel>(kDepositBillRefund, req.toJson());
 }
 
 QString depositTypeText(qint64 depositType) {

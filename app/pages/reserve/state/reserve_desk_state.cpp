@@ -2,6 +2,7 @@
 
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/reserve/api/reserve_api.h"
+#include "router/navigator.h"
 
 namespace kelo {
 

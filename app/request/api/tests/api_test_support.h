@@ -66,8 +66,8 @@ protected:
         EXPECT_TRUE(waitFor([&] { return value.has_value(); })) << "no answer";
         if (value) return *value;
         if constexpr (std::is_default_constructible_v<T>) return T{};
-        else if constexpr (std::is_constructible_v<T, Error>) return T(Error{Error::Kind::Other, QStringLiteral("no answer")});
-        else return T::unknown({.told = QStringLiteral("no answer")});  // an ApiOutcome
+        else if constexpr (requires { T::unknown(Unknown{}); }) return T::unknown({QStringLiteral("no answer")});
+        else return T(Error{Error::Kind::Other, QStringLiteral("no answer")});
     }
 
     const fixture::RecordedRequest& last() const {

@@ -1,0 +1,237 @@
+// A table's day at the demo store through the app's own desk, settlement,
+// deposit and booking calls: what the checkout charges (the timed fee once
+// it runs and is ticked), a checkout undone and paid again, and a deposit
+// used once, given back once and never another guest's.
+#include "api_test_support.h"
+#include "demo_cart_line.h"
+#include "demo_store/demo_order_steps.h"
+#include "demo_store/demo_push.h"
+#include "demo_store/demo_store.h"
+#include "pages/account/api/handover_api.h"
+#include "pages/checkstand/api/checkstand_api.h"
+#include "pages/desk/api/desk_console_api.h"
+#include "pages/order/api/order_api.h"
+#include "pages/reserve/api/reserve_api.h"
+#include "pages/settlement/apis/settlement_api.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kA01 = 101;    // empty at the start
+constexpr qint64 kV01 = 201;    // empty at the start, booked tonight
+constexpr qint64 kV03 = 203;    // empty at the start
+constexpr qint64 kBooking = 1;  // 王先生's booking of V01 tonight, 100.00 of deposit paid
+
+class DemoTableDayTest : public test::ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        store = std::make_unique<demo::DemoStore>(
+            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+                                            .refuseUndeclaredKeys = true,
+                                            .now = [this] { return clock; }});
+        ASSERT_TRUE(store->install().ok());
+        demo::installPushRules(*store);
+        store->printJobs = [this](const QList<Json>& jobs) { pushed << jobs; };
+    }
+
+    void open(qint64 desk, qint64 guests, qint64 booking = 0) {
+        auto r = await(DeskConsoleApi().deskOpen(desk, guests, 0, QString(), booking));
+        ASSERT_TRUE(r.ok() && r->code == 0) << (r ? r->msg.toStdString() : "");
+    }
+    // `num` pearl milk teas (12.00 each) sent to the table's order.
+    void sendTeas(qint64 desk, qint64 num) {
+        const Json::Object line = demo_test::teaCartLine(num, desk);
+        ASSERT_EQ(await(CheckstandApi().goodsAddToCart(line))->code, 0);
+        DeskOrderAddReq send;
+        send.deskId = desk;
+        send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
+        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+    }
+    DeskOrderDetail table(qint64 desk) {
+        auto r = await(DeskConsoleApi().deskOrderDetail(desk));
+        EXPECT_TRUE(r.ok() && r->code == 0 && r->data);
+        return r.ok() && r->data ? *r->data : DeskOrderDetail{};
+    }
+    static OrderConfirmReq checkoutOf(qint64 desk) {
+        OrderConfirmReq req = OrderConfirmReq::initial();
+        req.deskId = desk;
+        req.afterPay = true;
+        req.orderType = 2;
+        return req;
+    }
+    OrderConfirmModel confirm(qint64 desk) {
+        auto r = await(SettlementApi().orderConfirmV2(checkoutOf(desk)));
+        EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : "");
+        return r.ok() && r->data ? *r->data : OrderConfirmModel{};
+    }
+    // The table's bill paid in cash: `cash` handed over; the paid order's id.
+    qint64 payInCash(qint64 desk, double cash) {
+        const OrderConfirmModel bill = confirm(desk);
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(checkoutOf(desk));
+        body.cash = true;
+        body.cashPrice = cash;
+        body.giveChangePrice = std::max(0.0, cash - bill.price.payPrice);
+        auto r = await(SettlementApi().orderSubmitV2(body));
+        EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : "");
+        return r.ok() && r->data ? r->data->orderId : 0;
+    }
+    PadCashStoreHandoverPreviewDetailResp shift() {
+        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p && p->data ? p->data->handoverRecordsId : 0));
+        EXPECT_TRUE(d.ok() && d->data);
+        return d.ok() && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
+    }
+    static double cashOf(const PadCashStoreHandoverPreviewDetailResp& d) { return d.cashPrice; }
+    QStringList ticketsTitled(const QString& title) const {
+        QStringList out;
+        for (const Json& job : pushed) {
+            const QString body = job[u"body"].toString();
+            if (body.contains(title)) out << body;
+        }
+        return out;
+    }
+    void later(int minutes) { clock = clock.addSecs(minutes * 60); }
+
+    QDateTime clock{QDate(2025, 3, 14), QTime(12, 30)};
+    QList<Json> pushed;
+    std::unique_ptr<demo::DemoStore> store;
+};
+
+// The receipt's lines of a paid order (simplified), on one receipt printer
+// and one label printer; and how many labels it gets.
+struct PrintedSale {
+    QStringList receipt;
+    qsizetype labels = 0;
+};
+PrintedSale printedSale(const Json& order) {
+    const Json printers = Json::parse(R"([
+      {"id": 1, "ipAddress": "127.0.0.1", "deviceLocation": 1, "type": 0, "paperType": 1, "status": 1,
+       "printTypeLs": [{"name": "收银小票", "printNum": 1}]},
+      {"id": 2, "ipAddress": "127.0.0.3", "deviceLocation": 1, "type": 1, "paperType": 3, "status": 1,
+       "printTypeLs": [{"name": "杯贴", "printNum": 1}]}])")
+                              .value();
+    PrintedSale out;
+    for (const PrintInfoFromMqtt& job : demo::saleJobs(order, Json::object({{u"cashierEquipmentId"_s, u"EQ-1"_s}}), printers, {})) {
+        if (job.type != 0) {
+            ++out.labels;
+            continue;
+        }
+        const Json items = Json::parse(job.body.toUtf8()).value();
+        for (const Json& item : items.toArray()) out.receipt << item[u"value"].toString().simplified();
+    }
+    return out;
+}
+
+// The timed fee, its timer running and ticked at the table, is in the
+// checkout's fees and its total, the order's fees and on the receipt under
+// its name, with the table's number.
+TEST_F(DemoTableDayTest, the_timed_fee_running_and_ticked_is_charged_at_the_checkout_and_on_the_receipt) {
+    ASSERT_NO_FATAL_FAILURE(open(kA01, 2));
+    ASSERT_EQ(await(DeskConsoleApi().deskServiceFeeTimerStart(kA01))->code, 0);
+    DeskServiceFeeSaveReq fees;
+    fees.deskId = kA01;
+    fees.serviceType0.join = true;  // 5.00 an order
+    fees.serviceType4.join = true;  // 6.00 a half hour begun
+    ASSERT_EQ(await(DeskConsoleApi().deskServiceFeeSave(fees))->code, 0);
+    ASSERT_NO_FATAL_FAILURE(sendTeas(kA01, 2));  // 24.00
+    later(31);                                   // two half hours begun: 12.00
+
+    const OrderConfirmModel bill = confirm(kA01);
+    ASSERT_TRUE(bill.serviceGoodsList.serviceType4) << "the timed fee is charged";
+    EXPECT_DOUBLE_EQ(bill.serviceGoodsList.serviceType4->price, 12.0);
+    EXPECT_DOUBLE_EQ(bill.price.payPrice, 41.0);  // 24 + 5 + 12
+    const qint64 paid = payInCash(kA01, 41.0);
+    ASSERT_GT(paid, 0);
+    ASSERT_NE(store->findOrder(paid), nullptr);
+    const Json& order = *store->findOrder(paid);
+    EXPECT_DOUBLE_EQ(order[u"servicePrice"].toReal(), 17.0);
+    const QStringList receipt = printedSale(order).receipt;
+    for (const QString& line : {u"桌台: A01"_s, u"服务费 ￥5.00"_s, u"计时费 ￥12.00"_s, u"实收 ￥41.00"_s})
+        EXPECT_TRUE(receipt.contains(line)) << line.toStdString() << " not in\n" << receipt.join(u'\n').toStdString();
+}
+
+// Undo checkout: the paid order's money goes back to its tender with its
+// refund ticket, the table waits to be paid, and once paid again the store
+// holds one paid order for it, the shift counts its cash once and its cups
+// are labelled once.
+TEST_F(DemoTableDayTest, an_undone_checkout_is_given_back_and_the_table_is_paid_once) {
+    const double cashBefore = cashOf(shift());
+    ASSERT_NO_FATAL_FAILURE(open(kA01, 2));
+    ASSERT_NO_FATAL_FAILURE(sendTeas(kA01, 2));  // 24.00, with the 5.00 fee of the order
+    const qint64 first = payInCash(kA01, 29.0);
+    ASSERT_GT(first, 0);
+    ASSERT_NE(store->findOrder(first), nullptr);
+    EXPECT_EQ(printedSale(*store->findOrder(first)).labels, 2);
+    const qint64 deskOrderId = table(kA01).deskOrderId;
+
+    later(2);
+    pushed.clear();
+    ASSERT_EQ(await(DeskConsoleApi().deskOrderRollback(deskOrderId))->code, 0);
+    EXPECT_EQ(table(kA01).state, desk_state::waitPay);
+    const Json& undone = *store->findOrder(first);
+    EXPECT_EQ(undone[u"refundState"].toInt(), 2) << "its money went back";
+    const QStringList slips = ticketsTitled(u"退款金额: 29.00"_s);
+    ASSERT_EQ(slips.size(), 1) << "its refund ticket, of the fee too";
+    EXPECT_TRUE(slips.front().contains(u"现金: 29.00"_s)) << slips.front().toStdString();
+    EXPECT_DOUBLE_EQ(cashOf(shift()), cashBefore) << "the cash went back out of the drawer";
+    EXPECT_NE(await(DeskConsoleApi().deskOrderRollback(deskOrderId))->code, 0) << "nothing paid to undo";
+
+    later(2);
+    const qint64 again = payInCash(kA01, 29.0);
+    ASSERT_GT(again, 0);
+    qsizetype paidForTable = 0;
+    for (const Json* o : store->allOrders())
+        if ((*o)[u"deskOrderId"].toInt() == deskOrderId && (*o)[u"isPaid"].toBool() && (*o)[u"refundState"].toInt() == 0)
+            ++paidForTable;
+    EXPECT_EQ(paidForTable, 1);
+    EXPECT_DOUBLE_EQ(cashOf(shift()), cashBefore + 29.0);
+    EXPECT_EQ(printedSale(*store->findOrder(again)).labels, 0) << "its cups were labelled at the first payment";
+}
+
+// A deposit goes once: a table opened for walk-in guests over a booking
+// takes none of the booking's deposit and collects its own, which, spent on
+// its bill, is not given back after; a seated booking's deposit given back
+// on its page leaves its table's bill and is not given back twice.
+TEST_F(DemoTableDayTest, a_deposit_given_back_or_spent_is_gone_and_a_walk_in_table_takes_none_of_a_booking) {
+    // Walk-in guests at V01, booked by 王先生 tonight (the terminal names the booking for either choice).
+    ASSERT_NO_FATAL_FAILURE(open(kV01, 2, kBooking));
+    const DeskOrderDetail walkIn = table(kV01);
+    EXPECT_FALSE(walkIn.depositInfo && walkIn.depositInfo->has) << "王先生's deposit is not the walk-in guests'";
+    const DeskDepositSubmitReq own{.cash = true, .contact = u"林"_s, .contactMobile = u"13800000002"_s,
+                                   .deskOrderId = walkIn.deskOrderId, .needPrint = false, .price = 50, .remark = QString(), .sex = 1};
+    auto collected = await(DeskConsoleApi().deskDepositSubmit(own));
+    ASSERT_TRUE(collected.ok() && collected->code == 0 && collected->data) << (collected ? collected->msg.toStdString() : "");
+    ASSERT_TRUE(table(kV01).depositInfo && table(kV01).depositInfo->has);
+    EXPECT_DOUBLE_EQ(table(kV01).depositInfo->deposit, 50.0);
+    // Spent on its bill (24 + 5 of the 50; 21 back at the checkout), then not given back again.
+    ASSERT_NO_FATAL_FAILURE(sendTeas(kV01, 2));
+    ASSERT_GT(payInCash(kV01, 0.0), 0);
+    const auto again = await(KeloHttpManager::instance().request(
+        u"api/store/v1/deposit/refund"_s, KeloHttpMethod::post,
+        Json::object({{"orderId", collected->data->orderId.value_or(0)}, {"needPrint", 0}})));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_NE((*again)[u"code"].toInt(), 0) << "spent on the bill: given back once";
+
+    // 王先生's guests came and are seated at V03 (Seat & Serve: the table
+    // opened for the booking, then the booking marked seated).
+    ASSERT_NO_FATAL_FAILURE(open(kV03, 4, kBooking));
+    EXPECT_FALSE(table(kV03).depositInfo && table(kV03).depositInfo->has) << "not seated yet";
+    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))->code, 0);
+    ASSERT_TRUE(table(kV03).depositInfo && table(kV03).depositInfo->has);
+    EXPECT_DOUBLE_EQ(table(kV03).depositInfo->deposit, 100.0);
+    ASSERT_EQ(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0);
+    EXPECT_FALSE(table(kV03).depositInfo && table(kV03).depositInfo->has) << "given back: off the table's order";
+    EXPECT_NE(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0) << "given back once";
+    ASSERT_NO_FATAL_FAILURE(sendTeas(kV03, 2));
+    const OrderConfirmModel bill = confirm(kV03);
+    EXPECT_DOUBLE_EQ(bill.price.payPrice, 29.0) << "nothing taken off for the deposit given back";
+}
+
+}  // namespace
