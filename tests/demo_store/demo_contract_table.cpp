@@ -207,7 +207,7 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/desk/order-revoke-order", u"deskOrderId:int", "unknown"},
     {"POST", u"api/store/v1/deposit/submit",
      u"cash:bool contact:text contactMobile:text customPayType:int? deskOrderId:int needPrint:bool price:num "
-     u"remark:text sex:int=0|1", "id"},
+     u"remark:text sex:int=0|1", "id", u"api/store/v1/assistant/desk/desk-order"},
     {"POST", u"api/store/v1/deposit/pay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?", "id"},
     {"GET", u"api/store/v1/deposit/pay/finish", u"orderId:int isQuery:bool?"},
     {"POST", u"api/store/v1/deposit/refund", u"orderId:int needPrint:int=0|1", "unknown"},

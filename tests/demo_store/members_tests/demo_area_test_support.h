@@ -70,13 +70,6 @@ protected:
         return std::nullopt;
     }
 
-    // The store's code of an outcome once it is there: 0 taken, the
-    // refusal's code (nullopt: unknown).
-    template <typename T>
-    std::optional<qint64> codeOf(const Future<ApiOutcome<T>>& f) {
-        return outcomeCode(await(f));
-    }
-
     std::unique_ptr<demo::DemoStore> store;
 };
 

@@ -70,8 +70,8 @@ protected:
         req.deskName = u"V03"_s;
         req.deposit = 50;
         auto r = await(ReserveApi().reserveDeskOrderCreate(req));
-        EXPECT_TRUE(r.taken() && r.taken()->data);
-        return r.taken() && r.taken()->data ? r.taken()->data->orderId : 0;
+        EXPECT_TRUE(r && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
+        return r && r->data ? r->data->orderId : 0;
     }
 };
 
@@ -89,12 +89,12 @@ TEST_F(DemoCashierCollectionsTest, each_cashiers_row_holds_what_that_cashier_too
     auto card = await(MemberCardApi().cardOrderSubmit(1001, 401, true, false, false, 0));
     ASSERT_TRUE(card && *card > 0);
     auto desk = await(DeskConsoleApi().deskOrderDetail(103));
-    ASSERT_TRUE(desk.taken() && desk.taken()->data);
+    ASSERT_TRUE(desk && desk->data);
     auto deposit = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
-                                                             .deskOrderId = desk.taken()->data->deskOrderId, .needPrint = false,
+                                                             .deskOrderId = desk->data->deskOrderId, .needPrint = false,
                                                              .price = 50, .remark = QString(), .sex = 1}));
-    ASSERT_TRUE(deposit.taken() && deposit.taken()->data);
-    ASSERT_EQ(codeOf(DepositApi().refund({.orderId = deposit.taken()->data->orderId.value_or(0), .needPrint = false})), 0);
+    ASSERT_TRUE(deposit && deposit->code == 0 && deposit->data);
+    ASSERT_EQ(codeOf(DepositApi().refund({.orderId = deposit->data->orderId.value_or(0), .needPrint = false})), 0);
 
     // 前台收银员 signs in mid-shift: a booking's deposit of 50 in cash, given
     // back within the hour, and a repayment of 32.50 in cash.
@@ -167,9 +167,9 @@ TEST_F(DemoCashierCollectionsTest, a_booking_records_the_cashier_who_made_it_as_
     ASSERT_GT(booking, 0);
     ASSERT_EQ(await(SettlementApi().reserveOrderPay({{u"orderId"_s, booking}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}))->code, 0);
     auto detail = await(ReserveApi().reserveDeskOrderListDetail(booking));
-    ASSERT_TRUE(detail.taken() && detail.taken()->data);
-    EXPECT_EQ(detail.taken()->data->memberNickname, u"前台收银员"_s);
-    EXPECT_EQ(detail.taken()->data->memberMobile, u"13833330006"_s);
+    ASSERT_TRUE(detail && detail->code == 0 && detail->data);
+    EXPECT_EQ(detail->data->memberNickname, u"前台收银员"_s);
+    EXPECT_EQ(detail->data->memberMobile, u"13833330006"_s);
 
     // Its deposit bill names the same cashier, who took the deposit in.
     DepositDetailsReq query;
@@ -179,8 +179,8 @@ TEST_F(DemoCashierCollectionsTest, a_booking_records_the_cashier_who_made_it_as_
     auto bills = takenOf(DepositApi().detailsGet(query));
     ASSERT_TRUE(bills && bills->data);
     const auto it = std::find_if(bills->data->list.begin(), bills->data->list.end(),
-                                 [&](const DepositDetailsItem& b) { return b.orderNo == detail.taken()->data->orderNo; });
-    ASSERT_NE(it, bills->data->list.end()) << detail.taken()->data->orderNo.toStdString();
+                                 [&](const DepositDetailsItem& b) { return b.orderNo == detail->data->orderNo; });
+    ASSERT_NE(it, bills->data->list.end()) << detail->data->orderNo.toStdString();
     EXPECT_EQ(it->userName, u"前台收银员"_s);
     EXPECT_EQ(it->userMobile, u"13833330006"_s);
 }

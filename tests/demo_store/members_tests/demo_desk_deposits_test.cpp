@@ -18,21 +18,21 @@ class DemoDeskDepositsTest : public test::DemoAreaTest {
 public:
     DeskOrderDetail order(qint64 deskId) {
         auto r = await(DeskConsoleApi().deskOrderDetail(deskId));
-        EXPECT_TRUE(r.taken() && r.taken()->data) << "desk " << deskId;
-        return r.taken() && r.taken()->data ? *r.taken()->data : DeskOrderDetail{};
+        EXPECT_TRUE(r && r->code == 0 && r->data) << "desk " << deskId;
+        return r && r->data ? *r->data : DeskOrderDetail{};
     }
     qint64 submit(qint64 deskOrderId, bool cash, double price = 88) {
         const DeskDepositSubmitReq req{.cash = cash, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
                                        .deskOrderId = deskOrderId, .needPrint = false, .price = price,
                                        .remark = u"生日宴"_s, .sex = 1};
         auto r = await(DeskConsoleApi().deskDepositSubmit(req));
-        if (!r.taken() || !r.taken()->data) return 0;
-        return r.taken()->data->orderId.value_or(0);
+        if (!r || r->code != 0 || !r->data) return 0;
+        return r->data->orderId.value_or(0);
     }
     std::optional<bool> finished(qint64 id) {
         auto r = await(DeskConsoleApi().deskDepositPaymentQuery({.orderId = id, .isQuery = false}));
-        if (!r.taken() || !r.taken()->data) return std::nullopt;
-        return r.taken()->data->payFinish;
+        if (!r || r->code != 0 || !r->data) return std::nullopt;
+        return r->data->payFinish;
     }
 };
 
@@ -81,8 +81,8 @@ TEST_F(DemoDeskDepositsTest, online_paid_on_the_third_check) {
     ASSERT_GT(id, 0);
     EXPECT_FALSE(order(104).depositInfo && order(104).depositInfo->has) << "not paid before the payment";
     auto pay = await(DeskConsoleApi().deskDepositPayment({{u"orderId"_s, Json(id)}, {u"payMethod"_s, Json(0)}, {u"payType"_s, Json(1)}}));
-    ASSERT_TRUE(pay.taken() && pay.taken()->data);
-    EXPECT_FALSE(pay.taken()->data->codeUrl.value_or(QString()).isEmpty());
+    ASSERT_TRUE(pay && pay->code == 0 && pay->data);
+    EXPECT_FALSE(pay->data->codeUrl.value_or(QString()).isEmpty());
     EXPECT_EQ(finished(id), false);
     EXPECT_EQ(finished(id), false);
     EXPECT_EQ(finished(id), true);

@@ -21,8 +21,8 @@ protected:
     }
     DeskServiceFeeTimerInfo timer(qint64 deskId) {
         auto r = await(DeskConsoleApi().deskServiceFeeTimerInfoGet(std::nullopt, deskId));
-        EXPECT_TRUE(r.taken() && r.taken()->data) << "desk " << deskId;
-        return r.taken() && r.taken()->data ? *r.taken()->data : DeskServiceFeeTimerInfo{};
+        EXPECT_TRUE(r && r->code == 0 && r->data) << "desk " << deskId;
+        return r && r->data ? *r->data : DeskServiceFeeTimerInfo{};
     }
     QDateTime clock{QDate(2025, 3, 14), QTime(12, 30)};
 };
@@ -62,10 +62,10 @@ TEST_F(DemoDeskTimerTest, start_runs_from_now_and_modify_sets_the_start) {
 
     // The fee list shows the same running fee; the state keeps the start.
     auto fees = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, 102));
-    ASSERT_TRUE(fees.taken() && fees.taken()->data && fees.taken()->data->serviceType4);
-    EXPECT_FALSE(fees.taken()->data->serviceType4->join);
-    EXPECT_EQ(fees.taken()->data->serviceType4->chargingState, 1);
-    EXPECT_DOUBLE_EQ(fees.taken()->data->serviceType4->price.value_or(0), 6.0);
+    ASSERT_TRUE(fees && fees->data && fees->data->serviceType4);
+    EXPECT_FALSE(fees->data->serviceType4->join);
+    EXPECT_EQ(fees->data->serviceType4->chargingState, 1);
+    EXPECT_DOUBLE_EQ(fees->data->serviceType4->price.value_or(0), 6.0);
     EXPECT_EQ((*store->findDesk(102))[u"timerStart"].toString(), u"2025-03-14 13:01:00"_s);
 
     ASSERT_EQ(codeOf(DeskConsoleApi().deskClose(102, QString())), 0);
@@ -76,7 +76,8 @@ TEST_F(DemoDeskTimerTest, a_desk_that_is_not_open_or_unknown_is_refused) {
     EXPECT_NE(codeOf(DeskConsoleApi().deskServiceFeeTimerStart(101)), 0) << "A01 is free";
     EXPECT_NE(codeOf(DeskConsoleApi().deskServiceFeeTimerModify(101, u"2025-03-14 12:00:00"_s)), 0);
     auto unknown = await(DeskConsoleApi().deskServiceFeeTimerInfoGet(std::nullopt, 999999));
-    EXPECT_TRUE(unknown.refusal());
+    ASSERT_TRUE(unknown);
+    EXPECT_NE(unknown->code, 0);
 }
 
 }  // namespace

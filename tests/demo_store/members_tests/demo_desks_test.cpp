@@ -43,8 +43,8 @@ public:
 
     DeskListForConsole desks(const DeskListForConsoleReq& req = {}) {
         auto r = await(DeskConsoleApi().deskListForConsole(req));
-        EXPECT_TRUE(r.taken() && r.taken()->data);
-        return r.taken() && r.taken()->data ? *r.taken()->data : DeskListForConsole{};
+        EXPECT_TRUE(r && r->code == 0 && r->data);
+        return r && r->data ? *r->data : DeskListForConsole{};
     }
     AssistantDeskItem tile(qint64 id) {
         for (const AssistantDeskItem& d : desks().list)
@@ -53,8 +53,8 @@ public:
     }
     DeskOrderDetail order(qint64 deskId) {
         auto r = await(DeskConsoleApi().deskOrderDetail(deskId));
-        EXPECT_TRUE(r.taken() && r.taken()->data) << "desk " << deskId;
-        return r.taken() && r.taken()->data ? *r.taken()->data : DeskOrderDetail{};
+        EXPECT_TRUE(r && r->code == 0 && r->data) << "desk " << deskId;
+        return r && r->data ? *r->data : DeskOrderDetail{};
     }
     std::optional<qint64> open(qint64 deskId, qint64 guests, qint64 memberId = 0) {
         return codeOf(DeskConsoleApi().deskOpen(deskId, guests, memberId, u"靠窗"_s, 0));
@@ -77,10 +77,10 @@ public:
 
 TEST_F(DemoDesksTest, the_seeded_areas_and_desks_are_listed_with_their_counts_and_filters) {
     auto areas = await(DeskConsoleApi().deskAreaForConsole());
-    ASSERT_TRUE(areas.taken() && areas.taken()->data);
-    ASSERT_EQ(areas.taken()->data->areaList.size(), 4);
-    EXPECT_EQ(areas.taken()->data->areaList.at(1).name, u"包间"_s);
-    EXPECT_EQ(areas.taken()->data->areaList.at(3).name, u"花园"_s) << "an area without tables";
+    ASSERT_TRUE(areas && areas->code == 0 && areas->data);
+    ASSERT_EQ(areas->data->areaList.size(), 4);
+    EXPECT_EQ(areas->data->areaList.at(1).name, u"包间"_s);
+    EXPECT_EQ(areas->data->areaList.at(3).name, u"花园"_s) << "an area without tables";
 
     const DeskListForConsole all = desks();
     EXPECT_EQ(all.list.size(), 11);
@@ -229,13 +229,13 @@ TEST_F(DemoDesksTest, a_paid_order_whose_submit_asks_for_it_clears_the_desk_at_o
 TEST_F(DemoDesksTest, service_fees_party_size_and_member_follow_the_desk_consoles_calls) {
     ASSERT_EQ(open(203, 3), 0);
     auto fees = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, 203));
-    ASSERT_TRUE(fees.taken() && fees.taken()->data);
-    ASSERT_TRUE(fees.taken()->data->serviceType0 && fees.taken()->data->serviceType1);
-    EXPECT_TRUE(fees.taken()->data->serviceType0->join);
-    EXPECT_FALSE(fees.taken()->data->serviceType1->join);
-    EXPECT_DOUBLE_EQ(fees.taken()->data->serviceType1->basePrice, 2.0);
-    ASSERT_TRUE(fees.taken()->data->serviceType4);
-    EXPECT_FALSE(fees.taken()->data->serviceType4->join) << "the timed fee is not chosen by default";
+    ASSERT_TRUE(fees && fees->code == 0 && fees->data);
+    ASSERT_TRUE(fees->data->serviceType0 && fees->data->serviceType1);
+    EXPECT_TRUE(fees->data->serviceType0->join);
+    EXPECT_FALSE(fees->data->serviceType1->join);
+    EXPECT_DOUBLE_EQ(fees->data->serviceType1->basePrice, 2.0);
+    ASSERT_TRUE(fees->data->serviceType4);
+    EXPECT_FALSE(fees->data->serviceType4->join) << "the timed fee is not chosen by default";
 
     DeskServiceFeeSaveReq save;
     save.deskId = 203;
@@ -248,12 +248,13 @@ TEST_F(DemoDesksTest, service_fees_party_size_and_member_follow_the_desk_console
     EXPECT_DOUBLE_EQ(order(203).servicePrice, 13.0);
     EXPECT_DOUBLE_EQ(tile(203).price, 13.0);
     auto chosen = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, 203));
-    ASSERT_TRUE(chosen.taken() && chosen.taken()->data && chosen.taken()->data->serviceType1);
-    EXPECT_TRUE(chosen.taken()->data->serviceType1->join);
+    ASSERT_TRUE(chosen && chosen->data && chosen->data->serviceType1);
+    EXPECT_TRUE(chosen->data->serviceType1->join);
     // A reverse checkout asks by its paid order (its charged fees come back
     // chosen, see the sale tests); an order the store does not hold is refused.
     auto unknown = await(DeskConsoleApi().deskServiceFeeGet(77, std::nullopt));
-    EXPECT_TRUE(unknown.refusal());
+    ASSERT_TRUE(unknown);
+    EXPECT_NE(unknown->code, 0);
 
     ASSERT_EQ(codeOf(DeskConsoleApi().deskLinkMember(203, 1001)), 0);
     EXPECT_EQ(order(203).memberId, 1001);
@@ -285,10 +286,10 @@ TEST_F(DemoDesksTest, the_room_fees_price_the_dishes_by_rate_with_its_limit_and_
         cart[desk] = Json::array({deskCartLine(u"r1"_s, u"拿铁"_s, c.count, c.total)});
         ASSERT_EQ(addDishes(desk), 0);
         auto fees = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, desk));
-        ASSERT_TRUE(fees.taken() && fees.taken()->data && fees.taken()->data->serviceType2 && fees.taken()->data->serviceType3);
-        EXPECT_FALSE(fees.taken()->data->serviceType2->join);
-        EXPECT_FALSE(fees.taken()->data->serviceType3->join);
-        EXPECT_EQ(fees.taken()->data->serviceType2->baseRate, 10);
+        ASSERT_TRUE(fees && fees->data && fees->data->serviceType2 && fees->data->serviceType3);
+        EXPECT_FALSE(fees->data->serviceType2->join);
+        EXPECT_FALSE(fees->data->serviceType3->join);
+        EXPECT_EQ(fees->data->serviceType2->baseRate, 10);
         DeskServiceFeeSaveReq save;
         save.deskId = desk;
         save.serviceType2.join = true;
@@ -299,9 +300,9 @@ TEST_F(DemoDesksTest, the_room_fees_price_the_dishes_by_rate_with_its_limit_and_
         EXPECT_DOUBLE_EQ(chosen[u"serviceType2"][u"price"].toReal(), c.rate);
         EXPECT_DOUBLE_EQ(chosen[u"serviceType3"][u"price"].toReal(), c.minimum);
         auto joined = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, desk));
-        ASSERT_TRUE(joined.taken() && joined.taken()->data && joined.taken()->data->serviceType2 && joined.taken()->data->serviceType3);
-        EXPECT_TRUE(joined.taken()->data->serviceType2->join);
-        EXPECT_TRUE(joined.taken()->data->serviceType3->join);
+        ASSERT_TRUE(joined && joined->data && joined->data->serviceType2 && joined->data->serviceType3);
+        EXPECT_TRUE(joined->data->serviceType2->join);
+        EXPECT_TRUE(joined->data->serviceType3->join);
     }
 }
 
@@ -364,13 +365,13 @@ TEST_F(DemoDeskSaleTest, the_dishes_sent_to_a_desk_are_those_of_its_cart_on_the_
     req.deskId = 201;
     ASSERT_EQ(codeOf(DeskConsoleApi().deskOrderAdd(req)), 0);
     auto detail = await(DeskConsoleApi().deskOrderDetail(201));
-    ASSERT_TRUE(detail.taken() && detail.taken()->data);
-    ASSERT_EQ(detail.taken()->data->addGoodsOrder.size(), 1);
-    const AssistantAddGoodsItem& dish = detail.taken()->data->addGoodsOrder.first().addGoods.value(0);
+    ASSERT_TRUE(detail && detail->data);
+    ASSERT_EQ(detail->data->addGoodsOrder.size(), 1);
+    const AssistantAddGoodsItem& dish = detail->data->addGoodsOrder.first().addGoods.value(0);
     EXPECT_EQ(dish.goodsName, u"珍珠奶茶"_s);
     EXPECT_EQ(dish.num, 2);
     EXPECT_DOUBLE_EQ(dish.totalPrice, 24.0);
-    EXPECT_DOUBLE_EQ(detail.taken()->data->goodsPrice, 24.0);
+    EXPECT_DOUBLE_EQ(detail->data->goodsPrice, 24.0);
     // The cart went to the kitchen: its lines are the batch, and a second
     // send finds nothing to send.
     EXPECT_EQ(store->cartLines(0, 201).size(), 0);
@@ -446,11 +447,11 @@ TEST_F(DemoDeskBillTest, bill_undo_bill_and_undo_checkout_move_the_order_between
 
 TEST_F(DemoDeskBillTest, the_store_offers_preset_notes_for_the_table_the_clear_and_a_dish_return) {
     const auto r = await(DeskConsoleApi().deskRemarkConfGet());
-    ASSERT_TRUE(r.taken()) ;
-    ASSERT_TRUE(r.taken()->data.has_value());
-    EXPECT_EQ(r.taken()->data->openDeskRemark, (QList<QString>{u"靠窗"_s, u"有小孩"_s, u"生日"_s}));
-    EXPECT_EQ(r.taken()->data->deskClearRemark, (QList<QString>{u"客人离开"_s, u"开错桌"_s}));
-    EXPECT_EQ(r.taken()->data->refundGoodsRemark, (QList<QString>{u"上菜太慢"_s, u"点错了"_s}));
+    ASSERT_TRUE(r) << r.error().message.toStdString();
+    ASSERT_TRUE(r->data.has_value());
+    EXPECT_EQ(r->data->openDeskRemark, (QList<QString>{u"靠窗"_s, u"有小孩"_s, u"生日"_s}));
+    EXPECT_EQ(r->data->deskClearRemark, (QList<QString>{u"客人离开"_s, u"开错桌"_s}));
+    EXPECT_EQ(r->data->refundGoodsRemark, (QList<QString>{u"上菜太慢"_s, u"点错了"_s}));
 }
 
 namespace {
@@ -546,7 +547,7 @@ TEST_F(DemoDeskMovesTest, a_move_merge_or_return_the_desks_cannot_take_is_refuse
     ASSERT_EQ(open(203, 2), 0);
     auto deposit = await(DeskConsoleApi().deskDepositSubmit(
         {.cash = true, .contact = u"林"_s, .deskOrderId = order(203).deskOrderId, .needPrint = false, .price = 50}));
-    ASSERT_TRUE(deposit.taken());
+    ASSERT_TRUE(deposit && deposit->code == 0);
     ASSERT_TRUE(order(203).depositInfo && order(203).depositInfo->has);
     const QStringList a01 = lines(order(101));
     const size_t changesBefore = changed.size();
@@ -587,7 +588,7 @@ TEST_F(DemoDeskMovesTest, a_whole_table_moves_to_a_free_one_with_its_deposit_and
     const DeskOrderDetail was = order(101);
     auto deposit = await(DeskConsoleApi().deskDepositSubmit(
         {.cash = true, .contact = u"林"_s, .deskOrderId = was.deskOrderId, .needPrint = false, .price = 50}));
-    ASSERT_TRUE(deposit.taken());
+    ASSERT_TRUE(deposit && deposit->code == 0);
 
     // Refused: a taken table, no such table, the same table; nothing changes.
     const size_t changesBefore = changed.size();
@@ -628,9 +629,9 @@ TEST_F(DemoDeskMovesTest, held_dishes_are_listed_until_served) {
     const qint64 deskOrderId = order(101).deskOrderId;
     EXPECT_EQ(order(101).waitCallNum, 2);
     auto listed = await(DeskConsoleApi().deskOrderHoldOnDishes(deskOrderId));
-    ASSERT_TRUE(listed.taken() && listed.taken()->data);
-    ASSERT_EQ(listed.taken()->data->waitCallGoods.size(), 1);
-    const AssistantDeskOrderWaitCallGoods& tea = listed.taken()->data->waitCallGoods.first();
+    ASSERT_TRUE(listed && listed->code == 0 && listed->data);
+    ASSERT_EQ(listed->data->waitCallGoods.size(), 1);
+    const AssistantDeskOrderWaitCallGoods& tea = listed->data->waitCallGoods.first();
     EXPECT_EQ(tea.goodsName, u"珍珠奶茶"_s);
     EXPECT_EQ(tea.goodsMd5, u"u1-md5"_s);
     EXPECT_EQ(tea.goodsNum, 2);
@@ -645,8 +646,8 @@ TEST_F(DemoDeskMovesTest, held_dishes_are_listed_until_served) {
     EXPECT_EQ(order(101).waitCallNum, 0);
     EXPECT_EQ(order(101).addGoodsOrder.value(0).addGoods.value(0).waitCall, 0);
     listed = await(DeskConsoleApi().deskOrderHoldOnDishes(deskOrderId));
-    ASSERT_TRUE(listed.taken() && listed.taken()->data);
-    EXPECT_TRUE(listed.taken()->data->waitCallGoods.isEmpty());
+    ASSERT_TRUE(listed && listed->code == 0 && listed->data);
+    EXPECT_TRUE(listed->data->waitCallGoods.isEmpty());
 }
 
 TEST_F(DemoDeskMovesTest, V02_is_seeded_well_into_its_meal) {
@@ -666,8 +667,8 @@ TEST_F(DemoDeskMovesTest, V02_is_seeded_well_into_its_meal) {
     EXPECT_DOUBLE_EQ(v02.depositInfo->deposit, 200);
     EXPECT_EQ(v02.depositInfo->payType, 4);
     auto listed = await(DeskConsoleApi().deskOrderHoldOnDishes(v02.deskOrderId));
-    ASSERT_TRUE(listed.taken() && listed.taken()->data);
-    EXPECT_EQ(listed.taken()->data->waitCallGoods.size(), 1);
+    ASSERT_TRUE(listed && listed->code == 0 && listed->data);
+    EXPECT_EQ(listed->data->waitCallGoods.size(), 1);
     // Its deposit is one the store can give back.
     EXPECT_EQ(codeOf(DepositApi().refund({.orderId = v02.depositInfo->orderId, .needPrint = true})), 0);
     EXPECT_FALSE(order(202).depositInfo && order(202).depositInfo->has);

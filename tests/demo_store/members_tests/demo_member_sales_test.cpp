@@ -168,18 +168,18 @@ TEST_F(DemoMemberSalesTest, the_shift_counts_the_cash_of_top_ups_card_sales_and_
     auto card = await(MemberCardApi().cardOrderSubmit(1001, 402, false, false, false, 1024));
     ASSERT_TRUE(card && *card > 0);  // 99 by the voucher method
     auto desk = await(DeskConsoleApi().deskOrderDetail(103));
-    ASSERT_TRUE(desk.taken() && desk.taken()->data);
+    ASSERT_TRUE(desk && desk->data);
     auto kept = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
-                                                          .deskOrderId = desk.taken()->data->deskOrderId, .needPrint = false,
+                                                          .deskOrderId = desk->data->deskOrderId, .needPrint = false,
                                                           .price = 50, .remark = QString(), .sex = 1}));
-    ASSERT_TRUE(kept.taken());
+    ASSERT_TRUE(kept && kept->code == 0);
     desk = await(DeskConsoleApi().deskOrderDetail(104));
-    ASSERT_TRUE(desk.taken() && desk.taken()->data);
+    ASSERT_TRUE(desk && desk->data);
     auto back = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
-                                                          .deskOrderId = desk.taken()->data->deskOrderId, .needPrint = false,
+                                                          .deskOrderId = desk->data->deskOrderId, .needPrint = false,
                                                           .price = 30, .remark = QString(), .sex = 1}));
-    ASSERT_TRUE(back.taken() && back.taken()->data);
-    ASSERT_EQ(codeOf(DepositApi().refund({.orderId = back.taken()->data->orderId.value_or(0), .needPrint = false})), 0);
+    ASSERT_TRUE(back && back->code == 0 && back->data);
+    ASSERT_EQ(codeOf(DepositApi().refund({.orderId = back->data->orderId.value_or(0), .needPrint = false})), 0);
 
     const PadCashStoreHandoverPreviewDetailResp after = shiftFigures();
     EXPECT_DOUBLE_EQ(after.cashPrice - before.cashPrice, 150);  // 100 + 50 + 30 - 30
@@ -224,8 +224,8 @@ TEST_F(DemoMemberSalesTest, the_shift_counts_a_bookings_deposit_paid_and_given_b
     ReserveDeskOrderCreateReq booking{.contact = u"林"_s, .mobile = u"13800000001"_s, .reserveTime = u"2025-03-14"_s,
                                       .seats = 4, .time = u"18:30"_s, .deposit = 80};
     auto made = await(ReserveApi().reserveDeskOrderCreate(booking));
-    ASSERT_TRUE(made.taken() && made.taken()->data);
-    const qint64 id = made.taken()->data->orderId;
+    ASSERT_TRUE(made && made->code == 0 && made->data) << (made ? made->msg.toStdString() : made.error().message.toStdString());
+    const qint64 id = made->data->orderId;
     // Owed, not yet paid: nothing taken.
     EXPECT_DOUBLE_EQ(shiftFigures().cashPrice, before.cashPrice);
     auto paid = await(SettlementApi().reserveOrderPay({{u"orderId"_s, id}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}));
@@ -266,12 +266,12 @@ TEST_F(DemoMemberSalesTest, top_ups_cards_and_deposits_print_their_tickets_when_
     auto card = await(MemberCardApi().cardOrderSubmit(1001, 402, true, false, true, 0));
     ASSERT_TRUE(card && *card > 0);
     auto desk = await(DeskConsoleApi().deskOrderDetail(103));
-    ASSERT_TRUE(desk.taken() && desk.taken()->data);
+    ASSERT_TRUE(desk && desk->data);
     auto deposit = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
-                                                             .deskOrderId = desk.taken()->data->deskOrderId, .needPrint = true,
+                                                             .deskOrderId = desk->data->deskOrderId, .needPrint = true,
                                                              .price = 50, .remark = QString(), .sex = 1}));
-    ASSERT_TRUE(deposit.taken() && deposit.taken()->data);
-    ASSERT_EQ(codeOf(DepositApi().refund({.orderId = deposit.taken()->data->orderId.value_or(0), .needPrint = 1})), 0);
+    ASSERT_TRUE(deposit && deposit->code == 0 && deposit->data);
+    ASSERT_EQ(codeOf(DepositApi().refund({.orderId = deposit->data->orderId.value_or(0), .needPrint = 1})), 0);
 
     QStringList titles;
     for (const auto& [title, lines] : printed) titles << title;
