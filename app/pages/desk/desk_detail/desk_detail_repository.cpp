@@ -322,13 +322,18 @@ void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantA
         // No answer came (a dropped connection, a gateway's page): the store
         // may have taken the dishes all the same, and a second send would have
         // the kitchen cook them twice. The table's order says so.
+        const QString told = r.unknown()->told;
         DeskConsoleApi()
             .deskOrderDetail(sent.deskId)
-            .then(self.data(), [self, done, sent](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& d) {
+            .then(self.data(), [self, done, sent, told](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& d) {
                 if (!self) return done.resolve(false);
                 if (const auto* read = d.taken(); read && read->data) {
                     const Landed landed = landedIn(*read->data, sent);
                     if (landed == Landed::others) return self->deskOrderOthers(done);
+                    // Not in the order: the send never reached the kitchen,
+                    // and the cashier reads why.
+                    if (landed == Landed::none)
+                        if (Navigator* nav = Global::navigator(); nav && !told.isEmpty()) nav->showToast(told);
                     return self->deskOrderAnswered(landed == Landed::ours, done);
                 }
                 // Nor could the order be read: taken as refused, the bag's dishes

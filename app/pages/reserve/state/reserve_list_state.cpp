@@ -309,9 +309,10 @@ Future<std::optional<bool>> ReserveDeskDetailRp::deskOrderCancel(qint64 id) {
         return done.future();
     }
     // The last cancel of this booking went unanswered and unread: it is read
-    // before anything goes again.
+    // before anything goes again. Not cancelled, it never reached the store:
+    // it goes (a booking seated meanwhile is refused, and the cashier reads why).
     reserveBookingAtStore(id).then(this, [this, id, done, send](const std::optional<ReserveDeskOrderDetailRp>& b) {
-        if (b && b->status == reserve_status::notArrived) {
+        if (b && b->status != reserve_status::cancelled) {
             cancelUnknown_ = 0;
             return send();
         }
@@ -343,8 +344,7 @@ void ReserveDeskDetailRp::cancelTold(qint64 id, const std::optional<ReserveDeskO
         return done.resolve(std::nullopt);
     }
     cancelUnknown_ = 0;
-    tellBooking(b->status == reserve_status::cancelled ? u"reserve.feedback.cancelUnknownCancelled"_s
-                                                        : u"reserve.feedback.cancelUnknownOpen"_s);
+    tellBooking(u"reserve.feedback.cancelUnknownCancelled"_s);
     // The booking shown as the store holds it.
     if (id == orderId) (void)fetch(id, true);
     done.resolve(std::nullopt);
