@@ -32,7 +32,7 @@ constexpr qint64 kMovesA03 = 103;  // eight dishes, to pay
 constexpr qint64 kMovesA05 = 105;  // paid, to clear
 constexpr qint64 kMovesA06 = 106;  // two dishes, to pay
 constexpr qint64 kMovesHall = 11;
-const QString kDeskApi = u"api/store/v1/assistant/desk/"_s;
+const QString kAssistantDeskApi = u"api/store/v1/assistant/desk/"_s;
 
 class TableMovesLost : public ScenarioTest {
 protected:
@@ -93,7 +93,7 @@ TEST_F(TableMovesLost, a_table_opened_with_its_answer_lost_is_told_open_and_ente
     ASSERT_NO_FATAL_FAILURE(atTheTables());
     OpenDeskDialog* open = openDialogOfTable(terminal(), u"A01"_s);
     ASSERT_TRUE(open) << shown().toStdString();
-    injectFault(store(), "POST", kDeskApi + u"order-open"_s, StoreFault::dropped, {.storeActs = true});
+    injectFault(store(), "POST", kAssistantDeskApi + u"order-open"_s, StoreFault::dropped, {.storeActs = true});
     terminal().tap(open->confirmButton(), u"the dialog's Open"_s);
     ASSERT_NO_FATAL_FAILURE(toldUnknownNotFailed(t().desk.detail.feedback.openUnknownOpen(u"A01"_s), u"the open's outcome"_s));
     EXPECT_EQ(terminal().route(), kDeskPanel) << "the menu opened for a table the store may not hold";
@@ -105,7 +105,7 @@ TEST_F(TableMovesLost, a_table_opened_with_its_answer_lost_is_told_open_and_ente
     }, u"A01 open on the panel"_s))
         << shown().toStdString();
     ASSERT_NO_FATAL_FAILURE(openTableScreen(terminal(), u"A01"_s, kMovesA01));
-    EXPECT_EQ(sentFromHere(store(), kDeskApi + u"order-open"_s), 1);
+    EXPECT_EQ(sentFromHere(store(), kAssistantDeskApi + u"order-open"_s), 1);
     terminal().expectSettled(u"on A01's screen"_s);
 }
 
@@ -115,14 +115,14 @@ TEST_F(TableMovesLost, a_move_whose_answer_is_lost_follows_the_order_to_its_tabl
     ASSERT_NO_FATAL_FAILURE(atTheTables());
     ASSERT_NO_FATAL_FAILURE(openTableScreen(terminal(), u"A03"_s, kMovesA03));
     const qint64 order = held()->state().deskOrderId;
-    injectFault(store(), "POST", kDeskApi + u"order-transfer"_s, StoreFault::dropped, {.storeActs = true});
+    injectFault(store(), "POST", kAssistantDeskApi + u"order-transfer"_s, StoreFault::dropped, {.storeActs = true});
     ASSERT_NO_FATAL_FAILURE(moveOrMergeTo(u"changeDesk"_s, kMovesA01, u"A01"_s));
     ASSERT_NO_FATAL_FAILURE(toldUnknownNotFailed(t().desk.detail.feedback.movedUnknown(u"A01"_s), u"the move's outcome"_s));
     EXPECT_TRUE(terminal().waitUntil([&] { return held()->deskId == kMovesA01 && held()->state().deskOrderId == order; },
                                      u"A01's screen with the order"_s));
     EXPECT_EQ(atStore(kMovesA03)[u"state"].toInt(), 0);
     EXPECT_EQ(qint64(atStore(kMovesA01)[u"order"][u"deskOrderId"].toInt()), order);
-    EXPECT_EQ(sentFromHere(store(), kDeskApi + u"order-transfer"_s), 1);
+    EXPECT_EQ(sentFromHere(store(), kAssistantDeskApi + u"order-transfer"_s), 1);
     terminal().expectSettled(u"on A01's screen"_s);
 }
 
@@ -133,7 +133,7 @@ TEST_F(TableMovesLost, a_merge_whose_answer_is_lost_follows_the_order_to_the_mai
     ASSERT_NO_FATAL_FAILURE(openTableScreen(terminal(), u"A06"_s, kMovesA06));
     const qsizetype batches = atStore(kMovesA03)[u"order"][u"addGoodsOrder"].toArray().size() +
                               atStore(kMovesA06)[u"order"][u"addGoodsOrder"].toArray().size();
-    injectFault(store(), "POST", kDeskApi + u"merge-desk"_s, StoreFault::dropped, {.storeActs = true});
+    injectFault(store(), "POST", kAssistantDeskApi + u"merge-desk"_s, StoreFault::dropped, {.storeActs = true});
     ASSERT_NO_FATAL_FAILURE(moveOrMergeTo(u"mergeDesk"_s, kMovesA03, u"A03"_s));
     ASSERT_NO_FATAL_FAILURE(toldUnknownNotFailed(t().desk.detail.feedback.movedUnknown(u"A03"_s), u"the merge's outcome"_s));
     EXPECT_TRUE(terminal().waitUntil(
@@ -141,7 +141,7 @@ TEST_F(TableMovesLost, a_merge_whose_answer_is_lost_follows_the_order_to_the_mai
         u"A03's screen with both orders' dishes"_s))
         << held()->state().addGoodsOrder.size();
     EXPECT_EQ(atStore(kMovesA06)[u"state"].toInt(), 0);
-    EXPECT_EQ(sentFromHere(store(), kDeskApi + u"merge-desk"_s), 1);
+    EXPECT_EQ(sentFromHere(store(), kAssistantDeskApi + u"merge-desk"_s), 1);
     // A merge is not marked as this terminal's own: the store's push of it is told.
     const QString moved = t().desk.statusUpdater.tips.deskChanged;
     if (terminal().waitText(moved, std::chrono::seconds(3))) terminal().closeDialog(moved, t().desk.statusUpdater.confirm);
@@ -162,13 +162,13 @@ TEST_F(TableMovesLost, dishes_moved_with_the_answer_lost_are_told_unknown_and_mo
     ASSERT_TRUE(selector);
     ASSERT_NO_FATAL_FAILURE(pickInTheHall(selector->picker(), kMovesA02, u"A02"_s));
     ASSERT_TRUE(terminal().waitUntil([&] { return selector->chosenId() == kMovesA02; }, u"A02 chosen"_s));
-    injectFault(store(), "POST", kDeskApi + u"orderTransferOfFood"_s, StoreFault::dropped, {.storeActs = true});
+    injectFault(store(), "POST", kAssistantDeskApi + u"orderTransferOfFood"_s, StoreFault::dropped, {.storeActs = true});
     terminal().tap(selector->footer()->confirmButton(), u"the selector's Confirm"_s);
     ASSERT_NO_FATAL_FAILURE(toldUnknownNotFailed(t().desk.detail.feedback.dishTransferUnknown, u"the transfer's outcome"_s));
     EXPECT_TRUE(terminal().waitUntil(
         [&] { return !terminal().findShown<DeskSelectorDialog>() && !terminal().findShown<DeskDishTransformDialog>(); },
         u"the transfer's dialogs closed"_s));
-    EXPECT_EQ(sentFromHere(store(), kDeskApi + u"orderTransferOfFood"_s), 1);
+    EXPECT_EQ(sentFromHere(store(), kAssistantDeskApi + u"orderTransferOfFood"_s), 1);
     EXPECT_EQ(atStore(kMovesA02)[u"order"][u"addGoodsOrder"].toArray().size(), 1u);
     EXPECT_TRUE(terminal().waitUntil(
         [&] {
@@ -185,14 +185,14 @@ KELO_LOSES_ANSWERS(TableMovesLost, an_undone_checkout_whose_answer_is_lost_is_to
 TEST_F(TableMovesLost, an_undone_checkout_whose_answer_is_lost_is_told_unknown_and_undone_once) {
     ASSERT_NO_FATAL_FAILURE(atTheTables());
     ASSERT_NO_FATAL_FAILURE(openTableScreen(terminal(), u"A05"_s, kMovesA05));
-    injectFault(store(), "POST", kDeskApi + u"order-revoke-order"_s, StoreFault::dropped, {.storeActs = true});
+    injectFault(store(), "POST", kAssistantDeskApi + u"order-revoke-order"_s, StoreFault::dropped, {.storeActs = true});
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskUndoCheckout"_s, u"Undo Checkout"_s));
     ASSERT_TRUE(terminal().waitText(t().desk.detail.operator_.undoCheckoutTitle)) << shown().toStdString();
     terminal().closeDialog(t().desk.detail.operator_.undoCheckoutTitle, t().common.confirm);
     ASSERT_NO_FATAL_FAILURE(toldUnknownNotFailed(t().desk.detail.feedback.undoCheckoutUnknown, u"the undo's outcome"_s));
     EXPECT_EQ(atStore(kMovesA05)[u"state"].toInt(), 2);
     EXPECT_TRUE(terminal().waitUntil([&] { return held()->state().state == 2; }, u"A05 to pay on its screen"_s));
-    EXPECT_EQ(sentFromHere(store(), kDeskApi + u"order-revoke-order"_s), 1);
+    EXPECT_EQ(sentFromHere(store(), kAssistantDeskApi + u"order-revoke-order"_s), 1);
     terminal().expectSettled(u"on A05's screen"_s);
 }
 
@@ -202,14 +202,14 @@ TEST_F(TableMovesLost, an_undone_checkout_whose_answer_is_lost_is_told_unknown_a
 TEST_F(TableMovesLost, a_checkout_another_terminal_undid_while_this_undo_was_lost_is_told_unknown) {
     ASSERT_NO_FATAL_FAILURE(atTheTables());
     ASSERT_NO_FATAL_FAILURE(openTableScreen(terminal(), u"A05"_s, kMovesA05));
-    std::shared_ptr<Json> theirs = anotherTerminalDoesItMeanwhile(store(), "POST", kDeskApi + u"order-revoke-order"_s);
+    std::shared_ptr<Json> theirs = anotherTerminalDoesItMeanwhile(store(), "POST", kAssistantDeskApi + u"order-revoke-order"_s);
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskUndoCheckout"_s, u"Undo Checkout"_s));
     ASSERT_TRUE(terminal().waitText(t().desk.detail.operator_.undoCheckoutTitle)) << shown().toStdString();
     terminal().closeDialog(t().desk.detail.operator_.undoCheckoutTitle, t().common.confirm);
     ASSERT_NO_FATAL_FAILURE(toldUnknownNotFailed(t().desk.detail.feedback.undoCheckoutUnknown, u"the undo's outcome"_s));
     EXPECT_EQ((*theirs)[u"code"].toInt(), 0) << Json::write(*theirs).toStdString();
     EXPECT_EQ(atStore(kMovesA05)[u"state"].toInt(), 2);
-    EXPECT_EQ(sentFromHere(store(), kDeskApi + u"order-revoke-order"_s), 1);
+    EXPECT_EQ(sentFromHere(store(), kAssistantDeskApi + u"order-revoke-order"_s), 1);
     terminal().expectSettled(u"on A05's screen"_s);
 }
 
