@@ -643,8 +643,8 @@ SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
 Future<QList<SaveLiquorPickerDialog::Tab>> deskAreaListRp() {
     return DeskConsoleApi().deskAreaForConsole().map([](const auto& r) {
         QList<SaveLiquorPickerDialog::Tab> tabs;
-        if (r && r->code == 0 && r->data)
-            for (const AssistantAreaItem& a : r->data->areaList)
+        if (const auto* answer = r.taken(); answer && answer->data)
+            for (const AssistantAreaItem& a : answer->data->areaList)
                 tabs.append({a.id, (a.floorName >= 1 ? t().saveLiquor.add.floorWithDivider(a.floorName) : QString()) + a.name});
         return tabs;
     });
@@ -654,8 +654,8 @@ Future<QList<SaveLiquorPickerDialog::Entry>> deskListResp(qint64 areaId) {
     // Every table of the area whatever its state, by no name.
     return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {
         QList<SaveLiquorPickerDialog::Entry> list;
-        if (r && r->code == 0 && r->data)
-            for (const AssistantDeskItem& d : r->data->list)
+        if (const auto* answer = r.taken(); answer && answer->data)
+            for (const AssistantDeskItem& d : answer->data->list)
                 list.append({d.id, d.title, saveLiquorDeskText(d.floorName, d.name, d.title)});
         return list;
     });

@@ -88,7 +88,7 @@ protected:
         DeskOrderAddReq send;
         send.deskId = desk;
         send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
-        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+        ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOrderAdd(send))), 0);
     }
 
     OrderConfirmInterface confirm(const OrderConfirmReq& req) {
@@ -556,12 +556,12 @@ TEST_F(DemoSaleTest, the_state_file_keeps_orders_and_carts_across_a_restart) {
 // and pays the desk's order with its fees.
 TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_discounts) {
     constexpr qint64 kDesk = 101;  // A01, empty
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(kDesk, 3, 0, QString(), 0))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(kDesk, 3, 0, QString(), 0))), 0);
     DeskServiceFeeSaveReq fees;
     fees.deskId = kDesk;
     fees.serviceType0.join = true;  // 5.00 an order
     fees.serviceType1.join = true;  // 2.00 a guest
-    ASSERT_EQ(await(DeskConsoleApi().deskServiceFeeSave(fees))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskServiceFeeSave(fees))), 0);
     for (Json::Object line : {addRequest(1, 10, 2, u"md5-tea"_s), addRequest(6, 60, 1, u"md5-mango"_s)}) {
         line.emplace_back(u"deskId"_s, kDesk);
         line.emplace_back(u"cartType"_s, 2);
@@ -577,7 +577,7 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     twoOff.goodsNum = 1;
     twoOff.md5 = u"md5-tea"_s;
     send.cashierDiscountJoinGoods = QList<AssistantCashierDiscountJoinGoods>{twoOff};
-    ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOrderAdd(send))), 0);
     ASSERT_EQ(answered(CheckstandApi().cartGoodsEmpty(2, kDesk))->code, 0);
 
     // The desk order's own cart list (no cart type) holds the dishes, the
@@ -610,7 +610,7 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     ninety.discountType = 0;
     ninety.discountValue = 9.0;
     discount.cashierDiscountJoinOrder = ninety;
-    ASSERT_EQ(await(DeskConsoleApi().deskDiscountSave(discount))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskDiscountSave(discount))), 0);
     const CartListModel saved = orderCart();
     ASSERT_TRUE(saved.oldCashierDiscountJoinOrder);
     EXPECT_EQ(saved.oldCashierDiscountJoinOrder->cashierDiscountId, 41);
@@ -644,9 +644,9 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     EXPECT_TRUE(submitted.data->payFinish);
 
     auto desk = await(DeskConsoleApi().deskOrderDetail(kDesk));
-    ASSERT_TRUE(desk && desk->data);
-    EXPECT_EQ(desk->data->state, desk_state::waitClear);
-    EXPECT_EQ(desk->data->orderId, submitted.data->orderId);
+    ASSERT_TRUE(desk.taken() && desk.taken()->data);
+    EXPECT_EQ(desk.taken()->data->state, desk_state::waitClear);
+    EXPECT_EQ(desk.taken()->data->orderId, submitted.data->orderId);
     auto order = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(order && order->data);
     EXPECT_EQ(order->data->deskId, kDesk);
@@ -686,13 +686,13 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         printed.clear();
-        ASSERT_EQ(await(DeskConsoleApi().deskOpen(c.desk, 2, 0, QString(), 0))->code, 0);
+        ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(c.desk, 2, 0, QString(), 0))), 0);
         auto opened = await(DeskConsoleApi().deskOrderDetail(c.desk));
-        ASSERT_TRUE(opened && opened->data);
+        ASSERT_TRUE(opened.taken() && opened.taken()->data);
         auto deposit = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
-                                                                 .deskOrderId = opened->data->deskOrderId, .needPrint = false,
+                                                                 .deskOrderId = opened.taken()->data->deskOrderId, .needPrint = false,
                                                                  .price = c.deposit, .remark = QString(), .sex = 1}));
-        ASSERT_TRUE(deposit && deposit->code == 0);
+        ASSERT_TRUE(deposit.taken());
         sendTwoTeasTo(c.desk);
         // The teas went to the kitchen as they were sent; the checkout prints no kitchen ticket again.
         ASSERT_EQ(printed.size(), 1);
@@ -737,7 +737,7 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
 // counter's eat-in choice (no order type sent), it is recorded as dine-in
 // and found under the order list's dine-in tab.
 TEST_F(DemoSaleTest, a_tables_order_is_recorded_as_dine_in) {
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))), 0);
     sendTwoTeasTo(101);
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.deskId = 101;
@@ -769,7 +769,7 @@ TEST_F(DemoSaleTest, a_tables_order_is_recorded_as_dine_in) {
 // A table's paid order tells its detail which table it was and when that
 // table was opened, not only when it was paid.
 TEST_F(DemoSaleTest, a_tables_order_names_its_table_and_when_it_was_opened) {
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))), 0);
     Json* desk = store->findDesk(101);
     ASSERT_TRUE(desk && (*desk)[u"order"].isObject());
     // Opened an hour before the bill is paid.
@@ -862,13 +862,13 @@ TEST_F(DemoSaleTest, group_buy_coupons_on_lines_come_off_the_cart_and_the_checko
 // the booking's id.
 TEST_F(DemoSaleTest, a_seated_booking_s_deposit_is_on_its_table_s_bill) {
     // The booking's guests came: it is marked arrived, then its table opened for it.
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(1, 1))->code, 0);
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 paid
+    ASSERT_EQ(test::outcomeCode(await(ReserveApi().reserveDeskOrderFinish(1, 1))), 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))), 0);  // booking 1: 100.00 paid
     auto opened = await(DeskConsoleApi().deskOrderDetail(201));
-    ASSERT_TRUE(opened && opened->data && opened->data->depositInfo);
-    EXPECT_TRUE(opened->data->depositInfo->has);
-    EXPECT_DOUBLE_EQ(opened->data->depositInfo->deposit, 100.0);
-    EXPECT_EQ(opened->data->depositInfo->depositType, 0);
+    ASSERT_TRUE(opened.taken() && opened.taken()->data && opened.taken()->data->depositInfo);
+    EXPECT_TRUE(opened.taken()->data->depositInfo->has);
+    EXPECT_DOUBLE_EQ(opened.taken()->data->depositInfo->deposit, 100.0);
+    EXPECT_EQ(opened.taken()->data->depositInfo->depositType, 0);
     sendTwoTeasTo(201);
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.deskId = 201;
@@ -907,8 +907,8 @@ TEST_F(DemoSaleTest, a_seated_booking_s_deposit_change_goes_out_of_the_shift_s_c
         return f;
     };
     const Figures before = figuresOf(shift());
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(1, 1))->code, 0);            // its guests came
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 in cash
+    ASSERT_EQ(test::outcomeCode(await(ReserveApi().reserveDeskOrderFinish(1, 1))), 0);            // its guests came
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))), 0);  // booking 1: 100.00 in cash
     sendTwoTeasTo(201);                                                               // 29.00
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.deskId = 201;
@@ -1991,8 +1991,8 @@ TEST_F(DemoSaleTest, a_tables_reverse_checkout_keeps_its_fees_and_prices_those_s
     EXPECT_DOUBLE_EQ(opened.data->price.payPrice, 37.0);
 
     const auto set = await(DeskConsoleApi().deskServiceFeeGet(paidId, std::nullopt));
-    ASSERT_TRUE(set && set->code == 0 && set->data);
-    const DeskServiceFeeResp fees = *set->data;
+    ASSERT_TRUE(set.taken() && set.taken()->data);
+    const DeskServiceFeeResp fees = *set.taken()->data;
     ASSERT_TRUE(fees.serviceType0 && fees.serviceType1 && fees.serviceType2 && fees.serviceType3);
     EXPECT_TRUE(fees.serviceType0->join) << "charged";
     EXPECT_FALSE(fees.serviceType1->join);

@@ -45,7 +45,7 @@ protected:
 
     void open(qint64 desk, qint64 guests, qint64 booking = 0) {
         auto r = await(DeskConsoleApi().deskOpen(desk, guests, 0, QString(), booking));
-        ASSERT_TRUE(r.ok() && r->code == 0) << (r ? r->msg.toStdString() : "");
+        ASSERT_TRUE(r.taken()) << (r.refusal() ? r.refusal()->message.toStdString() : "");
     }
     // `num` pearl milk teas (12.00 each) sent to the table's order.
     void sendTeas(qint64 desk, qint64 num) {
@@ -54,12 +54,12 @@ protected:
         DeskOrderAddReq send;
         send.deskId = desk;
         send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
-        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+        ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOrderAdd(send))), 0);
     }
     DeskOrderDetail table(qint64 desk) {
         auto r = await(DeskConsoleApi().deskOrderDetail(desk));
-        EXPECT_TRUE(r.ok() && r->code == 0 && r->data);
-        return r.ok() && r->data ? *r->data : DeskOrderDetail{};
+        EXPECT_TRUE(r.taken() && r.taken()->data);
+        return r.taken() && r.taken()->data ? *r.taken()->data : DeskOrderDetail{};
     }
     static OrderConfirmReq checkoutOf(qint64 desk) {
         OrderConfirmReq req = OrderConfirmReq::initial();
@@ -136,12 +136,12 @@ PrintedSale printedSale(const Json& order) {
 // its name, with the table's number.
 TEST_F(DemoTableDayTest, the_timed_fee_running_and_ticked_is_charged_at_the_checkout_and_on_the_receipt) {
     ASSERT_NO_FATAL_FAILURE(open(kA01, 2));
-    ASSERT_EQ(await(DeskConsoleApi().deskServiceFeeTimerStart(kA01))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskServiceFeeTimerStart(kA01))), 0);
     DeskServiceFeeSaveReq fees;
     fees.deskId = kA01;
     fees.serviceType0.join = true;  // 5.00 an order
     fees.serviceType4.join = true;  // 6.00 a half hour begun
-    ASSERT_EQ(await(DeskConsoleApi().deskServiceFeeSave(fees))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskServiceFeeSave(fees))), 0);
     ASSERT_NO_FATAL_FAILURE(sendTeas(kA01, 2));  // 24.00
     later(31);                                   // two half hours begun: 12.00
 
@@ -175,7 +175,7 @@ TEST_F(DemoTableDayTest, an_undone_checkout_is_given_back_and_the_table_is_paid_
 
     later(2);
     pushed.clear();
-    ASSERT_EQ(await(DeskConsoleApi().deskOrderRollback(deskOrderId))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOrderRollback(deskOrderId))), 0);
     EXPECT_EQ(table(kA01).state, desk_state::waitPay);
     const Json& undone = *store->findOrder(first);
     EXPECT_EQ(undone[u"refundState"].toInt(), 2) << "its money went back";
@@ -183,7 +183,7 @@ TEST_F(DemoTableDayTest, an_undone_checkout_is_given_back_and_the_table_is_paid_
     ASSERT_EQ(slips.size(), 1) << "its refund ticket, of the fee too";
     EXPECT_TRUE(slips.front().contains(u"现金: 29.00"_s)) << slips.front().toStdString();
     EXPECT_DOUBLE_EQ(cashOf(shift()), cashBefore) << "the cash went back out of the drawer";
-    EXPECT_NE(await(DeskConsoleApi().deskOrderRollback(deskOrderId))->code, 0) << "nothing paid to undo";
+    EXPECT_TRUE(await(DeskConsoleApi().deskOrderRollback(deskOrderId)).refusal()) << "nothing paid to undo";
 
     later(2);
     const qint64 again = payInCash(kA01, 29.0);
@@ -208,8 +208,9 @@ TEST_F(DemoTableDayTest, a_deposit_given_back_or_spent_is_gone_and_a_walk_in_tab
     EXPECT_FALSE(walkIn.depositInfo && walkIn.depositInfo->has) << "王先生's deposit is not the walk-in guests'";
     const DeskDepositSubmitReq own{.cash = true, .contact = u"林"_s, .contactMobile = u"13800000002"_s,
                                    .deskOrderId = walkIn.deskOrderId, .needPrint = false, .price = 50, .remark = QString(), .sex = 1};
-    auto collected = await(DeskConsoleApi().deskDepositSubmit(own));
-    ASSERT_TRUE(collected.ok() && collected->code == 0 && collected->data) << (collected ? collected->msg.toStdString() : "");
+    auto outcome = await(DeskConsoleApi().deskDepositSubmit(own));
+    ASSERT_TRUE(outcome.taken() && outcome.taken()->data) << (outcome.refusal() ? outcome.refusal()->message.toStdString() : "");
+    const auto* collected = outcome.taken();
     ASSERT_TRUE(table(kV01).depositInfo && table(kV01).depositInfo->has);
     EXPECT_DOUBLE_EQ(table(kV01).depositInfo->deposit, 50.0);
     // Spent on its bill (24 + 5 of the 50; 21 back at the checkout), then not given back again.
@@ -225,12 +226,12 @@ TEST_F(DemoTableDayTest, a_deposit_given_back_or_spent_is_gone_and_a_walk_in_tab
     // opened for the booking, then the booking marked seated).
     ASSERT_NO_FATAL_FAILURE(open(kV03, 4, kBooking));
     EXPECT_FALSE(table(kV03).depositInfo && table(kV03).depositInfo->has) << "not seated yet";
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))), 0);
     ASSERT_TRUE(table(kV03).depositInfo && table(kV03).depositInfo->has);
     EXPECT_DOUBLE_EQ(table(kV03).depositInfo->deposit, 100.0);
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(ReserveApi().reserveDeskOrderRefund(kBooking))), 0);
     EXPECT_FALSE(table(kV03).depositInfo && table(kV03).depositInfo->has) << "given back: off the table's order";
-    EXPECT_NE(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0) << "given back once";
+    EXPECT_TRUE(await(ReserveApi().reserveDeskOrderRefund(kBooking)).refusal()) << "given back once";
     ASSERT_NO_FATAL_FAILURE(sendTeas(kV03, 2));
     const OrderConfirmModel bill = confirm(kV03);
     EXPECT_DOUBLE_EQ(bill.price.payPrice, 29.0) << "nothing taken off for the deposit given back";

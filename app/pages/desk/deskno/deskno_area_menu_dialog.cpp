@@ -158,9 +158,10 @@ Future<DialogResult> DeskAreaMenuDialog::show(const QWidget* context) {
 void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfGet() {
     const qint64 storeId = scope_.read(storeIdProvider)->state();
     const qint64 areaId = scope_.read(currentDeskNoAreaProvider)->state().id;
-    api_.areaMenuGet(storeId, areaId).then(this, [this](const Result<BaseApiModelEx<AreaGetMenuResp>>& r) {
-        if (!r || r->code != 0 || !r->data) return;
-        setting_ = *r->data;
+    api_.areaMenuGet(storeId, areaId).then(this, [this](const ApiOutcome<BaseApiModelEx<AreaGetMenuResp>>& r) {
+        const auto* a = r.taken();
+        if (!a || !a->data) return;
+        setting_ = *a->data;
         loaded_ = true;
         footer_->setConfirmDisabled(false);
         if (setting_.goodsType == 1) handleCategoryListGet();
@@ -252,11 +253,13 @@ void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfSet() {
                                .goodsType = setting_.goodsType,
                                .storeId = storeId};
     QPointer<DeskAreaMenuDialog> self(this);
-    api_.areaMenuSet(body).then(this, [self](const Result<BaseApiModel>& r) {
+    api_.areaMenuSet(body).then(this, [self](const ApiOutcome<BaseApiModel>& r) {
         if (Navigator* n = Global::navigator()) n->hideLoading();
         if (!self) return;
         self->busy_ = false;
-        if (!r || r->code != 0) return;
+        // Lost, the menu may stand: saving again sets the same.
+        if (r.unknown()) KeloNavigator::showToast(self, t().desk.deskno.feedback.outcomeUnknown);
+        if (!r.taken()) return;
         KeloNavigator::showToast(self, t().desk.deskno.areaMenu.feedback.saveSuccess);
         KeloNavigator::pop(self, 1);
     });

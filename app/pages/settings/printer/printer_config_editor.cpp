@@ -526,25 +526,28 @@ PrinterDeskSelector::PrinterDeskSelector(const QList<qint64>& ids, qint64 deskTy
         const DeskNoManageApi api;
         if (deskType_ == 1)
             api.deskFloorListGet(store).then(this, [take](const auto& r) {
-                if (!r || r->code != 0) return;
+                const auto* a = r.taken();
+                if (!a) return;
                 QList<QVariantMap> rows;
-                for (const AreaFloorListItem& f : r->data.value_or(DeskFloorList{}).list)
+                for (const AreaFloorListItem& f : a->data.value_or(DeskFloorList{}).list)
                     rows << QVariantMap{{u"id"_s, f.id}, {u"name"_s, printerSelectorFloor(f.name.value_or(0))}};
                 take(rows);
             });
         else if (deskType_ == 2)
             api.deskAreaListGet(store).then(this, [take](const auto& r) {
-                if (!r || r->code != 0) return;
+                const auto* answer = r.taken();
+                if (!answer) return;
                 QList<QVariantMap> rows;
-                for (const AreaDeskListItem& a : r->data.value_or(DeskAreaList{}).areaDeskList)
+                for (const AreaDeskListItem& a : answer->data.value_or(DeskAreaList{}).areaDeskList)
                     rows << QVariantMap{{u"id"_s, a.id}, {u"name"_s, printerSelectorFloorArea(a.floorName, a.name)}};
                 take(rows);
             });
         else if (deskType_ == 3)
             api.deskListGet({.areaId = -1, .page = 1, .pageSize = 9999}).then(this, [take](const auto& r) {
-                if (!r || r->code != 0) return;
+                const auto* a = r.taken();
+                if (!a) return;
                 QList<QVariantMap> rows;
-                for (const BrandStoreDeskListItem& d : r->data.value_or(BrandStoreDeskList{}).list)
+                for (const BrandStoreDeskListItem& d : a->data.value_or(BrandStoreDeskList{}).list)
                     rows << QVariantMap{{u"id"_s, d.id}, {u"name"_s, d.title},
                                         {u"area"_s, printerSelectorFloorArea(d.floorText, d.areaText)}};
                 take(rows);

@@ -51,6 +51,15 @@ public:
     void hideLoading() override {}
 };
 
+// The store's code of an outcome: 0 taken, the refusal's code; none when
+// the outcome is unknown.
+template <typename T>
+std::optional<qint64> outcomeCode(const ApiOutcome<T>& r) {
+    if (r.taken()) return 0;
+    if (const Refusal* no = r.refusal()) return no->code;
+    return std::nullopt;
+}
+
 class ApiTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -83,10 +83,10 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         // or cleared desk is no proof of this submit.
         if (const qint64 deskId = body.deskId.value_or(0); deskId > 0) {
             Promise<LostSubmitRead> out;
-            (void)DeskConsoleApi().deskOrderDetail(deskId).map([out, deskId](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
+            (void)DeskConsoleApi().deskOrderDetail(deskId).map([out, deskId](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& r) {
                 const auto& told = t().settlement.runtime;
-                if (r && r->code == 0 && r->data) {
-                    const DeskOrderDetail& order = *r->data;
+                if (const auto* read = r.taken(); read && read->data) {
+                    const DeskOrderDetail& order = *read->data;
                     if (order.payTime.size() >= kPaidTimeLength || order.state == desk_state::waitClear)
                         out.resolve({.kind = Kind::closedUnproven,
                                      .seen = told.tablePaidUnproven(order.orderNo,
@@ -101,8 +101,9 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
                 // No order to read: a submit that cleared the desk it paid
                 // leaves none, and the desk refuses to show one. The desk list
                 // tells whether the desk was closed.
-                (void)DeskConsoleApi().deskListForConsole({}).map([out, deskId](const Result<BaseApiModelEx<DeskListForConsole>>& list) {
-                    if (!list || list->code != 0 || !list->data) {
+                (void)DeskConsoleApi().deskListForConsole({}).map([out, deskId](const ApiOutcome<BaseApiModelEx<DeskListForConsole>>& answer) {
+                    const auto* list = answer.taken();
+                    if (!list || !list->data) {
                         out.resolve({});
                         return true;
                     }
