@@ -101,11 +101,11 @@ DeskOrderDiscount::DeskOrderDiscount(QWidget* parent) : QWidget(parent) {
 
 void DeskOrderDiscount::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!started_) start();
+    if (!state_.started) start();
 }
 
 void DeskOrderDiscount::start() {
-    started_ = true;
+    state_.started = true;
     scope_ = ProviderScope::of(this);
     if (!scope_) scope_ = ProviderScope::root();
     if (!scope_) return;
@@ -114,15 +114,15 @@ void DeskOrderDiscount::start() {
     // A failed first load still ends the loading view.
     scope_->read(deskOrderCartLsRepoProvider)->fetch(true).then(this, [self](const CartListModel&) {
         if (!self) return;
-        self->loading_ = false;
+        self->state_.loading = false;
         self->refresh();
     });
     // Both holders change with every re-pricing: one update for the two.
     auto changed = [this] {
-        if (loading_ || refreshQueued_) return;
-        refreshQueued_ = true;
+        if (state_.loading || state_.refreshQueued) return;
+        state_.refreshQueued = true;
         QMetaObject::invokeMethod(this, [this] {
-            refreshQueued_ = false;
+            state_.refreshQueued = false;
             refresh();
         }, Qt::QueuedConnection);
     };

@@ -35,6 +35,13 @@ class ProviderScope;
 // right of the 360-wide column parted into tiles about 151 wide, 8 apart.
 double deskDiscountTileWidth(int screenWidth);
 
+// The page's own state: whether its first load of the cart has finished.
+struct DeskOrderDiscountState {
+    bool started = false;
+    bool loading = true;
+    bool refreshQueued = false;
+};
+
 // The page's right column: the store's cashier discounts under the
 // selector's title, with the item tab (for the row being edited) and the
 // order tab. The page fills it once and brings it up to date in place.
@@ -50,7 +57,7 @@ public:
     static constexpr int kItemPauseMs = 300;
     explicit DeskOrderDiscount(QWidget* parent = nullptr);
 
-    bool isLoading() const { return loading_; }
+    bool isLoading() const { return state_.loading; }
     QString currentTab() const { return tab_; }
     // The row whose item discounts the item tab offers, -1 for none.
     qint64 editedIndex() const { return edited_; }
@@ -79,8 +86,7 @@ private:
     void customItem();
     void applyItem(const AssistantCashierDiscountJoinGoods& join, bool guarded);
 
-    bool started_ = false;
-    bool loading_ = true;
+    DeskOrderDiscountState state_;
     bool busy_ = false;
     QString tab_ = QStringLiteral("single");
     qint64 edited_ = -1;
@@ -105,7 +111,6 @@ private:
     QLabel* total_ = nullptr;
     QLabel* saved_ = nullptr;
     QLabel* amount_ = nullptr;
-    bool refreshQueued_ = false;
 };
 
 // Invalidates the discount cart, opens the page over `detailPage` and points
