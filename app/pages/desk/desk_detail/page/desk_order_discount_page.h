@@ -42,6 +42,18 @@ struct DeskOrderDiscountState {
     bool refreshQueued = false;
 };
 
+// The selector's state: the open tab ("single" item discounts or "whole"
+// order discounts), the row the item tab is for with the discounts that match
+// it, and whether a tapped tile is still being applied.
+struct DeskOrderDiscountSelectorState {
+    QString currentTab = QStringLiteral("single");
+    qint64 edited = -1;
+    GoodsCartStruct editedLine;
+    bool editedStoreGoods = false;
+    QList<StoreCashierDiscountItem> editedItems;
+    bool busy = false;
+};
+
 // The page's right column: the store's cashier discounts under the
 // selector's title, with the item tab (for the row being edited) and the
 // order tab. The page fills it once and brings it up to date in place.
@@ -58,10 +70,10 @@ public:
     explicit DeskOrderDiscount(QWidget* parent = nullptr);
 
     bool isLoading() const { return state_.loading; }
-    QString currentTab() const { return tab_; }
+    QString currentTab() const { return selectorState_.currentTab; }
     // The row whose item discounts the item tab offers, -1 for none.
-    qint64 editedIndex() const { return edited_; }
-    bool itemBusy() const { return busy_; }
+    qint64 editedIndex() const { return selectorState_.edited; }
+    bool itemBusy() const { return selectorState_.busy; }
 
     void selectTab(const QString& tab);
     // Makes row `index` the edited one (the goods detail is read first).
@@ -87,12 +99,7 @@ private:
     void applyItem(const AssistantCashierDiscountJoinGoods& join, bool guarded);
 
     DeskOrderDiscountState state_;
-    bool busy_ = false;
-    QString tab_ = QStringLiteral("single");
-    qint64 edited_ = -1;
-    GoodsCartStruct editedLine_;
-    bool editedStoreGoods_ = false;
-    QList<StoreCashierDiscountItem> editedItems_;
+    DeskOrderDiscountSelectorState selectorState_;
     QPointer<ProviderScope> scope_;
     QWidget* loadingView_ = nullptr;
     QPointer<QWidget> content_;
