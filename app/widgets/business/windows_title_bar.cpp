@@ -118,17 +118,17 @@ void toggleWindowFullScreen(QWidget* context) {
 
 // --- feature buttons -------------------------------------------------------
 
-WindowsTitleBarMenuItem::WindowsTitleBarMenuItem(const FeatureEntry& entry, const QString& currentRoute, QWidget* parent)
+windows_title_bar::MenuItem::MenuItem(const FeatureEntry& entry, const QString& currentRoute, QWidget* parent)
     : KeloTapArea(parent), entry_(entry), currentRoute_(currentRoute) {
     setFixedSize(itemWidth, itemHeight);
     setObjectName(QStringLiteral("WindowsTitleBarMenuItem"));
 }
 
-bool WindowsTitleBarMenuItem::isSelected() const {
+bool windows_title_bar::MenuItem::isSelected() const {
     return entry_.route == WindowsTitleBarContainer::effectiveRoute(currentRoute_);
 }
 
-void WindowsTitleBarMenuItem::onTap() {
+void windows_title_bar::MenuItem::onTap() {
     const QString current = WindowsTitleBarContainer::effectiveRoute(currentRoute_);
     if (entry_.route == current) return;
     ProviderScope* scope = ProviderScope::of(this);
@@ -142,7 +142,7 @@ void WindowsTitleBarMenuItem::onTap() {
     if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushReplacementNamed(route, {}, false);
 }
 
-void WindowsTitleBarMenuItem::paintEvent(QPaintEvent*) {
+void windows_title_bar::MenuItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool selected = isSelected();
@@ -178,15 +178,15 @@ void WindowsTitleBarMenuItem::paintEvent(QPaintEvent*) {
                    Qt::AlignVCenter | Qt::AlignLeft, layout.lines[i]);
 }
 
-void WindowsTitleBarMenuItem::setEntry(const FeatureEntry& entry) {
+void windows_title_bar::MenuItem::setEntry(const FeatureEntry& entry) {
     entry_ = entry;
     update();
 }
 
 // The icon and the title, centred, keep 3 free at each side of the button.
-int WindowsTitleBarMenuItem::titleRoom() const { return width() - 6 - kItemIconSize - kTitleGap; }
+int windows_title_bar::MenuItem::titleRoom() const { return width() - 6 - kItemIconSize - kTitleGap; }
 
-KeloFittedLines WindowsTitleBarMenuItem::titleLayout() const {
+KeloFittedLines windows_title_bar::MenuItem::titleLayout() const {
     // English titles run past the 100-wide button: a smaller size beside the
     // icon first; one still too long ("Deposit Management") takes two lines.
     const QFont font = KeloTheme::font(14, isSelected() ? 600 : 400);
@@ -330,11 +330,11 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     scroll_->viewport()->setAutoFillBackground(false);
     keloTouchScroll(scroll_);
     // A drag through an overflowing row comes to rest on a button's edge.
-    QScroller::scroller(scroll_->viewport())->setSnapPositionsX(0, WindowsTitleBarMenuItem::itemWidth);
+    QScroller::scroller(scroll_->viewport())->setSnapPositionsX(0, windows_title_bar::MenuItem::itemWidth);
     row_ = new QWidget;
     row_->setAutoFillBackground(false);
     rowLayout_ = new QHBoxLayout(row_);
-    rowLayout_->setContentsMargins(0, barHeight - WindowsTitleBarMenuItem::itemHeight, 0, 0);
+    rowLayout_->setContentsMargins(0, barHeight - windows_title_bar::MenuItem::itemHeight, 0, 0);
     rowLayout_->setSpacing(0);
     itemKeys_ = new KeloKeyedChildren(rowLayout_, this);
     scroll_->setWidget(row_);
@@ -367,8 +367,8 @@ QString WindowsTitleBarContainer::effectiveRoute(const QString& route) {
     return route;
 }
 
-WindowsTitleBarMenuItem* WindowsTitleBarContainer::item(const QString& route) const {
-    for (WindowsTitleBarMenuItem* i : items_)
+windows_title_bar::MenuItem* WindowsTitleBarContainer::item(const QString& route) const {
+    for (windows_title_bar::MenuItem* i : items_)
         if (i->entry().route == route) return i;
     return nullptr;
 }
@@ -383,13 +383,13 @@ void WindowsTitleBarContainer::rebuild() {
     itemKeys_->update(
         keys,
         [&](int i) -> QWidget* {
-            auto* button = new WindowsTitleBarMenuItem(entries[i], currentRoute_, row_);
+            auto* button = new windows_title_bar::MenuItem(entries[i], currentRoute_, row_);
             button->show();
             return button;
         },
-        [&](QWidget* w, int i) { static_cast<WindowsTitleBarMenuItem*>(w)->setEntry(entries[i]); });
+        [&](QWidget* w, int i) { static_cast<windows_title_bar::MenuItem*>(w)->setEntry(entries[i]); });
     items_.clear();
-    for (QWidget* w : itemKeys_->children()) items_ << static_cast<WindowsTitleBarMenuItem*>(w);
+    for (QWidget* w : itemKeys_->children()) items_ << static_cast<windows_title_bar::MenuItem*>(w);
     placeFiller();
 }
 
@@ -397,22 +397,22 @@ void WindowsTitleBarContainer::placeFiller() {
     // The buttons take 100 each of the width between the logo block and the
     // window buttons; a filler takes the rest, or none when they overflow.
     const int area = (window() && window() != this ? window()->width() : width()) - logoBlockWidth - 3 * buttonWidth;
-    const int fill = area - WindowsTitleBarMenuItem::itemWidth * int(items_.size());
+    const int fill = area - windows_title_bar::MenuItem::itemWidth * int(items_.size());
     if (fill > 0) {
         if (!filler_) {
             filler_ = new WindowsTitleBarDragArea(row_);
             filler_->setObjectName(QStringLiteral("WindowsTitleBarFiller"));
             rowLayout_->addWidget(filler_);
         }
-        filler_->setFixedSize(fill, WindowsTitleBarMenuItem::itemHeight);
+        filler_->setFixedSize(fill, windows_title_bar::MenuItem::itemHeight);
         filler_->show();
         rest_->setFixedWidth(0);
     } else {
         // A drag begun on the filler goes on: it is hidden, not deleted.
         if (filler_) filler_->hide();
-        rest_->setFixedWidth(std::max(area, 0) % WindowsTitleBarMenuItem::itemWidth);
+        rest_->setFixedWidth(std::max(area, 0) % windows_title_bar::MenuItem::itemWidth);
     }
-    row_->setFixedSize(WindowsTitleBarMenuItem::itemWidth * int(items_.size()) + std::max(fill, 0), barHeight);
+    row_->setFixedSize(windows_title_bar::MenuItem::itemWidth * int(items_.size()) + std::max(fill, 0), barHeight);
     static_cast<TitleBarRowPosition*>(rowPosition_)->place();
     if (fill <= 0) {
         // The page's own button stays in view when the row scrolls; the
@@ -422,7 +422,7 @@ void WindowsTitleBarContainer::placeFiller() {
             for (qsizetype n = 0; n < items_.size(); ++n)
                 if (items_[n]->isSelected())
                     scroll_->horizontalScrollBar()->setValue(
-                        std::max(0, int(n + 1) * WindowsTitleBarMenuItem::itemWidth - visible));
+                        std::max(0, int(n + 1) * windows_title_bar::MenuItem::itemWidth - visible));
         });
     }
 }
