@@ -319,28 +319,28 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     logoRow->addWidget(logoPicture);
     bar->addWidget(logo_);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(false);
+    state_.featureRow = new QScrollArea(this);
+    state_.featureRow->setFrameShape(QFrame::NoFrame);
+    state_.featureRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    state_.featureRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    state_.featureRow->setWidgetResizable(false);
     // Transparent over the bar's blue without a style sheet, which would
     // restyle every button of the row at each build.
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-    keloTouchScroll(scroll_);
+    state_.featureRow->setAutoFillBackground(false);
+    state_.featureRow->viewport()->setAutoFillBackground(false);
+    keloTouchScroll(state_.featureRow);
     // A drag through an overflowing row comes to rest on a button's edge.
-    QScroller::scroller(scroll_->viewport())->setSnapPositionsX(0, windows_title_bar::MenuItem::itemWidth);
+    QScroller::scroller(state_.featureRow->viewport())->setSnapPositionsX(0, windows_title_bar::MenuItem::itemWidth);
     row_ = new QWidget;
     row_->setAutoFillBackground(false);
     rowLayout_ = new QHBoxLayout(row_);
     rowLayout_->setContentsMargins(0, barHeight - windows_title_bar::MenuItem::itemHeight, 0, 0);
     rowLayout_->setSpacing(0);
     itemKeys_ = new KeloKeyedChildren(rowLayout_, this);
-    scroll_->setWidget(row_);
+    state_.featureRow->setWidget(row_);
     row_->setAutoFillBackground(false);  // setWidget() turned it on
-    bar->addWidget(scroll_, 1);
-    rowPosition_ = new TitleBarRowPosition(scroll_);
+    bar->addWidget(state_.featureRow, 1);
+    rowPosition_ = new TitleBarRowPosition(state_.featureRow);
     // What an overflowing row leaves of its area short of a whole button:
     // empty, so that no button shows cut at the row's end.
     rest_ = new QWidget(this);
@@ -359,7 +359,7 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
 
 WindowsTitleBarContainer::~WindowsTitleBarContainer() {
     // Close prevention stays on; only this bar stops listening.
-    if (service_) service_->removeCloseListener(this);
+    if (state_.windowService) state_.windowService->removeCloseListener(this);
 }
 
 QString WindowsTitleBarContainer::effectiveRoute(const QString& route) {
@@ -421,7 +421,7 @@ void WindowsTitleBarContainer::placeFiller() {
         QTimer::singleShot(0, this, [this, visible] {
             for (qsizetype n = 0; n < items_.size(); ++n)
                 if (items_[n]->isSelected())
-                    scroll_->horizontalScrollBar()->setValue(
+                    state_.featureRow->horizontalScrollBar()->setValue(
                         std::max(0, int(n + 1) * windows_title_bar::MenuItem::itemWidth - visible));
         });
     }
@@ -429,11 +429,11 @@ void WindowsTitleBarContainer::placeFiller() {
 
 void WindowsTitleBarContainer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!service_) {
-        service_ = KeloWindowService::of(this);
-        if (service_) {
-            service_->addCloseListener(this, [this] { onCloseRequested(); });
-            if (!service_->isPreventClose()) service_->setPreventClose(true);
+    if (!state_.windowService) {
+        state_.windowService = KeloWindowService::of(this);
+        if (state_.windowService) {
+            state_.windowService->addCloseListener(this, [this] { onCloseRequested(); });
+            if (!state_.windowService->isPreventClose()) state_.windowService->setPreventClose(true);
         }
         ProviderScope* scope = ProviderScope::of(this);
         if (scope) {
@@ -457,8 +457,8 @@ void WindowsTitleBarContainer::resizeEvent(QResizeEvent* event) {
 }
 
 void WindowsTitleBarContainer::onCloseRequested() {
-    if (!service_) return;
-    if (!service_->isPreventClose()) return service_->destroy();
+    if (!state_.windowService) return;
+    if (!state_.windowService->isPreventClose()) return state_.windowService->destroy();
     // Pages below the top one keep their bars; only the bar on screen asks.
     if (!isVisible()) return;
     showLogoutDialog(this);

@@ -127,6 +127,13 @@ private:
     bool hovered_ = false;
 };
 
+// What the bar keeps: the scroller of its row of feature buttons, made with
+// the bar, and the window service whose close requests it listens to.
+struct WindowsTitleBarContainerState {
+    QScrollArea* featureRow = nullptr;
+    QPointer<KeloWindowService> windowService;
+};
+
 class WindowsTitleBarContainer : public QWidget {
     Q_OBJECT
 public:
@@ -150,7 +157,7 @@ public:
     QWidget* rowRest() const { return rest_; }
     // The thin position line of an overflowing row (hidden while the row fits).
     QWidget* rowPosition() const { return rowPosition_; }
-    QScrollArea* featureRow() const { return scroll_; }
+    QScrollArea* featureRow() const { return state_.featureRow; }
     WindowsTitleBarMinButton* minButton() const { return min_; }
     WindowsTitleBarZoomButton* zoomButton() const { return zoom_; }
     WindowsTitleBarCloseButton* closeButton() const { return close_; }
@@ -169,8 +176,8 @@ private:
     void onCloseRequested();
 
     QString currentRoute_;
+    WindowsTitleBarContainerState state_;
     QWidget* logo_;
-    QScrollArea* scroll_;
     QWidget* row_;
     QHBoxLayout* rowLayout_;
     QWidget* filler_ = nullptr;
@@ -181,7 +188,6 @@ private:
     WindowsTitleBarMinButton* min_;
     WindowsTitleBarZoomButton* zoom_;
     WindowsTitleBarCloseButton* close_;
-    QPointer<KeloWindowService> service_;
     bool rebuildQueued_ = false;
 };
 
