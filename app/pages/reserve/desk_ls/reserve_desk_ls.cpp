@@ -258,7 +258,7 @@ void ReserveDeskLs::buildBody() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildFilter());
+    column->addWidget(reserveDeskFilter());
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(buildListColumn());
@@ -313,7 +313,7 @@ void ReserveDeskLs::placeEmpty() {
     column->insertWidget(column->indexOf(list_) + 1, empty_, 1);
 }
 
-QWidget* ReserveDeskLs::buildFilter() {
+QWidget* ReserveDeskLs::reserveDeskFilter() {
     const auto& tr = t().reserve.filter;
     auto* bar = new ReserveBand(KeloColor::white, Qt::BottomEdge);
     bar->setObjectName(u"reserveFilter"_s);

@@ -56,7 +56,8 @@ private:
     QString itemKey(int index) const;
     void updateCard(QWidget* item, int index);
     void placeEmpty();
-    QWidget* buildFilter();
+    // The filter bar: the day tabs, the phone search and the date range.
+    QWidget* reserveDeskFilter();
     QWidget* buildListColumn();
     void rebuildTabs();
     void rebuildTitle();
