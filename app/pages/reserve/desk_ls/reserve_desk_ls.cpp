@@ -419,15 +419,8 @@ QWidget* ReserveDeskLs::reserveDeskFilter() {
     return bar;
 }
 
-QWidget* ReserveDeskLs::buildListColumn() {
-    auto* columnHost = new ReserveBand(kListGround, Qt::RightEdge);
-    listColumn_ = columnHost;
-    columnHost->setObjectName(u"reserveListColumn"_s);
-    columnHost->setFixedWidth(listWidth);
-    auto* column = new QVBoxLayout(columnHost);
-    column->setContentsMargins(0, 0, 1, 0);
-    column->setSpacing(0);
-    auto* title = new QWidget(columnHost);
+QWidget* ReserveDeskLs::reserveDeskListTitle(QWidget* parent) {
+    auto* title = new QWidget(parent);
     title->setFixedHeight(44);
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(12, 0, 12, 0);
@@ -441,7 +434,18 @@ QWidget* ReserveDeskLs::buildListColumn() {
     total_ = keloLabel(QString(), 14, 700, KeloColor::text, title);
     total_->setObjectName(u"reserveListTotal"_s);
     titleRow->addWidget(total_);
-    column->addWidget(title);
+    return title;
+}
+
+QWidget* ReserveDeskLs::buildListColumn() {
+    auto* columnHost = new ReserveBand(kListGround, Qt::RightEdge);
+    listColumn_ = columnHost;
+    columnHost->setObjectName(u"reserveListColumn"_s);
+    columnHost->setFixedWidth(listWidth);
+    auto* column = new QVBoxLayout(columnHost);
+    column->setContentsMargins(0, 0, 1, 0);
+    column->setSpacing(0);
+    column->addWidget(reserveDeskListTitle(columnHost));
     QPointer<ReserveDeskLs> self(this);
     list_ = new KeloListview(
         {.padding = QMargins(0, 0, 0, 12),

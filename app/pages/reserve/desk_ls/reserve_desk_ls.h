@@ -59,6 +59,9 @@ private:
     // The filter bar: the day tabs, the phone search and the date range.
     QWidget* reserveDeskFilter();
     QWidget* buildListColumn();
+    // The list's title row: the query's time caption, the bookings' total;
+    // rebuildTitle() fills it.
+    QWidget* reserveDeskListTitle(QWidget* parent);
     void rebuildTabs();
     void rebuildTitle();
     void rebuildList();
