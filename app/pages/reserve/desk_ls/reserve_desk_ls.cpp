@@ -261,7 +261,7 @@ void ReserveDeskLs::buildBody() {
     column->addWidget(reserveDeskFilter());
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addWidget(buildListColumn());
+    row->addWidget(reserveDeskList());
     auto* right = new QVBoxLayout;
     right->setSpacing(0);
     detail_ = new ReserveDeskDetail(body);
@@ -437,7 +437,7 @@ QWidget* ReserveDeskLs::reserveDeskListTitle(QWidget* parent) {
     return title;
 }
 
-QWidget* ReserveDeskLs::buildListColumn() {
+QWidget* ReserveDeskLs::reserveDeskList() {
     auto* columnHost = new ReserveBand(kListGround, Qt::RightEdge);
     listColumn_ = columnHost;
     columnHost->setObjectName(u"reserveListColumn"_s);

@@ -58,7 +58,8 @@ private:
     void placeEmpty();
     // The filter bar: the day tabs, the phone search and the date range.
     QWidget* reserveDeskFilter();
-    QWidget* buildListColumn();
+    // The list column: its title, the bookings' cards and the add bar.
+    QWidget* reserveDeskList();
     // The list's title row: the query's time caption, the bookings' total;
     // rebuildTitle() fills it.
     QWidget* reserveDeskListTitle(QWidget* parent);
