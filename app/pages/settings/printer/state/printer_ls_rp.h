@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -57,7 +58,12 @@ public:
     KeloPrinterManager* manager() const { return manager_; }
 
 private:
+    // A save (an add or an edit) whose answer was lost is read back: the
+    // printer new since the send (an edit: the printer itself) holding all it
+    // sent says it was saved; else the cashier is told it is unknown, and the
+    // same save asked again reads first and goes only when it is not there.
     Future<bool> printerSave(BrandPrinter printer);
+    Future<bool> sendSave(const BrandPrinter& printer);
     Future<bool> reloadManager();
     void editRow(qint64 id, const std::function<void(BrandPrinterList&)>& edit);
 
@@ -66,6 +72,11 @@ private:
     qint64 storeId_ = 0;
     bool operating_ = false;
     bool configFetching_ = false;
+    struct LostSave {
+        BrandPrinter printer;                // as sent, its store set
+        std::optional<QSet<qint64>> before;  // the printers listed when it was sent (none for Bluetooth)
+    };
+    std::optional<LostSave> lostSave_;
 };
 
 inline const Provider<PrinterLsRp> printerLsRpProvider{

@@ -5,6 +5,7 @@
 // through IngredientSyncDialog, which asks whether the store's stock is
 // synchronised too.
 #include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "pages/goods/store_goods/apis/store_goods_lost_creates.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_select.h"
 
@@ -52,11 +53,16 @@ private:
     void showRecord();
     bool checked();
     void handleIngredientCreate();
+    // Reads the add-ons of the record's category and name; whether they were read.
+    Future<bool> ingredientNamedRead(const store_goods::GoodsIngredientStruct& record);
     void handleIngredientUpdate();
 
     GoodsIngredientCreatorSpec spec_;
     store_goods::StoreGoodsApi api_;
     store_goods::GoodsIngredientStruct record_;
+    // A create whose answer was lost: the same again reads the add-ons first.
+    store_goods::LostCreates lostCreates_;
+    bool namedShown_ = false;  // the last read showed an add-on of the record's name
     qint64 storeId_ = 0;
     bool brand_ = false;
     bool retainStock_ = false;
