@@ -70,6 +70,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcStartup, "kelo.startup")
@@ -394,10 +395,22 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     };
     // Failed prints raise the printer settings' notice, once no sale is on
     // screen: goods in the bag (the settlement page pays from it as well).
+    // A notice still held back when the terminal signs out of its store (a
+    // sale went with the sign-out) is withdrawn: the sign-in page shows none.
     printing.showFailedNotice = [scope](const QSet<qint64>& ids) {
-        return showPrinterFailedLogNotice(ids, {.saleOnScreen = [scope] {
-                                                    const CheckStandNotifier* sale = scope->peek(checkStandNotifierRiver);
-                                                    return sale && !sale->shoppingBagList.isEmpty();
+        const auto signedInStore = [scope]() -> std::optional<std::pair<qint64, qint64>> {
+            const GlobalNotifier* global = scope->peek(globalNotifierRiver);
+            if (!global || !global->isLogin) return std::nullopt;
+            return std::pair(global->brandId, global->storeId);
+        };
+        const auto askedFor = signedInStore();
+        return showPrinterFailedLogNotice(ids, {.saleOnScreen =
+                                                    [scope] {
+                                                        const CheckStandNotifier* sale = scope->peek(checkStandNotifierRiver);
+                                                        return sale && !sale->shoppingBagList.isEmpty();
+                                                    },
+                                                .withdrawn = [signedInStore, askedFor] {
+                                                    return !askedFor || signedInStore() != askedFor;
                                                 }});
     };
     // A loopback address confines the search to its loopback /24 (the demo's

@@ -5,8 +5,42 @@
 // pages stay with the process after it is freed; after such a buffer the
 // owner calls this, so a run of them does not leave the process the larger
 // for each.
+//
+// The heaps of threads other than the UI thread keep more: what was freed at
+// the top of such a heap stays resident whatever is handed back. Work of
+// the pool that makes a large copy of a text makes it in pages of its own:
+//
+//   const Utf8Copy bytes(text);            // text's UTF-8, mapped apart when large
+//   Result<Json> parsed = Json::parse(bytes.view());
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
+#include <QtGlobal>
+
 namespace kelo {
 
 void returnFreedMemory();
+
+// A buffer this large or larger (in bytes) is worth the call once freed.
+inline constexpr qsizetype kReturnFreedMemoryFrom = 4 * 1024 * 1024;
+
+// The UTF-8 of a text, as QString::toUtf8 gives it. When it may take
+// kReturnFreedMemoryFrom bytes (three a UTF-16 unit) it lies in a mapping of
+// its own, handed back to the system as it goes.
+class Utf8Copy {
+public:
+    explicit Utf8Copy(QStringView text);
+    ~Utf8Copy();
+    Utf8Copy(const Utf8Copy&) = delete;
+    Utf8Copy& operator=(const Utf8Copy&) = delete;
+
+    QByteArrayView view() const { return mapped_ ? QByteArrayView(mapped_, size_) : QByteArrayView(small_); }
+
+private:
+    QByteArray small_;
+    char* mapped_ = nullptr;
+    qsizetype size_ = 0;
+    qsizetype mappedBytes_ = 0;
+};
 
 }  // namespace kelo

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcPrefs, "kelo.prefs")
@@ -70,10 +71,12 @@ public:
     // A copy of the values: their texts are shared, so the copy is cheap, and
     // writing them out as JSON happens on the writer thread too.
     // Deferred texts are made here, before the state is written.
-    void submit(Json values, DeferredTexts deferred) {
+    // `released`: texts the store no longer holds, let go of here.
+    void submit(Json values, DeferredTexts deferred, std::vector<std::shared_ptr<DeferredText>> released = {}) {
         {
             std::lock_guard lock(mutex_);
             pending_ = std::move(values);
+            for (auto& text : released) dropped_.push_back(std::move(text));
             // A replaced text that was never made still holds what its maker
             // captured (a whole cart): let the writer let go of it.
             for (auto& d : pendingDeferred_) dropped_.push_back(std::move(d.second));
@@ -194,6 +197,11 @@ struct PreferenceStore::Impl {
     std::unique_ptr<PrefsWriter> writer;  // made at the first background save
     // Keys whose value is still to be made; `values` holds a placeholder.
     DeferredTexts deferred;
+    // Replaced deferred texts, for the writer to let go of: a made one holds
+    // the whole text (a long cart's megabytes), whose freeing, its pages
+    // given back to the system, would cost the UI thread the size of the
+    // cart on every change.
+    std::vector<std::shared_ptr<DeferredText>> released;
 
     std::shared_ptr<DeferredText> deferredOf(const QString& key) const {
         for (const auto& [k, text] : deferred)
@@ -201,7 +209,11 @@ struct PreferenceStore::Impl {
         return nullptr;
     }
     void dropDeferred(const QString& key) {
-        std::erase_if(deferred, [&](const auto& kv) { return kv.first == key; });
+        std::erase_if(deferred, [&](auto& kv) {
+            if (kv.first != key) return false;
+            if (writer) released.push_back(std::move(kv.second));
+            return true;
+        });
     }
     // Puts the deferred texts into the values (the writer has usually made
     // them already).
@@ -224,7 +236,7 @@ struct PreferenceStore::Impl {
                     Qt::QueuedConnection);
             });
         }
-        writer->submit(values, deferred);
+        writer->submit(values, deferred, std::exchange(released, {}));
     }
 
     Result<void> save() {

@@ -262,7 +262,9 @@ const Result<QList<RequestContract>>& requestContracts() {
                 return Error::parse(QString::fromLatin1(line.method) + u' ' + QString::fromUtf16(line.path) + u": "_s +
                                     keys.error().message);
             out.append({.method = line.method, .path = fixture::normalizedPath(QString::fromUtf16(line.path)),
-                        .keys = std::move(*keys), .settle = line.settle ? QByteArray(line.settle) : QByteArray()});
+                        .keys = std::move(*keys), .settle = line.settle ? QByteArray(line.settle) : QByteArray(),
+                        .reads = line.reads ? QString::fromUtf16(line.reads).split(u' ', Qt::SkipEmptyParts)
+                                            : QStringList()});
         }
         return out;
     }();

@@ -76,6 +76,10 @@ struct WireKey {
 //            refuses it and that refusal reads right)
 //
 // A GET is a read and carries no word; every other endpoint carries one.
+// A fifth word may name the reads (paths, space-separated) that read back
+// what the request changed where that read names none of the request's ids
+// (the server cart read back after a submit): the resend rule
+// (demo_resend_rule.h) counts them as a read of what it was about.
 inline constexpr const char* kSettleMarks[] = {"read", "id", "record", "unknown", "resend"};
 
 struct RequestContract {
@@ -83,6 +87,7 @@ struct RequestContract {
     QString path;  // normalised ("api/...")
     QList<WireKey> keys;
     QByteArray settle;  // one of kSettleMarks; empty for a GET
+    QStringList reads;  // the reads that read back what it changed, besides those naming its ids
 
     // It changes the store: anything but a read.
     bool changes() const { return method != "GET" && settle != "read"; }
@@ -95,6 +100,7 @@ struct ContractLine {
     const char16_t* path;
     const char16_t* keys;
     const char* settle = nullptr;
+    const char16_t* reads = nullptr;
 };
 const std::vector<ContractLine>& contractTable();
 

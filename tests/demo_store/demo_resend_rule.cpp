@@ -91,7 +91,8 @@ void ResendRule::answerLost(const fixture::RecordedRequest& request) {
     const RequestContract* contract = contractFor(request.method, request.path);
     // A second one of these does no harm: nothing to hold against it.
     if (contract && (contract->settle == "resend" || contract->settle == "read")) return;
-    open_.append({deviceOf(request), request.method, path, sentOf(request), idsOf(request)});
+    open_.append({deviceOf(request), request.method, path, sentOf(request), idsOf(request),
+                  contract ? contract->reads : QStringList()});
 }
 
 void ResendRule::observe(const fixture::RecordedRequest& request) {
@@ -102,6 +103,7 @@ void ResendRule::observe(const fixture::RecordedRequest& request) {
         const QStringList values = valuesOf(request);
         open_.removeIf([&](const Lost& lost) {
             if (lost.device != device) return false;
+            if (lost.reads.contains(path)) return true;
             if (lost.ids.isEmpty()) return areaOf(lost.path) == areaOf(path);
             for (const QString& id : lost.ids)
                 if (values.contains(id)) return true;

@@ -3,8 +3,9 @@
 // it: once the store took a request whose answer never reached the
 // terminal, that terminal may send the identical request again only after
 // it read what the request was about (the same order, member, table,
-// shift, holder or goods: a read carrying one of its ids, or, for a
-// request that names none, a read of the same area). A request whose
+// shift, holder or goods: a read carrying one of its ids, a read its
+// endpoint's declaration names as reading it back, or, for a request that
+// names no id, a read of the same area). A request whose
 // endpoint is safe to send again is exempt; another terminal's identical
 // request is its own.
 //
@@ -45,6 +46,7 @@ private:
         QString path;
         QString sent;  // the query, or the body as JSON text
         QStringList ids;
+        QStringList reads;  // the declared reads back
     };
     QList<Lost> open_;
     QStringList breaches_;

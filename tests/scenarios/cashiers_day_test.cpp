@@ -255,13 +255,7 @@ protected:
     // Signs out through the title bar's close button, as the cashier does.
     void signOut() {
         ASSERT_NO_FATAL_FAILURE(closePrintNotice());
-        WindowsTitleBarCloseButton* close = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] { return (close = terminal().findShown<WindowsTitleBarCloseButton>()) != nullptr; }, u"the close button"_s));
-        terminal().tap(close, u"the close button"_s);
-        terminal().tapText(t().widgets.accountInfo.logout);
-        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"after the sign-out"_s);
+        ASSERT_NO_FATAL_FAILURE(signOutByCloseButton(terminal()));
     }
     // The shift page from the side menu's hand-over button.
     void openShiftPage() {

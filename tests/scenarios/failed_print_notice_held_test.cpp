@@ -6,11 +6,14 @@
 //   closed, is not told again of the same failures);
 // - over a sale on screen (a tea in the bag, then the settlement page) it
 //   does not open either, so it takes none of the sale's taps: the sale is
-//   paid once with its one tea, and the notice opens after it.
+//   paid once with its one tea, and the notice opens after it;
+// - after a sign-out it is never shown on the sign-in page, whether it was
+//   held back by a sale or open when the cashier signed out.
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_icon_glyph.h"
 
+#include "account_steps.h"
 #include "goods_steps.h"
 #include "member_steps.h"
 #include "printer_steps.h"
@@ -20,6 +23,7 @@
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
 #include "pages/goods/store_goods/editor/widgets/store_goods_basic_editor.h"
 #include "pages/settings/printer/print_tasks.h"
+#include "services/printer/kelo_printer_manager.h"
 #include "support/test_support.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
@@ -129,6 +133,46 @@ TEST_F(FailedNoticeHeld, the_notice_takes_none_of_the_taps_of_a_sale_on_screen_a
     ASSERT_TRUE(waitNotice()) << terminal().shownTexts().join(u" | ").toStdString();
     EXPECT_EQ(terminal().route(), u"/checkstand/menu"_s);
     ASSERT_NO_FATAL_FAILURE(closeNotice());
+}
+
+// The store keeps failed print tasks for the notice's check to find. Signed
+// out, the terminal shows none of the store's on the sign-in page: neither
+// the notice a sale held back (the sale goes with the sign-out) nor the one
+// that was open, not in the seconds before the print engine stops, nor after.
+TEST_F(FailedNoticeHeld, after_a_sign_out_the_notice_is_not_shown_on_the_sign_in_page) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const struct {
+        const char* how;
+        bool saleOnScreen;  // else the notice is open when the cashier signs out
+    } cases[] = {{"held back by a sale", true}, {"open", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (terminal().route() == u"/account/login"_s) {
+            ASSERT_NO_FATAL_FAILURE(signInWith(terminal(), QString::fromUtf16(kCashierMobile)));
+        }
+        ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the menu"_s);
+        KeloPrinterManager* engine = terminal().scope()->read(keloPrinterManager);
+        ASSERT_TRUE(terminal().waitUntil([&] { return engine->failedNoticeRunning(); }, u"the notice's checks"_s));
+        if (c.saleOnScreen) {
+            terminal().tapGoods(u"珍珠奶茶"_s);
+            ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().bagLines().isEmpty(); }, u"the tea"_s));
+            ASSERT_NO_FATAL_FAILURE(checkComesAndIsAnswered());
+            ASSERT_EQ(notice(), nullptr) << "the notice opened over the sale";
+        } else {
+            ASSERT_NO_FATAL_FAILURE(checkComesAndIsAnswered());
+            ASSERT_TRUE(waitNotice()) << terminal().shownTexts().join(u" | ").toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(signOutByCloseButton(terminal()));
+        // The print engine stops a few seconds after the sign-out; the notice
+        // would open once the cashier's hands had been off the till a moment.
+        EXPECT_EQ(notice(), nullptr) << "the notice on the sign-in page";
+        ASSERT_TRUE(terminal().waitUntil([&] { return !engine->isLoggedIn(); }, u"the print engine stopped"_s));
+        test::spin(std::chrono::milliseconds(3000));
+        EXPECT_EQ(notice(), nullptr) << "the notice on the sign-in page";
+        EXPECT_EQ(terminal().route(), u"/account/login"_s);
+        if (notice()) terminal().screenshot(u"notice_on_the_sign_in_page"_s);
+    }
 }
 
 }  // namespace

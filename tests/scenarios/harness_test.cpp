@@ -101,8 +101,11 @@ TEST(ScenarioContract, a_request_the_store_cannot_read_fails_the_scenario_naming
 // The child's clock, as it reads it once started.
 SCENARIO_STEP(read_clock) {
     report << Clock::now().toString(Qt::ISODateWithMs);
-    // Read at once; the quit that follows needs the first page's close button.
-    terminal.waitUntil([&] { return !terminal.route().isEmpty(); }, u"the first page"_s);
+    // Read at once; the quit that follows needs the close button of the page
+    // the terminal lands on: without a sign-in the menu it opens on hands
+    // over to the sign-in page, and a quit asked between the two found
+    // neither page's button.
+    terminal.waitRoute(u"/account/login"_s);
 }
 
 TEST(ScenarioClock, a_program_starts_at_the_time_asked_for_or_else_at_its_own_fixed_instant) {

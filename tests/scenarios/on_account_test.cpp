@@ -5,6 +5,7 @@
 // stock-management service from the shift page.
 #include "scenario_test.h"
 #include "side_menu_steps.h"
+#include "support/back_office_steps.h"
 
 #include "loopback_printer/loopback_printer.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
@@ -216,13 +217,7 @@ TEST_F(OnAccountScenario, a_holder_is_added_orders_are_repaid_in_cash_and_by_qr_
     // The day closed from the shift page, reached from the sale.
     ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/checkstand/menu"_s));
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
-    terminal().tapText(u"员工账号"_s);
-    terminal().tapText(u"交接班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
-    terminal().tapText(u"日结"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/account/daily_settlement"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitText(u"日结记录"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the daily close"_s);
+    ASSERT_NO_FATAL_FAILURE(openStockDailyClose(terminal()));
     // The day's orders, each from its own record: what the paid ones were
     // due, every tender it was paid with (a deposit taken off the bill among
     // them; a delivery platform's order paid whole to the platform), and what

@@ -10,6 +10,7 @@
 #include "order_list_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "lost_answers.h"
 
 #include "pages/order/widgets/collect/order_collect_amount_dialogs.h"
 #include "pages/order/widgets/collect/order_collect_dialog.h"
@@ -39,19 +40,7 @@ protected:
     }
     const Json& order(qint64 id) { return *store().demo().findOrder(id); }
     // The order's detail shown and its Collect tapped: the dialog, loaded.
-    OrderCollectDialog* openCollect(qint64 id) {
-        selectListedOrder(terminal(), id);
-        terminal().expectNotLoading(u"with the order's detail"_s);
-        OrderOperator* bar = nullptr;
-        if (!terminal().waitUntil([&] { return (bar = terminal().findShown<OrderOperator>()) && bar->buttonFor(u"collect"_s); },
-                                  u"the collect button"_s))
-            return nullptr;
-        terminal().tap(bar->buttonFor(u"collect"_s), u"Collect"_s);
-        OrderCollectDialog* dialog = nullptr;
-        terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderCollectDialog>()) && dialog->loaded(); },
-                             u"the collect dialog, loaded"_s);
-        return dialog;
-    }
+    OrderCollectDialog* openCollect(qint64 id) { return openCollectOf(terminal(), id); }
     // The terminal started with the rights to collect, the counter order's
     // collect dialog opened from the order list; the order's id in `counter`.
     OrderCollectDialog* collectTheCounterOrder(qint64& counter) {
@@ -137,6 +126,8 @@ TEST_F(OrderCollectOnline, a_code_shown_is_polled_until_the_customer_has_paid) {
 // collection and sends its own entry, and at the third try the customer's
 // code pays. Each request's entries are the collection's: the store holds
 // the cash of 10 once and 12 paid online, as the dialog asked.
+KELO_LOSES_ANSWERS(OrderCollectOnline, cash_sent_with_every_online_try_is_taken_once_and_the_rest_paid_online_is_what_it_leaves,
+                   {"POST", u"api/store/v1/assistant/order/after-pay-collect"});
 TEST_F(OrderCollectOnline, cash_sent_with_every_online_try_is_taken_once_and_the_rest_paid_online_is_what_it_leaves) {
     qint64 counter = 0;
     OrderCollectDialog* dialog = collectTheCounterOrder(counter);
@@ -178,7 +169,11 @@ TEST_F(OrderCollectOnline, cash_sent_with_every_online_try_is_taken_once_and_the
                                      u"the second try ended"_s))
         << shown().toStdString();
     EXPECT_TRUE(cashOfTen(store().sent(kCollectPath).last()));
-    EXPECT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the lost answer told"_s));
+    // Not known whether it was taken: the order read again still owes, and
+    // the cashier is told so; sent again, the cash replaces itself.
+    ASSERT_TRUE(terminal().waitText(u"收款结果未知"_s)) << shown().toStdString();
+    EXPECT_TRUE(terminal().findText(t().order.operator_.collectUnknownOwing)) << shown().toStdString();
+    terminal().closeDialog(u"收款结果未知"_s, u"确定"_s);
     terminal().expectNotLoading(u"after the lost collection"_s);
     EXPECT_DOUBLE_EQ(order(counter)[u"cashPrice"].toReal(), 10.0) << "the cash sent twice is one cash entry";
     EXPECT_FALSE(order(counter)[u"isPaid"].toBool());

@@ -14,7 +14,9 @@
 #include "goods_steps.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
+#include "lost_answers.h"
 #include "scenario_test.h"
+#include "store_faults.h"
 #include "side_menu_steps.h"
 
 #include "pages/order/dialogs/order_reject_dialog.h"
@@ -36,6 +38,7 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QScrollArea>
@@ -127,6 +130,16 @@ protected:
     }
     static bool mentions(const QStringList& lines, const QString& text) {
         return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); });
+    }
+
+    // The mall order's shipping dialog from its "确认发货", its couriers in.
+    MallOrderSendDialog* openShipping() {
+        KeloButton* ship = operatorButton(u"mall-send"_s);
+        if (!ship) return nullptr;
+        EXPECT_EQ(ship->text(), u"确认发货"_s);
+        terminal().tap(ship, u"确认发货"_s);
+        return waitShown<MallOrderSendDialog>(u"the shipping dialog, its couriers in"_s,
+                                              [](MallOrderSendDialog* d) { return !d->expressSelect()->options().isEmpty(); });
     }
 };
 
@@ -371,14 +384,6 @@ TEST_F(OrderDialogs, the_mall_order_gets_a_new_address_and_ships_by_courier_afte
 
     // Shipped by 顺丰速运 with a tracking number of blanks: the dialog hands
     // the parcel over and closes, the store refuses it and the cashier reads why.
-    const auto openShipping = [&]() -> MallOrderSendDialog* {
-        KeloButton* ship = operatorButton(u"mall-send"_s);
-        if (!ship) return nullptr;
-        EXPECT_EQ(ship->text(), u"确认发货"_s);
-        terminal().tap(ship, u"确认发货"_s);
-        return waitShown<MallOrderSendDialog>(u"the shipping dialog, its couriers in"_s,
-                                              [](MallOrderSendDialog* d) { return !d->expressSelect()->options().isEmpty(); });
-    };
     MallOrderSendDialog* shipping = openShipping();
     ASSERT_NE(shipping, nullptr) << shown().toStdString();
     EXPECT_EQ(shipping->addressText(), u"浙江省杭州市上城区解放路 18 号2 单元 301"_s);
@@ -583,6 +588,138 @@ TEST_F(OrderDialogs, the_delivery_order_goes_to_dada_and_a_goods_booking_moves_a
     // The reloaded detail shows the new day and slot.
     EXPECT_TRUE(terminal().waitText(target + u" 14:00-15:00"_s)) << shown().toStdString();
     terminal().expectSettled(u"after the booking's move"_s);
+}
+
+// The dialogs' changes, each taken by the store with its answer lost: the
+// mall order's new address and its shipment, the delivery order's
+// dispatch, the booking's new day. None is told as failed or sent twice:
+// the order is read again and shows what the store holds, and the cashier
+// is told the outcome is not known.
+KELO_LOSES_ANSWERS(OrderDialogs, the_dialogs_changes_taken_with_their_answers_lost_are_read_again_and_told_not_confirmed,
+                   {"POST", u"api/order/v1/order/update-address"}, {"POST", u"api/order/v1/order/express-send"},
+                   {"POST", u"api/order/v1/order/send"}, {"POST", u"api/order/v1/order/updateGoodsBookingDate"},
+                   {"POST", u"api/order/v1/order/batch-print"});
+TEST_F(OrderDialogs, the_dialogs_changes_taken_with_their_answers_lost_are_read_again_and_told_not_confirmed) {
+    store().demo().findOrder(kDeliveryOrder)->set(u"state"_s, 30);  // made, to dispatch
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrderBooking.view"_s, u"CheckstandOrderMall.view"_s,
+                               u"CheckstandOrderMall.editAddress"_s, u"CheckstandOrderMall.send"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+
+    // The delivery order dispatched by 达达 straight to the guest.
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kDeliveryOrder));
+    terminal().expectNotLoading(u"with the delivery order's detail"_s);
+    KeloButton* dispatch = operatorButton(u"order-send"_s);
+    ASSERT_NE(dispatch, nullptr) << shown().toStdString();
+    terminal().tap(dispatch, u"确认发货"_s);
+    auto* dialog = waitShown<OrderDeliveryDialog>(u"the dispatch dialog, loaded"_s, [](OrderDeliveryDialog* d) { return d->loaded(); });
+    ASSERT_NE(dialog, nullptr) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), dialog->platformField(), u"达达"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(dialog->directYes()); }, u"专人直送"_s));
+    terminal().tap(dialog->directYes(), u"专人直送: 是"_s);
+    injectFault(store(), "POST", kSendPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(dialog->footer()->confirmButton(), u"the dispatch's Confirm"_s);
+    EXPECT_TRUE(readAlertClosing(terminal(), u"操作结果未知"_s).contains(u"现为「配送中」"_s));
+    EXPECT_EQ(store().sent(kSendPath).size(), 1);
+    EXPECT_EQ(order(kDeliveryOrder)[u"deliveryType"].toInt(), 2);
+    if (OrderDeliveryDialog* left = terminal().findShown<OrderDeliveryDialog>())
+        terminal().tap(left->footer()->cancelButton(), u"the dispatch's Cancel"_s);
+    ASSERT_TRUE(waitGone<OrderDeliveryDialog>(u"the dispatch dialog"_s));
+    ASSERT_TRUE(detailStateIs(u"配送中"_s)) << detailSummary().toStdString();
+
+    // The mall order's new street, then its parcel.
+    ASSERT_NO_FATAL_FAILURE(openOrderListTab(terminal(), u"商城订单"_s));
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kMallToShip));
+    terminal().expectNotLoading(u"with the mall order's detail"_s);
+    QWidget* edit = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (edit = shownNamed(u"addressEditLink"_s)) != nullptr; }, u"修改地址"_s));
+    terminal().tap(edit, u"修改地址"_s);
+    auto* drawer = waitShown<OrderAddressEditorDrawer>(u"the address editor"_s);
+    ASSERT_NE(drawer, nullptr) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), drawer->addressInput(), u"解放路 18 号"_s));
+    injectFault(store(), "POST", kUpdateAddressPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(drawer->confirmButton(), u"the address's Confirm"_s);
+    EXPECT_TRUE(readAlertClosing(terminal(), u"操作结果未知"_s).contains(u"现为「待发货」"_s));
+    EXPECT_EQ(store().sent(kUpdateAddressPath).size(), 1);
+    EXPECT_EQ(order(kMallToShip)[u"addressInfo"][u"address"].toString(), u"解放路 18 号"_s);
+    if (OrderAddressEditorDrawer* left = terminal().findShown<OrderAddressEditorDrawer>())
+        if (KeloScaffold* page = KeloScaffold::of(left)) page->closeEndDrawer();
+    ASSERT_TRUE(waitGone<OrderAddressEditorDrawer>(u"the address editor"_s));
+    EXPECT_TRUE(terminal().waitText(u"浙江省杭州市西湖区解放路 18 号3 幢 501"_s)) << "the detail read again: " << shown().toStdString();
+    MallOrderSendDialog* shipping = openShipping();
+    ASSERT_NE(shipping, nullptr) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(terminal(), shipping->expressSelect(), u"中通快递"_s));
+    terminal().type(shipping->trackingInput(), u"ZT7788990011"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return shipping->parcel().logisticsNo == u"ZT7788990011"_s; }, u"the number typed"_s));
+    injectFault(store(), "POST", kExpressSendPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(shipping->footer()->confirmButton(), u"the shipping's Confirm"_s);
+    EXPECT_TRUE(readAlertClosing(terminal(), u"操作结果未知"_s).contains(u"现为「待收货」"_s));
+    ASSERT_TRUE(detailStateIs(u"待收货"_s)) << detailSummary().toStdString();
+    EXPECT_EQ(store().sent(kExpressSendPath).size(), 1);
+    EXPECT_FALSE(offers(u"mall-send"_s));
+
+    // The pickup booking moved to its last day's afternoon.
+    const qint64 booking = idOfNo(kPickupBookingNo);
+    ASSERT_GT(booking, 0);
+    const Json offered = order(booking)[u"goodsBookingTime"];
+    const QString target = offered.at(offered.size() - 1)[u"bookingDate"].toString();
+    const QDate day = QDate::fromString(target, u"yyyy-MM-dd"_s);
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/order-booking"_s));
+    ASSERT_TRUE(terminal().waitRoute(u"/order-booking"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the goods-booking list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), booking));
+    terminal().expectNotLoading(u"with the booking's detail"_s);
+    QWidget* change = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (change = shownNamed(u"bookingEdit"_s)) != nullptr; }, u"修改"_s));
+    terminal().tap(change, u"the booking's 修改"_s);
+    auto* calendar = waitShown<GoodsBookingDialog>(u"the booking dialog"_s);
+    ASSERT_NE(calendar, nullptr) << shown().toStdString();
+    int cell = -1;
+    for (int i = 0; i < calendar->cells().size(); ++i)
+        if (calendar->cells()[i].isCurrentMonth && calendar->cells()[i].day == QString::number(day.day())) cell = i;
+    ASSERT_GE(cell, 0);
+    GoodsBookingDayGrid* grid = calendar->grid();
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(grid); }, u"the day grid"_s));
+    QTest::mouseClick(grid->window()->windowHandle(), Qt::LeftButton, {}, grid->mapTo(grid->window(), grid->cellRect(cell).center()));
+    ASSERT_TRUE(terminal().waitUntil([&] { return calendar->chosenDate() == target && calendar->timeSlots().size() == 2; },
+                                     u"the day chosen"_s));
+    terminal().tap(calendar->slotBox(1), u"the slot 14:00-15:00"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return calendar->chosenSlot() == u"14:00-15:00"_s; }, u"the slot chosen"_s));
+    injectFault(store(), "POST", kBookingDatePath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(calendar->footer()->confirmButton(), u"the booking's Confirm"_s);
+    ASSERT_TRUE(waitGone<GoodsBookingDialog>(u"the booking dialog"_s));
+    EXPECT_TRUE(toastSays(t().order.operator_.outcomeUnknownToast)) << terminal().toast().toStdString();
+    EXPECT_EQ(store().sent(kBookingDatePath).size(), 1);
+    EXPECT_EQ(order(booking)[u"goodsBookingDate"].toString(), target);
+    EXPECT_TRUE(terminal().waitText(target + u" 14:00-15:00"_s)) << "the detail read again: " << shown().toStdString();
+
+    // The day's batch print of the receipts: lost on the way back.
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"/order-list"_s));
+    terminal().expectNotLoading(u"back on the order list"_s);
+    OrderBatchPrintBanner* banner = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (banner = terminal().findShown<OrderBatchPrintBanner>()) != nullptr; },
+                                     u"the batch print banner"_s)) << shown().toStdString();
+    terminal().tap(banner->link(), u"批量打印"_s);
+    auto* page = waitShown<OrderBatchPrintLs>(u"the batch print page, loaded"_s, [](OrderBatchPrintLs* p) { return !p->isLoading(); });
+    ASSERT_NE(page, nullptr) << shown().toStdString();
+    terminal().tap(page->printButton(), u"批量打印"_s);
+    auto* choose = waitShown<OrderPrintDialog>(u"the print choice"_s, [](OrderPrintDialog* d) { return d->settled(); });
+    ASSERT_NE(choose, nullptr) << shown().toStdString();
+    bool receipt = false;
+    for (const auto& [k, v] : choose->choice()) receipt = receipt || (k == u"orderPrint" && v.toInt() == 1);
+    if (!receipt) terminal().tap(choose->switchFor(u"orderPrint"_s), u"the receipt's switch"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        for (const auto& [k, v] : choose->choice())
+            if (k == u"orderPrint") return v.toInt() == 1;
+        return false;
+    }, u"the receipt on"_s));
+    injectFault(store(), "POST", kBatchPrintPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(choose->footer()->confirmButton(), u"the print choice's Print"_s);
+    EXPECT_TRUE(toastSays(t().order.operator_.printCommandUnknown)) << terminal().toast().toStdString();
+    EXPECT_EQ(store().sent(kBatchPrintPath).size(), 1);
+
+    terminal().expectSettled(u"after the lost answers"_s);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // known and settled only by what the order's records prove: another
 // terminal's approval meanwhile does not make this one's refund go twice.
 #include "another_terminal.h"
+#include "lost_answers.h"
 #include "demo_seed.h"
 #include "order_list_steps.h"
 #include "sale_steps.h"
@@ -327,6 +328,8 @@ TEST_F(OrderStates, the_platform_refund_request_is_approved_again_after_the_stor
 // refund refused, the order being closed. The next Approve Refund reads the
 // order first: closed, with nothing that proves this terminal's refund, the
 // refund is not sent again and the cashier is told what the records show.
+KELO_LOSES_ANSWERS(OrderStates, a_platform_approval_whose_refund_answer_is_lost_is_told_unknown_and_never_sent_twice,
+                   {"POST", u"api/order/v1/order/cancel"});
 TEST_F(OrderStates, a_platform_approval_whose_refund_answer_is_lost_is_told_unknown_and_never_sent_twice) {
     ThirdTakeoutOrderRefundApplyInfoDrawer* drawer = openPlatformRequest();
     ASSERT_NE(drawer, nullptr) << shown().toStdString();
@@ -396,6 +399,36 @@ TEST_F(OrderStates, a_platform_approval_whose_refund_was_lost_before_the_store_i
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>() == nullptr; },
                                      u"the drawer closes"_s)) << shown().toStdString();
     EXPECT_EQ(ownCancels(), 2);
+    EXPECT_EQ(order(kPlatformNo)[u"state"].toInt(), -10);
+    EXPECT_EQ(order(kPlatformNo)[u"refundState"].toInt(), 2);
+    terminal().expectSettled(u"after the approval"_s);
+}
+
+// The platform takes the approval and its answer is lost: nothing of the
+// store's refund goes, the order read again shows where its request stands
+// and the cashier is told it is not confirmed. Approve Refund again asks
+// the platform again (answered as approved) and then refunds, once.
+KELO_LOSES_ANSWERS(OrderStates, a_platform_answer_lost_after_the_platform_took_it_sends_no_refund_until_asked_again,
+                   {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder"});
+TEST_F(OrderStates, a_platform_answer_lost_after_the_platform_took_it_sends_no_refund_until_asked_again) {
+    ThirdTakeoutOrderRefundApplyInfoDrawer* drawer = openPlatformRequest();
+    ASSERT_NE(drawer, nullptr) << shown().toStdString();
+    const QString agreePath = u"api/application/v1/thirdTakeout/thirdTakeoutAgreeAndCancelOrder"_s;
+    injectFault(store(), "POST", agreePath, StoreFault::dropped, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(approveIn(drawer, QString()));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == t().order.operator_.outcomeUnknownToast; },
+                                     u"the approval told not confirmed"_s))
+        << terminal().toast().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return !drawer->submitting(); }, u"the drawer free again"_s));
+    EXPECT_EQ(ownCancels(), 0) << "no refund over an approval not known";
+    EXPECT_EQ(order(kPlatformNo)[u"vazovevOrderApplyRefund"].toInt(), 2) << "the platform has the approval";
+    EXPECT_NE(order(kPlatformNo)[u"state"].toInt(), -10);
+
+    ASSERT_NO_FATAL_FAILURE(approveIn(drawer, u" again"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<ThirdTakeoutOrderRefundApplyInfoDrawer>() == nullptr; },
+                                     u"the drawer closes"_s)) << shown().toStdString();
+    EXPECT_EQ(store().sent(agreePath).size(), 2);
+    EXPECT_EQ(ownCancels(), 1);
     EXPECT_EQ(order(kPlatformNo)[u"state"].toInt(), -10);
     EXPECT_EQ(order(kPlatformNo)[u"refundState"].toInt(), 2);
     terminal().expectSettled(u"after the approval"_s);

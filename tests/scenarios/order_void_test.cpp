@@ -6,6 +6,7 @@
 // money untouched.
 #include "demo_seed.h"
 #include "order_list_steps.h"
+#include "lost_answers.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
@@ -44,6 +45,23 @@ protected:
         }
         QTest::mouseRelease(win, Qt::LeftButton, {}, from - QPoint(128, 0));
         QCoreApplication::processEvents();
+    }
+    // The done order's card drawn open and its "作废" tapped: the void dialog.
+    OrderNullifyDialog* openVoidDialog() {
+        OrderItemCard* card = nullptr;
+        if (!terminal().waitUntil([&] { return (card = orderCardScrolledTo(kDoneOrder)) != nullptr; }, u"the done order's card"_s))
+            return nullptr;
+        terminal().expectNotLoading(u"with the order's detail"_s);
+        OrderSwipeRow* row = rowOf(kDoneOrder);
+        if (!row || !row->action()) return nullptr;
+        swipeLeft(card);
+        if (!terminal().waitUntil([&] { return row->isOpen() && CashierTerminal::shownAndReachable(row->action()); },
+                                  u"the card's 作废"_s))
+            return nullptr;
+        terminal().tap(row->action(), u"the card's 作废"_s);
+        OrderNullifyDialog* dialog = nullptr;
+        terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderNullifyDialog>()) != nullptr; }, u"the void dialog"_s);
+        return dialog;
     }
     static OrderSwipeRow* rowOf(qint64 id) {
         for (QWidget* top : CashierTerminal::windows())
@@ -124,6 +142,29 @@ TEST_F(OrderVoid, a_paid_order_is_voided_from_its_card_after_a_refused_try) {
     EXPECT_EQ(terminal().findShown<OrderNullifyDialog>(), nullptr);
     EXPECT_EQ(store().sent(kNullifyPath).size(), 2);
     terminal().expectSettled(u"after the void"_s);
+}
+
+// The void taken by the store with its answer lost: the dialog closes
+// without marking the card voided, the cashier is told to check the list,
+// never that it failed; the store voided it once.
+KELO_LOSES_ANSWERS(OrderVoid, a_void_taken_with_its_answer_lost_is_told_to_be_checked_and_sent_once,
+                   {"POST", u"api/order/v1/order/nullify"});
+TEST_F(OrderVoid, a_void_taken_with_its_answer_lost_is_told_to_be_checked_and_sent_once) {
+    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.nullify"_s});
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    OrderNullifyDialog* dialog = openVoidDialog();
+    ASSERT_NE(dialog, nullptr) << shown().toStdString();
+    injectFault(store(), "POST", kNullifyPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(dialog->footer()->confirmButton(), u"the void's Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderNullifyDialog>() == nullptr; }, u"the dialog closed"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == t().order.nullifyDialog.outcomeUnknown; },
+                                     u"told to check"_s))
+        << terminal().toast().toStdString();
+    EXPECT_EQ(store().sent(kNullifyPath).size(), 1);
+    EXPECT_EQ(order()[u"isNullify"].toInt(), 1) << "voided once at the store";
+    terminal().expectSettled(u"after the lost void"_s);
 }
 
 }  // namespace

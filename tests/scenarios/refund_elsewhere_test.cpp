@@ -9,6 +9,7 @@
 // saw as it opened. The cashier reads what happened; the store's records
 // hold each refund once.
 #include "demo_seed.h"
+#include "lost_answers.h"
 #include "order_list_steps.h"
 #include "refund_steps.h"
 #include "scenario_test.h"
@@ -82,8 +83,8 @@ TEST_F(RefundsElsewhere, a_refund_refused_after_another_terminal_refunded_the_sa
                                      u"the store's refusal told"_s))
         << terminal().toast().toStdString();
     ASSERT_TRUE(terminal().waitUntil([&] { return !page || !page->flow()->submitting(); }, u"the refusal settled"_s));
-    EXPECT_GE(store().sent(kElsewhereRecords).size(), readsBefore + 2)
-        << "the records read before and after the submission";
+    // A refusal is the store's word that nothing was made: nothing to read after it.
+    EXPECT_EQ(store().sent(kElsewhereRecords).size(), readsBefore + 1) << "the records read before the submission";
     ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
     EXPECT_NE(terminal().toast(), u"退款申请提交成功"_s);
     terminal().screenshot(u"refund_refused_after_elsewhere"_s);
@@ -140,6 +141,8 @@ TEST_F(RefundsElsewhere, a_refund_lost_before_the_store_acted_while_the_tea_was_
 // nothing (a checkstand of the same cashier could have left it): the
 // result is told unknown with it, never as done; the cashier leaves, and
 // the coffee is given back once.
+KELO_LOSES_ANSWERS(RefundsElsewhere, a_refund_taken_with_its_answer_lost_while_the_tea_was_refunded_elsewhere_is_told_unknown,
+                   {"POST", u"api/order/v1/refund/submit-refund-data"});
 TEST_F(RefundsElsewhere, a_refund_taken_with_its_answer_lost_while_the_tea_was_refunded_elsewhere_is_told_unknown) {
     prepareStore();
     ASSERT_NO_FATAL_FAILURE(openPaidOrder());

@@ -6,8 +6,11 @@
 // detail then shows the order without its refund exception. The partly
 // refunded order's "退款详情" opens its refund records with one card per
 // refund.
+#include "another_terminal.h"
+#include "lost_answers.h"
 #include "order_list_steps.h"
 #include "scenario_test.h"
+#include "store_faults.h"
 
 #include "pages/order/widgets/refund/refund_exception_dialog.h"
 #include "pages/order/widgets/refund/refund_info_drawer.h"
@@ -15,6 +18,8 @@
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_table.h"
 
 #include <QVariantAnimation>
@@ -87,6 +92,33 @@ protected:
             },
             u"the order's card without its refund exception"_s);
     }
+    // Signed in with the refund rights, on the order list.
+    void startOnTheOrderList() {
+        prepareStore();
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        terminal().tapText(u"订单管理"_s);
+        terminal().expectNotLoading(u"on the order list"_s);
+    }
+    // The refund records the store holds for the order.
+    qsizetype recordsOf(const QString& orderNo) {
+        const Json& records = (*store().demo().findOrder(idOf(orderNo)))[u"refundInfo"][u"refundDetail"];
+        return records.isArray() ? qsizetype(records.size()) : 0;
+    }
+    // The dialog's Confirm (the offline tick first, to complete), then the
+    // outcome not known, and the dialog left by its Cancel.
+    QString confirmLost(RefundExceptionDialog* d) {
+        if (d->offlineBox()) {
+            terminal().tap(d->offlineRow(), u"the offline refund row"_s);
+            EXPECT_TRUE(d->offlineConfirmed());
+        }
+        terminal().tap(d->footer()->confirmButton(), u"the dialog's Confirm"_s);
+        const QString told = readAlertClosing(terminal(), u"操作结果未知"_s);
+        EXPECT_TRUE(terminal().waitUntil([&] { return dialog() && !dialog()->submitting(); }, u"the dialog free"_s));
+        if (dialog()) terminal().tap(dialog()->footer()->cancelButton(), u"the dialog's Cancel"_s);
+        EXPECT_TRUE(terminal().waitUntil([&] { return dialog() == nullptr; }, u"the dialog left"_s));
+        return told;
+    }
     // The detail of the shown order no longer carries a refund exception.
     bool exceptionGone() {
         return terminal().waitUntil(
@@ -149,6 +181,56 @@ TEST_F(RefundExceptions, a_failed_refund_is_retried_and_another_completed_offlin
     EXPECT_TRUE(exceptionGone()) << shown().toStdString();
     EXPECT_TRUE(cardUnmarked(kFailedToComplete));
     terminal().expectSettled(u"after the completed refund"_s);
+}
+
+// The retry of a failed refund, then the offline completion of another,
+// each taken by the store with its answer lost: the refund that may have
+// gone through is never told as failed. The order is read again, shows no
+// refund exception, and the cashier is told the outcome is not known; the
+// store settled each once.
+KELO_LOSES_ANSWERS(RefundExceptions, a_retry_or_a_completion_taken_with_its_answer_lost_is_never_told_as_failed,
+                   {"POST", u"api/order/v1/order/retryRefund"}, {"POST", u"api/order/v1/order/refundComplete"});
+TEST_F(RefundExceptions, a_retry_or_a_completion_taken_with_its_answer_lost_is_never_told_as_failed) {
+    ASSERT_NO_FATAL_FAILURE(startOnTheOrderList());
+    for (const auto& [orderNo, entry, path] :
+         {std::tuple{kFailedToRetry, u"重新退款"_s, u"api/order/v1/order/retryRefund"_s},
+          std::tuple{kFailedToComplete, u"退款完成"_s, u"api/order/v1/order/refundComplete"_s}}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_NO_FATAL_FAILURE(openOrder(orderNo));
+        const qsizetype records = recordsOf(orderNo);
+        RefundExceptionDialog* d = continueRefund(entry);
+        ASSERT_NE(d, nullptr) << shown().toStdString();
+        injectFault(store(), "POST", path, StoreFault::dropped, {.storeActs = true});
+        const QString told = confirmLost(d);
+        EXPECT_TRUE(told.contains(t().order.operator_.refundExceptionGone)) << told.toStdString();
+        EXPECT_FALSE(terminal().toast().contains(u"[411]"_s)) << terminal().toast().toStdString();
+        EXPECT_EQ(store().sent(path).size(), 1) << "sent once";
+        EXPECT_EQ(recordsOf(orderNo), records + 1) << "settled once";
+        EXPECT_TRUE(exceptionGone()) << shown().toStdString();
+        EXPECT_TRUE(cardUnmarked(orderNo));
+    }
+    terminal().expectSettled(u"after the lost answers"_s);
+}
+
+// The retry lost before the store heard it, while the other checkstand
+// retried the same failed refund in the window: that refund is no proof of
+// this one; the cashier is told the order no longer shows the failure and
+// that it may be another checkstand's doing, and nothing is sent again.
+TEST_F(RefundExceptions, another_checkstands_retry_in_the_window_is_no_proof_of_this_one) {
+    ASSERT_NO_FATAL_FAILURE(startOnTheOrderList());
+    ASSERT_NO_FATAL_FAILURE(openOrder(kFailedToRetry));
+    const qsizetype records = recordsOf(kFailedToRetry);
+    RefundExceptionDialog* d = continueRefund(u"重新退款"_s);
+    ASSERT_NE(d, nullptr) << shown().toStdString();
+    const QString path = u"api/order/v1/order/retryRefund"_s;
+    anotherTerminalSendsItInstead(store(), path);
+    const QString told = confirmLost(d);
+    EXPECT_TRUE(told.contains(t().order.operator_.refundExceptionGone)) << told.toStdString();
+    EXPECT_NE(terminal().toast(), u"操作成功"_s);
+    EXPECT_EQ(store().sent(path).size(), 1) << "nothing sent again";
+    EXPECT_EQ(recordsOf(kFailedToRetry), records + 1) << "refunded once, by the other checkstand";
+    EXPECT_TRUE(exceptionGone()) << shown().toStdString();
+    terminal().expectSettled(u"after the other's retry"_s);
 }
 
 TEST_F(RefundExceptions, the_partly_refunded_order_shows_its_refund_records) {

@@ -10,6 +10,7 @@
 // hold the refund back. Afterwards the store's records, the requests and the
 // amounts on screen agree, and nothing is refunded twice unasked.
 #include "demo_seed.h"
+#include "lost_answers.h"
 #include "order_list_steps.h"
 #include "refund_steps.h"
 #include "sale_steps.h"
@@ -182,6 +183,8 @@ protected:
 // unknown with that record, never done and with no failure over it; the
 // tea's, lost before the store acted, tells the lost answer's failure once,
 // with no unknown result, and goes at the next Confirm.
+KELO_LOSES_ANSWERS(RefundLostAnswers, a_lost_answer_is_told_once_as_the_records_show_it,
+                   {"POST", u"api/order/v1/refund/submit-refund-data"});
 TEST_F(RefundLostAnswers, a_lost_answer_is_told_once_as_the_records_show_it) {
     QPointer<OrderRefundPage> page = paidOrderRefundOf(kCoffeeLine, 1);
     ASSERT_NE(page, nullptr);
@@ -466,6 +469,31 @@ TEST_F(RefundLostAnswers, an_identical_refund_from_another_checkstand_in_the_win
     EXPECT_EQ(refundedAtStore(store(), orderId), 24);
     EXPECT_EQ(refundedOnScreen(), u"￥24"_s);
     terminal().expectSettled(u"after the refunds"_s);
+}
+
+// A partial refund of the coffee's line, 10 in cash, taken with its answer
+// lost: told unknown with the record the store now holds, never done, and
+// not sent again at the next Confirm without the cashier's word.
+KELO_LOSES_ANSWERS(RefundLostAnswers, a_partial_refund_taken_with_its_answer_lost_is_told_unknown_and_given_back_once,
+                   {"POST", u"api/order/v1/refund/submit-part-refund-data"});
+TEST_F(RefundLostAnswers, a_partial_refund_taken_with_its_answer_lost_is_told_unknown_and_given_back_once) {
+    ASSERT_NO_FATAL_FAILURE(openPaidOrder());
+    QPointer<OrderRefundPartial> page = partialRefundOfLine(terminal(), 0, u"10"_s);
+    ASSERT_NE(page, nullptr);
+    injectFault(store(), "POST", kLostPartSubmit, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    const QString told = readAlert(kLostUnknownTitle);
+    EXPECT_TRUE(told.contains(u"其中与本次相同"_s)) << told.toStdString();
+    ASSERT_TRUE(page && terminal().findShown<OrderRefundPartial>() == page) << "the page stays";
+    EXPECT_NE(terminal().toast(), u"部分退款申请提交成功"_s);
+    terminal().tap(page->confirmButton(), u"Confirm again"_s);
+    readAlert(kLostOpenTitle, u"取消"_s);
+    EXPECT_EQ(sentFromHere(store(), kLostPartSubmit), 1) << "sent once";
+    ASSERT_EQ(refundRecordsAtStore(store(), kPaidOrder).size(), 1u);
+    EXPECT_EQ(refundedAtStore(store(), kPaidOrder), 10);
+    terminal().tap(page->cancelButton(), u"Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPartial>() == nullptr; }, u"the page left"_s));
+    terminal().expectSettled(u"after the partial refund"_s);
 }
 
 }  // namespace

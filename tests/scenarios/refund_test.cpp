@@ -8,6 +8,7 @@
 #include "sale_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "lost_answers.h"
 
 #include "pages/order/widgets/detail/order_detail_price_info.h"
 #include "pages/order_calling/order_calling_list.h"
@@ -85,6 +86,41 @@ protected:
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; },
                                          u"the refund page closes"_s))
             << shown().toStdString();
+    }
+    // The points-mall order sent by express, its detail open with the rights
+    // to refund it, and every unit of its two lines chosen on its item
+    // refund page (its id in `mall`), a reason picked; none when it failed.
+    OrderRefundPage* wholeMallOrderChosen(qint64& mall) {
+        grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrderMall.view"_s, u"CheckstandOrderMall.refund"_s,
+                                   u"CheckstandOrderMall.refundPart"_s, u"CheckstandPay.cashDrawer"_s});
+        for (Json* o : store().demo().allOrders())
+            if ((*o)[u"orderNo"].toString() == u"202612180001000106"_s) mall = (*o)[u"id"].toInt();
+        EXPECT_NE(mall, 0);
+        if (mall == 0) return nullptr;
+        openListedOrder(mall, u"202612180001000106"_s, u"商城订单"_s);
+        if (HasFatalFailure()) return nullptr;
+        // Two refund actions: the menu, then its item refund.
+        terminal().tapText(u"退款"_s);
+        if (!terminal().waitUntil([&] { return terminal().findText(u"商品退款"_s) != nullptr; }, u"the refund menu"_s)) return nullptr;
+        terminal().tapText(u"商品退款"_s);
+        OrderRefundPage* page = nullptr;
+        const bool opened = terminal().waitUntil([&] {
+            page = terminal().findShown<OrderRefundPage>();
+            return page && page->flow()->splitCurrent() && page->stepperOf(mall * 100 + 2);
+        }, u"the refund page with its first split"_s);
+        EXPECT_TRUE(opened) << shown().toStdString();
+        if (!opened) return nullptr;
+        for (const auto& [line, units] : {std::pair{mall * 100 + 1, 1}, std::pair{mall * 100 + 2, 2}})
+            for (int i = 0; i < units; ++i) {
+                const int before = page->flow()->selectedTotal();
+                terminal().tap(page->stepperOf(line)->plusButton(), u"a plus"_s);
+                if (!terminal().waitUntil(
+                        [&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == before + 1; },
+                        u"the split after the tap"_s))
+                    return nullptr;
+            }
+        terminal().tapText(u"顾客不想要了"_s);
+        return page;
     }
     // The detail's "退款详情": the records drawer once loaded.
     RefundInfoDrawer* openRecords() {
@@ -295,35 +331,12 @@ TEST_F(Refunds, a_cash_amount_whose_split_is_refused_at_confirm_is_still_the_one
 // refund of its refund menu; the page names the shipping fee and the points
 // given back, the mall's path receives it, and its records show the card.
 TEST_F(Refunds, the_whole_mall_order_with_its_shipping_and_points_goes_back_through_the_mall_path) {
-    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrderMall.view"_s, u"CheckstandOrderMall.refund"_s,
-                               u"CheckstandOrderMall.refundPart"_s, u"CheckstandPay.cashDrawer"_s});
     qint64 mall = 0;
-    for (Json* o : store().demo().allOrders())
-        if ((*o)[u"orderNo"].toString() == u"202612180001000106"_s) mall = (*o)[u"id"].toInt();
-    ASSERT_NE(mall, 0);
-    ASSERT_NO_FATAL_FAILURE(openListedOrder(mall, u"202612180001000106"_s, u"商城订单"_s));
-
-    // Two refund actions: the menu, then its item refund.
-    terminal().tapText(u"退款"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"商品退款"_s) != nullptr; }, u"the refund menu"_s));
-    terminal().tapText(u"商品退款"_s);
-    OrderRefundPage* page = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        page = terminal().findShown<OrderRefundPage>();
-        return page && page->flow()->splitCurrent() && page->stepperOf(mall * 100 + 2);
-    }, u"the refund page with its first split"_s)) << shown().toStdString();
-    for (const auto& [line, units] : {std::pair{mall * 100 + 1, 1}, std::pair{mall * 100 + 2, 2}})
-        for (int i = 0; i < units; ++i) {
-            const int before = page->flow()->selectedTotal();
-            terminal().tap(page->stepperOf(line)->plusButton(), u"a plus"_s);
-            ASSERT_TRUE(terminal().waitUntil(
-                [&] { return page->flow()->splitCurrent() && page->flow()->selectedTotal() == before + 1; },
-                u"the split after the tap"_s));
-        }
+    OrderRefundPage* page = wholeMallOrderChosen(mall);
+    ASSERT_NE(page, nullptr) << shown().toStdString();
     EXPECT_EQ(page->deliveryNoteText(), u"（运费仅在全部商品完成退款时退款）运费支付金额：￥8，运费退款金额：￥8"_s);
     EXPECT_EQ(page->creditNoteText(), u"退款积分抵扣金额：￥5，退款后将返还对应500积分"_s);
     EXPECT_FALSE(page->printRow() && page->printRow()->isVisible()) << "no kitchen ticket for a mall order";
-    terminal().tapText(u"顾客不想要了"_s);
     terminal().screenshot(u"full_refund_mall_order"_s);
     ASSERT_NO_FATAL_FAILURE(confirmAndClose(page));
     const auto sent = store().sent(u"api/application/v1/shop/submit-refund-data");
@@ -343,6 +356,33 @@ TEST_F(Refunds, the_whole_mall_order_with_its_shipping_and_points_goes_back_thro
     EXPECT_EQ(tenders[0]->cellText(0, u"price"_s), u"￥53"_s);
     drawer->closeDrawer();
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<RefundInfoDrawer>() == nullptr; }, u"closed"_s));
+    terminal().expectSettled(u"after the mall refund"_s);
+}
+
+// The same mall refund taken with its answer lost: told unknown with the
+// record the store now holds, never done; the page stays, and the next
+// Confirm reads the records and sends nothing without the cashier's word.
+KELO_LOSES_ANSWERS(Refunds, the_whole_mall_orders_refund_taken_with_its_answer_lost_is_told_unknown_and_given_back_once,
+                   {"POST", u"api/application/v1/shop/submit-refund-data"});
+TEST_F(Refunds, the_whole_mall_orders_refund_taken_with_its_answer_lost_is_told_unknown_and_given_back_once) {
+    qint64 mall = 0;
+    OrderRefundPage* page = wholeMallOrderChosen(mall);
+    ASSERT_NE(page, nullptr) << shown().toStdString();
+    const QString path = u"api/application/v1/shop/submit-refund-data"_s;
+    injectFault(store(), "POST", path, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitText(u"退款结果未知"_s)) << shown().toStdString();
+    terminal().closeDialog(u"退款结果未知"_s, u"确定"_s);
+    ASSERT_EQ(terminal().findShown<OrderRefundPage>(), page) << "the page stays";
+    EXPECT_NE(terminal().toast(), u"退款申请提交成功"_s);
+    terminal().tap(page->confirmButton(), u"Confirm again"_s);
+    ASSERT_TRUE(terminal().waitText(u"再次提交"_s)) << shown().toStdString();
+    terminal().closeDialog(u"有退款结果未知"_s, u"取消"_s);
+    EXPECT_EQ(store().sent(path).size(), 1) << "sent once";
+    const Json& records = (*store().demo().findOrder(mall))[u"refundInfo"][u"refundDetail"];
+    EXPECT_EQ(records.size(), 1u) << "given back once";
+    terminal().tap(page->cancelButton(), u"Cancel"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the page left"_s));
     terminal().expectSettled(u"after the mall refund"_s);
 }
 

@@ -11,6 +11,7 @@
 #include "sale_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
+#include "support/save_liquor_steps.h"
 
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/customer/member_lookup/member_drawer.h"
@@ -50,21 +51,7 @@ protected:
     }
     template <typename W>
     W* named(const QString& name) {
-        W* found = nullptr;
-        terminal().waitUntil([&] {
-            found = nullptr;
-            for (QWidget* top : CashierTerminal::windows())
-                for (W* w : top->findChildren<W*>(name))
-                    if (CashierTerminal::shownAndReachable(w)) found = w;
-            return found != nullptr;
-        }, name);
-        return found;
-    }
-    void openLiquor() {
-        ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), u"save_liquor/order-list"_s));
-        ASSERT_TRUE(terminal().waitRoute(u"save_liquor/order-list"_s)) << terminal().route().toStdString();
-        ASSERT_TRUE(terminal().waitText(u"SL202612180026"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"on the saved liquor"_s);
+        return shownNamed<W>(terminal(), name);
     }
     // The store's records of `orderId` of one type (1 take-out, 2 postponement).
     std::vector<Json> recordsOf(qint64 orderId, qint64 type) {
@@ -88,21 +75,12 @@ protected:
 TEST_F(SaveLiquorScenario, bottles_are_deposited_for_a_member_taken_out_with_the_sms_code_and_extended) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(openLiquor());
+    ASSERT_NO_FATAL_FAILURE(openSavedLiquor(terminal()));
 
     // Add Storage: the member from the drawer.
     terminal().tapText(u"新增存酒"_s);
     ASSERT_TRUE(terminal().waitText(u"储存商品"_s)) << shown().toStdString();
-    terminal().tap(named<KeloButton>(u"saveLiquorSelectCustomer"_s), u"Select Customer"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<MemberDrawer>() != nullptr; }, u"the member drawer"_s));
-    for (QChar digit : u"13800000001"_s) terminal().tapKey(QString(digit));
-    terminal().tapKey(u"确定"_s);
-    ASSERT_TRUE(terminal().waitText(u"取消选择"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the member's details"_s);
-    // A tap beside the drawer closes it; the deposit shows the member.
-    QTest::mouseClick(terminal().window()->windowHandle(), Qt::LeftButton, {}, QPoint(900, 400));
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<MemberDrawer>() == nullptr; }, u"the drawer closed"_s));
-    ASSERT_TRUE(terminal().waitText(u"小满  13800000001"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseDepositMember(terminal(), u"13800000001"_s, u"小满  13800000001"_s));
 
     // Two liquors from the picker.
     terminal().tap(named<KeloButton>(u"saveLiquorSelectGoods"_s), u"Choose Items"_s);
@@ -165,18 +143,8 @@ TEST_F(SaveLiquorScenario, bottles_are_deposited_for_a_member_taken_out_with_the
     ASSERT_NE(qty, nullptr);
     terminal().tap(qty->field(), u"the first quantity"_s);
     terminal().type(qty->field(), u"1"_s);
-    terminal().tap(takeout->confirmButton(), u"Confirm"_s);
-    SaveLiquorSmsCodeDialog* sms = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (sms = terminal().findShown<SaveLiquorSmsCodeDialog>()) != nullptr; },
-                                     u"the SMS code dialog"_s))
-        << shown().toStdString();
-    terminal().tap(sms->sendControl(), u"Send"_s);
-    GraphicalCodeDialog* captcha = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        captcha = terminal().findShown<GraphicalCodeDialog>();
-        return captcha && !captcha->picture().isNull();
-    }, u"the picture captcha"_s));
-    terminal().type(captcha->codeInput()->field(), u"2468"_s);
+    SaveLiquorSmsCodeDialog* sms = openTakeoutCodeWithCaptcha(terminal(), takeout);
+    ASSERT_NE(sms, nullptr);
     terminal().tapText(u"确定"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return sms->sendText().endsWith(u"s 后重新发送"_s); }, u"the code sent"_s))
         << shown().toStdString();

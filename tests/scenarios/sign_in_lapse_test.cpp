@@ -9,6 +9,7 @@
 // asked first at the next checkout: paid meanwhile, it closes the sale up;
 // unpaid, it is waited for again while the customer may pay it, and only
 // the cashier gives it up. Nothing is charged a second time.
+#include "account_steps.h"
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "another_terminal.h"
@@ -19,7 +20,6 @@
 #include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "support/test_support.h"
 #include "utils/guards.h"
-#include "widgets/business/windows_title_bar.h"
 
 #include <QTest>
 
@@ -108,16 +108,7 @@ protected:
     }
 
     // Signs out through the title bar's close button, as the cashier does.
-    void signOut() {
-        WindowsTitleBarCloseButton* close = nullptr;
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] { return (close = terminal().findShown<WindowsTitleBarCloseButton>()) != nullptr; },
-            u"the close button"_s));
-        terminal().tap(close, u"the close button"_s);
-        terminal().tapText(t().widgets.accountInfo.logout);
-        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"after the sign-out"_s);
-    }
+    void signOut() { ASSERT_NO_FATAL_FAILURE(signOutByCloseButton(terminal())); }
 
     // The menu has loaded, and what the bag holds after the sign-in has settled.
     QStringList bagAfterSignIn() {

@@ -10,6 +10,7 @@
 #include "another_terminal.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "support/verify_deposit_steps.h"
 
 #include "pages/deposit/deposit_details.h"
 #include "pages/deposit/deposit_page.h"
@@ -39,48 +40,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString ticketPath(const char16_t* call) { return u"api/application/v1/activityReservation/"_s + QString::fromUtf16(call); }
-
 class VerifyAndDeposit : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
-    // The title bar's Deposit Management (beyond the end of its row: the row
-    // scrolled to it) and its summary.
-    void openDepositSummary() {
-        WindowsTitleBarContainer* bar = nullptr;
-        ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
-                                         u"the title bar"_s));
-        WindowsTitleBarMenuItem* item = bar->item(u"/deposit"_s);
-        ASSERT_NE(item, nullptr) << "no Deposit Management in the title bar";
-        bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
-        ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));
-        terminal().tap(item, u"the title bar's Deposit Management"_s);
-        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DepositPage>() != nullptr; }, u"the deposit page"_s));
-        ASSERT_TRUE(terminal().waitText(u"订金汇总"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"on the deposit summary"_s);
-    }
-    // Its bills tab.
-    void openDepositBills() {
-        ASSERT_NO_FATAL_FAILURE(openDepositSummary());
-        terminal().tapText(u"订金明细"_s);
-    }
-    // The drawer of the bill numbered `orderNo`, from the bills tab.
-    void openBill(const QString& orderNo) {
-        ASSERT_NO_FATAL_FAILURE(openDepositBills());
-        DepositDetailView* bills = nullptr;
-        int row = -1;
-        ASSERT_TRUE(terminal().waitUntil([&] {
-            bills = terminal().findShown<DepositDetailView>();
-            if (!bills) return false;
-            for (int i = 0; i < bills->rows().size(); ++i)
-                if (bills->rows()[i].orderNo == orderNo) row = i;
-            return row >= 0 && bills->grid()->rowWidget(row);
-        }, u"the bill "_s + orderNo)) << shown().toStdString();
-        auto* view = bills->grid()->rowWidget(row)->findChild<KeloTapArea*>(u"depositRowLink"_s);
-        ASSERT_NE(view, nullptr);
-        terminal().tap(view, u"the bill's View"_s);
-        ASSERT_TRUE(terminal().waitText(u"退订金"_s)) << shown().toStdString();
-    }
+    void openDepositSummary() { kelo::scenario::openDepositSummary(terminal()); }
+    void openDepositBills() { kelo::scenario::openDepositBills(terminal()); }
+    void openBill(const QString& orderNo) { openDepositBill(terminal(), orderNo); }
     void start() {
         ASSERT_NO_FATAL_FAILURE(startTerminal(false));
         terminal().signIn();
@@ -88,31 +53,9 @@ protected:
         ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s));
         terminal().expectNotLoading(u"on the menu"_s);
     }
-    // The title bar's Redeem, its records column loaded.
-    VerifyLs* openTickets() {
-        const auto lists = store().sent(ticketPath(u"ticketRecordList")).size();
-        terminal().tapText(u"活动核销"_s);
-        VerifyLs* page = nullptr;
-        EXPECT_TRUE(terminal().waitUntil([&] { return (page = terminal().findShown<VerifyLs>()) != nullptr; },
-                                         u"the ticket page"_s));
-        EXPECT_TRUE(answered(ticketPath(u"ticketRecordList"), lists));
-        terminal().expectNotLoading(u"on the ticket page"_s);
-        return page;
-    }
-    // A ticket's code typed into the scan view's field (which holds the
-    // focus, as the scan gun finds it) and sent with Enter.
-    void typeTicket(VerifyLs* page, const QString& code) {
-        ASSERT_TRUE(terminal().waitUntil([&] { return page->scan() != nullptr; }, u"the scan view"_s));
-        terminal().type(page->scan()->input(), code);
-        terminal().press(Qt::Key_Return);
-    }
-    // More than `before` requests to `path` went to the store, and every
-    // request is answered: what they brought is on screen.
-    bool answered(const QString& path, qsizetype before) {
-        return terminal().waitUntil(
-            [&] { return store().sent(path).size() > before && KeloHttpManager::instance().requestsInFlight() == 0; },
-            u"the answer of "_s + path);
-    }
+    VerifyLs* openTickets() { return kelo::scenario::openTickets(terminal(), store()); }
+    void typeTicket(VerifyLs* page, const QString& code) { kelo::scenario::typeTicket(terminal(), page, code); }
+    bool answered(const QString& path, qsizetype before) { return answeredAll(terminal(), store(), path, before); }
 };
 
 TEST_F(VerifyAndDeposit, two_uses_of_a_ticket_are_redeemed_and_the_redemption_is_cancelled) {

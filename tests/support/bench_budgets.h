@@ -16,7 +16,10 @@
 //   Page& page() { return kelo::bench::sharedFixture<Page>(); }
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -64,10 +67,19 @@ inline void withMin(benchmark::internal::Benchmark* b) {
     });
 }
 
+// Five runs whose slowest is compared with the budget: for a figure that no
+// run may pass (the longest hold of the screen, the first time included).
+inline void withMax(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("max", [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+    });
+}
+
 // Shows the runs as usual and keeps the "min" of each benchmark, under its
 // name and, for a benchmark run at sizes, under "name/size" too. Wall time
 // unless the budgets are CPU time of the benchmark's thread (work that a
-// helper thread takes off the UI thread does not count then).
+// helper thread takes off the UI thread does not count then). A benchmark
+// whose every run must be within its budget (withMax) is kept by its "max".
 class BudgetReporter : public benchmark::ConsoleReporter {
 public:
     explicit BudgetReporter(bool cpuTime = false) : cpuTime_(cpuTime) {}
@@ -75,7 +87,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
+            if (run.run_type != Run::RT_Aggregate || (run.aggregate_name != "min" && run.aggregate_name != "max"))
+                continue;
             // In the benchmark's unit (ms).
             const double ms = cpuTime_ ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             minMs[run.run_name.function_name] = ms;
@@ -138,14 +151,42 @@ inline bool initializeWithBudgets(int argc, char** argv) {
     return check;
 }
 
+// The CPU time of the whole program (every thread, user and system) while
+// its benchmarks ran, at most `maxSeconds`: what a benchmark does around its
+// timed part (an answer waited for, a page made again) counts too. A wait
+// that turns the event loop without sleeping, or untimed work repeated as
+// often as a short timed part needs to fill the library's time, burns a core
+// for minutes. 0: not checked.
+struct ProgramCpu {
+    double maxSeconds = 0;
+};
+
+// The CPU time the process has used so far, in seconds.
+inline double processCpuSeconds() {
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(used.ru_utime) + seconds(used.ru_stime);
+}
+
 inline int runWithBudgets(int argc, char** argv, const std::map<std::string, double>& budgetMs,
-                          const std::vector<Growth>& growth = {}) {
+                          const std::vector<Growth>& growth = {}, ProgramCpu programCpu = {}) {
     const bool check = initializeWithBudgets(argc, argv);
     BudgetReporter reporter;
+    const double cpuBefore = processCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const double cpu = processCpuSeconds() - cpuBefore;
     benchmark::Shutdown();
     endSharedFixtures();
-    const int over = reportBudgets(reporter.minMs, budgetMs, growth);
+    int over = reportBudgets(reporter.minMs, budgetMs, growth);
+    if (programCpu.maxSeconds > 0) {
+        const bool ok = cpu <= programCpu.maxSeconds;
+        std::printf("%-30s %8.1f s  budget %5.1f s   %s (in %.1f s)\n", "program CPU", cpu, programCpu.maxSeconds,
+                    ok ? "ok" : "OVER", wall);
+        over += ok ? 0 : 1;
+    }
     std::fflush(stdout);  // the budget lines reach a file even if the exit goes wrong
     return check && over > 0 ? 1 : 0;
 }

@@ -48,19 +48,23 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
                             // settlement the table deposit and checkout found with no
                             // proof of this terminal's, order the refunds of unknown
                             // result with what the records show and the question to send again,
+                            // order and orderCalling the operations, collections, prints, notes
+                            // and steps whose outcome a lost answer left unknown,
                             // widgets the installer's untrusted signer, goods the stock
-                            // too long to be held)
+                            // too long to be held, and the back office's lost
+                            // answers: repayments, holders, refunds, deposits of
+                            // liquor, take-outs, redemptions, closes and prints)
         int parameterised;  // both tables
         int zhCurrency;     // Chinese fixed texts with the currency placeholder
     };
     const Expected table[] = {
-        {"account", 186, 20, 4},     {"vazovevPsi", 14, 1, 0},    {"checkstand", 269, 48, 1},
-        {"common", 22, 2, 0},        {"customer", 838, 104, 2},    {"deposit", 108, 2, 0},
-        {"desk", 440, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 733, 18, 80},
-        {"goods", 586, 35, 8},       {"onAccount", 192, 13, 3},   {"order", 646, 51, 12},
-        {"orderCalling", 77, 6, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 106, 6, 0},
+        {"account", 186, 20, 4},     {"vazovevPsi", 16, 1, 0},    {"checkstand", 269, 48, 1},
+        {"common", 22, 2, 0},        {"customer", 838, 104, 2},    {"deposit", 111, 3, 0},
+        {"desk", 440, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 734, 18, 80},
+        {"goods", 587, 35, 8},       {"onAccount", 202, 17, 3},   {"order", 661, 52, 12},
+        {"orderCalling", 82, 7, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 121, 11, 0},
         {"secondaryScreen", 9, 0, 0}, {"services", 48, 23, 0},    {"settings", 615, 24, 1},
-        {"settlement", 321, 37, 0},  {"verify", 36, 6, 0},        {"widgets", 158, 16, 1},
+        {"settlement", 321, 37, 0},  {"verify", 41, 7, 0},        {"widgets", 158, 16, 1},
     };
     QStringList zhOrder, enOrder;
     const auto zh = countRows(detail::chineseRows(), &zhOrder);
@@ -82,8 +86,8 @@ TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
     }
     EXPECT_EQ(zhOrder, expectedOrder);
     EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5542);
-    EXPECT_EQ(parameterised, 480);
+    EXPECT_EQ(rows, 5599);
+    EXPECT_EQ(parameterised, 493);
     EXPECT_EQ(currency, 113);
     EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"
     EXPECT_EQ((*TranslationsEn()[u"deposit.common.currencyUnit"]).text(), u"__CURRENCY_SYMBOL__");

@@ -4,6 +4,7 @@
 #include "i18n/translations.h"
 #include "pages/deposit/deposit_texts.h"
 #include "provider/app_wide/app_state_providers.h"
+#include "router/navigator.h"
 #include "utils/clock.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_calendar_filter.h"
@@ -613,15 +614,57 @@ void DepositRefundDialog::confirm() {
     if (busy_) return;
     busy_ = true;
     confirm_->setText(t().deposit.common.pleaseWait);
+    // A refund whose answer was lost is read back before anything goes again.
+    if (unsettled_) return readBack();
     QPointer<DepositRefundDialog> self(this);
     DepositApi().refund({.orderId = bill_.depositOrderId, .needPrint = print_ ? 1 : 0})
-        .then(this, [self](const Result<BaseApiModel>& r) {
+        .then(this, [self](const ApiOutcome<BaseApiModel>& r) {
+            if (r.unknown()) {
+                self->unsettled_ = true;
+                self->readBack();
+                return;
+            }
             self->busy_ = false;
             self->confirm_->setText(t().deposit.common.confirm);
-            if (!r || r->code != 0) return;
+            if (!r.taken()) return;
             KeloNavigator::showToast(self, t().deposit.refund.success);
             KeloNavigator::pop(self, true);
         });
+}
+
+void DepositRefundDialog::readBack() {
+    // The bill by its number on its business date, as the store holds it now.
+    DepositDetailsReq req;
+    req.time = {bill_.date, bill_.date};
+    const QDate day = QDate::fromString(bill_.date, u"yyyy-MM-dd"_s);
+    req.timeSpan = {QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59))};
+    req.orderNo = bill_.orderNo;
+    QPointer<DepositRefundDialog> self(this);
+    DepositApi().detailsGet(req).then(this, [self](const ApiOutcome<BaseApiModelEx<DepositDetailsResp>>& r) {
+        self->busy_ = false;
+        self->confirm_->setText(t().deposit.common.confirm);
+        const auto& tr = t().deposit.refund;
+        const DepositDetailsItem* held = nullptr;
+        if (const auto* a = r.taken(); a && a->data)
+            for (const DepositDetailsItem& b : a->data->list)
+                if (b.depositOrderId == self->bill_.depositOrderId) held = &b;
+        if (!held) {
+            // Not read: still unknown, and the next Confirm reads first.
+            KeloNavigator::showToast(self, tr.lostUnknown);
+            return;
+        }
+        self->unsettled_ = false;
+        if (held->state == 1) {
+            // Not refunded: Confirm refunds it.
+            KeloNavigator::showToast(self, tr.lostNotRefunded);
+            return;
+        }
+        // Refunded at the store, by this try or by another terminal: the
+        // store's refund time and operator say which.
+        const QString told = tr.lostRefunded(held->refundTime, depositOperatorText(held->refundUserName, held->refundUserMobile));
+        KeloNavigator::pop(self, true);
+        if (Navigator* nav = Global::navigator()) nav->showAlert({.content = told, .height = 200, .hideCancel = true});
+    });
 }
 
 Future<QVariant> showDepositRefundDialog(const QWidget* context, const DepositDetailsItem& bill) {

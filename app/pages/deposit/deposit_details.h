@@ -148,12 +148,17 @@ public:
     KeloButton* confirmButton() const { return confirm_; }
     KeloButton* cancelButton() const { return cancel_; }
     void togglePrint();
+    // A refund whose answer was lost is read back: refunded, the store's
+    // refund time and operator are told and the dialog closes with true;
+    // not, it stays; not read, the next Confirm reads it before sending.
     void confirm();
 
 private:
+    void readBack();
     DepositDetailsItem bill_;
     bool print_ = true;
     bool busy_ = false;
+    bool unsettled_ = false;
     QWidget* printRow_ = nullptr;
     KeloCheckBox2* printBox_ = nullptr;
     QLabel* cashNotice_ = nullptr;

@@ -5,12 +5,11 @@
 // One request at a time. A fetch of a page asked for while one runs (a
 // filter change, a reload) is kept and runs once that one has answered; the
 // older answer is then dropped, so the rows on screen are always those of
-// the newest request. A request that fails to read toasts the network error.
-#include "i18n/translations.h"
+// the newest request. A refused or lost page keeps the rows (the client has
+// told why).
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
-#include "router/navigator.h"
 #include "utils/future.h"
-#include "utils/result.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,7 +23,7 @@ namespace kelo {
 template <typename Req, typename Resp>
 class DepositPager {
 public:
-    using Call = std::function<Future<Result<BaseApiModelEx<Resp>>>(const Req&)>;
+    using Call = std::function<Future<ApiOutcome<BaseApiModelEx<Resp>>>(const Req&)>;
     // The answer of a page (none when it carried no data) and whether it was page 1.
     using Apply = std::function<void(const std::optional<Resp>& data, bool firstPage)>;
 
@@ -48,22 +47,19 @@ public:
         if (!(more_ || params.page == 1)) return;
         busy_ = true;
         const qint64 asked = params.page;
-        call_(params).then(owner_, [this, asked](const Result<BaseApiModelEx<Resp>>& r) {
+        call_(params).then(owner_, [this, asked](const ApiOutcome<BaseApiModelEx<Resp>>& r) {
             busy_ = false;
             if (trailing_) {
                 trailing_ = false;
                 fetch();
                 return;
             }
-            if (!r) {
-                if (Navigator* nav = Global::navigator()) nav->showToast(t().feedback.networkError, 2000);
-                return;
-            }
-            if (r->code != 0) return;
-            const qint64 total = r->data ? r->data->count : 0;
+            const BaseApiModelEx<Resp>* a = r.taken();
+            if (!a) return;
+            const qint64 total = a->data ? a->data->count : 0;
             more_ = total > asked * 20;
             if (more_) params.page = asked + 1;
-            apply_(r->data, asked == 1);
+            apply_(a->data, asked == 1);
         });
     }
 

@@ -118,21 +118,22 @@ void OnAccountPersonList::getPersonList(std::optional<qint64> page) {
     if (!(more_ || query_.page == 1) || loading_) return;
     loading_ = true;
     QPointer<OnAccountPersonList> self(this);
-    OnAccountApi().onAccountPersonLsGet(query_).then(this, [this](const Result<BaseApiModelEx<OnAccountPersonLsResp>>& r) {
+    OnAccountApi().onAccountPersonLsGet(query_).then(this, [this](const ApiOutcome<BaseApiModelEx<OnAccountPersonLsResp>>& r) {
         loading_ = false;
-        if (!r || r->code != 0) {
+        const auto* a = r.taken();
+        if (!a) {
             if (grid_.grid()) grid_.grid()->setLoading(false);
             return;
         }
-        const QList<OnAccountPersonListItem> list = r->data ? r->data->list : QList<OnAccountPersonListItem>{};
+        const QList<OnAccountPersonListItem> list = a->data ? a->data->list : QList<OnAccountPersonListItem>{};
         const bool first = query_.page == 1;
         if (first) rows_ = list;
         else rows_.append(list);
-        const qint64 count = r->data ? r->data->count : 0;
+        const qint64 count = a->data ? a->data->count : 0;
         more_ = query_.page * query_.pageSize < count;
         if (more_) query_.page += 1;
         const qint64 was = personOnAccount_;
-        personOnAccount_ = r->data ? r->data->personOnAccount : 0;
+        personOnAccount_ = a->data ? a->data->personOnAccount : 0;
         if (was != personOnAccount_) showSearch();
         refreshGrid();
     });

@@ -307,9 +307,16 @@ void SaveLiquorOrderTakeout::takeOut() {
         return;
     }
     QPointer<SaveLiquorOrderTakeout> self(this);
+    // A take-out of this order left unknown: the order is read again first,
+    // and its lines start from what the store holds.
+    if (detail_->takeoutUnsettled(req.orderId)) {
+        detail_->fetch(req.orderId);
+        liquorToast(this, t().saveLiquor.takeout.lostReadFirst);
+        return;
+    }
     // A setting not read (yet) is the plain confirmation's: a store that asks
     // for the member's code refuses a take-out without it, and says so.
-    SaveLiquorApi().saveLiquorGetLiquorCheck(req).then(this, [self, request](const Result<BaseApiModel>& checked) {
+    SaveLiquorApi().saveLiquorGetLiquorCheck(req).then(this, [self, request](const ApiOutcome<BaseApiModel>& checked) {
         if (!self || saveLiquorCode(checked) != 0 || !self->isVisible()) return;
         const auto finish = [self](bool succeeded) {
             if (!self) return;
@@ -331,10 +338,12 @@ void SaveLiquorOrderTakeout::takeOut() {
             ->showAlert({.title = tr.confirmTakeoutTitle, .content = tr.confirmTakeoutContent, .height = 156})
             .then(self, [self, request, finish](DialogResult answer) {
                 if (!self || answer != 1 || !self->isVisible() || !self->detail_) return;
-                self->detail_->saveLiquorGetLiquor(request()).then(self, [finish](const std::optional<BaseApiModel>& r) {
-                    if (!r) return;
-                    finish(r->code == 0);
-                });
+                self->detail_->saveLiquorGetLiquor(request()).then(
+                    self, [finish](const std::optional<ApiOutcome<BaseApiModel>>& r) {
+                        // An unknown one is told by the order's holder once it has read the order again.
+                        if (!r || r->unknown()) return;
+                        finish(r->taken() != nullptr);
+                    });
             });
     });
 }
@@ -565,8 +574,8 @@ void SaveLiquorSmsCodeDialog::tapSend() {
     const qint64 memberId = detail_->detail()->memberId;
     QPointer<SaveLiquorSmsCodeDialog> self(this);
     showGraphicalCodeDialog(this, [self, memberId](const QString& id, const QString& code) {
-        return SaveLiquorApi().getLiquorVerifyCode(memberId, id, code).map([self](const Result<BaseApiModel>& r) {
-            const bool sent = saveLiquorCode(r) == 0;
+        return SaveLiquorApi().getLiquorVerifyCode(memberId, id, code).map([self](const ApiOutcome<BaseApiModel>& r) {
+            const bool sent = r.taken() != nullptr;
             if (self) {
                 self->sendTried_ = true;
                 if (sent) {
@@ -574,8 +583,12 @@ void SaveLiquorSmsCodeDialog::tapSend() {
                     self->countdown_ = 60;
                     self->timer_->start();
                 }
+                // Its answer lost, the code may be on its way: said so, and
+                // sending again (a second message) is the cashier's.
+                if (r.unknown()) self->error_ = t().saveLiquor.dialogs.smsCode.sendUnknown;
                 self->refresh();
             }
+            if (r.unknown()) return GraphicalCodeVerdict::closeWith(1);
             return sent ? GraphicalCodeVerdict::closeWith(1) : GraphicalCodeVerdict::newPicture();
         });
     }).then(this, [self](DialogResult) {
@@ -606,12 +619,15 @@ void SaveLiquorSmsCodeDialog::handleCodeConfirm() {
     req.remark = remark_;
     req.code = code_;
     QPointer<SaveLiquorSmsCodeDialog> self(this);
-    detail_->saveLiquorGetLiquor(req).then(this, [self](const std::optional<BaseApiModel>& r) {
+    detail_->saveLiquorGetLiquor(req).then(this, [self](const std::optional<ApiOutcome<BaseApiModel>>& r) {
         if (!self || !r) return;
-        self->error_ = r->code != 0 ? r->msg : QString();
+        // Its answer lost: the dialog closes, the order's holder tells what the order holds.
+        if (r->unknown()) return saveLiquorClosePage(self, false);
+        const Refusal* no = r->refusal();
+        self->error_ = no ? no->message : QString();
         self->code_.clear();
         self->refresh();
-        if (r->code == 0) saveLiquorClosePage(self, true);
+        if (r->taken()) saveLiquorClosePage(self, true);
     });
 }
 

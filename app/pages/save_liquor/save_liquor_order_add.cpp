@@ -436,7 +436,9 @@ void SaveLiquorOrderAdd::handleGoodsListGet(const QStringList& keys) {
 void SaveLiquorOrderAdd::confirm() {
     if (!req_) return;
     const auto& tr = t().saveLiquor.add;
-    const qint64 memberId = scope_->read(saveLiquorCustomerInfoRpProvider)->member().id;
+    const MemberSearchModel& member = scope_->read(saveLiquorCustomerInfoRpProvider)->member();
+    const qint64 memberId = member.id;
+    const QString mobile = member.mobile;
     const QList<SaveLiquorOrderGoods>& lines = req_->state().goodsData;
     QString refusal;
     if (memberId <= 0) refusal = tr.selectCustomerRequired;
@@ -455,12 +457,12 @@ void SaveLiquorOrderAdd::confirm() {
     QPointer<SaveLiquorOrderAdd> self(this);
     Global::navigator()
         ->showAlert({.title = tr.confirmSaveTitle, .content = tr.confirmSaveContent, .height = 156})
-        .then(this, [self, memberId](DialogResult answer) {
+        .then(this, [self, memberId, mobile](DialogResult answer) {
             if (!self || answer != 1 || !self->req_) return;
-            self->req_->fetch(memberId).then(self, [self](bool ok) {
-                if (!self) return;
+            self->req_->fetch(memberId, mobile).then(self, [self](SaveLiquorDepositSent sent) {
+                if (!self || sent == SaveLiquorDepositSent::busy) return;
                 self->scope_->read(saveLiquorOrderListRpProvider)->reFetch();
-                if (!ok) return;
+                if (sent != SaveLiquorDepositSent::saved) return;
                 const QPointer<QWidget> context = self->parentWidget();
                 saveLiquorClosePage(self);
                 liquorAddToast(context, t().saveLiquor.add.saveSuccess);
@@ -617,8 +619,8 @@ SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
          .tabs = [storeId] {
              return SaveLiquorApi().cabinetListGet(storeId).map([](const auto& r) {
                  QList<Tab> tabs;
-                 if (r && r->code == 0 && r->data && r->data->list)
-                     for (const SaveLiquorCabinetListItem& c : *r->data->list) tabs.append({c.id, c.name});
+                 if (const auto* a = r.taken(); a && a->data && a->data->list)
+                     for (const SaveLiquorCabinetListItem& c : *a->data->list) tabs.append({c.id, c.name});
                  return tabs;
              });
          },
@@ -626,8 +628,8 @@ SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
          .entries = [storeId](qint64 cabinetId) {
              return SaveLiquorApi().cabinetNumberListGet(storeId, cabinetId).map([](const auto& r) {
                  QList<Entry> list;
-                 if (r && r->code == 0 && r->data && r->data->list)
-                     for (const SaveLiquorCabinetNumberListItem& n : *r->data->list)
+                 if (const auto* a = r.taken(); a && a->data && a->data->list)
+                     for (const SaveLiquorCabinetNumberListItem& n : *a->data->list)
                          list.append({n.id, n.name, n.cabinetName + u' ' + n.name});
                  return list;
              });

@@ -590,12 +590,46 @@ void VerifyDetail::confirm() {
     busy_ = true;
     QPointer<VerifyDetail> self(this);
     TicketHolders* holders = holders_;
-    VerifyApi().ticketConfirmVerify(detail->id, chosen_).then(this, [self, holders](const Result<BaseApiModel>& r) {
+    // A redemption whose answer was lost: the ticket is read again before anything is sent.
+    if (unsettled_) return readBack(detail->ticketNumber);
+    const QString number = detail->ticketNumber;
+    VerifyApi().ticketConfirmVerify(detail->id, chosen_).then(this, [self, holders, number](const ApiOutcome<BaseApiModel>& r) {
         self->busy_ = false;
-        if (!r || r->code != 0) return;
+        if (r.unknown()) {
+            self->unsettled_ = true;
+            self->busy_ = true;
+            self->readBack(number);
+            return;
+        }
+        if (!r.taken()) return;
         toast(self, t().verify.detail.verifySuccess);
         holders->ticket.clear();
         holders->records.reFetch();
+    });
+}
+
+void VerifyDetail::readBack(const QString& ticketNumber) {
+    QPointer<VerifyDetail> self(this);
+    TicketHolders* holders = holders_;
+    // The records too: a redemption made now heads them, this one or another terminal's.
+    holders->records.reFetch();
+    holders->ticket.fetch(ticketNumber).then(this, [self, holders](bool read) {
+        self->busy_ = false;
+        const auto& tr = t().verify.detail;
+        const std::optional<TicketVerifyDetailModel>& now = holders->ticket.detail();
+        Navigator* nav = Global::navigator();
+        if (!read || !now) {
+            // Not read: still unknown, and the next Confirm reads first.
+            if (nav) nav->showAlert({.title = tr.lostUnknownTitle, .content = tr.lostUnknownUnread, .height = 200, .hideCancel = true});
+            return;
+        }
+        self->unsettled_ = false;
+        // What the ticket holds now tells the cashier; a new redemption is the cashier's choice.
+        if (nav)
+            nav->showAlert({.title = tr.lostUnknownTitle,
+                            .content = tr.lostUnknown(QString::number(now->surplusVerifyNum), QString::number(now->allVerifyNum)),
+                            .height = 200,
+                            .hideCancel = true});
     });
 }
 
@@ -777,14 +811,43 @@ void VerifyRecordDetail::confirmCancel(QWidget* dialog) {
     const qint64 id = detail->id;
     QPointer<VerifyRecordDetail> self(this);
     QPointer<QWidget> shown(dialog);
+    // A cancel whose answer was lost: the record is read again before anything is sent.
+    if (unsettled_) return readBack(id, shown);
     TicketHolders* holders = holders_;
-    VerifyApi().ticketCancelVerify(id).then(this, [self, shown, holders, id](const Result<BaseApiModel>& r) {
+    VerifyApi().ticketCancelVerify(id).then(this, [self, shown, holders, id](const ApiOutcome<BaseApiModel>& r) {
         self->busy_ = false;
-        if (!r || r->code != 0) return;  // the dialog stays for another try
-        toast(self, t().verify.recordDetail.cancelSuccess);
-        if (shown) KeloNavigator::pop(shown);
-        holders->record.fetch(id);
-        holders->records.reFetch();
+        if (r.unknown()) {
+            self->unsettled_ = true;
+            self->busy_ = true;
+            self->readBack(id, shown);
+            return;
+        }
+        if (!r.taken()) return;  // the dialog stays for another try
+        self->cancelled(shown, id);
+    });
+}
+
+void VerifyRecordDetail::cancelled(const QPointer<QWidget>& dialog, qint64 id) {
+    toast(this, t().verify.recordDetail.cancelSuccess);
+    if (dialog) KeloNavigator::pop(dialog);
+    holders_->record.fetch(id);
+    holders_->records.reFetch();
+}
+
+void VerifyRecordDetail::readBack(qint64 id, const QPointer<QWidget>& dialog) {
+    QPointer<VerifyRecordDetail> self(this);
+    TicketHolders* holders = holders_;
+    holders->record.fetch(id).then(this, [self, holders, id, dialog](bool read) {
+        self->busy_ = false;
+        const std::optional<TicketRecordDetailModel>& now = holders->record.detail();
+        if (!read || !now || now->id != id) {
+            // Not read: still unknown, and the next Confirm reads first.
+            toast(self, t().verify.recordDetail.lostUnknown);
+            return;
+        }
+        self->unsettled_ = false;
+        if (now->state == -1) return self->cancelled(dialog, id);
+        toast(self, t().verify.recordDetail.lostNotCancelled);
     });
 }
 

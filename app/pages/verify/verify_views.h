@@ -142,14 +142,18 @@ public:
     TicketInfoPanel* infoPanel() const { return info_; }
     KeloCutLine* countCaption() const { return cut_; }
     bool busy() const { return busy_; }
+    // A redemption whose answer was lost is told unknown with the uses the
+    // ticket has left, read again; until that read, a Confirm reads first.
     void confirm();
     // The ticket as its holder has it now, in the language now chosen.
     void refresh();
 
 private:
+    void readBack(const QString& ticketNumber);
     TicketHolders* holders_;
     int chosen_ = 1;
     bool busy_ = false;
+    bool unsettled_ = false;
     TicketInfoPanel* info_ = nullptr;
     QLabel* number_ = nullptr;
     QLabel* left_ = nullptr;
@@ -202,14 +206,19 @@ public:
     QStringList panelTexts() const;
     TicketInfoPanel* infoPanel() const { return info_; }
     void tapCancel();
-    // The cancellation dialog's confirm: one request at a time.
+    // The cancellation dialog's confirm: one request at a time. A cancel
+    // whose answer was lost is read back (cancelled: done; not: the dialog
+    // stays); until that read, a confirm reads first.
     void confirmCancel(QWidget* dialog);
     // The record as its holder has it now, in the language now chosen.
     void refresh();
 
 private:
+    void cancelled(const QPointer<QWidget>& dialog, qint64 id);
+    void readBack(qint64 id, const QPointer<QWidget>& dialog);
     TicketHolders* holders_;
     bool busy_ = false;
+    bool unsettled_ = false;
     TicketInfoPanel* info_ = nullptr;
     QWidget* side_ = nullptr;
     QWidget* cancelBar_ = nullptr;

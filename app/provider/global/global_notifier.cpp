@@ -407,14 +407,14 @@ void GlobalNotifier::refreshLatestOrder() {
         {QStringLiteral("payType"), Json(qint64(-999))},     {QStringLiteral("storeId"), Json(storeId)},
     };
     const quint64 session = session_;
-    OrderApi().orderListGet(query).then(this, [this, session](const Result<OrderListInterface>& r) {
+    OrderApi().orderListGet(query).then(this, [this, session](const ApiOutcome<OrderListInterface>& r) {
         if (ended(session)) return;
         // Cleared however the refresh ended, so counting never stops.
         isUpdatingOrderCount = false;
         latestOrderNotice = noOrderNotice();
-        if (!r) qCWarning(lcGlobal).noquote() << "today's orders unreadable:" << r.error().message;
-        if (r && r->code == 0 && r->data) {
-            for (const OrderListItem& order : r->data->list) {
+        if (const Unknown* u = r.unknown(); u && u->answerUnread) qCWarning(lcGlobal) << "today's orders unreadable";
+        if (const OrderListInterface* a = r.taken(); a && a->data) {
+            for (const OrderListItem& order : a->data->list) {
                 if (order.state == 0 || order.state == -10) continue;
                 MqttNoticeInfo n;
                 n.orderId = order.id;

@@ -98,7 +98,7 @@ void TcpServer::onNewConnection() {
         const QString peer = socket->peerAddress().toString() + QLatin1Char(':') + QString::number(socket->peerPort());
         socket->setParent(this);
         socket->setReadBufferSize(settings_.maxChunkBytes);
-        while (int(clients_.size()) >= std::max(1, settings_.maxClients)) dropSilentLongest();
+        while (int(clients_.size()) >= std::max(1, settings_.maxClients)) dropToMakeRoom();
         clients_.push_back(Client{socket, std::make_shared<QStringDecoder>(QStringDecoder::Utf8), ++heardCount_});
         qCInfo(lcLocalServer).noquote() << "Connection from " + peer;
 
@@ -115,15 +115,21 @@ void TcpServer::onNewConnection() {
     }
 }
 
-void TcpServer::dropSilentLongest() {
-    const auto it = std::min_element(clients_.begin(), clients_.end(),
-                                     [](const Client& a, const Client& b) { return a.heard < b.heard; });
+void TcpServer::dropToMakeRoom() {
+    // A peer that never sent goes before any that has: a reader sends as a
+    // card is held, and may then be silent for hours.
+    const auto it = std::min_element(clients_.begin(), clients_.end(), [](const Client& a, const Client& b) {
+        return a.sent != b.sent ? !a.sent : a.heard < b.heard;
+    });
     if (it == clients_.end()) return;
     QTcpSocket* socket = it->socket;
+    const bool neverSent = !it->sent;
     clients_.erase(it);
     if (!socket) return;
-    qCInfo(lcLocalServer).noquote() << "Closed the connection silent longest: " + socket->peerAddress().toString() +
-                                           QLatin1Char(':') + QString::number(socket->peerPort());
+    qCInfo(lcLocalServer).noquote() << (neverSent ? "Closed the connection that never sent, held longest: "
+                                                  : "Closed the connection silent longest: ") +
+                                           socket->peerAddress().toString() + QLatin1Char(':') +
+                                           QString::number(socket->peerPort());
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
@@ -133,6 +139,7 @@ void TcpServer::onReadyRead(QTcpSocket* socket) {
     const auto it = std::find_if(clients_.begin(), clients_.end(), [socket](const Client& c) { return c.socket == socket; });
     if (it == clients_.end()) return;
     it->heard = ++heardCount_;
+    it->sent = true;
     // Held here: the handler may stop the server, which drops the client.
     const std::shared_ptr<QStringDecoder> decoder = it->decoder;
     QStringDecoder& decode = *decoder;

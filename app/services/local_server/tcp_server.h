@@ -39,10 +39,12 @@ struct TcpServerSettings {
     std::chrono::milliseconds watchdogInterval = std::chrono::seconds(10);
     // Bytes buffered per client before a read; a bigger chunk is read in parts.
     qint64 maxChunkBytes = 4096;
-    // Connections held at once. A reader sends as a card is held, so a new
-    // connection beyond them closes the one silent longest: peers that
-    // connect and say nothing cannot take the process's descriptors, and a
-    // reader that connects after them is taken and served.
+    // Connections held at once. A new connection beyond them closes a peer
+    // that has never sent anything, the one connected longest; only when
+    // every peer held has sent does it close the one silent longest. Peers
+    // that connect and say nothing cannot take the process's descriptors,
+    // nor push out a reader that has sent its cards, and a reader that
+    // connects after them is taken and served.
     int maxClients = 32;
 };
 
@@ -90,8 +92,9 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void dropClient(QTcpSocket* socket);
-    // Closes the client heard from least recently (there is one).
-    void dropSilentLongest();
+    // Closes the client to make room for a new one (there is one): the
+    // longest connected of those that never sent, else the one silent longest.
+    void dropToMakeRoom();
 
     TcpServerSettings settings_;
     QString address_;
@@ -103,6 +106,7 @@ private:
         QPointer<QTcpSocket> socket;
         std::shared_ptr<QStringDecoder> decoder;  // keeps a character cut by the chunk's end
         quint64 heard = 0;                         // when it connected or last sent, in `heardCount_`
+        bool sent = false;                         // it has sent bytes
     };
     std::vector<Client> clients_;
     quint64 heardCount_ = 0;

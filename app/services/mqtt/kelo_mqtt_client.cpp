@@ -29,9 +29,6 @@ QString storeTopic(const char* prefix, qint64 brandId, qint64 storeId) {
     return QLatin1String(prefix) + QString::number(brandId) + QLatin1Char('-') + QString::number(storeId);
 }
 
-// Pushes from this size on leave no memory behind once handled.
-constexpr qsizetype kReturnMemoryFrom = 4 * 1024 * 1024;
-
 }  // namespace
 
 // For the life of the process: a sign-out's reset keeps it, so the one
@@ -409,7 +406,7 @@ void KeloMqttClient::handleMessage(const QString& topic, const QByteArray& paylo
     // A push of megabytes (a big print job, or junk) leaves its copies and
     // texts freed but kept by the allocator; a run of them would leave the
     // terminal the larger for each.
-    if (payload.size() >= kReturnMemoryFrom) returnFreedMemory();
+    if (payload.size() >= kReturnFreedMemoryFrom) returnFreedMemory();
 }
 
 void KeloMqttClient::onConnected() {

@@ -15,6 +15,7 @@
 #include "utils/clock_timer.h"
 #include "utils/crash/sentry.h"
 #include "utils/device_id.h"
+#include "utils/freed_memory.h"
 #include "utils/preference_store.h"
 #include "utils/validators.h"
 
@@ -126,6 +127,17 @@ PrintTaskProcessor::PrintTaskProcessor(KeloPrinterManager* manager, qint64 brand
       equipmentId_(std::move(equipmentId)),
       printLog_(std::move(printLog)) {}
 
+void PrintTaskProcessor::followOn(PrintTaskProcessor* previous) {
+    previous_ = previous;
+    if (!previous) return;
+    connect(previous, &PrintTaskProcessor::chainDrained, this, &PrintTaskProcessor::runChain);
+    connect(previous, &QObject::destroyed, this, &PrintTaskProcessor::runChain);
+}
+
+bool PrintTaskProcessor::chainActive() const {
+    return chainBusy_ || !chain_.empty() || (previous_ && previous_->chainActive());
+}
+
 bool PrintTaskProcessor::idle() const {
     for (int q = 0; q < 4; ++q)
         if (busy_[q] || !queues_[q].empty()) return false;
@@ -169,7 +181,19 @@ Future<Result<void>> PrintTaskProcessor::newTask(const QString& payload, PrintTa
     // Should the processor go meanwhile (a new sign-in, the engine gone),
     // the job still gets its queued row, which the next sign-in prints.
     QPointer<PrintTaskProcessor> self(this);
-    offUiThread<PrintInfoFromMqtt>([payload] { return readPushedJob(payload); })
+    offUiThread<PrintInfoFromMqtt>([payload = QString(payload)]() mutable {
+        Result<PrintInfoFromMqtt> read = readPushedJob(payload);
+        // The text's UTF-8 copy and its tree were made and freed in this
+        // thread's heap after the push client handed back what the push left
+        // (the text here may be the last of it): kept, each pool thread that
+        // read a large push (junk, a ticket of thousands of lines) would
+        // hold tens of megabytes for good.
+        if (payload.size() * qsizetype(sizeof(QChar)) >= kReturnFreedMemoryFrom) {
+            payload = QString();
+            returnFreedMemory();
+        }
+        return read;
+    })
         .then(qApp, [self, id, options, log = printLog_, equipmentId = equipmentId_](const Result<PrintInfoFromMqtt>& read) {
             if (self) return self->settleRead(id, read, options);
             if (read && log && !filterReason(*read, options, equipmentId)) (void)log->add(queuedRow(*read, {}));
@@ -194,7 +218,9 @@ void PrintTaskProcessor::settleRead(quint64 id, const Result<PrintInfoFromMqtt>&
 }
 
 Result<PrintInfoFromMqtt> PrintTaskProcessor::readPushedJob(const QString& payload) {
-    Result<Json> parsed = Json::parse(payload.toUtf8());
+    // A large text's UTF-8 in pages of its own: on the pool, the heap of the
+    // thread would keep them (see utils/freed_memory.h).
+    Result<Json> parsed = Json::parse(Utf8Copy(payload).view());
     if (!parsed) return parsed.error();
     return PrintInfoFromMqtt::fromJson(*parsed);
 }
@@ -243,8 +269,16 @@ DbPrintLog PrintTaskProcessor::queuedRow(const PrintInfoFromMqtt& job, const QLi
 }
 
 void PrintTaskProcessor::runChain() {
+    // The jobs the processor before this one took go first; once they are
+    // in, it is followed no more.
+    if (previous_) {
+        if (previous_->chainActive()) return;
+        previous_->disconnect(this);
+        previous_ = nullptr;
+    }
+    if (!chainBusy_ && chain_.empty()) return emit chainDrained();
     // The head waits while its text is being read.
-    if (chainBusy_ || chain_.empty() || !chain_.front().job) return;
+    if (chainBusy_ || !chain_.front().job) return;
     chainBusy_ = true;
     Accept step = std::move(chain_.front());
     chain_.pop_front();
@@ -765,7 +799,9 @@ Future<bool> KeloPrinterManager::login() {
     // Without a database the jobs still print; only their rows are missing.
     printLog_ = db ? std::make_shared<PrintLogApi>(brandId, storeId, db) : nullptr;
     storeId_ = storeId;
+    PrintTaskProcessor* previous = processor_;
     processor_ = new PrintTaskProcessor(this, brandId, storeId, cashierEquipmentId_, printLog_);
+    processor_->followOn(previous);
     if (const QString store = u"%1.%2"_s.arg(brandId).arg(storeId); printLog_ && !recoveredStores_.contains(store)) {
         recoveredStores_.insert(store);
         recoverUnfinishedJobs();
@@ -1455,16 +1491,20 @@ void KeloPrinterManager::printFailedLogNoticeStop() { delete noticeTimer_; }
 
 Future<bool> KeloPrinterManager::handlePrintFailedLogNotice() {
     Navigator* nav = Global::navigator();
-    if (noticeBusy_ || !noticeTimer_ || !nav || !nav->hasCurrentContext()) return Future<bool>::ready(false);
+    // Signed out, the check waits for the engine's stop a few seconds later
+    // with nothing to tell: the store's failures are not for the sign-in page.
+    const auto signedIn = [this] { return !env_.isInitialised || env_.isInitialised(); };
+    if (noticeBusy_ || !noticeTimer_ || !signedIn() || !nav || !nav->hasCurrentContext()) return Future<bool>::ready(false);
     noticeBusy_ = true;
     QPointer<QObject> timer(noticeTimer_);
     QPointer<KeloPrinterManager> self(this);
     Promise<bool> done;
-    env_.failedTaskIds().then(this, [self, timer, done](const std::optional<QSet<qint64>>& ids) {
+    env_.failedTaskIds().then(this, [self, timer, done, signedIn](const std::optional<QSet<qint64>>& ids) {
         Navigator* nav = Global::navigator();
         if (!ids) sentryCaptureError(u"打印失败提醒查询失败"_s, u"the failed print tasks were not answered"_s);
         // Signed out, switched off or restarted meanwhile: this check shows nothing.
-        if (!ids || ids->isEmpty() || !timer || timer != self->noticeTimer_ || !nav || !nav->hasCurrentContext()) {
+        if (!ids || ids->isEmpty() || !timer || timer != self->noticeTimer_ || !signedIn() || !nav ||
+            !nav->hasCurrentContext()) {
             self->noticeBusy_ = false;
             return done.resolve(false);
         }

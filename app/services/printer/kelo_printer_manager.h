@@ -14,7 +14,8 @@
 // its printer does not take is held, however long, and the cashier is told
 // of it and of the jobs behind it.
 // A back-end task pushed again while its job waits or prints is not taken
-// twice; pushed again after that, it is a reprint asked for and prints.
+// twice, across a start of the engine again too; pushed again after that, it
+// is a reprint asked for and prints.
 //
 //   KeloPrinterManager* printer = scope.read(keloPrinterManager);
 //   printer->login();
@@ -184,6 +185,18 @@ public:
     qsizetype queueLength(Queue q) const { return queues_[q].size(); }
     bool idle() const;
 
+    // The engine started again (a new sign-in, or the store's state read
+    // again for the same store) while `previous` still takes jobs: the jobs
+    // this one takes are logged and queued after those, in the order they
+    // came, so a task pushed again meanwhile is known for the job it is.
+    void followOn(PrintTaskProcessor* previous);
+    // Jobs taken and not yet logged and queued, here or by the processors before.
+    bool chainActive() const;
+
+signals:
+    // The jobs taken are all logged and queued, those of the processors before too.
+    void chainDrained();
+
 private:
     struct Accept {
         std::optional<PrintInfoFromMqtt> job;  // none while a pushed text is being read
@@ -219,6 +232,7 @@ private:
     void tellStall(Queue q);
 
     QPointer<KeloPrinterManager> manager_;
+    QPointer<PrintTaskProcessor> previous_;
     qint64 brandId_;
     qint64 storeId_;
     QString equipmentId_;

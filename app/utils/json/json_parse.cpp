@@ -505,6 +505,13 @@ private:
                 break;
             }
         }
+        // Run to the end unclosed with nothing on the way to decode: it fails
+        // here as its decoding would, without a copy of it all first (a push
+        // of megabytes cut short made one of twice its size to throw away).
+        if (p_ == end_ && ascii) {
+            fail("unterminated text", start - 1);
+            return false;
+        }
         const bool plain = p_ < end_ && *p_ == '"';
         const qsizetype n = p_ - start;
         const bool cacheable = cache && plain && n <= Cache::kMaxLen;

@@ -156,19 +156,20 @@ void OrderSelector::fetchPreselected() {
     q.time = orderDayRangeText(now, now);
     q.timeSpan = QList<QDateTime>{now, now};
     q.timeType = 1;
-    OrderApi().orderListGetV2(q).then(this, [this](const Result<OrderListInterface>& answer) {
-        if (answer && answer->code == 0) selectedOrders_ = answer->data ? answer->data->list : QList<OrderListItem>{};
+    OrderApi().orderListGetV2(q).then(this, [this](const ApiOutcome<OrderListInterface>& r) {
+        if (const OrderListInterface* answer = r.taken())
+            selectedOrders_ = answer->data ? answer->data->list : QList<OrderListItem>{};
     });
 }
 
 void OrderSelector::orderListGet() {
     if (loading_) return;
     loading_ = true;
-    selectorLoad(this, OrderApi().orderListGetV2(query_), [this](const Result<OrderListInterface>& answer) {
+    selectorLoad(this, OrderApi().orderListGetV2(query_), [this](const ApiOutcome<OrderListInterface>& r) {
         if (query_.page == 1) ++pageKey_;
-        if (answer && answer->code != 0) {
-            KeloNavigator::showToast(this, answer->msg);
-        } else if (answer) {
+        if (const Refusal* no = r.refusal()) {
+            KeloNavigator::showToast(this, no->message);
+        } else if (const OrderListInterface* answer = r.taken()) {
             orderLs_ = answer->data ? answer->data->list : QList<OrderListItem>{};
             total_ = std::max<qint64>(0, answer->data ? answer->data->count : 0);
             pageCount_ = selectorPageCount(total_);

@@ -1,6 +1,6 @@
 #include "widgets/business/small_business_widgets.h"
 
-#include "pages/order/api/order_calling_api.h"
+#include "pages/order/api/order_ticket_step.h"
 
 #include "i18n/translations.h"
 #include "router/navigator.h"
@@ -32,8 +32,8 @@ void orderStatusChangeAfterScanTicketQrCode(const QString& orderId) {
     bool ok = false;
     const qint64 id = orderId.toLongLong(&ok);
     if (!ok) return;
-    // The answer is not examined; the client reports failures as usual.
-    (void)OrderCallingApi().orderChangeStatus(id);
+    // The step tells its own outcome.
+    (void)orderTicketStep(id);
 }
 
 TicketQrCodeScanner::TicketQrCodeScanner(std::function<void(const QString&)> onScanned, QWidget* parent)

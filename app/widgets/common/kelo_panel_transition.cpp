@@ -1,5 +1,7 @@
 #include "widgets/common/kelo_panel_transition.h"
 
+#include "utils/posted_call.h"
+
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
@@ -8,12 +10,26 @@
 
 namespace kelo {
 
-PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to,
-                                 const SharedAxis& axis, bool fade)
-    : QWidget(stack), from_(from), to_(to), axis_(axis), fade_(fade) {
+PanelTransition::PanelTransition(QStackedWidget* stack, const QPixmap& from, QWidget* next, const SharedAxis& axis,
+                                 bool fade)
+    : QWidget(stack), from_(from), axis_(axis), fade_(fade) {
     setObjectName(QStringLiteral("panelTransition"));
     // The panel underneath is the live one: every tap goes straight to it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The picture covers the stack whole: the live panel under it is not
+    // painted for nothing while it plays.
+    const QColor ground = axis_.fill.isValid() ? axis_.fill : stack->palette().window().color();
+    setAttribute(Qt::WA_OpaquePaintEvent, ground.alpha() == 255);
+    // The new panel's picture is taken once the first frame is drawn and
+    // the loop has turned, not in the turn that switched to it: that turn
+    // has the panel made and its state set, and the picture, the panel's
+    // first paint, would make it one turn too long. It shows from 30 % of
+    // the way, long after.
+    postAfterNextFrame(this, [this, next = QPointer<QWidget>(next)] {
+        if (!next) return;
+        to_ = next->grab();
+        update();
+    });
     setGeometry(stack->rect());
     // A stack that takes the new panel's height meanwhile keeps the picture over it.
     stack->installEventFilter(this);
@@ -79,7 +95,7 @@ PanelTransition* PanelTransition::start(QStackedWidget* stack, QWidget* next, co
     stack->setCurrentWidget(next);
     if (!animate) return nullptr;
     next->resize(stack->size());
-    return new PanelTransition(stack, from, next->grab(), axis, fade);
+    return new PanelTransition(stack, from, next, axis, fade);
 }
 
 void PanelTransition::paintEvent(QPaintEvent*) {
@@ -94,6 +110,7 @@ void PanelTransition::paintEvent(QPaintEvent*) {
             p.setOpacity(1 - out);
             p.drawPixmap(0, 0, from_);
         }
+        if (to_.isNull()) return;
         // The new picture grows from 92 % to its size about the centre.
         const qreal scale = 0.92 + 0.08 * in;
         p.setOpacity(in);
@@ -110,6 +127,7 @@ void PanelTransition::paintEvent(QPaintEvent*) {
         p.setOpacity(1 - out);
         p.drawPixmap(shifted(-way * kShift * progress_), from_);
     }
+    if (to_.isNull()) return;
     p.setOpacity(in);
     p.drawPixmap(shifted(way * kShift * (1 - progress_)), to_);
 }

@@ -56,7 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PanelTransition(QStackedWidget* stack, const QPixmap& from, const QPixmap& to, const SharedAxis& axis,
+    PanelTransition(QStackedWidget* stack, const QPixmap& from, QWidget* next, const SharedAxis& axis,
                     bool fade = false);
     static PanelTransition* start(QStackedWidget* stack, QWidget* next, const SharedAxis& axis, bool fade);
     QPixmap from_, to_;

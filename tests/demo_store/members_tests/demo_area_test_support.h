@@ -4,6 +4,7 @@
 // classes then talk to the store as the application does.
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
+#include "request/api_outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,21 @@ protected:
         Result<T> r = await(f);
         if (!r) return std::nullopt;
         return r->code;
+    }
+    // The answer of a request the store took, once it is there (none: refused or unknown).
+    template <typename T>
+    std::optional<T> takenOf(const Future<ApiOutcome<T>>& f) {
+        ApiOutcome<T> r = await(f);
+        if (const T* a = r.taken()) return *a;
+        return std::nullopt;
+    }
+    // The code of an outcome: 0 taken, the refusal's code, nullopt unknown.
+    template <typename T>
+    std::optional<qint64> codeOf(const Future<ApiOutcome<T>>& f) {
+        ApiOutcome<T> r = await(f);
+        if (const Refusal* no = r.refusal()) return no->code;
+        if (r.taken()) return 0;
+        return std::nullopt;
     }
 
     std::unique_ptr<demo::DemoStore> store;

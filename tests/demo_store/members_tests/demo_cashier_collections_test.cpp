@@ -106,8 +106,7 @@ TEST_F(DemoCashierCollectionsTest, each_cashiers_row_holds_what_that_cashier_too
     ASSERT_EQ(codeOf(ReserveApi().reserveDeskOrderRefund(booking)), 0);
     OnAccountRepaymentSubmitReq repay{.discountPrice = 0, .payType = 4, .personId = 601, .remark = QString(),
                                       .repaymentPrice = 32.5, .repaymentType = 1};
-    auto repaid = await(OnAccountApi().repaymentSubmit(repay));
-    ASSERT_TRUE(repaid && repaid->code == 0) << (repaid ? repaid->msg.toStdString() : repaid.error().message.toStdString());
+    ASSERT_EQ(codeOf(OnAccountApi().repaymentSubmit(repay)), 0);
 
     const PadCashStoreHandoverPreviewDetailResp after = shift();
     EXPECT_EQ(nameOf(after, kLateCashier), u"晚班收银员"_s);
@@ -177,8 +176,8 @@ TEST_F(DemoCashierCollectionsTest, a_booking_records_the_cashier_who_made_it_as_
     query.time = {u"2025-03-14"_s, u"2025-03-14"_s};
     const QDateTime now(QDate(2025, 3, 14), QTime(12, 30));
     query.timeSpan = {now, now};
-    auto bills = await(DepositApi().detailsGet(query));
-    ASSERT_TRUE(bills && bills->code == 0 && bills->data) << (bills ? bills->msg.toStdString() : bills.error().message.toStdString());
+    auto bills = takenOf(DepositApi().detailsGet(query));
+    ASSERT_TRUE(bills && bills->data);
     const auto it = std::find_if(bills->data->list.begin(), bills->data->list.end(),
                                  [&](const DepositDetailsItem& b) { return b.orderNo == detail->data->orderNo; });
     ASSERT_NE(it, bills->data->list.end()) << detail->data->orderNo.toStdString();
@@ -219,8 +218,7 @@ TEST_F(DemoCashBetweenShiftsTest, money_taken_between_a_hand_over_and_the_next_s
     ASSERT_FALSE(check->data->isOpen);
     OnAccountRepaymentSubmitReq repay{.discountPrice = 0, .payType = 4, .personId = 601, .remark = QString(),
                                       .repaymentPrice = 32.5, .repaymentType = 1};
-    auto repaid = await(OnAccountApi().repaymentSubmit(repay));
-    ASSERT_TRUE(repaid && repaid->code == 0) << (repaid ? repaid->msg.toStdString() : repaid.error().message.toStdString());
+    ASSERT_EQ(codeOf(OnAccountApi().repaymentSubmit(repay)), 0);
 
     later(4);
     ASSERT_EQ(codeOf(HandoverApi().padCashStoreHandoverOpen(100)), 0);

@@ -27,12 +27,12 @@ public:
 }  // namespace
 
 TEST_F(DemoDepositBillsTest, the_days_summary_and_bills_follow_the_filters) {
-    auto today = await(DepositApi().summaryGet({.time = {u"2025-03-14"_s, u"2025-03-14"_s}, .timeSpan = {now, now}}));
-    ASSERT_TRUE(today && today->code == 0 && today->data) << (today ? "" : today.error().message.toStdString());
+    auto today = takenOf(DepositApi().summaryGet({.time = {u"2025-03-14"_s, u"2025-03-14"_s}, .timeSpan = {now, now}}));
+    ASSERT_TRUE(today && today->code == 0 && today->data);
     ASSERT_EQ(today->data->list.size(), 1);
     EXPECT_EQ(today->data->list[0].depositCount, 3);
     EXPECT_EQ(today->data->totalData.payPrice, 600.0);
-    auto week = await(DepositApi().summaryGet({.time = {u"2025-03-08"_s, u"2025-03-14"_s}, .timeSpan = {now, now}}));
+    auto week = takenOf(DepositApi().summaryGet({.time = {u"2025-03-08"_s, u"2025-03-14"_s}, .timeSpan = {now, now}}));
     ASSERT_TRUE(week && week->data);
     EXPECT_EQ(week->data->count, 4) << "today, yesterday, 3 and 5 days ago";
     EXPECT_EQ(week->data->list[0].date, u"2025-03-14"_s) << "newest first";
@@ -43,19 +43,19 @@ TEST_F(DemoDepositBillsTest, the_days_summary_and_bills_follow_the_filters) {
         qsizetype rows;
     };
     for (const Case& c : {Case{-1, "", 3}, Case{1, "", 2}, Case{3, "", 1}, Case{-1, "1234", 1}, Case{2, "", 0}}) {
-        auto r = await(DepositApi().detailsGet(bills(c.state, QString::fromLatin1(c.mobile))));
-        ASSERT_TRUE(r && r->code == 0 && r->data) << (r ? "" : r.error().message.toStdString());
+        auto r = takenOf(DepositApi().detailsGet(bills(c.state, QString::fromLatin1(c.mobile))));
+        ASSERT_TRUE(r && r->code == 0 && r->data);
         EXPECT_EQ(r->data->list.size(), c.rows) << c.state << " " << c.mobile;
     }
 }
 
 TEST_F(DemoDepositBillsTest, a_collected_bill_is_refunded_once) {
-    auto before = await(DepositApi().detailsGet(bills(1)));
+    auto before = takenOf(DepositApi().detailsGet(bills(1)));
     ASSERT_TRUE(before && before->data && !before->data->list.isEmpty());
     const qint64 id = before->data->list[0].depositOrderId;
     EXPECT_EQ(codeOf(DepositApi().refund({.orderId = id, .needPrint = 0})), 0);
     EXPECT_NE(codeOf(DepositApi().refund({.orderId = id, .needPrint = 0})), 0) << "refunded once only";
-    auto after = await(DepositApi().detailsGet(bills(2)));
+    auto after = takenOf(DepositApi().detailsGet(bills(2)));
     ASSERT_TRUE(after && after->data);
     ASSERT_EQ(after->data->list.size(), 1);
     EXPECT_EQ(after->data->list[0].depositOrderId, id);
@@ -75,7 +75,7 @@ TEST_F(DemoDepositBillsTest, a_bills_refund_prints_its_receipt_when_asked) {
     store->printJobs = [&printed](const QList<Json>& jobs) {
         for (const Json& j : jobs) printed << j[u"text"].toString();
     };
-    auto open = await(DepositApi().detailsGet(bills(1)));
+    auto open = takenOf(DepositApi().detailsGet(bills(1)));
     ASSERT_TRUE(open && open->data && open->data->list.size() >= 2);
     const DepositDetailsItem first = open->data->list[0];
     EXPECT_EQ(codeOf(DepositApi().refund({.orderId = first.depositOrderId, .needPrint = 1})), 0);
@@ -101,8 +101,8 @@ TEST_F(DemoDepositBillsTest, a_bills_refund_prints_its_receipt_when_asked) {
 // counted in the summary, and listed by their booking's number.
 TEST_F(DemoDepositBillsTest, the_bookings_deposits_are_listed_and_summed_with_the_bills) {
     const QList<QString> yesterday{u"2025-03-13"_s, u"2025-03-13"_s};
-    auto listed = await(DepositApi().detailsGet({.time = yesterday, .timeSpan = {now, now}, .depositType = 0}));
-    ASSERT_TRUE(listed && listed->data) << (listed ? "" : listed.error().message.toStdString());
+    auto listed = takenOf(DepositApi().detailsGet({.time = yesterday, .timeSpan = {now, now}, .depositType = 0}));
+    ASSERT_TRUE(listed && listed->data);
     QMap<QString, std::pair<double, qint64>> booked;  // by number: paid, state
     for (const auto& b : listed->data->list)
         if (b.orderNo.startsWith(u"YD"_s)) booked.insert(b.orderNo, {b.payPrice, b.state});
@@ -110,8 +110,8 @@ TEST_F(DemoDepositBillsTest, the_bookings_deposits_are_listed_and_summed_with_th
     EXPECT_EQ(booked.value(u"YD90005"_s), std::pair(50.0, qint64(2)));
     EXPECT_EQ(booked.size(), 2) << "bookings without a deposit are no bills";
 
-    auto all = await(DepositApi().detailsGet({.time = yesterday, .timeSpan = {now, now}}));
-    auto summary = await(DepositApi().summaryGet({.time = yesterday, .timeSpan = {now, now}}));
+    auto all = takenOf(DepositApi().detailsGet({.time = yesterday, .timeSpan = {now, now}}));
+    auto summary = takenOf(DepositApi().summaryGet({.time = yesterday, .timeSpan = {now, now}}));
     ASSERT_TRUE(all && all->data && summary && summary->data);
     double paid = 0;
     for (const auto& b : all->data->list) paid += b.payPrice;
@@ -135,8 +135,8 @@ TEST_F(DemoDepositBillsTest, a_deposit_spent_today_is_what_the_days_orders_took_
     }
     ASSERT_GT(takenOff, 0) << "the seed has a table's order paid partly by its deposit";
 
-    auto spent = await(DepositApi().detailsGet({.time = today, .timeSpan = {now, now}, .timeType = 3}));
-    ASSERT_TRUE(spent && spent->data) << (spent ? "" : spent.error().message.toStdString());
+    auto spent = takenOf(DepositApi().detailsGet({.time = today, .timeSpan = {now, now}, .timeType = 3}));
+    ASSERT_TRUE(spent && spent->data);
     double consumed = 0;
     for (const auto& b : spent->data->list) {
         SCOPED_TRACE(b.orderNo.toStdString());
@@ -152,7 +152,7 @@ TEST_F(DemoDepositBillsTest, a_deposit_spent_today_is_what_the_days_orders_took_
     }
     EXPECT_DOUBLE_EQ(consumed, takenOff);
 
-    auto summary = await(DepositApi().summaryGet({.time = today, .timeSpan = {now, now}}));
+    auto summary = takenOf(DepositApi().summaryGet({.time = today, .timeSpan = {now, now}}));
     ASSERT_TRUE(summary && summary->data);
     EXPECT_DOUBLE_EQ(summary->data->totalData.consumePrice, takenOff);
     const DepositSummaryItem& t = summary->data->totalData;
@@ -169,23 +169,23 @@ TEST_F(DemoDepositBillsTest, a_deposit_spent_today_is_what_the_days_orders_took_
 
 TEST_F(DemoDepositBillsTest, a_tickets_uses_are_redeemed_and_a_cancellation_gives_them_back) {
     const VerifyApi api;
-    auto ticket = await(api.ticketVerifyDetailGet(u"YY20261219001"_s));
+    auto ticket = takenOf(api.ticketVerifyDetailGet(u"YY20261219001"_s));
     ASSERT_TRUE(ticket && ticket->code == 0 && ticket->data);
     EXPECT_EQ(ticket->data->surplusVerifyNum, 5);
     EXPECT_NE(codeOf(api.ticketConfirmVerify(ticket->data->id, 6)), 0) << "more than are left";
     EXPECT_EQ(codeOf(api.ticketConfirmVerify(ticket->data->id, 2)), 0);
-    auto records = await(api.ticketRecordListGet(1));
+    auto records = takenOf(api.ticketRecordListGet(1));
     ASSERT_TRUE(records && records->data);
     ASSERT_EQ(records->data->list.size(), 1);
     const qint64 recordId = records->data->list[0].id;
-    auto record = await(api.ticketRecordDetailGet(recordId));
-    ASSERT_TRUE(record && record->data) << (record ? "" : record.error().message.toStdString());
+    auto record = takenOf(api.ticketRecordDetailGet(recordId));
+    ASSERT_TRUE(record && record->data);
     EXPECT_TRUE(record->data->canCancel);
-    EXPECT_EQ(await(api.ticketVerifyDetailGet(u"YY20261219001"_s))->data->surplusVerifyNum, 3);
+    EXPECT_EQ(takenOf(api.ticketVerifyDetailGet(u"YY20261219001"_s))->data->surplusVerifyNum, 3);
     EXPECT_EQ(codeOf(api.ticketCancelVerify(recordId)), 0);
     EXPECT_NE(codeOf(api.ticketCancelVerify(recordId)), 0) << "cancelled once only";
-    EXPECT_EQ(await(api.ticketVerifyDetailGet(u"YY20261219001"_s))->data->surplusVerifyNum, 5);
-    EXPECT_EQ(await(api.ticketRecordDetailGet(recordId))->data->state, -1);
+    EXPECT_EQ(takenOf(api.ticketVerifyDetailGet(u"YY20261219001"_s))->data->surplusVerifyNum, 5);
+    EXPECT_EQ(takenOf(api.ticketRecordDetailGet(recordId))->data->state, -1);
     EXPECT_NE(codeOf(api.ticketVerifyDetailGet(u"YY0000"_s)), 0);
 }
 
@@ -194,13 +194,13 @@ TEST_F(DemoDepositBillsTest, a_tickets_uses_are_redeemed_and_a_cancellation_give
 // account still finds them as they were.
 TEST_F(DemoDepositBillsTest, the_bills_and_tickets_are_the_signed_in_stores_own) {
     const VerifyApi api;
-    auto ticket = await(api.ticketVerifyDetailGet(u"YY20261219001"_s));
+    auto ticket = takenOf(api.ticketVerifyDetailGet(u"YY20261219001"_s));
     ASSERT_TRUE(ticket && ticket->code == 0 && ticket->data);
     EXPECT_EQ(codeOf(api.ticketConfirmVerify(ticket->data->id, 1)), 0);
-    auto records = await(api.ticketRecordListGet(1));
+    auto records = takenOf(api.ticketRecordListGet(1));
     ASSERT_TRUE(records && records->data && records->data->list.size() == 1);
     const qint64 recordId = records->data->list[0].id;
-    auto open = await(DepositApi().detailsGet(bills(1)));
+    auto open = takenOf(DepositApi().detailsGet(bills(1)));
     ASSERT_TRUE(open && open->data && !open->data->list.isEmpty());
     const qint64 billOrder = open->data->list[0].depositOrderId;
 
@@ -208,25 +208,25 @@ TEST_F(DemoDepositBillsTest, the_bills_and_tickets_are_the_signed_in_stores_own)
     store->signedIn = [] {
         return Json::object({{u"userId"_s, 0}, {u"storeId"_s, 2002}, {u"storeName"_s, u"自营门店"_s}});
     };
-    auto summary = await(DepositApi().summaryGet({.time = {u"2025-03-08"_s, u"2025-03-14"_s}, .timeSpan = {now, now}}));
+    auto summary = takenOf(DepositApi().summaryGet({.time = {u"2025-03-08"_s, u"2025-03-14"_s}, .timeSpan = {now, now}}));
     ASSERT_TRUE(summary && summary->code == 0 && summary->data);
     EXPECT_EQ(summary->data->count, 0);
     EXPECT_EQ(summary->data->totalData.depositCount, 0);
-    auto listed = await(DepositApi().detailsGet(bills()));
+    auto listed = takenOf(DepositApi().detailsGet(bills()));
     ASSERT_TRUE(listed && listed->code == 0 && listed->data);
     EXPECT_TRUE(listed->data->list.isEmpty());
     EXPECT_NE(codeOf(DepositApi().refund({.orderId = billOrder, .needPrint = 0})), 0);
     EXPECT_NE(codeOf(api.ticketVerifyDetailGet(u"YY20261219001"_s)), 0);
     EXPECT_NE(codeOf(api.ticketConfirmVerify(ticket->data->id, 1)), 0);
-    auto theirs = await(api.ticketRecordListGet(1));
+    auto theirs = takenOf(api.ticketRecordListGet(1));
     ASSERT_TRUE(theirs && theirs->code == 0 && theirs->data);
     EXPECT_TRUE(theirs->data->list.isEmpty());
     EXPECT_NE(codeOf(api.ticketRecordDetailGet(recordId)), 0);
     EXPECT_NE(codeOf(api.ticketCancelVerify(recordId)), 0);
 
     store->signedIn = own;
-    EXPECT_EQ(await(api.ticketVerifyDetailGet(u"YY20261219001"_s))->data->surplusVerifyNum, 4)
+    EXPECT_EQ(takenOf(api.ticketVerifyDetailGet(u"YY20261219001"_s))->data->surplusVerifyNum, 4)
         << "one use, redeemed here";
-    EXPECT_EQ(await(api.ticketRecordDetailGet(recordId))->data->state, 1) << "not cancelled";
+    EXPECT_EQ(takenOf(api.ticketRecordDetailGet(recordId))->data->state, 1) << "not cancelled";
     EXPECT_EQ(codeOf(DepositApi().refund({.orderId = billOrder, .needPrint = 0})), 0) << "still collected";
 }

@@ -7,6 +7,7 @@
 #include "demo_ops_test_support.h"
 #include "demo_store/demo_push.h"
 #include "pages/account/api/handover_api.h"
+#include "demo_store/demo_order_envelopes.h"
 #include "pages/order/api/order_api.h"
 #include "pages/order/api/order_calling_api.h"
 #include "request/kelo_http_manager.h"
@@ -36,7 +37,7 @@ protected:
         q.orderType = orderType;
         q.orderChannel = 0;
         q.keywords = keywords;
-        auto r = await(OrderCallingApi().orderCallingLsGet(q));
+        auto r = await(demo::envelopeOf(OrderCallingApi().orderCallingLsGet(q)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         if (!r || r->code != 0 || !r->data) return {};
         return *r->data;
@@ -107,8 +108,8 @@ TEST_F(DemoBoardTest, the_board_lists_todays_paid_orders_by_making_state_with_it
 TEST_F(DemoBoardTest, the_board_steps_an_order_finishes_at_once_and_calls_again_only_a_ready_one) {
     seedBoard();
     const OrderCallingApi api;
-    auto code = [&](const Future<Result<BaseApiModel>>& f) {
-        Result<BaseApiModel> r = await(f);
+    auto code = [&](const Future<ApiOutcome<BaseApiModel>>& f) {
+        Result<BaseApiModel> r = await(demo::envelopeOf(f));
         return r ? r->code : -1;
     };
     struct Step {
@@ -386,7 +387,7 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_EQ(*failed, seededFailed + QSet<qint64>{kitchen});
 
     // The print log counts the printed tickets by template.
-    const auto counts = await(OrderApi().brandPrinterTimesLogList(1));
+    const auto counts = await(demo::envelopeOf(OrderApi().brandPrinterTimesLogList(1)));
     ASSERT_TRUE(counts) << counts.error().message.toStdString();
     ASSERT_TRUE(counts->data);
     ASSERT_EQ(counts->data->list.size(), 1);

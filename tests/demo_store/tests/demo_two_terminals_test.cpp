@@ -111,14 +111,14 @@ protected:
     // The whole order refunded from the terminal in front, its kitchen ticket asked for.
     void refundWhole(qint64 orderId) {
         auto info = await(OrderApi().orderCanRefundInfoGet(orderId));
-        ASSERT_TRUE(info.ok() && info->code == 0 && info->data);
+        ASSERT_TRUE(info.taken() && info.taken()->data);
         Json lines = Json::array();
-        for (const auto& g : info->data->refundGoods)
+        for (const auto& g : info.taken()->data->refundGoods)
             lines.append(Json::object({{"orderGoodsId", g.id}, {"refundTotal", g.total}, {"weightValue", 0.0}}));
         auto r = await(OrderApi().orderRefundSubmit(Json::object(
             {{"orderId", orderId}, {"refundData", lines}, {"refundType", 1}, {"refundReason", "顾客不想要了"},
              {"refundChannel", 5}, {"orderPrint", true}, {"refundDiyType", 0}, {"isShop", 0}})));
-        ASSERT_TRUE(r.ok() && r->code == 0) << (r ? r->msg.toStdString() : r.error().message.toStdString());
+        ASSERT_TRUE(r.taken()) << (r.refusal() ? r.refusal()->message : r.unknown()->told).toStdString();
     }
 
     PadCashStoreHandoverOpenCheckResp openCheck() {

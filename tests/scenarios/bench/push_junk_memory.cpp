@@ -12,9 +12,14 @@
 //
 //   push_junk_memory [--rounds N] [--check-budgets]
 //
-// With --check-budgets the program fails when the last round ends above the
-// second by more than the budget (run it so on a quiet machine; it is no
-// CTest case).
+// With --check-budgets the program fails when a round ends above its budget
+// (170 MB; the run starts near 98) or the last round ends above the second
+// by more than the climb's (run it so on a quiet machine; it is no CTest
+// case). Pushes of 10 MB read on the pool left their copies in the pool
+// threads' heaps, whose tops the allocator's trim does not hand back: 191 to
+// 232 MB a round, until a text cut short failed without a copy of it first
+// and the pool's reader made its UTF-8 copy in pages of its own.
+
 #include "cashier_terminal.h"
 #include "scenario_store.h"
 
@@ -27,6 +32,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -41,6 +47,8 @@ using namespace Qt::StringLiterals;
 
 // How far the last round may end above the second.
 constexpr qint64 kClimbBudgetMb = 16;
+// Where every round may end at most.
+constexpr qint64 kRoundBudgetMb = 170;
 constexpr qint64 kBigPushBytes = 10LL * 1024 * 1024;
 constexpr int kBigPushes = 100;
 
@@ -161,6 +169,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     int status = 0;
+    const qint64 highest = ends.isEmpty() ? 0 : *std::max_element(ends.cbegin(), ends.cend());
+    std::printf("highest round end: %lld MB (budget %lld MB)\n", static_cast<long long>(highest),
+                static_cast<long long>(kRoundBudgetMb));
+    if (checkBudgets && highest > kRoundBudgetMb) status = 1;
     if (ends.size() >= 3) {
         const qint64 climb = ends.last() - ends.at(1);
         std::printf("climb after round 2: %lld MB (budget %lld MB)\n", static_cast<long long>(climb),

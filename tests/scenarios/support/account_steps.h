@@ -1,12 +1,15 @@
 #pragma once
 // Signing in with another account of the demo store on the sign-in page
 // (a terminal started without a sign-in, or one a hand-over left), as the
-// cashier does: the mobile field cleared, the number and the password typed.
+// cashier does: the mobile field cleared, the number and the password typed;
+// and signing out through the title bar's close button.
 #include "cashier_terminal.h"
 #include "scenario_store.h"
 
+#include "i18n/translations.h"
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
+#include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
 #include "widgets/common/kelo_text_field.h"
@@ -54,6 +57,19 @@ inline Json openShiftOpenedBy(ScenarioStore& store, const QString& mobile) {
 inline Json storesOpenShift(ScenarioStore& store) {
     using namespace Qt::StringLiterals;
     return openShiftWhere(store, [](const Json& s) { return s[u"byShift"].toBool(); });
+}
+
+// Signs out through the title bar's close button and the sign-out of the
+// dialog it opens, as the cashier does; the sign-in page is then up.
+inline void signOutByCloseButton(CashierTerminal& terminal) {
+    using namespace Qt::StringLiterals;
+    WindowsTitleBarCloseButton* close = nullptr;
+    ASSERT_TRUE(terminal.waitUntil([&] { return (close = terminal.findShown<WindowsTitleBarCloseButton>()) != nullptr; },
+                                   u"the close button"_s));
+    terminal.tap(close, u"the close button"_s);
+    terminal.tapText(t().widgets.accountInfo.logout);
+    ASSERT_TRUE(terminal.waitRoute(u"/account/login"_s)) << terminal.shownTexts().join(u" | ").toStdString();
+    terminal.expectNotLoading(u"after the sign-out"_s);
 }
 
 }  // namespace kelo::scenario

@@ -4,12 +4,17 @@
 // until the list has shown its first order, an order's card scrolled to and
 // selected once the list has opened its first order, and an entry of a
 // dropdown menu tapped.
+#include "another_terminal.h"
 #include "cashier_terminal.h"
 #include "scenario_store.h"
 
 #include "i18n/translations.h"
 #include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/widgets/collect/order_collect_dialog.h"
+#include "pages/order/widgets/operator/order_operator.h"
 #include "pages/order/list/order_list_column.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -156,6 +161,55 @@ inline void chooseFromMenu(CashierTerminal& terminal, QWidget* anchor, const QSt
     const QList<KeloTapArea*> entries = menu->findChildren<KeloTapArea*>();
     ASSERT_GT(entries.size(), at);
     terminal.tap(entries.at(at), u"the menu's "_s + text);
+}
+
+// The alert titled `title`: its message, and the alert closed by `button`;
+// "" and a failure when none shows.
+inline QString readAlertClosing(CashierTerminal& terminal, const QString& title, const QString& button = QStringLiteral("确定")) {
+    using namespace Qt::StringLiterals;
+    KeloAlertCustom* alert = nullptr;
+    const bool came = terminal.waitUntil(
+        [&] { return terminal.findText(title) && (alert = terminal.findShown<KeloAlertCustom>()) != nullptr; },
+        u"the alert "_s + title);
+    EXPECT_TRUE(came) << "no alert " << title.toStdString() << ": " << terminal.shownTexts().join(u" | ").toStdString()
+                      << " / toast " << terminal.toast().toStdString();
+    if (!came) return {};
+    const QString content = alert->contentLabel()->text();
+    terminal.screenshot(u"alert"_s);
+    terminal.closeDialog(title, button);
+    return content;
+}
+
+// A rule that hands this terminal's next request to `path` to the store as
+// the other terminal's, and loses it on the way back: ours never reaches
+// the store, the other's identical one does, in the window of ours.
+inline void anotherTerminalSendsItInstead(ScenarioStore& store, const QString& path) {
+    demo::DemoStore* demo = &store.demo();
+    fixture::FixtureRule rule{.method = "POST", .path = path, .times = 1};
+    rule.respond = [demo](fixture::RecordedRequest r) {
+        for (auto& [name, value] : r.headers)
+            if (name.compare("X-Device", Qt::CaseInsensitive) == 0) value = kAnotherTerminalDevice;
+        (void)demo->respond(r);
+        return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+    };
+    store.backend().addRule(std::move(rule));
+}
+
+// The order's detail shown from the order list and its Collect tapped: the
+// collect dialog, loaded (none, with a failure, when it did not come).
+inline OrderCollectDialog* openCollectOf(CashierTerminal& terminal, qint64 orderId) {
+    using namespace Qt::StringLiterals;
+    selectListedOrder(terminal, orderId);
+    terminal.expectNotLoading(u"with the order's detail"_s);
+    OrderOperator* bar = nullptr;
+    if (!terminal.waitUntil([&] { return (bar = terminal.findShown<OrderOperator>()) && bar->buttonFor(u"collect"_s); },
+                            u"the collect button"_s))
+        return nullptr;
+    terminal.tap(bar->buttonFor(u"collect"_s), u"Collect"_s);
+    OrderCollectDialog* dialog = nullptr;
+    terminal.waitUntil([&] { return (dialog = terminal.findShown<OrderCollectDialog>()) && dialog->loaded(); },
+                       u"the collect dialog, loaded"_s);
+    return dialog;
 }
 
 }  // namespace kelo::scenario

@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 namespace kelo::scenario {
@@ -43,6 +44,9 @@ struct FaultPlan {
     int times = 1;           // how many requests meet the fault (-1: every one until cleared)
     bool storeActs = false;  // the store does the request's work first: only its answer is lost
     int after = 0;           // requests to the path that reach the store untouched first
+    // How long the faulty answer is on its way (the store, when it acts,
+    // acts at once): another terminal's request comes meanwhile.
+    std::chrono::milliseconds delay{0};
 };
 
 inline const char* faultName(StoreFault fault) {
@@ -128,7 +132,7 @@ inline void injectFault(ScenarioStore& store, const QByteArray& method, const QS
     const bool acts = plan.storeActs;
     fixture::FixtureRule rule{.method = method, .path = path, .times = plan.times < 0 ? -1 : plan.times + plan.after};
     auto passing = std::make_shared<int>(plan.after);
-    rule.respond = [demo, acts, fault, passing](const fixture::RecordedRequest& r) {
+    rule.respond = [demo, acts, fault, passing, delay = plan.delay](const fixture::RecordedRequest& r) {
         fixture::FixtureReply reply;
         if (*passing > 0) {
             --*passing;
@@ -181,6 +185,7 @@ inline void injectFault(ScenarioStore& store, const QByteArray& method, const QS
             if (auto refused = demo->respond(withoutFirstRequiredKey(r))) reply = *refused;
             break;
         }
+        if (delay.count() > 0) reply.delay = delay;
         return reply;
     };
     store.backend().addRule(std::move(rule));

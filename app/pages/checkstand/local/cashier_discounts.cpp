@@ -130,11 +130,14 @@ bool KeloMenuDatabase::cartGoodsMergeByDiscount() {
     }
     const bool changed = merged.size() != cartInfo_.list.size();
     cartInfo_.list = std::move(merged);
+    forgetCartSums();
     cacheMenuCartData();
     return changed;
 }
 
 double KeloMenuDatabase::notJoinDiscountPriceGet() const {
+    // Whole cents in every line: the walk below would give this sum.
+    if (cartSums_.known) return double(cartSums_.notJoin) / 100;
     double sum = 0;
     for (const GoodsCartStruct& line : cartInfo_.list)
         sum = cartFixed2(Decimal::add(sum, cartFixed2(Decimal::multi(cartFinite(line.notJoinDiscountPrice), line.number))));

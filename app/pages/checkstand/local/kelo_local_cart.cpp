@@ -139,6 +139,79 @@ void nameCartSale(CartListModel& cart, const std::optional<QString>& current) {
 
 }  // namespace
 
+// What one line adds to the totals' sums, in cents: the operands the walk
+// of cartPriceInfoUpdate adds for it, each checked to be a whole number of
+// cents.
+struct KeloMenuDatabase::LineCents {
+    bool exact = true;
+    qint64 count = 0;
+    qint64 pack = 0;
+    qint64 goods = 0;
+    qint64 reductions = 0;
+    qint64 notJoin = 0;
+    qint64 magnitude = 0;
+    void take(double v, qint64& into) {
+        qint64 cents = 0;
+        if (!cart_cents::of(v, cents) || !cart_cents::fits(cents)) {
+            exact = false;
+            return;
+        }
+        into += cents;
+        magnitude += cents < 0 ? -cents : cents;
+    }
+};
+
+KeloMenuDatabase::LineCents KeloMenuDatabase::lineCentsOf(const GoodsCartStruct& line) {
+    LineCents c;
+    c.count = line.number;
+    c.take(cartMultiFixed2(cartFinite(line.packPrice), line.number), c.pack);
+    c.take(cartFinite(line.totalPrice), c.goods);
+    const double cashDiscount = line.cashDiscountPrice.value_or(0);
+    if (cashDiscount > 0) c.take(cashDiscount, c.reductions);
+    if (line.limitedTimeDiscount && line.limitedTimeDiscount->join) {
+        const double off = cartSubtFixed2(cartFinite(line.originalPrice), cartFinite(line.limitedTimeDiscount->discountPrice));
+        c.take(cartMultiFixed2(off, line.goodsType == 2 ? line.weightValue : double(line.number)), c.reductions);
+    }
+    c.take(cartMultiFixed2(cartFinite(line.notJoinDiscountPrice), line.number), c.notJoin);
+    return c;
+}
+
+qsizetype KeloMenuDatabase::firstLineOfMd5(const QString& md5) {
+    const QList<GoodsCartStruct>& lines = cartInfo_.list;  // const: a shared list would be copied
+    const qsizetype n = lines.size();
+    if (md5PlacesKnown_) {
+        const auto it = md5FromEnd_.constFind(md5);
+        if (it == md5FromEnd_.cend()) return -1;
+        const qsizetype at = n - 1 - *it;
+        if (at >= 0 && at < n && lines[at].md5 == md5) return at;
+    }
+    // Read from the end, so the first line of an md5 is the one kept.
+    md5FromEnd_.clear();
+    md5FromEnd_.reserve(n);
+    for (qsizetype i = n - 1; i >= 0; --i) md5FromEnd_.insert(lines[i].md5, n - 1 - i);
+    md5PlacesKnown_ = true;
+    const auto it = md5FromEnd_.constFind(md5);
+    return it == md5FromEnd_.cend() ? -1 : n - 1 - *it;
+}
+
+// sign 1 adds the line, -1 takes it out. A line whose amounts are not all
+// whole cents, or sums that could pass the cents' limit, forget the sums.
+void KeloMenuDatabase::cartSumsAdd(const LineCents& line, int sign) {
+    CartSums& s = cartSums_;
+    if (!s.known) return;
+    if (!line.exact || s.magnitude + line.magnitude >= cart_cents::kLimit) {
+        s.known = false;
+        return;
+    }
+    s.count += sign * line.count;
+    s.pack += sign * line.pack;
+    s.goods += sign * line.goods;
+    s.reductions += sign * line.reductions;
+    s.notJoin += sign * line.notJoin;
+    // Kept as the bound of every partial sum, taken out or not.
+    s.magnitude += line.magnitude;
+}
+
 QString KeloMenuDatabase::cartPreferenceKey() const {
     return u"KELO_LOCALIZE_CARTINFO_" + QString::number(brandId_) + u'&' + QString::number(storeId_);
 }
@@ -160,6 +233,7 @@ void KeloMenuDatabase::restoreSavedCart() {
         return;
     }
     cartInfo_ = std::move(*cart);
+    forgetCartSums();
     cartPriceInfoUpdate();
 }
 
@@ -361,11 +435,7 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
     // Build first: a goods that cannot be priced changes nothing.
     std::optional<qsizetype> merge;
     if (!isWeighed(goods))
-        for (qsizetype i = 0; i < cartInfo_.list.size(); ++i)
-            if (cartInfo_.list[i].md5 == md5) {
-                merge = i;
-                break;
-            }
+        if (const qsizetype at = firstLineOfMd5(md5); at >= 0) merge = at;
     std::optional<GoodsCartStruct> fresh;
     if (!merge) {
         auto line = localizeNewGoodsToCart(goods, md5, optionalParts, salt, req, fixedParts, uuid);
@@ -395,6 +465,7 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
     cartRead_ = true;
     if (merge) {
         GoodsCartStruct& line = cartInfo_.list[*merge];
+        const LineCents before = lineCentsOf(line);
         const qint64 n = reqInt(req, u"num");
         line.number += n;
         line.totalPrice = cartNum(DecimalMethod::add, line.totalPrice, cartNum(DecimalMethod::multi, line.unitPrice, n));
@@ -411,10 +482,16 @@ Result<BaseApiModelEx<QString>> KeloMenuDatabase::localizeGoodsAddToCart(
         line.reqParams = std::move(lineReq);
         if (const auto entries = selectedGoodsDiscountGet(line.md5); !entries.isEmpty())
             line.cashDiscountPrice = goodsCashDiscountPriceCalc(entries, line.unitPrice);
+        cartSumsAdd(before, -1);
+        cartSumsAdd(lineCentsOf(line), 1);
         answer.data = line.randomSalt;
     } else {
         if (const auto entries = selectedGoodsDiscountGet(fresh->md5); !entries.isEmpty())
             fresh->cashDiscountPrice = goodsCashDiscountPriceCalc(entries, fresh->unitPrice);
+        cartSumsAdd(lineCentsOf(*fresh), 1);
+        // The new line is the first of its md5, its place from the end the
+        // count of the lines before it came.
+        if (md5PlacesKnown_) md5FromEnd_.insert(fresh->md5, cartInfo_.list.size());
         cartInfo_.list.prepend(std::move(*fresh));
     }
     cartPriceInfoUpdate();
@@ -428,15 +505,11 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<Assi
     const auto takeBack = takeBackForChange(cartSavesOf(this), [this] { cacheMenuCartData(); });
     cartRead_ = true;
     QList<GoodsCartStruct>& list = cartInfo_.list;
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (list[i].md5 == md5) {
-            at = i;
-            break;
-        }
+    qsizetype at = firstLineOfMd5(md5);
     if (at < 0 && position >= 0 && position < list.size()) at = position;
     if (at >= 0) {
         GoodsCartStruct& line = list[at];
+        const LineCents before = lineCentsOf(line);
         Json::Object req = line.reqParams.value_or(Json::Object{});
         if (line.goodsType == 2) {
             line.weightValue += change;
@@ -466,11 +539,14 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsCountChange(const std::optional<Assi
             GoodsUtils::Md5Options o;
             if (forMd5 && forMd5->isString()) o.uuidStrForMd5 = forMd5->toString();
             const UuidMd5CalcRes id = GoodsUtils::uuidMd5Calculator({}, {}, line.randomSalt, storeId_, uId_, line.uuid, o);
+            if (id.md5 != line.md5) md5PlacesKnown_ = false;
             line.md5 = id.md5;
             reqSet(req, QStringLiteral("md5"), Json(id.md5));
             reqSet(req, QStringLiteral("randomSalt"), Json(id.randomSalt));
         }
         line.reqParams = std::move(req);
+        cartSumsAdd(before, -1);
+        cartSumsAdd(lineCentsOf(line), 1);
         if (!(line.weightValue > 0) && line.number < 1) {
             const qint64 lineId = line.id;
             return keloCartGoodsRemove(lineId, at, entry);
@@ -495,7 +571,11 @@ BaseApiModel KeloMenuDatabase::keloCartGoodsRemove(qint64 id, qint64 position,
     else if (withId.size() > 1) at = inRange && list[position].id == id ? position : withId.first();
     else if (inRange) at = position;
     const QString removedMd5 = at >= 0 && !withId.isEmpty() ? list[at].md5 : QString();
-    if (at >= 0) list.removeAt(at);
+    if (at >= 0) {
+        cartSumsAdd(lineCentsOf(list[at]), -1);
+        list.removeAt(at);
+        md5PlacesKnown_ = false;
+    }
     selectedGoodsDiscountRemove(entry ? entry->cashierDiscountId : 0, entry ? entry->discountValue : 0, removedMd5);
     QTimer::singleShot(orderDiscountResetDelay, this, [this] {
         if (cartInfo_.list.isEmpty()) cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
@@ -508,6 +588,10 @@ BaseApiModel KeloMenuDatabase::keloCartClear(bool keepDiscounts) {
     takeSavedCartNow();
     cartRead_ = true;
     cartInfo_.list.clear();
+    cartSums_ = {};
+    cartSums_.known = true;
+    md5FromEnd_.clear();
+    md5PlacesKnown_ = true;
     if (!keepDiscounts) {
         cashierDiscountJoinGoods.clear();
         cashierDiscountJoinOrder = AssistantCashierDiscountJoinOrder::none();
@@ -527,6 +611,7 @@ struct LineAmounts {
     double limitedQuantity;
     double originalPrice;
     double limitedPrice;
+    double notJoinPrice;
     bool limited;
 };
 
@@ -540,23 +625,21 @@ void prefetchAmounts(const GoodsCartStruct& line) {
     __builtin_prefetch(&line.weightValue);
     __builtin_prefetch(&line.originalPrice);
     __builtin_prefetch(&line.limitedTimeDiscount);
+    __builtin_prefetch(&line.notJoinDiscountPrice);
 }
 
-}  // namespace
-
-void KeloMenuDatabase::cartPriceInfoUpdate() {
-    // The amounts are read from the lines first and summed after: a line is
-    // large and its amounts lie apart, so in a long cart nearly every read
-    // waits for memory. Read in a loop of their own, those waits overlap
-    // instead of each standing between two sums. They are read a block of
-    // lines at a time into a buffer on the stack: one buffer for the whole
-    // cart was 128 KB at 2,000 lines, which the allocator took from the
-    // system and gave back on every update, faulting its pages in each time.
-    const QList<GoodsCartStruct>& lines = cartInfo_.list;  // const: a shared list would be copied
+// Calls `sum` with what the totals read of each line, in list order. The
+// amounts are read from the lines first and summed after: a line is large
+// and its amounts lie apart, so in a long cart nearly every read waits for
+// memory. Read in a loop of their own, those waits overlap instead of each
+// standing between two sums. They are read a block of lines at a time into
+// a buffer on the stack: one buffer for the whole cart was 128 KB at 2,000
+// lines, which the allocator took from the system and gave back on every
+// update, faulting its pages in each time.
+template <typename Sum>
+void forEachLineAmounts(const QList<GoodsCartStruct>& lines, Sum&& sum) {
     constexpr qsizetype kBlock = 128;
     LineAmounts amounts[kBlock];
-    qint64 c = 0;
-    CartCentsSum packSum, goodsSum, reductionSum;
     for (qsizetype from = 0; from < lines.size(); from += kBlock) {
         const qsizetype n = std::min(kBlock, lines.size() - from);
         for (qsizetype i = 0; i < n; ++i) {
@@ -569,6 +652,7 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
                           line.goodsType == 2 ? line.weightValue : double(line.number),
                           line.originalPrice,
                           limited ? line.limitedTimeDiscount->discountPrice : 0.0,
+                          line.notJoinDiscountPrice,
                           limited};
         }
         // The next block's amounts are fetched while this one is summed,
@@ -577,7 +661,46 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
         const GoodsCartStruct* next = lines.constData() + from + n;
         for (qsizetype i = 0; i < n; ++i) {
             if (i < ahead) prefetchAmounts(next[i]);
-            const LineAmounts& line = amounts[i];
+            sum(amounts[i]);
+        }
+    }
+}
+
+}  // namespace
+
+void KeloMenuDatabase::cartPriceInfoUpdate() {
+    qint64 c = 0;
+    double pack = 0, goods = 0, reductions = 0;
+    const QList<GoodsCartStruct>& lines = cartInfo_.list;  // const: a shared list would be copied
+    if (!cartSums_.known) {
+        // Walked in whole cents: the sums the next taps keep, whose amounts
+        // are then the same in any order.
+        LineCents all;
+        forEachLineAmounts(lines, [&](const LineAmounts& line) {
+            all.count += line.number;
+            all.take(cartMultiFixed2(cartFinite(line.packPrice), line.number), all.pack);
+            all.take(cartFinite(line.totalPrice), all.goods);
+            if (line.cashDiscountPrice > 0) all.take(line.cashDiscountPrice, all.reductions);
+            if (line.limited) {
+                const double off = cartSubtFixed2(cartFinite(line.originalPrice), cartFinite(line.limitedPrice));
+                all.take(cartMultiFixed2(off, line.limitedQuantity), all.reductions);
+            }
+            all.take(cartMultiFixed2(cartFinite(line.notJoinPrice), line.number), all.notJoin);
+        });
+        cartSums_ = {};
+        if (all.exact && all.magnitude < cart_cents::kLimit)
+            cartSums_ = {true, all.count, all.pack, all.goods, all.reductions, all.notJoin, all.magnitude};
+    }
+    if (cartSums_.known) {
+        // Every amount is whole cents: a walk rounding step by step gives these.
+        c = cartSums_.count;
+        pack = orderType_ == 0 ? double(cartSums_.pack) / 100 : 0.0;
+        goods = double(cartSums_.goods) / 100;
+        reductions = double(cartSums_.reductions) / 100;
+    } else {
+        // Some amount is not whole cents: each step rounds, in list order.
+        CartCentsSum packSum, goodsSum, reductionSum;
+        forEachLineAmounts(lines, [&](const LineAmounts& line) {
             c += line.number;
             if (orderType_ == 0) packSum.add(cartMultiFixed2(cartFinite(line.packPrice), line.number));
             goodsSum.add(cartFinite(line.totalPrice));
@@ -586,12 +709,14 @@ void KeloMenuDatabase::cartPriceInfoUpdate() {
                 const double off = cartSubtFixed2(cartFinite(line.originalPrice), cartFinite(line.limitedPrice));
                 reductionSum.add(cartMultiFixed2(off, line.limitedQuantity));
             }
-        }
+        });
+        pack = packSum.value();
+        goods = goodsSum.value();
+        reductions = reductionSum.value();
     }
-    const double pack = packSum.value(), reductions = reductionSum.value();
     cartInfo_.count = c;
     cartInfo_.packPrice = pack;
-    double total = cartNum(DecimalMethod::subt, cartNum(DecimalMethod::add, goodsSum.value(), pack), reductions);
+    double total = cartNum(DecimalMethod::subt, cartNum(DecimalMethod::add, goods, pack), reductions);
     const ServiceFeeMap fees = serviceFeeGetFn_ ? serviceFeeGetFn_() : ServiceFeeMap{};
     const double serviceFee = fees.value(QStringLiteral("totalServiceFee"), 0);
     if (serviceFee > 0) total = cartNum(DecimalMethod::add, total, serviceFee);
@@ -741,6 +866,7 @@ void KeloMenuDatabase::syncOnlineDataToLocal(const CartListModel& serverCart, qi
     // The server's copy of the lines is still the cashier's sale.
     nameCartSale(cart, cartInfo_.saleId);
     cartInfo_ = std::move(cart);
+    forgetCartSums();
     cartRead_ = true;
     // A table's cart is the table's, never the bag saved at the counter.
     if (deskId > 0) judgeSavedCart_ = false;

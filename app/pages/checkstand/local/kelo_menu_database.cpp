@@ -204,6 +204,7 @@ void KeloMenuDatabase::finishLoad(int channel, quint64 load, Promise<Result<Base
             }
             if (!gone.isEmpty()) {
                 cartInfo_.list.removeIf([&gone](const GoodsCartStruct& line) { return gone.contains(line.id); });
+                forgetCartSums();
                 cartPriceInfoUpdate();
                 QMetaObject::invokeMethod(this, [this] { emit savedCartRestored(); }, Qt::QueuedConnection);
                 if (Navigator* nav = Global::navigator()) nav->showToast(t().checkstand.feedback.goodsOffShelf(names.join(u',')));
@@ -501,6 +502,7 @@ void KeloMenuDatabase::localizeTempGoodsIdsSet(const QList<qint64>& ids) {
 
 void KeloMenuDatabase::clearMenuData() {
     cartInfo_.list.clear();
+    forgetCartSums();
     cartPriceInfoUpdate();
     lists_.clear();
     listNames_.clear();
@@ -586,6 +588,7 @@ void KeloMenuDatabase::orderTypeChange(int orderType) {
         kept.append(line);
     }
     cartInfo_.list = std::move(kept);
+    forgetCartSums();
     // The kept lines take the new channel's prices, pack fees and stock.
     syncCartInfoAfterMqttUpdate();
     cartPriceInfoUpdate();
@@ -607,6 +610,7 @@ void KeloMenuDatabase::menuDatabaseClear() {
     for (auto& [channel, waiters] : std::exchange(listWaiters_, {}))
         for (const std::function<void()>& lookUp : waiters) lookUp();
     cartInfo_ = CartListModel::empty();
+    forgetCartSums();
     savedCartWaits_ = false;
     judgeSavedCart_ = false;
     // The bag goes with the cashier who signs out: the next cashier's sign-in
@@ -787,6 +791,7 @@ void KeloMenuDatabase::keloGoodsDetailSyncNext() {
         kept.append(line);
     }
     cartInfo_.list = std::move(kept);
+    forgetCartSums();
     syncCartInfoAfterMqttUpdate();
     cartPriceInfoUpdate();
     requestCateAndGoodsRefresh(true);
@@ -860,6 +865,8 @@ QList<GoodsCartStruct> KeloMenuDatabase::linesNotSold() const {
 }
 
 void KeloMenuDatabase::syncCartInfoAfterMqttUpdate() {
+    // Every line is priced again from its details.
+    forgetCartSums();
     QSet<qint64> gone;
     for (GoodsCartStruct& line : cartInfo_.list) {
         if (line.goodsId == -100) continue;

@@ -162,6 +162,7 @@ public:
     void setCartInfo(CartListModel cart) {
         changingCartOnPurpose();
         cartInfo_ = std::move(cart);
+        forgetCartSums();
         judgeSavedCart_ = false;
     }
     // Sets the order type the totals follow (pack prices for takeout only)
@@ -357,6 +358,39 @@ private:
     Debounced<bool> cateAndGoodsGetFn_{[](bool) {}, std::chrono::milliseconds(1500)};
     Seam<ServiceFeeMap(), "KeloMenuDatabase.serviceFeeGetFn", "pages/checkstand"> serviceFeeGetFn_;
     CartListModel cartInfo_ = CartListModel::empty();
+    // What the totals sum over the lines, in cents, kept as one line is
+    // added, changed or removed, so a tap on a long cart does not walk every
+    // line again. Known only while every amount summed is a whole number of
+    // cents, where the sum is the same in any order; anything else that
+    // changes the lines forgets it, and the next totals walk them all.
+    struct CartSums {
+        bool known = false;
+        qint64 count = 0;
+        qint64 pack = 0;        // each line's pack price times its count
+        qint64 goods = 0;       // the lines' totals
+        qint64 reductions = 0;  // item discounts and joined limited-time discounts
+        qint64 notJoin = 0;     // each line's part no order discount takes, times its count
+        qint64 magnitude = 0;   // the sum of every amount's size: no partial sum exceeds it
+    };
+    CartSums cartSums_;
+    struct LineCents;
+    static LineCents lineCentsOf(const GoodsCartStruct& line);
+    void cartSumsAdd(const LineCents& line, int sign);
+    // Where the first line of each md5 is, counted from the cart's end: a
+    // line put in at the top leaves every other line's place from the end
+    // as it was. Kept by the adds and the count changes that keep the md5;
+    // a removal, a renewed md5 or any other change of the lines forgets it
+    // and the next look-up reads the lines again.
+    QHash<QString, qsizetype> md5FromEnd_;
+    bool md5PlacesKnown_ = false;
+    // The place of the first line with this md5; -1 when none has it.
+    qsizetype firstLineOfMd5(const QString& md5);
+    // The lines were changed other than by one add, count change or
+    // removal: what is kept of them is read again.
+    void forgetCartSums() {
+        cartSums_.known = false;
+        md5PlacesKnown_ = false;
+    }
     bool cartRead_ = false;
     bool savedCartWaits_ = false;   // a start-up load reads the saved cart at its end
     bool judgeSavedCart_ = false;   // the read cart's lines are checked once the channel's details are in

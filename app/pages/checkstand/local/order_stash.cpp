@@ -2,6 +2,7 @@
 
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/daily_number.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/local/must_plan.h"
 #include "pages/checkstand/local/order_remark_config.h"
@@ -85,13 +86,16 @@ QString OrderStashRp::nextAutoNumber() {
     const qint64 brand = savedId(prefs, "KELO_BRAND_ID");
     const QString key = autoNumberKey(brand, store);
     const QString saved = prefs ? prefs->getString(key).value_or(QString()) : QString();
-    const QString today = services_.now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate today = services_.now().date();
     const QString owner = QString::number(brand) + QString::number(store);
     const QStringList parts = saved.split(u'&');
-    const bool restart = saved.isEmpty() || (parts.size() == 3 && parts[2] != owner) || parts.value(1) != today;
+    // Today's count goes on, and so does a later day's (the clock set back).
+    const std::optional<QString> goesOnIn = dailyNumberDay(parts.value(1), today);
+    const bool restart = saved.isEmpty() || (parts.size() == 3 && parts[2] != owner) || !goesOnIn;
     qint64 n = 1;
     if (!restart) n = parts[0].toLongLong() + 1;
-    const QString text = QString::number(n) + u'&' + today + u'&' + owner;
+    const QString day = restart ? today.toString(QStringLiteral("yyyy-MM-dd")) : *goesOnIn;
+    const QString text = QString::number(n) + u'&' + day + u'&' + owner;
     if (prefs) logged(prefs->setString(key, text), "the park number is not saved:");
     return n < 10000 ? QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) : QString::number(n);
 }

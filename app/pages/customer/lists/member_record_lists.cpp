@@ -296,7 +296,17 @@ GoodsOrderListRp::GoodsOrderListRp(GoodsOrderListReqRp* req, std::shared_ptr<Ord
     : MemberPagedListRp(
           req,
           [api = api ? std::move(api) : std::make_shared<OrderApi>()](OrderListReq& q) {
-              return api->orderListGetV2(q);
+              // The list's call still reads a result: a refusal is its envelope, an unknown outcome an error.
+              return api->orderListGetV2(q).map([](const ApiOutcome<OrderListInterface>& r) -> Result<OrderListInterface> {
+                  if (const OrderListInterface* a = r.answer()) return *a;
+                  if (const Refusal* no = r.refusal()) {
+                      OrderListInterface refused;
+                      refused.code = no->code;
+                      refused.msg = no->message;
+                      return refused;
+                  }
+                  return Error::io(r.unknown()->told);
+              });
           },
           parent) {
     req->setList(this);

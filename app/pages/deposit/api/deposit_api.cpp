@@ -5,16 +5,26 @@
 
 namespace kelo {
 
-Future<Result<BaseApiModelEx<DepositSummaryResp>>> DepositApi::summaryGet(const DepositSummaryReq& req) const {
-    return legacyApiCall<BaseApiModelEx<DepositSummaryResp>>(kSummaryPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+using namespace Qt::StringLiterals;
+
+namespace {
+// Money goes back, and the deposit is any terminal's to refund: a lost
+// answer reads the deposit back and tells what the store holds, never
+// whose refund it was.
+const StoreChange kDepositBillRefund{KeloHttpMethod::post, u"api/store/v1/deposit/refund"_s, Settle::toldUnknown,
+                                     u"the deposit read back is told as the store holds it before another refund"_s};
+}  // namespace
+
+Future<ApiOutcome<BaseApiModelEx<DepositSummaryResp>>> DepositApi::summaryGet(const DepositSummaryReq& req) const {
+    return apiCall<BaseApiModelEx<DepositSummaryResp>>(kSummaryPath, KeloHttpMethod::get, {}, req.toJson().toObject());
 }
 
-Future<Result<BaseApiModelEx<DepositDetailsResp>>> DepositApi::detailsGet(const DepositDetailsReq& req) const {
-    return legacyApiCall<BaseApiModelEx<DepositDetailsResp>>(kDetailsPath, KeloHttpMethod::get, {}, req.toJson().toObject());
+Future<ApiOutcome<BaseApiModelEx<DepositDetailsResp>>> DepositApi::detailsGet(const DepositDetailsReq& req) const {
+    return apiCall<BaseApiModelEx<DepositDetailsResp>>(kDetailsPath, KeloHttpMethod::get, {}, req.toJson().toObject());
 }
 
-Future<Result<BaseApiModel>> DepositApi::refund(const DepositRefundReq& req) const {
-    return legacyApiCall<BaseApiModel>(kRefundPath, KeloHttpMethod::post, req.toJson());
+Future<ApiOutcome<BaseApiModel>> DepositApi::refund(const DepositRefundReq& req) const {
+    return apiChange<BaseApiModel>(kDepositBillRefund, req.toJson());
 }
 
 QString depositTypeText(qint64 depositType) {

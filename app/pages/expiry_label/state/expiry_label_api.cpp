@@ -122,35 +122,41 @@ QString ExpiryLabelTemplateResp::printDirection() const {
 
 namespace {
 
+// The store renders the labels; those of a cloud printer it prints itself.
+const StoreChange kExpiryLabelGoodsPrint{KeloHttpMethod::post, u"api/goods/v1/goods/expiry-label-print"_s,
+                                         Settle::safeToResend, u"prints the labels once more"_s};
+const StoreChange kExpiryLabelIngredientPrint{KeloHttpMethod::post, u"api/goods/v1/ingredient/expiry-label-print"_s,
+                                              Settle::safeToResend, u"prints the labels once more"_s};
+
 template <typename T>
-Future<Result<BaseApiModelEx<T>>> expiryGet(const QString& path, const Json::Object& query) {
-    return legacyApiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, false);
+Future<ApiOutcome<BaseApiModelEx<T>>> expiryGet(const QString& path, const Json::Object& query) {
+    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, false);
 }
 
 template <typename T>
-Future<Result<BaseApiModelEx<T>>> expiryPost(const QString& path, const Json& body) {
-    return legacyApiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::post, body, {}, false);
+Future<ApiOutcome<BaseApiModelEx<T>>> expiryPrint(const StoreChange& change, const Json& body) {
+    return apiChange<BaseApiModelEx<T>>(change, body, {}, false);
 }
 
 }  // namespace
 
-Future<Result<BaseApiModelEx<ExpiryLabelGoodsListResp>>> ExpiryLabelApi::storeGoodsListAllGet(
+Future<ApiOutcome<BaseApiModelEx<ExpiryLabelGoodsListResp>>> ExpiryLabelApi::storeGoodsListAllGet(
     const ExpiryLabelGoodsListReq& req) const {
     return expiryGet<ExpiryLabelGoodsListResp>(u"api/goods/v1/store/goods/get-list-all"_s, req.toQuery());
 }
 
-Future<Result<BaseApiModelEx<ExpiryLabelIngredientListResp>>> ExpiryLabelApi::storeIngredientListAllGet(
+Future<ApiOutcome<BaseApiModelEx<ExpiryLabelIngredientListResp>>> ExpiryLabelApi::storeIngredientListAllGet(
     const ExpiryLabelIngredientListReq& req) const {
     return expiryGet<ExpiryLabelIngredientListResp>(u"api/goods/v1/store/ingredient/get-list-all"_s, req.toQuery());
 }
 
-Future<Result<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::storeGoodsCategoryListAllGet(
+Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::storeGoodsCategoryListAllGet(
     qint64 storeId) const {
     return expiryGet<ExpiryLabelCategoryListResp>(u"api/goods/v1/store/goods/get-category-list-all"_s,
                                                   Json::Object{{u"storeId"_s, Json(storeId)}});
 }
 
-Future<Result<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::ingredientCategoryListGet(
+Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::ingredientCategoryListGet(
     qint64 storeId) const {
     return expiryGet<ExpiryLabelCategoryListResp>(
         u"api/goods/v1/ingredient-category/get-list"_s,
@@ -158,19 +164,19 @@ Future<Result<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::ingr
                      {u"getAll"_s, Json(qint64(1))}});
 }
 
-Future<Result<BaseApiModelEx<ExpiryLabelTemplateResp>>> ExpiryLabelApi::labelPrintTplInfoGet(qint64 paperType) const {
+Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> ExpiryLabelApi::labelPrintTplInfoGet(qint64 paperType) const {
     return expiryGet<ExpiryLabelTemplateResp>(u"api/brand/v1/printer/template/brandPrinterLabelTemplateGet"_s,
                                               Json::Object{{u"type"_s, Json(qint64(31))}, {u"paperType"_s, Json(paperType)}});
 }
 
-Future<Result<BaseApiModelEx<ExpiryLabelPrintResp>>> ExpiryLabelApi::goodsExpiryLabelPrint(
+Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> ExpiryLabelApi::goodsExpiryLabelPrint(
     const ExpiryLabelPrintReq& req) const {
-    return expiryPost<ExpiryLabelPrintResp>(u"api/goods/v1/goods/expiry-label-print"_s, req.toJson());
+    return expiryPrint<ExpiryLabelPrintResp>(kExpiryLabelGoodsPrint, req.toJson());
 }
 
-Future<Result<BaseApiModelEx<ExpiryLabelPrintResp>>> ExpiryLabelApi::ingredientExpiryLabelPrint(
+Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> ExpiryLabelApi::ingredientExpiryLabelPrint(
     const ExpiryLabelPrintReq& req) const {
-    return expiryPost<ExpiryLabelPrintResp>(u"api/goods/v1/ingredient/expiry-label-print"_s, req.toJson());
+    return expiryPrint<ExpiryLabelPrintResp>(kExpiryLabelIngredientPrint, req.toJson());
 }
 
 }  // namespace kelo

@@ -6,6 +6,8 @@
 // Row and list readers take an absent or null key as 0, empty text or an
 // empty list; a value of the wrong kind fails the read. The template is read
 // leniently (expiryLabelAsInt and friends): it never fails on a value.
+// Every call comes back taken, refused or unknown (request/api_outcome.h).
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -163,14 +165,14 @@ struct ExpiryLabelPrintResp {
 
 class ExpiryLabelApi {
 public:
-    Future<Result<BaseApiModelEx<ExpiryLabelGoodsListResp>>> storeGoodsListAllGet(const ExpiryLabelGoodsListReq& req) const;
-    Future<Result<BaseApiModelEx<ExpiryLabelIngredientListResp>>> storeIngredientListAllGet(
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelGoodsListResp>>> storeGoodsListAllGet(const ExpiryLabelGoodsListReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelIngredientListResp>>> storeIngredientListAllGet(
         const ExpiryLabelIngredientListReq& req) const;
-    Future<Result<BaseApiModelEx<ExpiryLabelCategoryListResp>>> storeGoodsCategoryListAllGet(qint64 storeId) const;
-    Future<Result<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ingredientCategoryListGet(qint64 storeId) const;
-    Future<Result<BaseApiModelEx<ExpiryLabelTemplateResp>>> labelPrintTplInfoGet(qint64 paperType) const;
-    Future<Result<BaseApiModelEx<ExpiryLabelPrintResp>>> goodsExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;
-    Future<Result<BaseApiModelEx<ExpiryLabelPrintResp>>> ingredientExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> storeGoodsCategoryListAllGet(qint64 storeId) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ingredientCategoryListGet(qint64 storeId) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> labelPrintTplInfoGet(qint64 paperType) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> goodsExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> ingredientExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;
 };
 
 }  // namespace kelo

@@ -117,12 +117,13 @@ void ExpiryLabelRp::init() {
     };
     const qint64 store = storeId_();
     api_.storeGoodsCategoryListAllGet(store).then(this, [this, done](const auto& r) {
-        if (r && r->code == 0 && r->data) update([&](ExpiryLabelState& s) { s.goodsCategories = categoriesOf(*r->data); });
+        if (const auto* a = r.taken(); a && a->data)
+            update([&](ExpiryLabelState& s) { s.goodsCategories = categoriesOf(*a->data); });
         done();
     });
     api_.ingredientCategoryListGet(store).then(this, [this, done](const auto& r) {
-        if (r && r->code == 0 && r->data)
-            update([&](ExpiryLabelState& s) { s.ingredientCategories = categoriesOf(*r->data); });
+        if (const auto* a = r.taken(); a && a->data)
+            update([&](ExpiryLabelState& s) { s.ingredientCategories = categoriesOf(*a->data); });
         done();
     });
 }
@@ -159,26 +160,28 @@ Future<bool> ExpiryLabelRp::fetchList(bool refresh) {
     if (!s.keyword.isEmpty()) req.keyword = s.keyword;
     if (s.activeCategoryId >= 1) req.categoryId = s.activeCategoryId;
     Promise<bool> done;
-    auto handle = [this, n, refresh, done](bool read, qint64 code, const QString& msg, qint64 total,
-                                           QList<ExpiryLabelGoods> rows) {
+    // One answer of either list: its rows made by `rowOf`. A refusal is the
+    // store's (its words shown); an unknown outcome a failed load.
+    auto handle = [this, n, refresh, done](const auto& r, auto rowOf) {
         if (n != requestSeq_) return done.resolve(false);  // a newer request owns the state
-        if (!read) failList(refresh);
-        else applyListResp(std::move(rows), msg, code == 0, refresh, total);
-        done.resolve(read && code == 0);
+        const Refusal* no = r.refusal();
+        const auto* a = r.answer();
+        if (!a && !no) {
+            failList(refresh);
+            return done.resolve(false);
+        }
+        QList<ExpiryLabelGoods> rows;
+        if (a && a->data)
+            for (const auto& item : a->data->list) rows.append(rowOf(item));
+        applyListResp(std::move(rows), no ? no->message : a->msg, no == nullptr, refresh, a && a->data ? a->data->count : 0);
+        done.resolve(no == nullptr);
     };
     if (s.activeType == ExpiryLabelGoodsType::goods) {
-        api_.storeGoodsListAllGet(req).then(this, [handle](const auto& r) {
-            QList<ExpiryLabelGoods> rows;
-            if (r && r->data)
-                for (const auto& item : r->data->list) rows.append(ExpiryLabelGoods::fromGoods(item));
-            handle(bool(r), r ? r->code : -1, r ? r->msg : QString(), r && r->data ? r->data->count : 0, rows);
-        });
+        api_.storeGoodsListAllGet(req).then(
+            this, [handle](const auto& r) { handle(r, [](const ExpiryLabelGoodsItem& i) { return ExpiryLabelGoods::fromGoods(i); }); });
     } else {
         api_.storeIngredientListAllGet(req).then(this, [handle](const auto& r) {
-            QList<ExpiryLabelGoods> rows;
-            if (r && r->data)
-                for (const auto& item : r->data->list) rows.append(ExpiryLabelGoods::fromIngredient(item));
-            handle(bool(r), r ? r->code : -1, r ? r->msg : QString(), r && r->data ? r->data->count : 0, rows);
+            handle(r, [](const ExpiryLabelIngredientItem& i) { return ExpiryLabelGoods::fromIngredient(i); });
         });
     }
     return done.future();
@@ -309,14 +312,15 @@ Future<bool> ExpiryLabelPrintRp::fetchTemplate() {
     Promise<bool> done;
     api_.labelPrintTplInfoGet(state().paperType).then(this, [this, generation, done](const auto& r) {
         if (generation != generation_) return done.resolve(false);  // a newer fetch owns the state
-        const bool got = r && r->code == 0 && r->data;
+        const auto* a = r.taken();
+        const bool got = a && a->data;
         update([&](ExpiryLabelPrintState& s) {
             s.isTemplateLoading = false;
             if (got) {
-                s.templ = *r->data;
+                s.templ = *a->data;
                 s.templateErrorMessage.clear();
             } else {
-                const QString msg = r ? r->msg : QString();
+                const QString msg = r.refusal() ? r.refusal()->message : QString();
                 s.templateErrorMessage = msg.isEmpty() ? t().goods.expiryLabel.feedback.templateLoadFailed : msg;
             }
         });
@@ -397,10 +401,13 @@ void ExpiryLabelPrintRp::print(const QList<ExpiryLabelGoods>& rows, bool isTest)
     for (const ExpiryLabelGoods& row : rows) req.ids.append(row.id);
     const bool goodsTab = !list_ || list_->state().activeType == ExpiryLabelGoodsType::goods;
     auto call = goodsTab ? api_.goodsExpiryLabelPrint(req) : api_.ingredientExpiryLabelPrint(req);
-    call.then(this, [this](const Result<BaseApiModelEx<ExpiryLabelPrintResp>>& r) {
+    call.then(this, [this](const ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>& outcome) {
         const auto& fb = t().goods.expiryLabel.feedback;
-        if (!r) return finishPrint(fb.printFailed);
-        if (r->code != 0 || !r->data) return finishPrint(r->msg.isEmpty() ? fb.printFailed : r->msg);
+        // Its answer lost, a cloud printer may have printed the labels: not told as failed.
+        if (outcome.unknown()) return finishPrint(fb.printUnknown);
+        if (const Refusal* no = outcome.refusal()) return finishPrint(no->message.isEmpty() ? fb.printFailed : no->message);
+        const auto* r = outcome.taken();
+        if (!r->data) return finishPrint(r->msg.isEmpty() ? fb.printFailed : r->msg);
         if (r->data->printData.isEmpty()) return finishPrint(fb.noPrintData);
         PrintTaskProcessor* tasks = printer_ ? printer_->printTaskProcessor() : nullptr;
         const std::optional<ExpiryLabelQueued> queued = queueLabelJobs(r->data->printData, tasks);

@@ -104,7 +104,8 @@ Future<bool> DeskSummaryRespRp::fetch(bool isReset) {
     const quint64 generation = generation_;
     const qint64 page = page_;
     Promise<bool> done;
-    deskSummaryGet(deskSummaryBody(req_(), page)).then(this, [this, generation, page, done](const auto& r) {
+    deskSummaryGet(deskSummaryBody(req_(), page)).then(this, [this, generation, page, done](const auto& outcome) {
+        const auto* r = outcome.taken();
         if (generation != generation_) {
             done.resolve(false);
             return;

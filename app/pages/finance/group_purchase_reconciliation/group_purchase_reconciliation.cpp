@@ -102,7 +102,8 @@ Future<bool> GroupPurchaseReconciliationRespRp::fetch() {
     const Json body = groupDataBody(req, storeId_());
     if (!latest_.begin(body)) return Future<bool>::ready(false);
     Promise<bool> done;
-    groupDataGet(body).then(this, [this, req, done](const Result<BaseApiModelEx<AssistantVerifyCouponBillResp>>& r) {
+    groupDataGet(body).then(this, [this, req, done](const ApiOutcome<BaseApiModelEx<AssistantVerifyCouponBillResp>>& outcome) {
+        const auto* r = outcome.taken();
         if (!latest_.end()) {
             // The filter changed meanwhile: this answer is the old filter's.
             fetch().then(this, [done](bool ok) { done.resolve(ok); });

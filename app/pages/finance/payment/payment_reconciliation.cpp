@@ -136,7 +136,8 @@ Future<bool> PaymentReconciliationIncludedInTotalRp::fetch() {
     Promise<bool> done;
     QPointer<PaymentReconciliationIncludedInTotalRp> self(this);
     reconciliationIncludedInTotalGet().then(
-        this, [self, done](const Result<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>& r) {
+        this, [self, done](const ApiOutcome<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>& outcome) {
+            const auto* r = outcome.taken();
             self->readBusy_ = false;
             if (!r || r->code != 0 || !r->data) {
                 done.resolve(false);
@@ -153,7 +154,15 @@ Future<bool> PaymentReconciliationIncludedInTotalRp::set(bool value) {
     writeBusy_ = true;
     Promise<bool> done;
     QPointer<PaymentReconciliationIncludedInTotalRp> self(this);
-    reconciliationIncludedInTotalSet(value).then(this, [self, value, done](const Result<BaseApiModel>& r) {
+    reconciliationIncludedInTotalSet(value).then(this, [self, value, done](const ApiOutcome<BaseApiModel>& outcome) {
+        const auto* r = outcome.taken();
+        if (outcome.unknown()) {
+            // Its answer lost, the switch may be set: the store's value is
+            // read back and shown (setting it again does no harm).
+            self->writeBusy_ = false;
+            self->fetch().then(self, [self, value, done](bool read) { done.resolve(read && self->state() == value); });
+            return;
+        }
         self->writeBusy_ = false;
         const bool saved = r && r->code == 0;
         if (saved) self->setState(value);
@@ -177,7 +186,8 @@ Future<bool> PaymentReconciliationRespRp::fetch() {
     const Json body = reconciliationBody(req);
     if (!latest_->begin(body)) return Future<bool>::ready(false);
     Promise<bool> done;
-    reconciliationDataGet(body).then(this, [this, req, done](const Result<BaseApiModelEx<PaymentReconciliationResp>>& r) {
+    reconciliationDataGet(body).then(this, [this, req, done](const ApiOutcome<BaseApiModelEx<PaymentReconciliationResp>>& outcome) {
+        const auto* r = outcome.taken();
         if (!latest_->end()) {
             // The filter or the setting changed meanwhile: this answer is the old one's.
             fetch().then(this, [done](bool ok) { done.resolve(ok); });

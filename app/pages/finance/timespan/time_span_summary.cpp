@@ -78,7 +78,8 @@ Future<bool> TimeSpanSummaryRespRp::fetch() {
     const Json body = timeSpanSummaryBody(req_());
     if (!latest_.begin(body)) return Future<bool>::ready(false);
     Promise<bool> done;
-    timeSpanSummaryGet(body).then(this, [this, done](const Result<BaseApiModelEx<TimeSpanSummaryResp>>& r) {
+    timeSpanSummaryGet(body).then(this, [this, done](const ApiOutcome<BaseApiModelEx<TimeSpanSummaryResp>>& outcome) {
+        const auto* r = outcome.taken();
         if (!latest_.end()) {
             // The filter changed meanwhile: this answer is the old filter's.
             fetch().then(this, [done](bool ok) { done.resolve(ok); });

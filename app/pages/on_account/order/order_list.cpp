@@ -86,8 +86,9 @@ void OnAccountOrderListRp::resetQuery() {
 Future<bool> OnAccountOrderDetailRp::fetch(qint64 orderId) {
     Promise<bool> out;
     OnAccountApi().onAccountOrderDetailGet(orderId).then(this, [this, out](const auto& r) {
-        const bool ok = r && r->code == 0 && r->data;
-        if (ok) detail = *r->data;
+        const auto* a = r.taken();
+        const bool ok = a && a->data;
+        if (ok) detail = *a->data;
         setState(state() + 1);
         out.resolve(ok);
     });
@@ -418,15 +419,54 @@ DialogOnAccountRefund::DialogOnAccountRefund(OnAccountOrderDetailResp detail, st
 void DialogOnAccountRefund::confirm() {
     if (busy_) return;
     busy_ = true;
+    // A refund whose answer was lost is read back before anything goes again.
+    if (unsettled_) return readBack();
     QPointer<DialogOnAccountRefund> self(this);
-    OnAccountApi().repaymentOrderRefund(detail_.id, remark_).then(this, [self](const Result<BaseApiModel>& r) {
+    OnAccountApi().repaymentOrderRefund(detail_.id, remark_).then(this, [self](const ApiOutcome<BaseApiModel>& r) {
         if (!self) return;
-        const bool ok = r && r->code == 0;
+        if (r.unknown()) {
+            self->unsettled_ = true;
+            self->readBack();
+            return;
+        }
+        const bool ok = r.taken() != nullptr;
         const auto refunded = self->onRefunded_;
         self->busy_ = false;
         KeloNavigator::pop(self);
         if (!ok) return;
         if (Navigator* nav = Global::navigator()) nav->showToast(t().onAccount.refundDialog.success);
+        if (refunded) refunded();
+    });
+}
+
+void DialogOnAccountRefund::readBack() {
+    QPointer<DialogOnAccountRefund> self(this);
+    OnAccountApi().onAccountOrderDetailGet(detail_.id).then(this, [self](const auto& r) {
+        if (!self) return;
+        self->busy_ = false;
+        const auto& tr = t().onAccount.refundDialog;
+        Navigator* nav = Global::navigator();
+        const auto* a = r.taken();
+        if (!a || !a->data) {
+            // Not read: still unknown, and the next Confirm reads first.
+            if (nav) nav->showToast(tr.lostUnknown);
+            return;
+        }
+        self->unsettled_ = false;
+        const OnAccountOrderDetailResp& held = *a->data;
+        if (held.state == 1) {
+            // Not refunded: Confirm refunds it.
+            if (nav) nav->showToast(tr.lostNotRefunded);
+            return;
+        }
+        // Refunded at the store: by this try or by another terminal, as the
+        // store names who and when.
+        const auto refunded = self->onRefunded_;
+        KeloNavigator::pop(self);
+        if (nav)
+            nav->showAlert({.content = tr.lostRefunded(held.refundTime,
+                                                       onAccountUserWithMobile(held.refundUserName, held.refundUserMobile)),
+                            .height = 200, .hideCancel = true});
         if (refunded) refunded();
     });
 }

@@ -117,6 +117,9 @@ class DialogOnAccountRefund : public KeloDialogLayout {
     Q_OBJECT
 public:
     // `onRefunded` runs once the back-end refunded it (the drawer closes and the list reloads).
+    // A refund whose answer was lost is read back: refunded, the store's
+    // refund time and operator are told; not, the dialog stays; not read,
+    // the next Confirm reads it before anything is sent.
     DialogOnAccountRefund(OnAccountOrderDetailResp detail, std::function<void()> onRefunded, QWidget* parent = nullptr);
     void confirm();
     bool busy() const { return busy_; }
@@ -125,8 +128,10 @@ public:
 private:
     OnAccountOrderDetailResp detail_;
     std::function<void()> onRefunded_;
+    void readBack();
     QString remark_;
     bool busy_ = false;
+    bool unsettled_ = false;
 };
 
 }  // namespace kelo

@@ -151,8 +151,9 @@ OnAccountDetails::OnAccountDetails(const QVariant& personId, QWidget* parent)
 
 void OnAccountDetails::getPersonDetail() {
     OnAccountApi().onAccountPersonDetailGet(pager_.params.personId).then(this, [this](const auto& r) {
-        if (!r || r->code != 0 || !r->data) return;
-        person_ = *r->data;
+        const auto* a = r.taken();
+        if (!a || !a->data) return;
+        person_ = *a->data;
         showTop();
     });
 }
@@ -418,8 +419,9 @@ OnAccountOrderDetailsDialog::OnAccountOrderDetailsDialog(qint64 recordId, QWidge
 
 void OnAccountOrderDetailsDialog::getList() {
     OnAccountApi().onAccountRepaymentOrderDetailGet(recordId_, keyword_).then(this, [this](const auto& r) {
-        if (!r || r->code != 0) return;
-        rows_ = r->data ? r->data->list : QList<OnAccountRepaymentOrderDetailsItem>{};
+        const auto* a = r.taken();
+        if (!a) return;
+        rows_ = a->data ? a->data->list : QList<OnAccountRepaymentOrderDetailsItem>{};
         refresh();
     });
 }

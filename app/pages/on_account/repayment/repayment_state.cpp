@@ -4,12 +4,14 @@
 #include "utils/clock.h"
 #include "utils/decimal.h"
 #include "utils/json/model.h"
+#include "router/navigator.h"
 #include "widgets/common/kelo_navigator.h"
 
 #include <QDateTime>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelo {
 
@@ -21,24 +23,40 @@ MemberSalePayFlow::Config repaymentPayConfig() {
     OnAccountApi api;
     return {.pay =
                 [api](const Json::Object& p) {
-                    // A pay answer of code 0 without data paid nothing: a failed pay call.
-                    return api.repaymentPay(p).map([](const Result<OrderPayInterface>& r) -> Result<OrderPayInterface> {
-                        if (!r || r->code != 0 || r->data) return r;
-                        OrderPayInterface failed = *r;
-                        failed.code = -1;
-                        return failed;
+                    return api.repaymentPay(p).map([](const ApiOutcome<OrderPayInterface>& r) -> Result<OrderPayInterface> {
+                        // No answer read: the flow polls a scanned code as a
+                        // customer still paying (it may have been charged) and
+                        // tells a shown code's failure.
+                        if (const Unknown* lost = r.unknown()) return Error::io(lost->told);
+                        if (const Refusal* no = r.refusal()) {
+                            OrderPayInterface refused = r.answer() ? *r.answer() : OrderPayInterface{};
+                            refused.code = no->code;
+                            refused.msg = no->message;
+                            return refused;
+                        }
+                        // A pay answer of code 0 without data paid nothing: a failed pay call.
+                        OrderPayInterface paid = *r.taken();
+                        if (!paid.data) paid.code = -1;
+                        return paid;
                     });
                 },
             .check =
                 [api](const Json::Object& p) {
                     return api.orderPayStatusCheck(p).map(
-                        [](const Result<BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>>& r)
+                        [](const ApiOutcome<BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>>& r)
                             -> Result<BaseApiModelEx<DepositOrderStatusCheck>> {
-                            if (!r) return r.error();
+                            // A check whose answer was lost is a failed poll, never the store's "no".
+                            if (const Unknown* lost = r.unknown()) return Error::io(lost->told);
                             BaseApiModelEx<DepositOrderStatusCheck> out;
-                            out.code = r->code;
-                            out.msg = r->msg;
-                            if (r->data) out.data = DepositOrderStatusCheck{.payFinish = r->data->payFinish};
+                            if (const Refusal* no = r.refusal()) {
+                                out.code = no->code;
+                                out.msg = no->message;
+                                return out;
+                            }
+                            const auto& a = *r.taken();
+                            out.code = a.code;
+                            out.msg = a.msg;
+                            if (a.data) out.data = DepositOrderStatusCheck{.payFinish = a.data->payFinish};
                             return out;
                         });
                 },
@@ -48,6 +66,41 @@ MemberSalePayFlow::Config repaymentPayConfig() {
             .statusExceptionText = [] { return t().onAccount.paymentFlow.payStatusErrorRetry; },
             .errorTopic = u"mrepayment checkout error"_s,
             .queryNamesMember = false};
+}
+
+bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
+
+// The holder's repayment records as the store lists them now, newest first:
+// after a lost repayment, and before each tap until it is settled, what is
+// new since the try and like it (the way it was paid, the amount and the
+// discount) is shown to the cashier. Such a record may be this repayment or
+// another terminal's: it never reads as paid.
+Future<MemberSaleListedOrders> repaymentRecords(qint64 personId, double price, double discount, qint64 payType) {
+    OnAccountDetailsReq req;
+    req.orderType = 2;
+    req.personId = personId;
+    const OnAccountRange range = onAccountDefaultRange(kelo::Clock::now());
+    req.time = range.time;
+    req.timeSpan = range.timeSpan;
+    return OnAccountApi().onAccountDetailsGet(req).map(
+        [price, discount, payType](const ApiOutcome<BaseApiModelEx<OnAccountDetailsResp>>& r) -> MemberSaleListedOrders {
+            const auto* a = r.taken();
+            if (!a) return std::nullopt;
+            QList<MemberSaleListedOrder> out;
+            if (!a->data) return out;
+            for (const OnAccountDetailsItem& rec : a->data->list) {
+                if (rec.orderType != 2) continue;
+                // The record's amount is what it wrote off or what was paid.
+                const bool like = rec.payType == payType && sameMoney(rec.discountPrice, discount) &&
+                                  (sameMoney(rec.price, price) || sameMoney(rec.price, price + discount));
+                out << MemberSaleListedOrder{
+                    .id = rec.id,
+                    .likeThisSale = like,
+                    .shown = t().onAccount.repayment.lostRecordLine(rec.orderNo, QString::number(rec.price, 'f', 2),
+                                                                     rec.payTypeText, rec.createTime)};
+            }
+            return out;
+        });
 }
 
 double money(double a, double b, DecimalMethod m) {
@@ -61,8 +114,9 @@ Future<bool> OnAccountPersonInfoRp::fetch(qint64 personId) {
     Promise<bool> out;
     OnAccountApi().onAccountPersonDetailGet(personId).then(this, [this, out](const auto& r) {
         // Code 0 without a holder is no holder: the old one stays.
-        const bool ok = r && r->code == 0 && r->data;
-        if (ok) person = *r->data;
+        const auto* a = r.taken();
+        const bool ok = a && a->data;
+        if (ok) person = *a->data;
         setState(state() + 1);
         out.resolve(ok);
     });
@@ -114,20 +168,23 @@ double OnAccountRepaymentPreviewRp::dueOf(const QList<qint64>& ids) const {
     return sum;
 }
 
-Future<bool> OnAccountRepaymentPreviewRp::fetch() {
+Future<bool> OnAccountRepaymentPreviewRp::fetch(bool keepAmounts) {
     Promise<bool> out;
     const quint64 ask = ++asked_;
-    OnAccountApi().onAccountRepaymentPreview(req).then(this, [this, out, ask](const auto& r) {
-        const bool ok = r && r->code == 0;
+    OnAccountApi().onAccountRepaymentPreview(req).then(this, [this, out, ask, keepAmounts](const auto& r) {
+        const auto* a = r.taken();
+        const bool ok = a != nullptr;
         // An older preview's answer (a type tapped twice) changes nothing.
         if (ask != asked_) return out.resolve(ok);
         if (ok) {
-            payments = r->data ? r->data->payments : QList<qint64>{};
-            paymentWay = r->data ? r->data->paymentWay : QList<qint64>{};
-            orderList = r->data ? r->data->orderList : QList<OnAccountRepaymentPreviewOrderItem>{};
-            dueAmount = req.repaymentType == 1 ? (r->data ? r->data->amount : 0) : dueOf(params_.state().orderIds);
-            params_.set(u"repaymentPrice"_s, dueAmount);
-            params_.set(u"discountPrice"_s, 0.0);
+            payments = a->data ? a->data->payments : QList<qint64>{};
+            paymentWay = a->data ? a->data->paymentWay : QList<qint64>{};
+            orderList = a->data ? a->data->orderList : QList<OnAccountRepaymentPreviewOrderItem>{};
+            dueAmount = req.repaymentType == 1 ? (a->data ? a->data->amount : 0) : dueOf(params_.state().orderIds);
+            if (!keepAmounts) {
+                params_.set(u"repaymentPrice"_s, dueAmount);
+                params_.set(u"discountPrice"_s, 0.0);
+            }
         }
         setState(state() + 1);
         out.resolve(ok);
@@ -168,11 +225,25 @@ void OnAccountRepaymentSubmitRp::handleRepaymentSubmit(const QWidget* context, c
     sale.saleKey = QString::fromUtf8(Json::write(Json(submitted)));
     sale.customPayType = [this, method] { return method == memberPayWay::custom ? params_.edit().payType : qint64(0); };
     const bool online = memberPayWay::isOnline(method);
+    // The holder names the lost repayment kept beyond the page.
+    sale.memberId = preview_.req.personId;
+    sale.listedOrders = [personId = preview_.req.personId, price = p.repaymentPrice, discount = p.discountPrice,
+                         payType = p.payType] { return repaymentRecords(personId, price, discount, payType); };
+    sale.memberReread = [this] {
+        if (onReread) onReread();
+    };
     sale.submit = [this, online] {
         return OnAccountApi().repaymentSubmit(params_.edit()).map([online](const auto& r) -> MemberSaleSubmitted {
-            if (!r) return {};
-            if (r->code != 0) return {.orderId = 0, .refused = true};
-            const qint64 id = r->data ? r->data->orderId : 0;
+            if (r.refusal()) return {.orderId = 0, .refused = true};
+            if (const Unknown* lost = r.unknown()) {
+                // A code repayment without its order paid nothing; the counter's
+                // lost one is told by the flow with the holder's records.
+                if (online)
+                    if (Navigator* nav = Global::navigator()) nav->showToast(lost->told);
+                return {};
+            }
+            const auto& a = *r.taken();
+            const qint64 id = a.data ? a.data->orderId : 0;
             // Cash and custom are done with the submit, id or not; a code pays the order it names.
             return {.orderId = id > 0 ? id : (online ? 0 : 1), .refused = false};
         });
@@ -181,7 +252,14 @@ void OnAccountRepaymentSubmitRp::handleRepaymentSubmit(const QWidget* context, c
 }
 
 OnAccountRepaymentState::OnAccountRepaymentState(MemberSaleServices services, TimerSource& timers)
-    : preview(params), submit(preview, params, std::move(services), timers) {}
+    : preview(params), submit(preview, params, std::move(services), timers) {
+    // A repayment left unknown may have moved the holder's figures: the page
+    // shows the store's, the amounts the cashier is taking stay as they are.
+    submit.onReread = [this] {
+        person.fetch(preview.req.personId);
+        preview.fetch(true);
+    };
+}
 
 bool OnAccountRepaymentState::canPay(const QWidget* context) const {
     const auto& p = params.state();

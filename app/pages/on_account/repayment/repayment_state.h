@@ -19,6 +19,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 namespace kelo {
@@ -65,8 +67,9 @@ public:
     // The default range anew: the 30 days ending today.
     void resetRange();
     // True on code 0. Only the newest request's answer is applied; a
-    // successful one sets the repayment to the amount due and the discount to 0.
-    Future<bool> fetch();
+    // successful one sets the repayment to the amount due and the discount
+    // to 0, unless `keepAmounts` (what is due read again under a payment).
+    Future<bool> fetch(bool keepAmounts = false);
     // The sum of waitPayPrice of the listed orders whose id is in `ids`.
     double dueOf(const QList<qint64>& ids) const;
 
@@ -88,6 +91,8 @@ public:
     bool submitting() const { return flow_.isSubmitting(); }
     // The page was taken off the screen: the poll ends.
     void cancelPoll() { flow_.cancelPoll(); }
+    // Reads the holder and what is due again (a repayment left unknown may have moved them).
+    std::function<void()> onReread;
 
 private:
     OnAccountRepaymentPreviewRp& preview_;

@@ -191,8 +191,9 @@ TEST_F(OnAccountTest, readers_are_strict_and_an_envelope_without_data_gives_noth
     item.set(u"id"_s, Json(601.0));
     backend.addRule({.path = u"api/store/v1/onAccount/person-list"_s,
                      .body = envelope(Json::object({{"count", 1}, {"list", Json::array({item})}, {"personOnAccount", 1}}))});
-    auto ok = await(api.onAccountPersonLsGet({}));
-    ASSERT_TRUE(ok) << ok.error().message.toStdString();
+    auto read = await(api.onAccountPersonLsGet({}));
+    const auto* ok = read.taken();
+    ASSERT_TRUE(ok) << (read.unknown() ? read.unknown()->told.toStdString() : std::string("refused"));
     EXPECT_EQ(ok->data->list.front().id, 601);
     EXPECT_EQ(ok->data->list.front().usedAmount, 12.0);
     for (const Json& remark : {Json(), Json(nullptr)}) {
@@ -203,21 +204,22 @@ TEST_F(OnAccountTest, readers_are_strict_and_an_envelope_without_data_gives_noth
         else bad.set(u"remark"_s, Json(nullptr));
         backend.addRule({.path = u"api/store/v1/onAccount/person-list"_s,
                          .body = envelope(Json::object({{"count", 1}, {"list", Json::array({bad})}, {"personOnAccount", 1}}))});
-        EXPECT_FALSE(await(api.onAccountPersonLsGet({}))) << "a holder without remark reads";
+        EXPECT_FALSE(await(api.onAccountPersonLsGet({})).taken()) << "a holder without remark reads";
     }
     backend.clearRules();
     backend.addRule({.path = u"api/store/v1/onAccount/person-list"_s, .body = Json::object({{"code", 0}, {"msg", ""}})});
     EXPECT_EQ(await(api.personOnAccountGet()), 0);
     // The refund path keeps its leading slash; the poll is silent.
     backend.addRule({.path = u"/api/store/v1/onAccount/repayment-order-refund"_s, .body = envelope(Json())});
-    EXPECT_TRUE(await(api.repaymentOrderRefund(5, u"多付"_s)));
+    EXPECT_TRUE(await(api.repaymentOrderRefund(5, u"多付"_s)).taken());
     const auto refunds = sent(u"/api/store/v1/onAccount/repayment-order-refund"_s);
     ASSERT_EQ(refunds.size(), 1);
     EXPECT_EQ(refunds[0].bodyJson()->toObject().size(), 2u);
     backend.addRule({.path = u"api/store/v1/assistant/onAccount/check-order-pay"_s,
                      .body = Json::object({{"code", 500}, {"msg", "busy"}})});
-    EXPECT_TRUE(await(api.orderPayStatusCheck({{u"orderId"_s, Json(5)}, {u"isQuery"_s, false}})));
-    EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+    EXPECT_TRUE(await(api.orderPayStatusCheck({{u"orderId"_s, Json(5)}, {u"isQuery"_s, false}})).refusal());
+    // Silent: the holders' unreadable answers above were told, the refused poll is not.
+    EXPECT_FALSE(toast().contains(u"busy"_s)) << toast().toStdString();
 }
 
 TEST_F(OnAccountTest, the_editor_checks_in_order_and_compares_the_pins_even_while_they_are_off) {

@@ -15,6 +15,7 @@
 #include "widgets/common/kelo_tap_area.h"
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
+#include "router/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,10 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QCoreApplication>
+#include <QSet>
+
+#include <cmath>
 
 namespace kelo {
 
@@ -32,6 +37,56 @@ constexpr int kRowWidth = 550;
 // 88 as designed; the English labels need more.
 int editorLabelWidth() { return LocaleSettings::instance().currentLocale() == AppLocale::en ? 120 : 88; }
 constexpr double kMaxAmount = 999999999.99;
+
+// A holder's add whose answer was lost: what was sent, and the holders the
+// store listed under its name just before. It stays until a read of the
+// holders settles it, for the life of the process: the next Confirm, in
+// this dialog or one opened again, reads them before anything is sent.
+struct PersonLostCreate {
+    OnAccountPersonEditReq sent;
+    QSet<qint64> before;
+};
+std::optional<PersonLostCreate>& personLostCreate() {
+    static std::optional<PersonLostCreate> lost;
+    return lost;
+}
+
+QString holderMobile(const QString& mobile) { return mobile == u"0" ? QString() : mobile; }
+
+// A listed holder with every value a create sent (the PIN itself is never listed).
+bool holderAsSent(const OnAccountPersonListItem& p, const OnAccountPersonEditReq& r) {
+    return p.name == r.name && holderMobile(p.mobile) == holderMobile(r.mobile) && p.remark == r.remark &&
+           std::abs(p.amount - r.amount) < 0.005 && p.openPayPassword == r.openPayPassword;
+}
+
+// The holders the store lists under `name`; none when they could not be read.
+Future<std::optional<QList<OnAccountPersonListItem>>> holdersNamed(const QString& name) {
+    return OnAccountApi()
+        .onAccountPersonLsGet({.keywords = name, .page = 1, .pageSize = 100})
+        .map([](const ApiOutcome<BaseApiModelEx<OnAccountPersonLsResp>>& r)
+                 -> std::optional<QList<OnAccountPersonListItem>> {
+            const auto* a = r.taken();
+            if (!a) return std::nullopt;
+            return a->data ? a->data->list : QList<OnAccountPersonListItem>{};
+        });
+}
+
+QSet<qint64> holderIds(const QList<OnAccountPersonListItem>& list) {
+    QSet<qint64> ids;
+    for (const auto& p : list) ids.insert(p.id);
+    return ids;
+}
+
+void tellEditor(const QString& content, bool alert) {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    if (!alert) {
+        nav->showToast(content);
+        return;
+    }
+    nav->showAlert({.title = t().onAccount.personEditor.lostUnknownTitle, .content = content, .height = 200,
+                    .hideCancel = true});
+}
 
 QLabel* editorNote(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -247,14 +302,109 @@ void PersonEditorDialog::confirm() {
         return;
     }
     saving_ = true;
-    const OnAccountPersonEditReq& body = req_;
-    OnAccountApi api;
-    auto call = body.id < 1 ? api.personCreate(body) : api.personEdit(body);
+    if (req_.id >= 1) return saveEdit();
+    // An add whose answer was lost is settled before anything goes again.
+    if (personLostCreate()) return settleLostCreate(true);
     QPointer<PersonEditorDialog> self(this);
-    call.then(this, [self](const Result<BaseApiModel>& r) {
+    // The holders under the name before the add: one new since then with all
+    // that was sent is what a lost answer may have made.
+    holdersNamed(req_.name).then(this, [self](const std::optional<QList<OnAccountPersonListItem>>& before) {
+        if (!self) return;
+        if (!before) {
+            self->saving_ = false;  // the client has told why; nothing was sent
+            return;
+        }
+        self->sendCreate(holderIds(*before));
+    });
+}
+
+void PersonEditorDialog::sendCreate(const QSet<qint64>& before) {
+    const OnAccountPersonEditReq body = req_;
+    QPointer<PersonEditorDialog> self(this);
+    // Held by the application: a lost answer is kept even when the dialog
+    // was closed meanwhile.
+    OnAccountApi().personCreate(body).then(qApp, [self, body, before](const ApiOutcome<BaseApiModel>& r) {
+        if (r.unknown()) {
+            personLostCreate() = PersonLostCreate{.sent = body, .before = before};
+            if (self) self->settleLostCreate(false);
+            return;
+        }
         if (!self) return;
         self->saving_ = false;
-        if (r && r->code == 0) KeloNavigator::pop(self, true);
+        if (r.taken()) KeloNavigator::pop(self, true);
+    });
+}
+
+void PersonEditorDialog::settleLostCreate(bool sendIfNotTaken) {
+    QPointer<PersonEditorDialog> self(this);
+    holdersNamed(personLostCreate()->sent.name)
+        .then(this, [self, sendIfNotTaken](const std::optional<QList<OnAccountPersonListItem>>& now) {
+            if (!self) return;
+            std::optional<PersonLostCreate>& lost = personLostCreate();
+            const auto& tr = t().onAccount.personEditor;
+            if (!lost) {
+                self->saving_ = false;
+                return;
+            }
+            if (!now) {
+                self->saving_ = false;
+                tellEditor(tr.lostUnknownUnread, true);
+                return;
+            }
+            QList<OnAccountPersonListItem> fresh;
+            for (const auto& p : *now)
+                if (!lost->before.contains(p.id) && holderAsSent(p, lost->sent)) fresh << p;
+            if (fresh.size() == 1) {
+                // The one holder new since the add, with all it sent: the add was taken.
+                lost.reset();
+                self->saving_ = false;
+                KeloNavigator::pop(self, true);
+                return;
+            }
+            if (fresh.isEmpty()) {
+                // Nothing like it since: the add was not taken.
+                lost.reset();
+                if (sendIfNotTaken) return self->sendCreate(holderIds(*now));
+                self->saving_ = false;
+                tellEditor(tr.lostNotSaved, false);
+                return;
+            }
+            // Several alike: this add may be among them, or none of them.
+            QStringList lines;
+            for (const auto& p : fresh)
+                lines << tr.lostPersonLine(p.name, holderMobile(p.mobile), QString::number(p.amount, 'f', 2));
+            self->saving_ = false;
+            tellEditor(tr.lostUnknownListed(lines.join(u'\n')), true);
+        });
+}
+
+void PersonEditorDialog::saveEdit() {
+    const OnAccountPersonEditReq body = req_;
+    QPointer<PersonEditorDialog> self(this);
+    OnAccountApi().personEdit(body).then(this, [self, body](const ApiOutcome<BaseApiModel>& r) {
+        if (!self) return;
+        if (r.taken()) {
+            self->saving_ = false;
+            KeloNavigator::pop(self, true);
+            return;
+        }
+        if (r.refusal()) {
+            self->saving_ = false;
+            return;
+        }
+        // Its answer lost, the edit may have been saved: the holder as the
+        // store holds it tells, and sending it again would do no harm.
+        OnAccountApi().onAccountPersonDetailGet(body.id).then(self, [self, body](const auto& held) {
+            if (!self) return;
+            self->saving_ = false;
+            const auto* a = held.taken();
+            if (!a || !a->data) return tellEditor(t().onAccount.personEditor.editUnknown, false);
+            const OnAccountPersonDetailResp& p = *a->data;
+            if (p.name == body.name && holderMobile(p.mobile) == holderMobile(body.mobile) && p.remark == body.remark &&
+                std::abs(p.amount - body.amount) < 0.005)
+                return KeloNavigator::pop(self, true);
+            tellEditor(t().onAccount.personEditor.lostNotSaved, false);
+        });
     });
 }
 

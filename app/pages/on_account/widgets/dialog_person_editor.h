@@ -2,6 +2,11 @@
 // Adds or edits an account holder: name, mobile, note, credit limit and the
 // PIN asked at on-account purchases. Closes with true once the back-end
 // accepted the save; Cancel or a tap outside closes it without a value.
+// An add whose answer was lost is settled by the holders read back: the one
+// new since the add with all it sent proves it; none, and it was not taken;
+// several, and the cashier is told it is unknown. Until a read settles it,
+// every Confirm to add reads the holders before anything is sent. An edit
+// whose answer was lost is read back; sending it again does no harm.
 //
 //   KeloNavigator::showDialog(this, new PersonEditorDialog(req, usedAmount))
 //       .then(this, [this](const QVariant& saved) { if (saved.isValid()) reload(); });
@@ -10,6 +15,7 @@
 #include "widgets/common/kelo_form_input.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <optional>
 
@@ -53,6 +59,12 @@ private:
     void buildForm();
     void showPin();
     QString amountText() const;
+    // The add, with the ids of the holders listed under its name before it.
+    void sendCreate(const QSet<qint64>& before);
+    // Reads the holders after a lost add; `sendIfNotTaken`: a tap that goes
+    // on with this add when nothing shows the lost one taken.
+    void settleLostCreate(bool sendIfNotTaken);
+    void saveEdit();
 
     OnAccountPersonEditReq req_;
     double minAmount_;

@@ -1,6 +1,7 @@
 #include "pages/order/detail/order_detail_rp.h"
 
 #include "i18n/translations.h"
+#include "pages/order/models/order_code_tables.h"
 #include "router/navigator.h"
 #include "utils/format/date_format.h"
 
@@ -52,9 +53,9 @@ Future<bool> OrderDetailRp::fetch(qint64 orderId, OrderDetailFetchOptions option
     orderId_ = orderId;
     Promise<bool> done;
     api_.orderDetailGet(orderId, options.notCheckStoreId)
-        .then(this, [this, orderId, options, done](const Result<OrderDetailInterface>& r) {
-            const bool ok = r && r->code == 0;
-            finishFetch(orderId, r ? std::optional<OrderDetailInterface>(*r) : std::nullopt, ok, options, done);
+        .then(this, [this, orderId, options, done](const ApiOutcome<OrderDetailInterface>& r) {
+            const OrderDetailInterface* a = r.taken();
+            finishFetch(orderId, a ? std::optional<OrderDetailInterface>(*a) : std::nullopt, a != nullptr, options, done);
         });
     return done.future();
 }
@@ -88,13 +89,16 @@ void OrderDetailRp::finishFetch(qint64 requested, const std::optional<OrderDetai
     // An answer without data leaves no detail; the counts are still asked
     // for (as an order of type 0), the rider and the report flag stay.
     orderDetail_ = answer->data;
+    // Read again: what an unknown outcome left unread is known now.
+    if (readBeforeNext_ == requested) readBeforeNext_ = 0;
     if (orderDetail_)
         for (OrderDetailSpliceOrderDish& dish : orderDetail_->spliceOrderDish) dish.isExpanded = false;
     const qint64 deskOrderId = orderDetail_ && orderDetail_->isAfterPay ? orderDetail_->deskOrderId : 0;
     const qint64 orderType = orderDetail_ ? orderDetail_->orderType : 0;
     api_.orderPrintCountGet(requested, deskOrderId, orderType)
-        .then(this, [this, requested, end](const Result<OrderPrintCount>& counts) {
-            printCount_ = counts ? *counts : OrderPrintCount{};
+        .then(this, [this, requested, end](const ApiOutcome<OrderPrintCount>& counts) {
+            const OrderPrintCount* read = counts.taken();
+            printCount_ = read ? *read : OrderPrintCount{};
             auto report = [this, end] {
                 if (orderDetail_) {
                     const Result<QDateTime> created = parseDateTime(orderDetail_->createTime);
@@ -118,9 +122,10 @@ void OrderDetailRp::finishFetch(qint64 requested, const std::optional<OrderDetai
 Future<bool> OrderDetailRp::thirdDeliveryFetch(qint64 orderId) {
     Promise<bool> done;
     api_.thirdOrderDeliveryInfoGet(orderId).then(
-        this, [this, done](const Result<BaseApiModelEx<ThirdTakeoutStoreGetDeliveryInfoResp>>& r) {
-            const bool ok = r && r->code == 0 && r->data;
-            if (ok) thirdDeliveryInfo_ = *r->data;
+        this, [this, done](const ApiOutcome<BaseApiModelEx<ThirdTakeoutStoreGetDeliveryInfoResp>>& r) {
+            const auto* a = r.taken();
+            const bool ok = a && a->data;
+            if (ok) thirdDeliveryInfo_ = *a->data;
             done.resolve(ok);
         });
     return done.future();
@@ -129,8 +134,10 @@ Future<bool> OrderDetailRp::thirdDeliveryFetch(qint64 orderId) {
 Future<bool> OrderDetailRp::updateAddress(const OrderUpdateAddressReq& request) {
     if (!beginOperation()) return Future<bool>::ready(false);
     Promise<bool> done;
-    api_.orderUpdateAddress(request).then(this, [this, done](const Result<BaseApiModel>& r) {
-        if (!(r && r->code == 0)) {
+    if (readFirst(done)) return done.future();
+    api_.orderUpdateAddress(request).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        if (const Unknown* lost = r.unknown()) return settleUnknown(*lost, UnknownOf::step, done);
+        if (!r.taken()) {
             endOperation();
             done.resolve(false);
             return;
@@ -159,10 +166,6 @@ void toastText(const QString& text) {
 Json nullable(const std::optional<QString>& v) { return v ? Json(*v) : Json(nullptr); }
 Json nullable(const std::optional<qint64>& v) { return v ? Json(*v) : Json(nullptr); }
 
-// A transport failure reads as an envelope with a non-zero code; an
-// unreadable answer has no code at all.
-qint64 codeOf(const Result<BaseApiModel>& r) { return r ? r->code : -1; }
-
 // In the map, replaces or appends `key`.
 void putKey(Json::Object& map, const QString& key, Json value) {
     for (Json::Member& m : map)
@@ -179,6 +182,8 @@ bool hasNonNull(const Json::Object& map, QStringView key) {
     return false;
 }
 
+constexpr qint64 kOrderClosedState = -10;
+
 bool inRefundException(const OrderDetailModel& order) {
     const qint64 a = order.abnormalType.value_or(0);
     return a == 2 || a == 3;
@@ -186,14 +191,63 @@ bool inRefundException(const OrderDetailModel& order) {
 
 }  // namespace
 
-Future<bool> OrderDetailRp::guarded(const std::function<Future<Result<BaseApiModel>>()>& send) {
+Future<bool> OrderDetailRp::guarded(const std::function<Future<ApiOutcome<BaseApiModel>>()>& send, UnknownOf what) {
     if (!beginOperation()) return Future<bool>::ready(false);
     Promise<bool> done;
-    send().then(this, [this, done](const Result<BaseApiModel>& r) {
-        const qint64 code = codeOf(r);
+    if (readFirst(done)) return done.future();
+    send().then(this, [this, done, what](const ApiOutcome<BaseApiModel>& r) {
+        if (const Unknown* lost = r.unknown()) return settleUnknown(*lost, what, done);
+        // Refused: the client has shown the back-end's words.
+        const qint64 code = r.taken() ? 0 : r.refusal()->code;
         orderOperated(code).then(this, [done, code](bool) { done.resolve(code == 0); });
     });
     return done.future();
+}
+
+bool OrderDetailRp::readFirst(const Promise<bool>& done) {
+    if (readBeforeNext_ == 0 || readBeforeNext_ != orderId_) return false;
+    // The order an unknown outcome left unread is read before anything is
+    // sent for it: the cashier acts on what the store holds.
+    fetch(orderId_, {.updateLs = true}).then(this, [this, done](bool read) {
+        endOperation();
+        toastText(read ? t().order.operator_.outcomeOrderRead : t().order.operator_.outcomeOrderUnread);
+        done.resolve(false);
+    });
+    return true;
+}
+
+void OrderDetailRp::settleUnknown(const Unknown& lost, UnknownOf what, const Promise<bool>& done) {
+    // It may have gone through: never told as failed. The order is read
+    // again and the cashier told what it shows; unread, the next operation
+    // on it reads it first.
+    qCWarning(lcOrderDetail) << "an operation on order" << orderId_ << "has an unknown outcome:" << lost.told;
+    const qint64 id = orderId_;
+    fetch(id, {.updateLs = true}).then(this, [this, id, what, done](bool read) {
+        if (!read) readBeforeNext_ = id;
+        endOperation();
+        tellUnknown(what, read && orderDetail_ && orderDetail_->id == id);
+        done.resolve(false);
+    });
+}
+
+void OrderDetailRp::tellUnknown(UnknownOf what, bool read) {
+    const auto& tx = t().order.operator_;
+    QStringList lines{tx.outcomeUnknown};
+    if (!read) {
+        lines << tx.outcomeOrderUnread;
+    } else {
+        const OrderDetailModel& order = *orderDetail_;
+        lines << tx.outcomeOrderNow(orderStateText(order.orderType, order.state));
+        if (what == UnknownOf::cancel && order.state == kOrderClosedState) lines << t().order.refundAttempt.orderClosed;
+        if (what == UnknownOf::refundException)
+            lines << (inRefundException(order) ? tx.refundExceptionStill : tx.refundExceptionGone);
+    }
+    if (Navigator* nav = Global::navigator())
+        (void)nav->showAlert({.title = tx.outcomeUnknownTitle,
+                              .content = lines.join(u'\n'),
+                              .height = 152 + 24 * int(lines.size() - 1),
+                              .width = 480,
+                              .hideCancel = true});
 }
 
 Future<bool> OrderDetailRp::orderOperated(qint64 code) {
@@ -221,7 +275,7 @@ Future<bool> OrderDetailRp::orderCancel(qint64 closeType, qint64 orderId, bool o
                               {"authPassword", nullable(extras.authPassword)},
                               {"refundType", nullable(extras.refundType)},
                               {"isShop", qint64(orderType.value_or(0) == 4 ? 1 : 0)}});
-    return guarded([this, body] { return api_.orderCancel(body); });
+    return guarded([this, body] { return api_.orderCancel(body); }, UnknownOf::cancel);
 }
 
 Future<bool> OrderDetailRp::orderAccept(qint64 orderId) {
@@ -229,7 +283,8 @@ Future<bool> OrderDetailRp::orderAccept(qint64 orderId) {
 }
 
 Future<bool> OrderDetailRp::orderRefuse(qint64 orderId) {
-    return guarded([this, orderId] { return api_.orderRefuse(Json::object({{"id", orderId}})); });
+    // A refused order is refunded and closed, as a cancel.
+    return guarded([this, orderId] { return api_.orderRefuse(Json::object({{"id", orderId}})); }, UnknownOf::cancel);
 }
 
 Future<bool> OrderDetailRp::orderFinishMake(qint64 orderId) {
@@ -265,10 +320,12 @@ Future<bool> OrderDetailRp::orderPrint(Json::Object map) {
     const Json body(map);
     auto sent = hasNonNull(map, u"deskOrderId") ? api_.orderAfterPayPrint(body) : api_.orderPrint(body);
     Promise<bool> done;
-    sent.then(this, [this, done](const Result<BaseApiModel>& r) {
-        const bool ok = codeOf(r) == 0;
-        if (ok) {
-            toastText(t().order.operator_.printCommandSent);
+    sent.then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        // Lost on the way back, the tickets may print: told so, and the
+        // counts read again show what the store printed.
+        if (ok || r.unknown()) {
+            toastText(ok ? t().order.operator_.printCommandSent : t().order.operator_.printCommandUnknown);
             QPointer<OrderDetailRp> self(this);
             delay_(std::chrono::seconds(1), [self] {
                 if (self) self->refreshPrintCount();
@@ -283,9 +340,10 @@ Future<bool> OrderDetailRp::orderPrint(Json::Object map) {
 Future<bool> OrderDetailRp::payCodeOrderPrint(const Json::Object& map) {
     if (!beginOperation()) return Future<bool>::ready(false);
     Promise<bool> done;
-    api_.payCodeOrderPrint(Json(map)).then(this, [this, done](const Result<BaseApiModel>& r) {
-        const bool ok = codeOf(r) == 0;
+    api_.payCodeOrderPrint(Json(map)).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
         if (ok) toastText(t().order.operator_.printCommandSent);
+        else if (r.unknown()) toastText(t().order.operator_.printCommandUnknown);
         endOperation();
         done.resolve(ok);
     });
@@ -297,10 +355,11 @@ void OrderDetailRp::refreshPrintCount() {
     const qint64 id = orderId_;
     const qint64 deskOrderId = orderDetail_ && orderDetail_->isAfterPay ? orderDetail_->deskOrderId : 0;
     const qint64 orderType = orderDetail_ ? orderDetail_->orderType : 0;
-    api_.orderPrintCountGet(id, deskOrderId, orderType).then(this, [this, id](const Result<OrderPrintCount>& counts) {
+    api_.orderPrintCountGet(id, deskOrderId, orderType).then(this, [this, id](const ApiOutcome<OrderPrintCount>& counts) {
         // Counts of an order no longer shown would label another's button.
         if (id != orderId_) return;
-        printCount_ = counts ? *counts : OrderPrintCount{};
+        const OrderPrintCount* read = counts.taken();
+        printCount_ = read ? *read : OrderPrintCount{};
         bump();
     });
 }
@@ -322,15 +381,20 @@ Future<Result<bool>> OrderDetailRp::submitRefundException(const OrderDetailModel
         return Future<Result<bool>>::ready(false);
     }
     operating_ = true;
+    Promise<bool> readDone;
+    if (readFirst(readDone)) return readDone.future().map([](bool ok) { return Result<bool>(ok); });
     auto sent = complete ? api_.refundComplete(orderId, logId) : api_.retryRefund(orderId, logId);
     Promise<Result<bool>> done;
-    sent.then(this, [this, done, orderId](const Result<BaseApiModel>& r) {
-        if (!r) {
-            endOperation();
-            done.resolve(r.error());
+    sent.then(this, [this, done, orderId](const ApiOutcome<BaseApiModel>& r) {
+        if (const Unknown* lost = r.unknown()) {
+            // The refund may have gone through: the order read again tells
+            // the cashier whether it still shows the failed refund.
+            Promise<bool> settled;
+            settled.future().then(this, [done](bool ok) { done.resolve(ok); });
+            settleUnknown(*lost, UnknownOf::refundException, settled);
             return;
         }
-        if (r->code != 0) {
+        if (!r.taken()) {
             endOperation();
             done.resolve(false);
             return;

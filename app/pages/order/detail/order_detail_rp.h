@@ -97,7 +97,11 @@ public:
 
     // Operations. Each completes with true when the back-end answered code 0;
     // false at once (nothing sent, nothing shown) while another runs. On code
-    // 0 they toast "Done" and refetch the order with its list row.
+    // 0 they toast "Done" and refetch the order with its list row. An
+    // operation whose answer is lost may have gone through: the order is
+    // read again and the cashier told that its outcome is not known, with
+    // the order as the store shows it; when that read fails too, the next
+    // operation on the order reads it first and sends nothing.
     Future<bool> orderCancel(qint64 closeType, qint64 orderId, bool orderPrint, std::optional<qint64> orderType,
                              const OrderCancelExtras& extras = {});
     Future<bool> orderAccept(qint64 orderId);
@@ -126,15 +130,22 @@ public:
     // Retries the failed refund of `order` (the order the dialog was opened
     // for), or in complete mode confirms it was refunded otherwise. Checked
     // against the order now loaded first: when the refund left its exception
-    // meanwhile, a toast and false, nothing sent. An unreadable answer is
-    // passed on as the error.
+    // meanwhile, a toast and false, nothing sent. A lost answer is settled as
+    // the operations' (false, the order read again and the cashier told).
     Future<Result<bool>> submitRefundException(const OrderDetailModel& order, bool complete);
 
     // Flips one splice-order dish open or closed; an unknown id changes nothing.
     void toggleExpansion(qint64 dishId);
 
 private:
-    Future<bool> guarded(const std::function<Future<Result<BaseApiModel>>()>& send);
+    // What an operation whose outcome is unknown tells beside the order's state.
+    enum class UnknownOf { step, cancel, refundException };
+    Future<bool> guarded(const std::function<Future<ApiOutcome<BaseApiModel>>()>& send, UnknownOf what = UnknownOf::step);
+    // The order an unknown outcome left unread is read first (true: nothing
+    // is sent, `done` is resolved false once it was read).
+    bool readFirst(const Promise<bool>& done);
+    void settleUnknown(const Unknown& lost, UnknownOf what, const Promise<bool>& done);
+    void tellUnknown(UnknownOf what, bool read);
     void finishFetch(qint64 requested, const std::optional<OrderDetailInterface>& answer, bool ok,
                      OrderDetailFetchOptions options, Promise<bool> done);
     void bump();
@@ -147,6 +158,8 @@ private:
     ThirdTakeoutStoreGetDeliveryInfoResp thirdDeliveryInfo_;
     bool showNewReport_ = false;
     bool operating_ = false;
+    // The order whose operation's outcome is unknown and could not be read after it.
+    qint64 readBeforeNext_ = 0;
     int changes_ = 0;
     Seam<void(qint64 orderId, qint64 state, std::optional<qint64> abnormalType), "OrderDetailRp.rowPatch",
          "pages/order">

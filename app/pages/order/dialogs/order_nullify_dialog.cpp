@@ -128,12 +128,16 @@ QList<SettlementInfoItem*> OrderNullifyDialog::tenderRows() const { return rows_
 void OrderNullifyDialog::handleOrderNullify() {
     if (busy_) return;
     busy_ = true;
-    OrderApi().orderNullify(id_).then(this, [this](const Result<BaseApiModel>& answer) {
+    OrderApi().orderNullify(id_).then(this, [this](const ApiOutcome<BaseApiModel>& answer) {
         busy_ = false;
-        if (!answer || answer->code != 0) return;  // the HTTP client has shown why
+        if (answer.refusal()) return;  // the HTTP client has shown why
+        // Lost on the way back, it may have voided the order: the dialog
+        // closes without marking the row, and the cashier is told to check.
         QPointer<KeloRouteStack> stack = KeloRouteStack::of(this);
-        KeloNavigator::pop(this, 1);
-        if (stack) stack->showToast(t().order.nullifyDialog.operationSuccess);
+        const bool voided = answer.taken() != nullptr;
+        if (voided) KeloNavigator::pop(this, 1);
+        else KeloNavigator::pop(this);
+        if (stack) stack->showToast(voided ? t().order.nullifyDialog.operationSuccess : t().order.nullifyDialog.outcomeUnknown);
     });
 }
 

@@ -143,7 +143,8 @@ OrderRejectDialog::OrderRejectDialog(OrderRejectDialogArgs args, ProviderScope* 
     setChild(column);
     rebuild();
 
-    OrderApi().orderCancelInfoGet(args_.orderId).then(this, [this](const Result<BaseApiModelEx<OrderFullRefundInfoResp>>& r) {
+    OrderApi().orderCancelInfoGet(args_.orderId).then(this, [this](const ApiOutcome<BaseApiModelEx<OrderFullRefundInfoResp>>& outcome) {
+        const auto* r = outcome.answer();
         apply(r && r->data ? std::optional<OrderFullRefundInfoResp>(*r->data) : std::nullopt);
     });
 }

@@ -181,10 +181,10 @@ void OrderBatchPrintLs::load() {
     refresh();
     QPointer<OrderBatchPrintLs> self(this);
     OrderListReq toSend = sent_;
-    api_->orderListGetV2(toSend, false).then(this, [self](const Result<OrderListInterface>& r) {
+    api_->orderListGetV2(toSend, false).then(this, [self](const ApiOutcome<OrderListInterface>& r) {
         if (!self) return;
-        if (r && r->data) self->orders_ = r->data->list;
-        else if (!r) qCWarning(lcOrderList).noquote() << "batch print list unreadable:" << r.error().message;
+        if (const OrderListInterface* a = r.answer(); a && a->data) self->orders_ = a->data->list;
+        else if (const Unknown* u = r.unknown(); u && u->answerUnread) qCWarning(lcOrderList) << "batch print list unreadable";
         self->selection_.clear();
         for (int i = 0; i < self->orders_.size(); ++i) self->selection_.append(i);
         self->loading_ = false;
@@ -311,7 +311,9 @@ void OrderBatchPrintLs::print(const Json::Object& choice) {
     api_->orderBatchPrint(Json(std::move(body))).then(this, [self](const auto& r) {
         if (!self) return;
         self->printing_ = false;
-        if (r && r->code == 0) KeloNavigator::showToast(self, t().order.operator_.printCommandSent);
+        if (r.taken()) KeloNavigator::showToast(self, t().order.operator_.printCommandSent);
+        // Lost on the way back, the tickets may print: never a failure over them.
+        else if (r.unknown()) KeloNavigator::showToast(self, t().order.operator_.printCommandUnknown);
     });
 }
 

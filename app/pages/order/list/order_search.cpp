@@ -192,11 +192,12 @@ Future<bool> OrderAreaPickupCodeFilter::load() {
     req.pageSize = 999;
     req.storeId = holders_->req()->current().storeId;
     Promise<bool> done;
-    holders_->list()->api()->areaPickupCodeList(req).then(this, [this, done](const auto& r) {
+    holders_->list()->api()->areaPickupCodeList(req).then(this, [this, done](const auto& outcome) {
         loading_ = false;
         const QList<Promise<bool>> waiting = std::exchange(waiting_, {});
+        const auto* r = outcome.answer();
         if (!r) {
-            qCWarning(lcOrderList).noquote() << "pickup points unreadable:" << r.error().message;
+            qCWarning(lcOrderList) << "pickup points not read";
             done.resolve(false);
             for (const Promise<bool>& w : waiting) w.resolve(false);
             return;

@@ -67,9 +67,10 @@ int FullRefundFlow::quantityOf(qint64 orderGoodsId) const {
 }
 
 void FullRefundFlow::start() {
-    api_.orderCanRefundInfoGet(orderId_).then(this, [this](const Result<BaseApiModelEx<OrderCanRefundInfoModel>>& r) {
+    api_.orderCanRefundInfoGet(orderId_).then(this, [this](const ApiOutcome<BaseApiModelEx<OrderCanRefundInfoModel>>& outcome) {
+        const auto* r = outcome.taken();
         // A refusal leaves the page empty: the client has shown the message.
-        if (!r || r->code != 0 || !r->data) return;
+        if (!r || !r->data) return;
         info_ = *r->data;
         Json lines = Json::array();
         orderedTotal_ = 0;
@@ -108,17 +109,17 @@ void FullRefundFlow::recalculate() {
     // Everything selected: the back-end splits the whole order itself.
     if (orderedTotal_ == selectedTotal_) resetTenders(true);
     const qint64 seq = ++sent_;
-    api_.orderRefundDataCalc(params_).then(this, [this, seq](const Result<OrderRefundDataCalcInterface>& r) { onCalc(seq, r); });
+    api_.orderRefundDataCalc(params_).then(this, [this, seq](const ApiOutcome<OrderRefundDataCalcInterface>& r) { onCalc(seq, r); });
 }
 
-void FullRefundFlow::onCalc(qint64 seq, const Result<OrderRefundDataCalcInterface>& r) {
+void FullRefundFlow::onCalc(qint64 seq, const ApiOutcome<OrderRefundDataCalcInterface>& answer) {
     // An answer to an earlier map than the latest one sent says nothing of
     // the refund as it stands now.
     if (seq != sent_) {
         qCDebug(lcRefund) << "calc answer" << seq << "dropped, latest is" << sent_;
         return;
     }
-    if (r && r->code == 0 && r->data) {
+    if (const OrderRefundDataCalcInterface* r = answer.taken(); r && r->data) {
         calc_ = *r->data;
         lineRefunds_.clear();
         // Lines the order does not have are ignored; of repeated entries the last wins.
@@ -246,7 +247,7 @@ Future<RefundOutcome> FullRefundFlow::submit(const std::optional<RefundAuthorisa
     // The map as Confirm saw it: a stepper tapped while the records are read changes nothing sent.
     const Json body = submissionBody();
     submission_
-        ->submit(askedOf(body), [this, body] { return api_.orderRefundSubmit(body, LostAnswerTold::byCaller); },
+        ->submit(askedOf(body), [this, body] { return api_.orderRefundSubmit(body); },
                  decideResend)
         .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;

@@ -115,7 +115,7 @@ signals:
 
 private:
     void recalculate();
-    void onCalc(qint64 seq, const Result<OrderRefundDataCalcInterface>& answer);
+    void onCalc(qint64 seq, const ApiOutcome<OrderRefundDataCalcInterface>& answer);
     void resetTenders(bool deposit);
     void countSelected();
     void set(const QString& key, Json value) { params_.set(key, std::move(value)); }

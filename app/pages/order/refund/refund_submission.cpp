@@ -165,9 +165,10 @@ QList<OpenRefundAttempt> RefundSubmission::openAttempts() const { return attempt
 Future<std::optional<RefundRecordsRead>> RefundSubmission::readRecords() const {
     // Quiet: the outcome's notice tells a records read that failed, without a toast over it.
     return api_.orderRefundInfoGet(orderId_, false).map(
-        [](const Result<BaseApiModelEx<OrderRefundInfoModel>>& r) -> std::optional<RefundRecordsRead> {
-            if (!r || r->code != 0 || !r->data) return std::nullopt;
-            return RefundRecordsRead{.records = r->data->refundDetail, .orderClosed = r->data->state == kOrderClosedState};
+        [](const ApiOutcome<BaseApiModelEx<OrderRefundInfoModel>>& r) -> std::optional<RefundRecordsRead> {
+            const auto* a = r.taken();
+            if (!a || !a->data) return std::nullopt;
+            return RefundRecordsRead{.records = a->data->refundDetail, .orderClosed = a->data->state == kOrderClosedState};
         });
 }
 
@@ -243,14 +244,19 @@ void RefundSubmission::send(const RefundAsked& asked, const Send& send, const st
         attempt.records = before->records;
         attempt.before = recordKeys(before->records);
     }
-    send().then(this, [this, attempt, out](const Result<BaseApiModel>& r) {
-        if (r && r->code == 0) {
+    send().then(this, [this, attempt, out](const ApiOutcome<BaseApiModel>& r) {
+        if (r.taken()) {
             out.resolve({.fate = RefundFate::taken, .sent = true});
             return;
         }
-        // Refused, or taken with its answer lost: the order's records, read
-        // again, tell which.
-        const std::optional<QString> untold = r ? std::nullopt : std::optional<QString>(r.error().message);
+        // Refused: nothing was done, the client has shown why.
+        if (r.refusal()) {
+            out.resolve({.fate = RefundFate::notTaken, .sent = true});
+            return;
+        }
+        // No answer: taken or not, the order's records, read again, tell
+        // whether it was not made.
+        const std::optional<QString> untold = r.unknown()->told;
         readRecords().then(this, [this, attempt, untold, out](const std::optional<RefundRecordsRead>& records) {
             OpenRefundAttempt a = attempt;
             if (!records) {

@@ -21,12 +21,14 @@
 // still without proof, is sent only when the cashier, shown the records,
 // says so (`decide`), else nothing is sent.
 //
-// The submission asks the client to leave a lost answer's failure to it
-// (LostAnswerTold::byCaller): the outcome is told once, as unknown while it
-// is, and that failure only once the refund is known not made.
+// The client leaves a lost answer's failure to the submission (a change's
+// unknown outcome is its caller's): the outcome is told once, as unknown
+// while it is, and that failure only once the refund is known not made. A
+// refusal is the back-end's word that nothing was done: not taken, its words
+// shown by the client.
 //
 //   auto* submission = new RefundSubmission(orderId, this);
-//   submission->submit(asked, [body] { return OrderApi().orderRefundSubmit(body, LostAnswerTold::byCaller); })
+//   submission->submit(asked, [body] { return OrderApi().orderRefundSubmit(body); })
 //       .then(this, [this](const RefundOutcome& outcome) { ... });
 #include "pages/order/api/order_api.h"
 #include "provider/provider_scope.h"
@@ -146,9 +148,8 @@ inline const Provider<RefundAttempts> refundAttemptsProvider{
 class RefundSubmission : public QObject {
     Q_OBJECT
 public:
-    // Sends the refund; an error is an answer that never came (or did not
-    // read), its message the failure the client held back.
-    using Send = std::function<Future<Result<BaseApiModel>>()>;
+    // Sends the refund.
+    using Send = std::function<Future<ApiOutcome<BaseApiModel>>()>;
 
     // The open attempts are those of the scope that `parent` is shown in.
     explicit RefundSubmission(qint64 orderId, QObject* parent = nullptr);

@@ -364,17 +364,22 @@ Future<Result<bool>> OrderListRp::fetch() {
     const OrderListReq sent = orderListCopy(q);
     OrderListReq toSend = sent;
     Promise<Result<bool>> out;
-    api_->orderListGetV2(toSend, true).then(this, [this, seq, sent, out](const Result<OrderListInterface>& r) {
+    api_->orderListGetV2(toSend, true).then(this, [this, seq, sent, out](const ApiOutcome<OrderListInterface>& outcome) {
         if (seq != fetchSeq_) {
             out.resolve(false);
             return;
         }
-        if (!r) {
+        if (const Unknown* u = outcome.unknown(); u && u->answerUnread) {
             loading_ = false;
-            qCWarning(lcOrderList).noquote() << "order page unreadable:" << r.error().message;
-            out.resolve(r.error());
+            qCWarning(lcOrderList).noquote() << "order page unreadable";
+            out.resolve(Error::type(u->told));
             return;
         }
+        // A refusal, or no answer at all, carries what the back-end's
+        // refusal carries: no rows.
+        const OrderListInterface* r = outcome.answer();
+        static const OrderListInterface kNone;
+        if (!r) r = &kNone;
         QList<OrderListItem> fresh = r->data ? r->data->list : QList<OrderListItem>{};
         for (auto& row : fresh) prepareRow(row);
         if (sent.page == 1) {
@@ -395,7 +400,7 @@ Future<Result<bool>> OrderListRp::fetch() {
                               r->data ? r->data->deliverList : QList<DeliveryItem>{});
         loading_ = false;
         emit changed();
-        out.resolve(r->code == 0);
+        out.resolve(outcome.taken() != nullptr);
     });
     return out.future();
 }

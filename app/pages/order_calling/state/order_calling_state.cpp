@@ -31,11 +31,6 @@ void callingToast(const QString& text) {
     if (Navigator* nav = Global::navigator()) nav->showToast(text);
 }
 
-// The answer's code, or -1 when the request gave no readable envelope.
-template <typename T>
-qint64 callingCode(const Result<T>& r) {
-    return r ? r->code : -1;
-}
 
 }  // namespace
 
@@ -161,10 +156,11 @@ Future<bool> OrderCallingLsRepository::fetch(OrderCallingFetchOptions options) {
     Promise<bool> done;
     const bool refresh = options.isRefresh;
     const OrderCallingLsReq sent = query;
-    api.orderCallingLsGet(sent).then(this, [this, done, refresh, sent](const Result<BaseApiModelEx<OrderCallingLsResp>>& r) {
+    api.orderCallingLsGet(sent).then(this, [this, done, refresh, sent](const ApiOutcome<BaseApiModelEx<OrderCallingLsResp>>& outcome) {
         loading = false;
-        if (!r) qCWarning(lcOrderCalling).noquote() << "calling list unreadable:" << r.error().message;
-        const bool ok = r && r->code == 0 && r->data;
+        if (const Unknown* u = outcome.unknown(); u && u->answerUnread) qCWarning(lcOrderCalling) << "calling list unreadable";
+        const auto* r = outcome.taken();
+        const bool ok = r && r->data;
         if (ok) {
             OrderCallingLsResp reply = *r->data;
             // The mode in force when the answer arrives decides how it is kept.
@@ -217,15 +213,17 @@ Future<bool> OrderCallingLsRepository::finishAllInOnce(std::optional<QList<qint6
             done.resolve(false);
             return;
         }
-        api.orderCallingFinish(ids, withCall).then(this, [this, done, past](const Result<BaseApiModel>& r) {
+        api.orderCallingFinish(ids, withCall).then(this, [this, done, past](const ApiOutcome<BaseApiModel>& r) {
             finishing = false;
-            const bool ok = callingCode(r) == 0;
-            if (ok) {
+            const bool ok = r.taken() != nullptr;
+            // Lost on the way back, the orders may be finished: the list is
+            // read again all the same, and the cashier told it is not known.
+            if (ok || r.unknown()) {
                 orderCallingLater(scope_, 1000, this, [this, past] {
                     resetPage(true);
                     fetch({.history = past, .isRefresh = true});
                 });
-                toast(t().orderCalling.feedback.operationSuccess);
+                toast(ok ? t().orderCalling.feedback.operationSuccess : t().orderCalling.feedback.finishUnknown);
             }
             done.resolve(ok);
         });
@@ -252,16 +250,19 @@ Future<bool> OrderCallingLsRepository::finishAllInOnce(std::optional<QList<qint6
 Future<bool> OrderCallingLsRepository::callingOrderStatusChange(qint64 orderId, qint64 orderType, qint64 status,
                                                                 OrderCallingStepOptions options) {
     const Json body = Json::object({{QStringLiteral("id"), Json(orderId)}});
-    Future<Result<BaseApiModel>> step;
+    Future<ApiOutcome<BaseApiModel>> step;
     if (status == 10) step = orderApi.orderAccept(body);
     else if (status == 20) step = orderApi.orderFinishMake(body);
     else if (status == 30 && orderType != 1) step = orderApi.orderFinish(body);
     else return Future<bool>::ready(false);
     Promise<bool> done;
-    step.then(this, [this, done, options](const Result<BaseApiModel>& r) {
-        const bool ok = callingCode(r) == 0;
-        if (ok) {
-            toast(t().orderCalling.feedback.operationSuccess);
+    step.then(this, [this, done, options](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        // Lost on the way back, the order may have moved on: the list is read
+        // again, so the next tap acts on the status the store holds, never on
+        // the one shown before.
+        if (ok || r.unknown()) {
+            toast(ok ? t().orderCalling.feedback.operationSuccess : t().orderCalling.feedback.stepUnknown);
             if (!options.notFetch) fetch({.history = options.isHistory});
         }
         done.resolve(ok);
@@ -271,9 +272,10 @@ Future<bool> OrderCallingLsRepository::callingOrderStatusChange(qint64 orderId, 
 
 Future<bool> OrderCallingLsRepository::noticeRepeat(qint64 orderId) {
     Promise<bool> done;
-    api.orderCallingRepeat(orderId).then(this, [this, done](const Result<BaseApiModel>& r) {
-        const bool ok = callingCode(r) == 0;
+    api.orderCallingRepeat(orderId).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
         if (ok) toast(t().orderCalling.feedback.notifySentSuccess);
+        else if (r.unknown()) toast(t().orderCalling.feedback.notifyUnknown);
         done.resolve(ok);
     });
     return done.future();
@@ -287,11 +289,11 @@ Future<QList<qint64>> TodayOrderCallingCount::fetch(bool notice) {
     // Today's whole queue, whatever the board's filters.
     const OrderCallingLsReq query = OrderCallingReq::build(callingToday(scope_));
     Promise<QList<qint64>> done;
-    OrderCallingApi().orderCallingLsGet(query).then(this, [this, done, notice](const Result<BaseApiModelEx<OrderCallingLsResp>>& r) {
+    OrderCallingApi().orderCallingLsGet(query).then(this, [this, done, notice](const ApiOutcome<BaseApiModelEx<OrderCallingLsResp>>& outcome) {
         // The inlet shakes on every counted notice, also when the count failed.
         if (notice) ++counter_;
         QList<qint64> ids;
-        if (r && r->code == 0 && r->data) {
+        if (const auto* r = outcome.taken(); r && r->data) {
             unfinishedCount = orderCallingUnfinished(*r->data);
             ids.reserve(r->data->list.size());
             for (const MealScreenOrderListItem& row : r->data->list) ids << row.id;
@@ -314,21 +316,27 @@ Future<bool> OrderCallingDetail::fetch(qint64 orderId) {
     value_.error.reset();
     emit changed();
     Promise<bool> done;
-    orderApi.orderDetailGet(orderId, false).then(this, [this, done](const Result<OrderDetailInterface>& r) {
+    orderApi.orderDetailGet(orderId, false).then(this, [this, done](const ApiOutcome<OrderDetailInterface>& outcome) {
         loading = false;
         value_.loading = false;
-        if (!r) {
-            value_.error = r.error();
+        const OrderDetailInterface* r = outcome.answer();
+        if (const Unknown* u = outcome.unknown(); u && u->answerUnread) {
+            value_.error = Error::type(u->told);
+        } else if (!r) {
+            // No answer: shown as a failed reply, with what the client told.
+            value_.reply = OrderDetailInterface{};
+            value_.reply.code = -1;
+            value_.reply.msg = outcome.unknown()->told;
         } else {
             value_.reply = *r;
-            if (r->code == 0 && r->data) {
+            if (outcome.taken() && r->data) {
                 qint64 n = 0;
                 for (const OrderDetailGoodsItem& line : r->data->goods) n += line.total;
                 goodsCount = n;
             }
         }
         emit changed();
-        done.resolve(r && r->code == 0);
+        done.resolve(outcome.taken() != nullptr);
     });
     return done.future();
 }
@@ -339,9 +347,10 @@ Future<bool> OrderCallingDetail::orderPrint(int printType) {
                                     {QStringLiteral("id"), Json(currentOrderId)},
                                     {QStringLiteral("cashierEquipmentId"), Json(printer ? printer->cashierEquipmentId() : QString())}});
     Promise<bool> done;
-    orderApi.orderPrint(body).then(this, [done](const Result<BaseApiModel>& r) {
-        const bool ok = callingCode(r) == 0;
+    orderApi.orderPrint(body).then(this, [done](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
         if (ok) callingToast(t().orderCalling.feedback.printSentSuccess);
+        else if (r.unknown()) callingToast(t().order.operator_.printCommandUnknown);
         done.resolve(ok);
     });
     return done.future();

@@ -2,6 +2,7 @@
 
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/reserve/api/reserve_api.h"
+#include "router/navigator.h"
 
 namespace kelo {
 
@@ -41,7 +42,13 @@ DeskBooking ReserveDeskListResp::bookingOf(qint64 deskId) const {
 Future<bool> reserveDepositRefund(qint64 depositOrderId, qint64 bookingId, qint64 needPrint) {
     auto ok = [](const Result<BaseApiModel>& r) { return r && r->code == 0; };
     if (depositOrderId < 1) return ReserveApi().reserveDeskOrderRefund(bookingId).map(ok);
-    return DepositApi().refund(DepositRefundReq{.orderId = depositOrderId, .needPrint = needPrint}).map(ok);
+    return DepositApi()
+        .refund(DepositRefundReq{.orderId = depositOrderId, .needPrint = needPrint})
+        .map([](const ApiOutcome<BaseApiModel>& r) {
+            if (const Unknown* lost = r.unknown())
+                if (Navigator* nav = Global::navigator()) nav->showToast(lost->told);
+            return r.taken() != nullptr;
+        });
 }
 
 }  // namespace kelo

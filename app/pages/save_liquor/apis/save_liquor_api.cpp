@@ -6,59 +6,76 @@ namespace kelo {
 
 using namespace Qt::StringLiterals;
 
-Future<Result<BaseApiModelEx<SaveLiquorOrderListResp>>> SaveLiquorApi::saveLiquorOrderListGet(
+namespace {
+const StoreChange kSaveLiquorAddOrder{
+    KeloHttpMethod::post, u"api/store/v1/assistant/saveLiquor/addOrder"_s, Settle::toldUnknown,
+    u"the member's deposits are read back and told; no record names this deposit apart from another terminal's"_s};
+const StoreChange kSaveLiquorGetLiquor{
+    KeloHttpMethod::post, u"api/store/v1/assistant/saveLiquor/getLiquor"_s, Settle::toldUnknown,
+    u"the order is read back and what is left told; a new take-out starts from the store's quantities"_s};
+const StoreChange kSaveLiquorVerifyCode{
+    KeloHttpMethod::post, u"api/store/v1/assistant/saveLiquor/getLiquorVerifyCode"_s, Settle::safeToResend,
+    u"sends the member the take-out code once more"_s};
+const StoreChange kSaveLiquorPostpone{
+    KeloHttpMethod::post, u"api/store/v1/assistant/saveLiquor/postpone"_s, Settle::safeToResend,
+    u"sets the lines' expiry dates to the dates sent; the order is read back"_s};
+}  // namespace
+
+Future<ApiOutcome<BaseApiModelEx<SaveLiquorOrderListResp>>> SaveLiquorApi::saveLiquorOrderListGet(
     const SaveLiquorOrderListReq& req) const {
-    return legacyApiCall<BaseApiModelEx<SaveLiquorOrderListResp>>(kBase + u"orderList"_s, KeloHttpMethod::get, {},
+    return apiCall<BaseApiModelEx<SaveLiquorOrderListResp>>(kBase + u"orderList"_s, KeloHttpMethod::get, {},
                                                             req.toJson().toObject());
 }
 
-Future<Result<BaseApiModelEx<SaveLiquorOrderDetailResp>>> SaveLiquorApi::saveLiquorOrderListDetail(qint64 id) const {
-    return legacyApiCall<BaseApiModelEx<SaveLiquorOrderDetailResp>>(kBase + u"orderDetail"_s, KeloHttpMethod::get, {},
+Future<ApiOutcome<BaseApiModelEx<SaveLiquorOrderDetailResp>>> SaveLiquorApi::saveLiquorOrderListDetail(qint64 id) const {
+    return apiCall<BaseApiModelEx<SaveLiquorOrderDetailResp>>(kBase + u"orderDetail"_s, KeloHttpMethod::get, {},
                                                               Json::Object{{u"id"_s, Json(id)}});
 }
 
-Future<Result<BaseApiModel>> SaveLiquorApi::saveLiquorOrderCreate(const SaveLiquorOrderCreateReq& req) const {
-    return legacyApiCall<BaseApiModel>(kBase + u"addOrder"_s, KeloHttpMethod::post, req.toJson());
+Future<ApiOutcome<BaseApiModel>> SaveLiquorApi::saveLiquorOrderCreate(const SaveLiquorOrderCreateReq& req) const {
+    return apiChange<BaseApiModel>(kSaveLiquorAddOrder, req.toJson());
 }
 
-Future<Result<BaseApiModel>> SaveLiquorApi::saveLiquorGetLiquorCheck(const SaveLiquorGetLiquorReq& req) const {
-    return legacyApiCall<BaseApiModel>(kBase + u"getLiquorCheck"_s, KeloHttpMethod::post, req.toJson());
+Future<ApiOutcome<BaseApiModel>> SaveLiquorApi::saveLiquorGetLiquorCheck(const SaveLiquorGetLiquorReq& req) const {
+    // Only asks whether the take-out may be done.
+    return apiCall<BaseApiModel>(kBase + u"getLiquorCheck"_s, KeloHttpMethod::post, req.toJson());
 }
 
-Future<Result<BaseApiModel>> SaveLiquorApi::getLiquorVerifyCode(qint64 memberId, const QString& captchaId,
+Future<ApiOutcome<BaseApiModel>> SaveLiquorApi::getLiquorVerifyCode(qint64 memberId, const QString& captchaId,
                                                                 const QString& captchaCode) const {
-    return legacyApiCall<BaseApiModel>(kBase + u"getLiquorVerifyCode"_s, KeloHttpMethod::post,
-                                 Json::object({{"memberId", memberId}, {"captchaId", captchaId}, {"captchaCode", captchaCode}}));
+    return apiChange<BaseApiModel>(
+        kSaveLiquorVerifyCode,
+        Json::object({{"memberId", memberId}, {"captchaId", captchaId}, {"captchaCode", captchaCode}}));
 }
 
-Future<Result<BaseApiModel>> SaveLiquorApi::saveLiquorGetLiquor(const SaveLiquorGetLiquorReq& req) const {
-    return legacyApiCall<BaseApiModel>(kBase + u"getLiquor"_s, KeloHttpMethod::post, req.toJson());
+Future<ApiOutcome<BaseApiModel>> SaveLiquorApi::saveLiquorGetLiquor(const SaveLiquorGetLiquorReq& req) const {
+    return apiChange<BaseApiModel>(kSaveLiquorGetLiquor, req.toJson());
 }
 
-Future<Result<BaseApiModel>> SaveLiquorApi::saveLiquorPostpone(const SaveLiquorPostponeReq& req) const {
-    return legacyApiCall<BaseApiModel>(kBase + u"postpone"_s, KeloHttpMethod::post, req.toJson());
+Future<ApiOutcome<BaseApiModel>> SaveLiquorApi::saveLiquorPostpone(const SaveLiquorPostponeReq& req) const {
+    return apiChange<BaseApiModel>(kSaveLiquorPostpone, req.toJson());
 }
 
-Future<Result<BaseApiModelEx<SaveLiquorGetSettingResp>>> SaveLiquorApi::getSaveLiquorSetting() const {
-    return legacyApiCall<BaseApiModelEx<SaveLiquorGetSettingResp>>(kBase + u"getSetting"_s, KeloHttpMethod::get);
+Future<ApiOutcome<BaseApiModelEx<SaveLiquorGetSettingResp>>> SaveLiquorApi::getSaveLiquorSetting() const {
+    return apiCall<BaseApiModelEx<SaveLiquorGetSettingResp>>(kBase + u"getSetting"_s, KeloHttpMethod::get);
 }
 
-Future<Result<BaseApiModelEx<SaveLiquorOrderRecordResp>>> SaveLiquorApi::orderRecordGet(qint64 orderId,
+Future<ApiOutcome<BaseApiModelEx<SaveLiquorOrderRecordResp>>> SaveLiquorApi::orderRecordGet(qint64 orderId,
                                                                                        qint64 recordType) const {
-    return legacyApiCall<BaseApiModelEx<SaveLiquorOrderRecordResp>>(
+    return apiCall<BaseApiModelEx<SaveLiquorOrderRecordResp>>(
         kBase + u"orderRecord"_s, KeloHttpMethod::get, {},
         Json::Object{{u"orderId"_s, Json(orderId)}, {u"recordType"_s, Json(recordType)}});
 }
 
-Future<Result<BaseApiModelEx<SaveLiquorCabinetListResp>>> SaveLiquorApi::cabinetListGet(qint64 storeId) const {
-    return legacyApiCall<BaseApiModelEx<SaveLiquorCabinetListResp>>(
+Future<ApiOutcome<BaseApiModelEx<SaveLiquorCabinetListResp>>> SaveLiquorApi::cabinetListGet(qint64 storeId) const {
+    return apiCall<BaseApiModelEx<SaveLiquorCabinetListResp>>(
         kAppBase + u"cabinetList"_s, KeloHttpMethod::get, {},
         Json::Object{{u"storeId"_s, Json(storeId)}, {u"isPop"_s, Json(qint64(1))}});
 }
 
-Future<Result<BaseApiModelEx<SaveLiquorCabinetNumberListResp>>> SaveLiquorApi::cabinetNumberListGet(
+Future<ApiOutcome<BaseApiModelEx<SaveLiquorCabinetNumberListResp>>> SaveLiquorApi::cabinetNumberListGet(
     qint64 storeId, qint64 cabinetId) const {
-    return legacyApiCall<BaseApiModelEx<SaveLiquorCabinetNumberListResp>>(
+    return apiCall<BaseApiModelEx<SaveLiquorCabinetNumberListResp>>(
         kAppBase + u"cabinetNumberList"_s, KeloHttpMethod::get, {},
         Json::Object{{u"storeId"_s, Json(storeId)},
                      {u"cabinetId"_s, Json(cabinetId)},

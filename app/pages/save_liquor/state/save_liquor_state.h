@@ -15,6 +15,7 @@
 #include "utils/future.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -92,9 +93,16 @@ public:
     // A detail that came: shown with its fresh working lines.
     void showDetail(const SaveLiquorOrderDetailResp& detail);
     void clear();
-    // The take-out; nothing when another take-out or postponement runs.
-    Future<std::optional<BaseApiModel>> saveLiquorGetLiquor(const SaveLiquorGetLiquorReq& req);
-    // The postponement; false when another operation runs or the code was not 0.
+    // The take-out; nothing when another take-out or postponement runs. Its
+    // answer lost, the order is read again and the cashier told what it
+    // holds: the outcome is unknown, and no take-out of the order goes
+    // before a read of it came (takeoutUnsettled).
+    Future<std::optional<ApiOutcome<BaseApiModel>>> saveLiquorGetLiquor(const SaveLiquorGetLiquorReq& req);
+    // Whether a take-out of `orderId` was left unknown and the order not read since.
+    bool takeoutUnsettled(qint64 orderId) const { return orderId != 0 && unsettledTakeout_ == orderId; }
+    // The postponement; false when another operation runs or the code was not
+    // 0. Its answer lost, the order read again tells: true when its lines
+    // hold the dates sent.
     Future<bool> saveLiquorPostpone(const SaveLiquorPostponeReq& req);
     // After an operation: "Done" and the detail again on code 0; the flag
     // clears when that is over.
@@ -104,13 +112,23 @@ public:
     static QList<SaveLiquorRecordGoods> workingLinesOf(const SaveLiquorOrderDetailResp& detail);
 
 private:
+    void takeoutLost(const SaveLiquorGetLiquorReq& req);
     SaveLiquorApi api_;
     qint64 id_ = 0;
     qint64 selectedId_ = 0;
+    qint64 unsettledTakeout_ = 0;
     bool loading_ = false;
     bool operating_ = false;
     std::optional<SaveLiquorOrderDetailResp> detail_;
     QList<SaveLiquorRecordGoods> operateGoods_;
+};
+
+// What became of a deposit's Confirm.
+enum class SaveLiquorDepositSent {
+    saved,    // the store took it
+    refused,  // refused, or nothing sent (the client has told why)
+    unknown,  // its answer lost: the cashier is told what the store lists
+    busy,     // another one is on its way
 };
 
 // The deposit being edited; the take-out uses its table too.
@@ -127,11 +145,19 @@ public:
     void setRemark(const QString& remark);
     void setGoods(QList<SaveLiquorOrderGoods> lines);
     void forceUpdate();
-    // Sends the deposit for `memberId`; false without a call while one runs.
-    Future<bool> fetch(qint64 memberId);
+    // Sends the deposit for the member `memberId` of mobile `mobile`. The
+    // member's deposits are read first: one new since then is what a lost
+    // answer may have left, and it is told, the outcome unknown. Until a
+    // read settles a lost one, each Confirm for the member reads them
+    // before it sends: nothing new, it goes; new ones not yet shown, they
+    // are shown and nothing is sent; only those shown, it goes once the
+    // cashier says so.
+    Future<SaveLiquorDepositSent> fetch(qint64 memberId, const QString& mobile);
     bool sending() const { return sending_; }
 
 private:
+    void send(qint64 memberId, const QString& mobile, std::optional<QSet<qint64>> before,
+              Promise<SaveLiquorDepositSent> done);
     SaveLiquorApi api_;
     bool sending_ = false;
 };

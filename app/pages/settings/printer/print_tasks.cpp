@@ -680,6 +680,7 @@ bool noticeHeldBack(const KeloRouteStack* stack, const FailedNoticeHold& hold) {
 // something does.
 void openFailedNoticeWhenFree(QPointer<KeloRouteStack> stack, QSet<qint64> taskIds, FailedNoticeHold hold,
                               Promise<DialogResult> done) {
+    if (hold.withdrawn && hold.withdrawn()) return done.resolve(DialogResult());
     if (stack && noticeHeldBack(stack, hold)) {
         QTimer::singleShot(hold.recheck, stack.data(), [stack, taskIds, hold, done] {
             openFailedNoticeWhenFree(stack, taskIds, hold, done);

@@ -168,6 +168,9 @@ private:
 struct FailedNoticeHold {
     // A sale is on screen (start-up says how the sale is known).
     std::function<bool()> saleOnScreen;
+    // The notice is no longer wanted (the terminal signed out of the store it
+    // is for): it does not open, and its future ends without a result.
+    std::function<bool()> withdrawn;
     // The cashier's hands off the till this long before it opens.
     std::chrono::milliseconds quiet{2000};
     std::chrono::milliseconds recheck{250};

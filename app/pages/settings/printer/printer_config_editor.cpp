@@ -667,11 +667,11 @@ PrinterAreaCodeSelector::PrinterAreaCodeSelector(const QList<qint64>& ids, std::
         req.page = 1;
         req.pageSize = 9999;
         req.storeId = printerConfigStoreId(this);
-        OrderApi().areaPickupCodeList(req).then(this, [this](const Result<BaseApiModelEx<AreaPickupCodeListResp>>& r) {
-            if (r && r->code == 0) {
+        OrderApi().areaPickupCodeList(req).then(this, [this](const ApiOutcome<BaseApiModelEx<AreaPickupCodeListResp>>& r) {
+            if (const auto* a = r.taken()) {
                 rows_.clear();
-                if (r->data)
-                    for (const AreaPickupCodeItem& c : r->data->list)
+                if (a->data)
+                    for (const AreaPickupCodeItem& c : a->data->list)
                         rows_ << QVariantMap{{u"id"_s, c.id}, {u"name"_s, c.name},
                                              {u"address"_s, QString(c.provinceCityArea + c.mapAddress + c.address)},
                                              {u"status"_s, c.status}};

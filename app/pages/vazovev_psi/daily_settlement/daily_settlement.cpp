@@ -57,8 +57,9 @@ void VazovevDailySettlement::fetchDailyData(const QDateTime& day) {
     const quint64 ask = ++asked_;
     api_.getVazovevPsiDailyData(vazovevDayText(day)).then(this, [this, ask](const auto& r) {
         // An earlier day's answer that comes late changes nothing.
-        if (ask != asked_ || !r || r->code != 0 || !r->data) return;
-        data_ = *r->data;
+        const auto* a = r.taken();
+        if (ask != asked_ || !a || !a->data) return;
+        data_ = *a->data;
         refresh();
     });
 }
@@ -207,9 +208,27 @@ void VazovevDailySettlement::confirmClose(QWidget* alert) {
     busy_ = true;
     QPointer<QWidget> guard(alert);
     QPointer<VazovevDailySettlement> self(this);
-    api_.setVazovevPsiDaily(vazovevDayText(day_)).then(this, [self, guard](const Result<BaseApiModel>& r) {
-        if (self) self->busy_ = false;
-        if (r && r->code == 0 && guard) KeloNavigator::pop(guard, 1);
+    const QString day = vazovevDayText(day_);
+    api_.setVazovevPsiDaily(day).then(this, [self, guard, day](const ApiOutcome<BaseApiModel>& r) {
+        if (!r.unknown()) {
+            self->busy_ = false;
+            if (r.taken() && guard) KeloNavigator::pop(guard, 1);
+            return;
+        }
+        // Its answer lost, the day may be closed: the store's figures of the
+        // day tell (a second close does no harm: the store refuses it).
+        self->api_.getVazovevPsiDailyData(day).then(self, [self, guard, day](const auto& read) {
+            self->busy_ = false;
+            const auto& tr = t().vazovevPsi.dailySettlement;
+            const auto* a = read.taken();
+            if (!a || !a->data) return KeloNavigator::showToast(self, tr.lostUnknown);
+            if (vazovevDayText(self->day_) == day) {
+                self->data_ = *a->data;
+                self->refresh();
+            }
+            if (!a->data->settledDaily) return KeloNavigator::showToast(self, tr.lostNotSettled);
+            if (guard) KeloNavigator::pop(guard, 1);
+        });
     });
 }
 
@@ -303,10 +322,11 @@ void VazovevDailySettlementRecordsDialog::loadMore() {
     loading_ = true;
     const quint64 generation = generation_;
     api_.getVazovevPsiDailyRecord(nextPage_, vazovevDayText(range_.front()), vazovevDayText(range_.back()))
-        .then(this, [this, generation](const auto& r) {
+        .then(this, [this, generation](const auto& outcome) {
             if (generation != generation_) return;
             loading_ = false;
-            if (!r || r->code != 0) {
+            const auto* r = outcome.taken();
+            if (!r) {
                 more_ = false;
                 refreshGrid();
                 return;

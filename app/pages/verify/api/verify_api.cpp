@@ -6,32 +6,40 @@ namespace kelo {
 
 using namespace Qt::StringLiterals;
 
-Future<Result<BaseApiModelEx<TicketVerifyDetailModel>>> VerifyApi::ticketVerifyDetailGet(const QString& ticketNumber) const {
-    return legacyApiCall<BaseApiModelEx<TicketVerifyDetailModel>>(kBase + u"ticketVerifyDetail"_s, KeloHttpMethod::get, {},
+namespace {
+const StoreChange kTicketConfirmVerify{
+    KeloHttpMethod::post, u"api/application/v1/activityReservation/ticketConfirmVerify"_s, Settle::toldUnknown,
+    u"the ticket's uses left are read back and told; no record names this redemption apart from another terminal's"_s};
+const StoreChange kTicketCancelVerify{KeloHttpMethod::post, u"api/application/v1/activityReservation/ticketCancelVerify"_s,
+                                      Settle::safeToResend,
+                                      u"the store refuses a redemption cancelled already; a lost answer reads the record back"_s};
+}  // namespace
+
+Future<ApiOutcome<BaseApiModelEx<TicketVerifyDetailModel>>> VerifyApi::ticketVerifyDetailGet(const QString& ticketNumber) const {
+    return apiCall<BaseApiModelEx<TicketVerifyDetailModel>>(kBase + u"ticketVerifyDetail"_s, KeloHttpMethod::get, {},
                                                             {{u"ticketNumber"_s, Json(ticketNumber)}});
 }
 
-Future<Result<BaseApiModel>> VerifyApi::ticketConfirmVerify(qint64 id, qint64 count) const {
-    return legacyApiCall<BaseApiModel>(kBase + u"ticketConfirmVerify"_s, KeloHttpMethod::post,
-                                 Json(Json::Object{{u"id"_s, Json(id)}, {u"varifyNum"_s, Json(count)}}));
+Future<ApiOutcome<BaseApiModel>> VerifyApi::ticketConfirmVerify(qint64 id, qint64 count) const {
+    return apiChange<BaseApiModel>(kTicketConfirmVerify,
+                                   Json(Json::Object{{u"id"_s, Json(id)}, {u"varifyNum"_s, Json(count)}}));
 }
 
-Future<Result<BaseApiModelEx<TicketVerifyRecordModel>>> VerifyApi::ticketRecordListGet(qint64 page,
+Future<ApiOutcome<BaseApiModelEx<TicketVerifyRecordModel>>> VerifyApi::ticketRecordListGet(qint64 page,
                                                                                       Json::Object query) const {
     query.emplace_back(u"page"_s, Json(page));
     query.emplace_back(u"pageSize"_s, Json(qint64(20)));
-    return legacyApiCall<BaseApiModelEx<TicketVerifyRecordModel>>(kBase + u"ticketRecordList"_s, KeloHttpMethod::get, {},
+    return apiCall<BaseApiModelEx<TicketVerifyRecordModel>>(kBase + u"ticketRecordList"_s, KeloHttpMethod::get, {},
                                                             query);
 }
 
-Future<Result<BaseApiModelEx<TicketRecordDetailModel>>> VerifyApi::ticketRecordDetailGet(qint64 id) const {
-    return legacyApiCall<BaseApiModelEx<TicketRecordDetailModel>>(kBase + u"ticketRecordDetail"_s, KeloHttpMethod::get, {},
+Future<ApiOutcome<BaseApiModelEx<TicketRecordDetailModel>>> VerifyApi::ticketRecordDetailGet(qint64 id) const {
+    return apiCall<BaseApiModelEx<TicketRecordDetailModel>>(kBase + u"ticketRecordDetail"_s, KeloHttpMethod::get, {},
                                                             {{u"id"_s, Json(id)}});
 }
 
-Future<Result<BaseApiModel>> VerifyApi::ticketCancelVerify(qint64 id) const {
-    return legacyApiCall<BaseApiModel>(kBase + u"ticketCancelVerify"_s, KeloHttpMethod::post,
-                                 Json(Json::Object{{u"id"_s, Json(id)}}));
+Future<ApiOutcome<BaseApiModel>> VerifyApi::ticketCancelVerify(qint64 id) const {
+    return apiChange<BaseApiModel>(kTicketCancelVerify, Json(Json::Object{{u"id"_s, Json(id)}}));
 }
 
 }  // namespace kelo

@@ -43,9 +43,10 @@ Future<bool> TicketDetailRp::fetch(const QString& code) {
     Promise<bool> done;
     QPointer<TicketDetailRp> self(this);
     VerifyApi().ticketVerifyDetailGet(read->ticketNumber)
-        .then(this, [self, done, read](const Result<BaseApiModelEx<TicketVerifyDetailModel>>& r) {
+        .then(this, [self, done, read](const ApiOutcome<BaseApiModelEx<TicketVerifyDetailModel>>& outcome) {
             self->loading_ = false;
-            const bool answered = r && r->code == 0 && r->data;
+            const auto* r = outcome.taken();
+            const bool answered = r && r->data;
             if (answered && read->countChecked && read->count != r->data->surplusVerifyNum) {
                 invalidCodeToast();
                 done.resolve(false);
@@ -76,9 +77,10 @@ Future<bool> TicketRecordDetailRp::fetch(qint64 id) {
     Promise<bool> done;
     QPointer<TicketRecordDetailRp> self(this);
     VerifyApi().ticketRecordDetailGet(id).then(
-        this, [self, done, id](const Result<BaseApiModelEx<TicketRecordDetailModel>>& r) {
+        this, [self, done, id](const ApiOutcome<BaseApiModelEx<TicketRecordDetailModel>>& outcome) {
             self->loading_ = false;
-            const bool answered = r && r->code == 0 && r->data;
+            const auto* r = outcome.taken();
+            const bool answered = r && r->data;
             if (answered) {
                 if (self->other_) self->other_->clear();
                 self->id_ = id;
@@ -117,9 +119,10 @@ Future<bool> TicketVerifyRecordRp::load() {
     Promise<bool> done;
     QPointer<TicketVerifyRecordRp> self(this);
     VerifyApi().ticketRecordListGet(page).then(
-        this, [self, done, page](const Result<BaseApiModelEx<TicketVerifyRecordModel>>& r) {
+        this, [self, done, page](const ApiOutcome<BaseApiModelEx<TicketVerifyRecordModel>>& outcome) {
             self->loading_ = false;
-            const bool ok = r && r->code == 0;
+            const auto* r = outcome.taken();
+            const bool ok = r != nullptr;
             if (self->trailing_) {
                 // A reload came meanwhile: this page answers an older request.
                 Promise<bool> next = *self->trailing_;

@@ -4,6 +4,7 @@
 // call's answer.
 #include "fixture_backend/fixture_backend.h"
 #include "i18n/translations.h"
+#include "request/api_outcome.h"
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
 #include "support/test_support.h"
@@ -56,6 +57,7 @@ protected:
         EXPECT_TRUE(waitFor([&] { return value.has_value(); })) << "no answer";
         if (value) return *value;
         if constexpr (std::is_default_constructible_v<T>) return T{};
+        else if constexpr (requires { T::unknown(Unknown{}); }) return T::unknown({QStringLiteral("no answer")});
         else return T(Error{Error::Kind::Other, QStringLiteral("no answer")});
     }
 

@@ -257,6 +257,61 @@ TEST_F(TcpServerTest, beyond_its_bound_a_new_connection_closes_the_one_silent_lo
     EXPECT_EQ(messages, (QStringList{QStringLiteral(R"({"uid":"A1"})"), QStringLiteral(R"({"uid":"A2"})")}));
 }
 
+// A reader that sent its card and is then silent, and 40 peers that connect
+// after it and never send, beyond the server's bound: the peers go, the
+// longest connected first, and the reader stays and its next card is served.
+TEST_F(TcpServerTest, at_its_bound_the_peers_that_never_sent_go_before_a_reader_that_sent_a_card) {
+    start();
+    ASSERT_EQ(settings.maxClients, 32);
+    Reader reader(settings.port);
+    ASSERT_TRUE(reader.connected());
+    reader.send(R"({"uid":"A1"})");
+    ASSERT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGR"; }));
+    std::vector<std::unique_ptr<Reader>> silent;
+    for (int i = 0; i < 40; ++i) {
+        silent.push_back(std::make_unique<Reader>(settings.port));
+        ASSERT_TRUE(silent.back()->connected()) << i;
+    }
+    // 31 of them fit beside the reader; each of the nine after them closes
+    // one: the one of them connected longest.
+    const auto closed = [&] {
+        int n = reader.socket.state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+        for (const auto& peer : silent) n += peer->socket.state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return closed() == 9 && server->clientCount() == 32; })) << closed();
+    ASSERT_EQ(reader.socket.state(), QAbstractSocket::ConnectedState) << "the reader was closed for a silent peer";
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(silent[i]->socket.state(), i < 9 ? QAbstractSocket::UnconnectedState : QAbstractSocket::ConnectedState) << i;
+    reader.send(R"({"uid":"A2"})");
+    EXPECT_TRUE(test::waitFor([&] { return reader.received == "FX07_O54_CGRFX07_O54_CGR"; }));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral(R"({"uid":"A1"})"), QStringLiteral(R"({"uid":"A2"})")}));
+}
+
+// Every peer held has sent: a new connection closes the one silent longest.
+TEST_F(TcpServerTest, at_its_bound_with_every_peer_heard_from_a_new_connection_closes_the_one_silent_longest) {
+    settings.maxClients = 3;
+    start();
+    std::vector<std::unique_ptr<Reader>> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.push_back(std::make_unique<Reader>(settings.port));
+        ASSERT_TRUE(readers.back()->connected());
+    }
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 3; }));
+    // Heard from in the order 1, 0, 2: the first to connect is not the one silent longest.
+    for (int i : {1, 0, 2}) {
+        readers[i]->send("a");
+        ASSERT_TRUE(test::waitFor([&] { return readers[i]->received == "FX07_O54_CGR"; })) << i;
+    }
+    Reader late(settings.port);
+    ASSERT_TRUE(late.connected());
+    ASSERT_TRUE(readers[1]->closedByServer());
+    EXPECT_EQ(readers[0]->socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(readers[2]->socket.state(), QAbstractSocket::ConnectedState);
+    late.send("b");
+    EXPECT_TRUE(test::waitFor([&] { return late.received == "FX07_O54_CGR"; }));
+}
+
 // The server in a process of its own whose descriptors run short: 100 peers
 // connect and say nothing under a limit of 64, then a reader sends its card
 // and is served.

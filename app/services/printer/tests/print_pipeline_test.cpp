@@ -753,6 +753,28 @@ TEST_F(PrintPipelineTest, a_task_pushed_again_while_it_prints_is_dropped_and_onc
     EXPECT_EQ(rows().size(), 3u);
 }
 
+// The engine started again for the same store (the goods page reads the
+// store's state again as it opens) while a task's job is being logged: the
+// task pushed again meanwhile is that job still, and prints nothing.
+TEST_F(PrintPipelineTest, a_task_pushed_again_across_a_new_start_of_the_engine_while_its_job_is_logged_prints_once) {
+    PrintSink sink(u"127.0.61.91"_s, kPort);
+    const QString job = jobText(0, u"127.0.61.91"_s, 1, u"#RESTARTED#"_s, u",\"taskId\":7002"_s);
+    const Future<Result<void>> first = tasks()->newTask(job);
+    PrintTaskProcessor* before = tasks();
+    manager->login();
+    ASSERT_NE(tasks(), before);
+    const Future<Result<void>> second = tasks()->newTask(job);
+    ASSERT_TRUE(await(first).ok());
+    ASSERT_TRUE(await(second).ok());
+    ASSERT_TRUE(waitFor([&] { return printedWith(sink, "#RESTARTED#") >= 1 && allFinished() && !notified.isEmpty(); }, 10s))
+        << state();
+    spin(500ms);
+    EXPECT_EQ(printedWith(sink, "#RESTARTED#"), 1);
+    ASSERT_EQ(notified.size(), 1);
+    EXPECT_EQ(std::pair(notified[0].taskId, notified[0].status), std::pair(qint64(7002), qint64(1)));
+    EXPECT_EQ(rows().size(), 1u);
+}
+
 // A printer that takes no bytes holds its job, neither failed nor reported.
 // Some seconds after its bytes began to go the cashier is told that it is not
 // taking the job, with the jobs waiting behind it (one for another printer

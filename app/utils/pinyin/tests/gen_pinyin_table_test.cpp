@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct GenRun {
@@ -19,20 +21,29 @@ class GenPinyinTableTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    GenRun generate(const QByteArray& readings) {
+    // `extra`: an extra-readings file's text, when given.
+    GenRun generate(const QByteArray& readings, const std::optional<QByteArray>& extra = std::nullopt) {
         QFile in(dir.filePath(QStringLiteral("readings.txt")));
         if (!in.open(QIODevice::WriteOnly)) return {};
         in.write(readings);
         in.close();
-        return run(in.fileName());
+        QString extraPath;
+        if (extra) {
+            QFile e(dir.filePath(QStringLiteral("extra.txt")));
+            if (!e.open(QIODevice::WriteOnly)) return {};
+            e.write(*extra);
+            extraPath = e.fileName();
+        }
+        return run(in.fileName(), extraPath);
     }
 
-    GenRun run(const QString& readingsPath) {
+    GenRun run(const QString& readingsPath, const QString& extraPath = {}) {
         QProcess p;
-        p.start(QStringLiteral(KELO_PYTHON),
-                {QStringLiteral(KELO_PINYIN_GEN), QStringLiteral("--readings"), readingsPath, QStringLiteral("--out"),
-                 dir.filePath(QStringLiteral("out/table.cpp")), QStringLiteral("--list"),
-                 dir.filePath(QStringLiteral("list.txt"))});
+        QStringList args{QStringLiteral(KELO_PINYIN_GEN), QStringLiteral("--readings"), readingsPath,
+                         QStringLiteral("--out"), dir.filePath(QStringLiteral("out/table.cpp")),
+                         QStringLiteral("--list"), dir.filePath(QStringLiteral("list.txt"))};
+        if (!extraPath.isEmpty()) args << QStringLiteral("--extra") << extraPath;
+        p.start(QStringLiteral(KELO_PYTHON), args);
         if (!p.waitForFinished(60000)) return {};
         GenRun r{p.exitCode(), QString::fromUtf8(p.readAllStandardError()), {}};
         QFile list(dir.filePath(QStringLiteral("list.txt")));
@@ -65,6 +76,23 @@ TEST_F(GenPinyinTableTest, takes_the_first_field_present_first_then_every_other_
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(r.list, QStringLiteral("U+4E00\tyi er\nU+4E01\tlv a\nU+4E02\tzhong ba\nU+4E03\tqiu a\nU+4E04\tsong\n"
                                      "U+55EF\tng\nU+20000\the\n"));
+}
+
+// The project's extra readings follow Unihan's, each once; a code point
+// Unihan gives none gets them alone; a damaged line stops the build.
+TEST_F(GenPinyinTableTest, adds_the_extra_readings_after_unihan_s) {
+    const QByteArray readings = "U+4E2C\tkMandarin\tqiáng\nU+9CDC\tkMandarin\tguì\n";
+    const GenRun r = generate(readings, QByteArray("# why\n"
+                                                   "U+4E2C\tpán qiáng\t爿's reading\n"
+                                                   "U+9CDC\tJUÉ\n"
+                                                   "U+4E2D\tzhōng\tnone in Unihan\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(r.list, QStringLiteral("U+4E2C\tqiang pan\nU+4E2D\tzhong\nU+9CDC\tgui jue\n"));
+    for (const char* damaged : {"U+4E2C\n", "4E2C\tpan\n", "U+4E2C\tpan1\n"}) {
+        const GenRun bad = generate(readings, QByteArray(damaged));
+        EXPECT_NE(bad.exitCode, 0) << damaged;
+        EXPECT_TRUE(bad.errors.contains(QStringLiteral("extra.txt:1"))) << damaged << ": " << bad.errors.toStdString();
+    }
 }
 
 TEST_F(GenPinyinTableTest, stops_on_a_damaged_file_naming_it) {

@@ -159,6 +159,31 @@ TEST(PinyinAnyReading, finds_what_some_combination_holds_and_nothing_more) {
     EXPECT_FALSE(kelo::pinyin::anyReadingContains(QString(), u"a"_s));
 }
 
+// The keys are read through tables of their own, made for speed from the
+// reading table: every code point, alone and between two others, must give
+// what its most common reading (or the point itself) gives.
+TEST(PinyinKeys, every_code_point_gives_its_most_common_reading) {
+    qsizetype read = 0;
+    for (char32_t cp = 0; cp < 0x110000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000) continue;
+        const QString alone = QString::fromUcs4(&cp, 1);
+        const QLatin1StringView r = reading(cp);
+        QString other = alone;
+        if (cp >= U'A' && cp <= U'Z') other = QString(QChar(char16_t(cp + 32)));
+        const QString expectInitials = r.isEmpty() ? other : QString(r.front());
+        const QString expectFull = r.isEmpty() ? other : QString(r);
+        read += r.isEmpty() ? 0 : 1;
+        const QString between = u"a" + alone + u"茶", before = alone + u"1";
+        if (initials(alone) != expectInitials || full(alone) != expectFull ||
+            initials(between) != u"a" + expectInitials + u"c" || full(before) != expectFull + u"1") {
+            ADD_FAILURE() << "U+" << QString::number(uint(cp), 16).toStdString() << " gives "
+                          << initials(alone).toStdString() << " / " << full(alone).toStdString();
+            break;
+        }
+    }
+    EXPECT_GT(read, 40000);  // the table's ideographs, the planes beyond the first among them
+}
+
 TEST(PinyinKeys, lone_surrogates_pass_through_unchanged) {
     const QString text = QString(QChar(0xD83D)) + u"茶" + QChar(0xDC00);
     EXPECT_EQ(initials(text), QString(QChar(0xD83D)) + u"c" + QChar(0xDC00));

@@ -2,7 +2,7 @@
 """Builds the code-point-to-pinyin table from Unihan's readings file.
 
     gen_pinyin_table.py --readings Unihan_Readings.txt.bz2 --out pinyin_table.cpp [--stamp <file>]
-                        [--list <file>]
+                        [--list <file>] [--extra <file>]
 
 The readings file may be bzip2-compressed (a name ending in .bz2) or plain.
 
@@ -12,6 +12,11 @@ kXHC1983 (the first field present decides); then every other value of those
 fields in that order, each once. People type any of them ("重庆" is "cq",
 though "重" is most often "zhong"). Tone marks are removed and u-umlaut is
 written v, so every reading is a run of the letters a to z.
+
+Readings Unihan lacks (--extra, a file of the project's: one code point a
+line, "U+XXXX<TAB>reading[ reading...]<TAB>why", "#" starting a comment)
+follow Unihan's own, each once; a code point Unihan gives none gets them
+alone.
 
 Output: a C++ file with the syllables (one text, with an offsets table), the
 distinct reading sets (lists of syllable numbers, with an offsets table) and a
@@ -97,6 +102,28 @@ def read_readings(path):
     return readings
 
 
+def read_extra(path, readings):
+    """Adds the readings of an extra-readings file after Unihan's."""
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip('\n')
+            if not line.strip() or line.startswith('#'):
+                continue
+            parts = line.split('\t')
+            m = re.match(r'U\+([0-9A-F]{4,6})\Z', parts[0])
+            if not m or len(parts) < 2 or not parts[1].split():
+                raise ValueError(f'{path}:{number}: unreadable line')
+            cp = int(m.group(1), 16)
+            found = list(readings.get(cp, ()))
+            for reading in parts[1].split():
+                syllable = toneless(reading)
+                if not SYLLABLE_RE.match(syllable):
+                    raise ValueError(f'{path}:{number}: reading {syllable!r} is not plain letters')
+                if syllable not in found:
+                    found.append(syllable)
+            readings[cp] = tuple(found)
+
+
 def render(readings):
     syllables = sorted({s for found in readings.values() for s in found})
     number = {s: i + 1 for i, s in enumerate(syllables)}  # 0 means none
@@ -177,10 +204,13 @@ def main():
     parser.add_argument('--readings', required=True)
     parser.add_argument('--out', required=True)
     parser.add_argument('--stamp')
+    parser.add_argument('--extra', help='readings Unihan lacks, added after its own')
     parser.add_argument('--list', help='also write the readings, one "U+XXXX<TAB>syllable[ syllable...]" a line')
     args = parser.parse_args()
     try:
         readings = read_readings(args.readings)
+        if args.extra:
+            read_extra(args.extra, readings)
     except (OSError, ValueError, EOFError) as e:
         print(f'gen_pinyin_table: {e}', file=sys.stderr)
         return 1

@@ -1,6 +1,10 @@
 // The local cart at 20, 200 and 2,000 lines, each against its budget (the
 // fastest of five runs, so a shared machine does not decide):
-//   - the totals of a 200-line cart (cartPriceInfoUpdate) <= 1 ms;
+//   - the totals of a 200-line cart (cartPriceInfoUpdate) after a tap <= 1 ms,
+//     and at 2,000 lines at most twice that: they are kept as the lines
+//     change, not walked again;
+//   - the totals walked over every line, as after the whole cart was
+//     replaced (a server cart, a recalled order), of a 200-line cart <= 1 ms;
 //   - one add to a 200-line cart (uuid, md5, merge search, pricing, the
 //     cart handed to the preference store, whose writer thread makes its text
 //     and writes it) <= 2 ms;
@@ -107,6 +111,19 @@ void BM_CartPriceUpdate(benchmark::State& state) {
     }
 }
 
+// The totals walked over the lines: the cart replaced by itself first, as a
+// server cart or a recalled order replaces it.
+void BM_CartTotalsWalk(benchmark::State& state) {
+    auto menu = cartOf(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        menu->setCartInfo(menu->cartInfo());
+        state.ResumeTiming();
+        menu->cartPriceInfoUpdate();
+        benchmark::DoNotOptimize(menu->cartInfo().totalPrice);
+    }
+}
+
 // One add at a cashier's pace: the writer has saved the last cart before the
 // next add comes, so the add's lines are the cart's own again.
 void BM_CartAdd(benchmark::State& state) {
@@ -168,15 +185,21 @@ void withSizes(benchmark::internal::Benchmark* b) {
     b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 BENCHMARK(BM_CartPriceUpdate)->Apply(withSizes);
+BENCHMARK(BM_CartTotalsWalk)->Apply(withSizes);
 // A fixed number of adds: each waits for the writer outside the timing.
 BENCHMARK(BM_CartAdd)->Apply(withSizes)->Iterations(200);
 BENCHMARK(BM_CartCountChange)->Apply(withSizes)->Iterations(200);
 BENCHMARK(BM_CartAddBurst)->Apply(withSizes);
 BENCHMARK(BM_CartDeepCopy)->Apply(withSizes);
 
-const std::map<std::string, double> kBudgetMs = {
-    {"BM_CartPriceUpdate/200", 1}, {"BM_CartAdd/200", 2}, {"BM_CartCountChange/200", 2}, {"BM_CartDeepCopy/200", 15}};
+const std::map<std::string, double> kBudgetMs = {{"BM_CartPriceUpdate/200", 1},
+                                                 {"BM_CartTotalsWalk/200", 1},
+                                                 {"BM_CartAdd/200", 2},
+                                                 {"BM_CartCountChange/200", 2},
+                                                 {"BM_CartDeepCopy/200", 15}};
 constexpr double kMaxGrowth = 11;  // from 200 to 2,000 lines
+// The totals after a tap cost the same at any length.
+constexpr double kMaxTotalsGrowth = 2;
 
 }  // namespace
 
@@ -188,9 +211,10 @@ int main(int argc, char** argv) {
     // The last cart is written before the records' statics go at exit.
     (void)benchPrefs()->flush();
     std::vector<bench::Growth> growth;
-    for (const char* f : {"BM_CartPriceUpdate", "BM_CartAdd", "BM_CartCountChange", "BM_CartAddBurst", "BM_CartDeepCopy"}) {
+    for (const char* f : {"BM_CartPriceUpdate", "BM_CartTotalsWalk", "BM_CartAdd", "BM_CartCountChange", "BM_CartAddBurst",
+                          "BM_CartDeepCopy"}) {
         growth.push_back({f, "20", "200"});
-        growth.push_back({f, "200", "2000", kMaxGrowth});
+        growth.push_back({f, "200", "2000", std::strcmp(f, "BM_CartPriceUpdate") == 0 ? kMaxTotalsGrowth : kMaxGrowth});
     }
     const int over = bench::reportBudgets(reporter.minMs, kBudgetMs, growth);
     return check && over > 0 ? 1 : 0;

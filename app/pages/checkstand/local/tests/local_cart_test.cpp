@@ -185,6 +185,126 @@ TEST_F(LocalCartTest, totals_count_pack_fees_for_takeout_limited_time_reductions
     EXPECT_DOUBLE_EQ(cart().totalPrice, 24.00);
 }
 
+// The totals a tap leaves are kept as the lines change, not walked again;
+// after every change of the table they must be, to the bit, the totals a walk
+// over the same lines gives from nothing: a second cache given the cart.
+TEST_F(LocalCartTest, totals_kept_through_changes_equal_a_walk_over_the_lines) {
+    const ServiceFeeMap fees{{QStringLiteral("totalServiceFee"), 5.0},
+                             {QStringLiteral("canJoinOrderDiscountServiceFee"), 2.0}};
+    menu->setServiceFeeGetFn([fees] { return fees; });
+    GoodsDetailSpecData limitedSpec = cartSpec(5, 10.5, 1.5);
+    limitedSpec.limitedTimeDiscount = LimitedTimeDiscount{};
+    limitedSpec.limitedTimeDiscount->join = true;
+    limitedSpec.limitedTimeDiscount->discountPrice = 8.3;
+    const GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9, 0.5));
+    const GoodsDetailModel limited = cartGoods(101, limitedSpec);
+    const GoodsDetailModel weighed = cartGoods(200, limitedSpec, 2);
+    const GoodsDetailModel cake = cartGoods(102, cartSpec(5, 0.07, 0.01));
+    for (const GoodsDetailModel& g : {tea, limited, weighed, cake}) menu->setGoodsDetail(menu->channel(), g);
+    auto md5At = [this](qsizetype i) { return cart().list[i].md5; };
+    // A server cart whose amounts are not all whole cents: the walk's order
+    // of rounding decides, so nothing is kept while such a line is there.
+    auto serverCart = [this](double oddTotal) {
+        CartListModel server = cart();
+        server.list[0].totalPrice = oddTotal;
+        server.list[0].notJoinDiscountPrice = 1.5;
+        return server;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"a first line", [&] { ASSERT_TRUE(addToCart(*menu, tea, {.num = 2}).ok()); }},
+        {"a limited-time line", [&] { ASSERT_TRUE(addToCart(*menu, limited, {.num = 3}).ok()); }},
+        {"a merge into the older line", [&] { ASSERT_TRUE(addToCart(*menu, tea).ok()); }},
+        {"a weighed line", [&] { ASSERT_TRUE(addToCart(*menu, weighed, {.num = 1, .weight = 0.333}).ok()); }},
+        {"cents that sum past a whole", [&] { ASSERT_TRUE(addToCart(*menu, cake, {.num = 7}).ok()); }},
+        {"a count up", [&] { menu->keloCartGoodsCountChange(std::nullopt, 2, md5At(2), 4); }},
+        {"a count down", [&] { menu->keloCartGoodsCountChange(std::nullopt, 3, md5At(3), -2); }},
+        {"a weight changed", [&] { menu->keloCartGoodsCountChange(std::nullopt, 1, md5At(1), 0.25); }},
+        {"the last unit of a line", [&] { menu->keloCartGoodsCountChange(std::nullopt, 0, md5At(0), -7); }},
+        {"dine-in drops the pack prices", [&] {
+             menu->setOrderType(1);
+             menu->cartPriceInfoUpdate();
+         }},
+        {"a removal", [&] { menu->keloCartGoodsRemove(cart().list[1].id, 1); }},
+        {"an order discount", [&] {
+             menu->cashierDiscountJoinOrder.cashierDiscountId = 0;
+             menu->cashierDiscountJoinOrder.discountType = 1;
+             menu->cashierDiscountJoinOrder.discountValue = 3;
+             menu->cartPriceInfoUpdate();
+         }},
+        {"takeout again", [&] {
+             menu->setOrderType(0);
+             menu->cartPriceInfoUpdate();
+         }},
+        {"a server cart of odd cents", [&] { menu->syncOnlineDataToLocal(serverCart(4.005), 0); menu->cartPriceInfoUpdate(); }},
+        {"a count change beside the odd line", [&] { menu->keloCartGoodsCountChange(std::nullopt, 1, md5At(1), 1); }},
+        {"an add beside it", [&] { ASSERT_TRUE(addToCart(*menu, cake, {.num = 3}).ok()); }},
+        {"whole cents again, a part no discount takes", [&] {
+             menu->syncOnlineDataToLocal(serverCart(4.01), 0);
+             menu->cartPriceInfoUpdate();
+         }},
+        {"a count change under the order discount", [&] { menu->keloCartGoodsCountChange(std::nullopt, 1, md5At(1), 2); }},
+        {"an add under it", [&] { ASSERT_TRUE(addToCart(*menu, tea, {.num = 5}).ok()); }},
+        {"emptied", [&] { menu->keloCartClear(true); }},
+        {"a line after emptying", [&] { ASSERT_TRUE(addToCart(*menu, limited, {.num = 2}).ok()); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        KeloMenuDatabase walked(nullptr);
+        walked.setOrderType(menu->orderType());
+        walked.setServiceFeeGetFn([fees] { return fees; });
+        walked.cashierDiscountJoinOrder = menu->cashierDiscountJoinOrder;
+        walked.setCartInfo(cart());
+        walked.cartPriceInfoUpdate();
+        const CartListModel& w = walked.cartInfo();
+        EXPECT_EQ(cart().count, w.count) << step.name;
+        EXPECT_EQ(cart().packPrice, w.packPrice) << step.name;
+        EXPECT_EQ(cart().totalPrice, w.totalPrice) << step.name;
+        EXPECT_EQ(cart().preferentialAmount, w.preferentialAmount) << step.name;
+        EXPECT_EQ(cart().beforeCashierDiscountOrderPrice, w.beforeCashierDiscountOrderPrice) << step.name;
+    }
+    // The last step's figures by hand: 2 × 10.50 with 2.20 a unit off, the
+    // pack fee 3.00, the service fee 5.00; the order discount takes 3.00.
+    EXPECT_EQ(cart().count, 2);
+    EXPECT_EQ(cart().packPrice, 3.0);
+    EXPECT_EQ(cart().preferentialAmount, 7.4);
+    EXPECT_EQ(cart().totalPrice, 21.6);
+}
+
+// Adds merge into the first line of their md5, wherever lines came and went.
+TEST_F(LocalCartTest, an_add_merges_into_the_first_line_of_its_md5_after_lines_came_and_went) {
+    const GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9));
+    const GoodsDetailModel cake = cartGoods(102, cartSpec(5, 4));
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    ASSERT_TRUE(addToCart(*menu, cake).ok());
+    // A salted tea on top; its count change drops the salt, so two lines
+    // share the plain md5 and the top one is the first of it.
+    ASSERT_TRUE(addToCart(*menu, tea, {.num = 2, .salt = QStringLiteral("7")}).ok());
+    menu->keloCartGoodsCountChange(std::nullopt, 0, cart().list[0].md5, -1);
+    ASSERT_EQ(cart().list.size(), 3);
+    ASSERT_EQ(cart().list[0].md5, cart().list[2].md5);
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    EXPECT_EQ(cart().list[0].number, 2);
+    EXPECT_EQ(cart().list[2].number, 1);
+    // The top tea removed: the next plain add merges into the other one.
+    menu->keloCartGoodsRemove(cart().list[0].id, 0);
+    ASSERT_TRUE(addToCart(*menu, tea).ok());
+    ASSERT_EQ(cart().list.size(), 2);
+    EXPECT_EQ(cart().list[1].goodsId, 100);
+    EXPECT_EQ(cart().list[1].number, 2);
+    // A new goods goes on top and is found by its md5 next time.
+    const GoodsDetailModel juice = cartGoods(103, cartSpec(5, 6));
+    ASSERT_TRUE(addToCart(*menu, juice).ok());
+    ASSERT_TRUE(addToCart(*menu, juice).ok());
+    ASSERT_EQ(cart().list.size(), 3);
+    EXPECT_EQ(cart().list[0].goodsId, 103);
+    EXPECT_EQ(cart().list[0].number, 2);
+    EXPECT_EQ(cart().count, 2 + 1 + 2);
+}
+
 TEST_F(LocalCartTest, the_stock_check_counts_only_tracked_stock_and_names_the_short_part) {
     LocaleSettings::instance().setLocale(AppLocale::en);
     GoodsDetailModel tea = cartGoods(100, cartSpec(5, 9.9, 0, 3, 1));

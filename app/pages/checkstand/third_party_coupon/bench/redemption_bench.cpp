@@ -6,7 +6,11 @@
 //    a Meituan code: budget 1 ms each;
 //  - the left panel shown once the fetch answered: the member coupon and the
 //    points-mall panels made, laid out and drawn from the held answer:
-//    budget 50 ms each.
+//    budget 50 ms each;
+//  - the whole program in 20 s of CPU: each answer is waited for asleep,
+//    and a code's few hundredths of a millisecond are timed over a set
+//    number of scans (left to the library, the time to fill made it scan
+//    tens of thousands of times, each answer's round trip untimed).
 // Run with --check-budgets on a quiet machine.
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
@@ -18,6 +22,7 @@
 #include "fixture_backend/fixture_backend.h"
 #include "request/kelo_http_manager.h"
 #include "support/bench_budgets.h"
+#include "support/bench_event_loop.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_theme.h"
 
@@ -102,6 +107,9 @@ struct RedemptionBench {
     ~RedemptionBench() { KeloHttpManager::resetInstance(); }
 };
 
+// Scans timed in each run of a scanned-code benchmark.
+constexpr benchmark::IterationCount kScans = 300;
+
 void scannedCodeToRequest(benchmark::State& state, const QString& code) {
     RedemptionBench bench;
     ScannedCodeRouter router({}, &bench.host);
@@ -111,10 +119,8 @@ void scannedCodeToRequest(benchmark::State& state, const QString& code) {
         router.handle(code);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         if (!router.busy()) state.SkipWithError("the code was not taken");
-        // The answer, outside the measured time.
-        QElapsedTimer wait;
-        wait.start();
-        while (router.busy() && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The answer, outside the measured time, waited for asleep.
+        bench::waitUntil([&] { return !router.busy(); }, std::chrono::seconds(5));
         bench.scope.invalidate(couponVerifyConfigProvider);
         bench.scope.invalidate(integralMallConfigProvider);
         flush();
@@ -125,19 +131,16 @@ void scannedCodeToRequest(benchmark::State& state, const QString& code) {
 void BM_ScannedMemberCouponToFetch(benchmark::State& state) { scannedCodeToRequest(state, QStringLiteral("HX88990011")); }
 void BM_ScannedPointsMallToFetch(benchmark::State& state) { scannedCodeToRequest(state, QStringLiteral("JF0012345678")); }
 void BM_ScannedMeituanToPrepare(benchmark::State& state) { scannedCodeToRequest(state, QStringLiteral("5566778899001")); }
-BENCHMARK(BM_ScannedMemberCouponToFetch)->UseManualTime()->Apply(bench::withMin);
-BENCHMARK(BM_ScannedPointsMallToFetch)->UseManualTime()->Apply(bench::withMin);
-BENCHMARK(BM_ScannedMeituanToPrepare)->UseManualTime()->Apply(bench::withMin);
+BENCHMARK(BM_ScannedMemberCouponToFetch)->UseManualTime()->Iterations(kScans)->Apply(bench::withMin);
+BENCHMARK(BM_ScannedPointsMallToFetch)->UseManualTime()->Iterations(kScans)->Apply(bench::withMin);
+BENCHMARK(BM_ScannedMeituanToPrepare)->UseManualTime()->Iterations(kScans)->Apply(bench::withMin);
 
 template <typename Panel, typename Holder>
 void panelShown(benchmark::State& state, const Provider<Holder>& holder, const QString& code) {
     RedemptionBench bench;
     bool fetched = false;
     bench.scope.read(holder)->fetch(code).then(&bench.host, [&](bool ok) { fetched = ok; });
-    QElapsedTimer wait;
-    wait.start();
-    while (!fetched && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!fetched) state.SkipWithError("no answer from the fixture");
+    if (!bench::waitUntil([&] { return fetched; }, std::chrono::seconds(5))) state.SkipWithError("no answer from the fixture");
     for (auto _ : state) {
         auto* panel = new Panel;
         bench.row->addWidget(panel);
@@ -172,5 +175,6 @@ int main(int argc, char** argv) {
                                   {"BM_ScannedPointsMallToFetch", 1.0},
                                   {"BM_ScannedMeituanToPrepare", 1.0},
                                   {"BM_CouponPanelShown", 50.0},
-                                  {"BM_PointsMallPanelShown", 50.0}});
+                                  {"BM_PointsMallPanelShown", 50.0}},
+                                 {}, {.maxSeconds = 20});
 }

@@ -56,7 +56,10 @@ TEST_F(DepositApiTest, each_call_goes_to_its_path_as_written_with_its_query_or_b
         std::function<Future<std::optional<qint64>>()> call;
     };
     auto codeOf = [](auto future) {
-        return future.map([](const auto& r) { return r ? std::optional<qint64>(r->code) : std::nullopt; });
+        return future.map([](const auto& r) {
+            if (const Refusal* no = r.refusal()) return std::optional<qint64>(no->code);
+            return r.taken() ? std::optional<qint64>(0) : std::nullopt;
+        });
     };
     const DepositApi api;
     const Case cases[] = {
@@ -121,8 +124,9 @@ TEST_F(DepositApiTest, answers_are_read_strictly_with_only_the_details_totals_op
         backend.clearRules();
         backend.addRule({.path = c.summary ? DepositApi::kSummaryPath : DepositApi::kDetailsPath, .body = envelope(c.data)});
         if (c.summary) {
-            auto r = await(api.summaryGet({}));
-            ASSERT_EQ(bool(r), c.reads) << c.what;
+            auto outcome = await(api.summaryGet({}));
+            const auto* r = outcome.taken();
+            ASSERT_EQ(r != nullptr, c.reads) << c.what;
             if (r) {
                 ASSERT_TRUE(r->data);
                 EXPECT_EQ(r->data->count, 45);
@@ -130,8 +134,9 @@ TEST_F(DepositApiTest, answers_are_read_strictly_with_only_the_details_totals_op
                 EXPECT_EQ(r->data->list.at(0).availablePrice, 12.5);
             }
         } else {
-            auto r = await(api.detailsGet({}));
-            ASSERT_EQ(bool(r), c.reads) << c.what;
+            auto outcome = await(api.detailsGet({}));
+            const auto* r = outcome.taken();
+            ASSERT_EQ(r != nullptr, c.reads) << c.what;
             if (r) {
                 ASSERT_TRUE(r->data);
                 EXPECT_EQ(r->data->list.size(), 2);

@@ -80,9 +80,10 @@ DeskDiscountDetailDialog::DeskDiscountDetailDialog(qint64 orderId, QWidget* pare
 
 void DeskDiscountDetailDialog::load() {
     QPointer<DeskDiscountDetailDialog> self(this);
-    OrderApi().orderDetailGet(orderId_, false).then(this, [self](const Result<OrderDetailInterface>& r) {
-        if (!self || !r || r->code != 0 || !r->data) return;
-        self->show(*r->data);
+    OrderApi().orderDetailGet(orderId_, false).then(this, [self](const ApiOutcome<OrderDetailInterface>& r) {
+        const OrderDetailInterface* a = r.taken();
+        if (!self || !a || !a->data) return;
+        self->show(*a->data);
     });
 }
 

@@ -224,11 +224,12 @@ void DeskDepositInfoDialog::refundDeposit() {
         self->busy_ = true;
         refundLoading(true);
         DepositApi().refund({.orderId = self->deposit_.orderId, .needPrint = answer.toBool()})
-            .then(self.data(), [self](const Result<BaseApiModel>& r) {
+            .then(self.data(), [self](const ApiOutcome<BaseApiModel>& r) {
                 refundLoading(false);
                 if (!self) return;
                 self->busy_ = false;
-                if (!r || r->code != 0) return;
+                if (const Unknown* lost = r.unknown()) KeloNavigator::showToast(self, lost->told);
+                if (!r.taken()) return;
                 ProviderScope* scope = ProviderScope::of(self);
                 if (!scope) return;
                 scope->read(deskDetailRepositoryProvider)->fetch().then(self.data(), [self](bool) {

@@ -32,8 +32,8 @@ Json BusinessDataApi::body(const BusinessDataReq& req) {
     return Json::object({{"date", Json(std::move(days))}, {"orderChannel", req.orderChannel}, {"orderType", req.orderType}});
 }
 
-Future<Result<BaseApiModelEx<BusinessDataResp>>> BusinessDataApi::businessDataGet(const BusinessDataReq& req) const {
-    return legacyApiCall<BaseApiModelEx<BusinessDataResp>>(kPath, KeloHttpMethod::post, body(req));
+Future<ApiOutcome<BaseApiModelEx<BusinessDataResp>>> BusinessDataApi::businessDataGet(const BusinessDataReq& req) const {
+    return apiCall<BaseApiModelEx<BusinessDataResp>>(kPath, KeloHttpMethod::post, body(req));
 }
 
 bool businessDataRangeTooLong(const QList<QDateTime>& date) {
@@ -82,7 +82,8 @@ void BusinessDataReport::fetch() {
     const BusinessDataReq req = req_.state();
     if (!latest_.begin(req.toJson())) return;
     emit loadingChanged();
-    api_.businessDataGet(req).then(this, [this, req](const Result<BaseApiModelEx<BusinessDataResp>>& r) {
+    api_.businessDataGet(req).then(this, [this, req](const ApiOutcome<BaseApiModelEx<BusinessDataResp>>& outcome) {
+        const auto* r = outcome.taken();
         if (!latest_.end()) {
             fetch();  // the newer filter's turn
             return;

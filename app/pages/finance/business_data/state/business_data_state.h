@@ -5,6 +5,7 @@
 // at once and only the newest fetch's reply shows.
 #include "pages/finance/widgets/finance_latest_fetch.h"
 #include "provider/notifier.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/model.h"
@@ -78,7 +79,7 @@ public:
     static inline const QString kPath = QStringLiteral("api/store/v1/assistant/data/assistantBusinessData");
     // The request with "date" as two day texts.
     static Json body(const BusinessDataReq& req);
-    Future<Result<BaseApiModelEx<BusinessDataResp>>> businessDataGet(const BusinessDataReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<BusinessDataResp>>> businessDataGet(const BusinessDataReq& req) const;
 };
 
 // More than 365 whole 24-hour periods between the two ends.

@@ -10,6 +10,11 @@ namespace kelo {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+const StoreChange kDailySummaryPrint{KeloHttpMethod::post, u"api/store/v1/assistant/data/dailySettlementPrint"_s,
+                                     Settle::safeToResend, u"prints the day's summary once more"_s};
+}  // namespace
+
 Json DailySummaryApi::body(const DailySummaryReq& req) {
     return Json::object({{"date", req.date.isEmpty() ? QString() : dayTimeGet(req.date[0])},
                          {"orderChannel", req.orderChannel}});
@@ -23,32 +28,32 @@ Json DailySummaryApi::goodsBody(const DailySummaryReq& req, const AssistantDaily
     return b;
 }
 
-Future<Result<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>> DailySummaryApi::summary(
+Future<ApiOutcome<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>> DailySummaryApi::summary(
     const DailySummaryReq& req) const {
-    return legacyApiCall<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>(kSummaryPath, KeloHttpMethod::post, body(req));
+    return apiCall<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>(kSummaryPath, KeloHttpMethod::post, body(req));
 }
 
-Future<Result<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>> DailySummaryApi::turnover(
+Future<ApiOutcome<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>> DailySummaryApi::turnover(
     const DailySummaryReq& req) const {
-    return legacyApiCall<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>(kTurnoverPath, KeloHttpMethod::post,
+    return apiCall<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>(kTurnoverPath, KeloHttpMethod::post,
                                                                              body(req));
 }
 
-Future<Result<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>> DailySummaryApi::collection(
+Future<ApiOutcome<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>> DailySummaryApi::collection(
     const DailySummaryReq& req) const {
-    return legacyApiCall<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>(kCollectionPath, KeloHttpMethod::post,
+    return apiCall<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>(kCollectionPath, KeloHttpMethod::post,
                                                                                body(req));
 }
 
-Future<Result<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>> DailySummaryApi::goods(
+Future<ApiOutcome<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>> DailySummaryApi::goods(
     const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort) const {
-    return legacyApiCall<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>(kGoodsPath, KeloHttpMethod::post,
+    return apiCall<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>(kGoodsPath, KeloHttpMethod::post,
                                                                           goodsBody(req, sort));
 }
 
-Future<Result<BaseApiModel>> DailySummaryApi::print(const DailySummaryReq& req,
+Future<ApiOutcome<BaseApiModel>> DailySummaryApi::print(const DailySummaryReq& req,
                                                     const AssistantDailySettlementDataGoodsReq& sort) const {
-    return legacyApiCall<BaseApiModel>(kPrintPath, KeloHttpMethod::post, goodsBody(req, sort));
+    return apiChange<BaseApiModel>(kDailySummaryPrint, goodsBody(req, sort));
 }
 
 DailySummaryReq dailySummaryDefaultReq() {
@@ -70,7 +75,8 @@ Future<bool> DailySummaryReport::fetchInto(DailyReplyRp<T>& rp, const Json& body
     if (!rp.latest().begin(body)) return Future<bool>::ready(false);
     emit loadingChanged();
     Promise<bool> done;
-    call().then(this, [this, &rp, again, summary, done](const Result<BaseApiModelEx<T>>& r) {
+    call().then(this, [this, &rp, again, summary, done](const ApiOutcome<BaseApiModelEx<T>>& outcome) {
+        const auto* r = outcome.taken();
         // Only the reply of the request shown counts; an unreadable one keeps the figures.
         if (!rp.latest().end()) {
             (this->*again)().then(this, [done](bool ok) { done.resolve(ok); });
@@ -172,13 +178,16 @@ void DailySummaryReport::dailySummaryPrint() {
     const AssistantDailySettlementDataGoodsReq sort =
         type_.state() == u"goods" ? goodsSort_.state() : AssistantDailySettlementDataGoodsReq{};
     if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
-    api_.print(req_.state(), sort).then(this, [this](const Result<BaseApiModel>& r) {
+    api_.print(req_.state(), sort).then(this, [this](const ApiOutcome<BaseApiModel>& outcome) {
+        const auto* r = outcome.taken();
         // However the answer reads, the overlay and the mark go.
         printing_ = false;
         Navigator* nav = Global::navigator();
         if (nav) nav->hideLoading();
         const bool ok = r && r->code == 0;
         if (ok && nav) nav->showToast(t().finance.daily.printSentToPrinter);
+        // Its answer lost, the summary may be printing: not told as failed.
+        if (outcome.unknown() && nav) nav->showToast(t().finance.daily.printUnknown);
         emit printFinished(ok);
     });
 }

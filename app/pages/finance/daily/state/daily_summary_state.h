@@ -13,6 +13,7 @@
 #include "pages/finance/daily/state/daily_summary_models.h"
 #include "pages/finance/widgets/finance_latest_fetch.h"
 #include "provider/notifier.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/result.h"
@@ -36,12 +37,12 @@ public:
     // The body with the three sort types after the channel.
     static Json goodsBody(const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort);
 
-    Future<Result<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>> summary(const DailySummaryReq& req) const;
-    Future<Result<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>> turnover(const DailySummaryReq& req) const;
-    Future<Result<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>> collection(const DailySummaryReq& req) const;
-    Future<Result<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>> goods(
+    Future<ApiOutcome<BaseApiModelEx<AssistantDailySettlementDataSummaryResp>>> summary(const DailySummaryReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<AssistantDailySettlementDataTurnoverResp>>> turnover(const DailySummaryReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<AssistantDailySettlementDataCollectionResp>>> collection(const DailySummaryReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<AssistantDailySettlementDataGoodsResp>>> goods(
         const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort) const;
-    Future<Result<BaseApiModel>> print(const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort) const;
+    Future<ApiOutcome<BaseApiModel>> print(const DailySummaryReq& req, const AssistantDailySettlementDataGoodsReq& sort) const;
 };
 
 // One reply held with the fetch rule of the finance reports.

@@ -25,8 +25,8 @@ Json deskSummaryBody(const DeskSummaryReq& req, qint64 page) {
     return body;
 }
 
-Future<Result<BaseApiModelEx<AreaDeskTurnoverListResp>>> deskSummaryGet(const Json& body) {
-    return legacyApiCall<BaseApiModelEx<AreaDeskTurnoverListResp>>(kDeskSummaryPath, KeloHttpMethod::post, body);
+Future<ApiOutcome<BaseApiModelEx<AreaDeskTurnoverListResp>>> deskSummaryGet(const Json& body) {
+    return apiCall<BaseApiModelEx<AreaDeskTurnoverListResp>>(kDeskSummaryPath, KeloHttpMethod::post, body);
 }
 
 }  // namespace kelo

@@ -1,6 +1,7 @@
 #pragma once
 // The area and table summary's records: the filter and one page of the
 // turnover by table, area or floor with its totals, and the back-end call.
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -76,6 +77,6 @@ inline const QString kDeskSummaryPath = QStringLiteral("api/brand/v1/finance/are
 
 // The request's JSON with "time" as two day texts and "page" as given.
 Json deskSummaryBody(const DeskSummaryReq& req, qint64 page);
-Future<Result<BaseApiModelEx<AreaDeskTurnoverListResp>>> deskSummaryGet(const Json& body);
+Future<ApiOutcome<BaseApiModelEx<AreaDeskTurnoverListResp>>> deskSummaryGet(const Json& body);
 
 }  // namespace kelo

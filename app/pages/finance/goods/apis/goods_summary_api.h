@@ -5,6 +5,7 @@
 // HTTP client toast a non-zero code and completes with the answer as read;
 // an answer whose data the records cannot read fails the call.
 #include "pages/finance/goods/apis/goods_summary_models.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -28,14 +29,14 @@ public:
     static inline const QString kRefundPath = QStringLiteral("api/brand/v1/report/report-goods-sale-data-goods-refund");
 
     // The body is the overview holder's ({"date": two day texts, channel, type}).
-    Future<Result<BaseApiModelEx<GoodsSummaryOverview>>> goodsSummaryOverviewGet(const Json& body) const;
-    Future<Result<BaseApiModelEx<GoodsComprehensiveResp>>> goodsComprehensiveDataGet(
+    Future<ApiOutcome<BaseApiModelEx<GoodsSummaryOverview>>> goodsSummaryOverviewGet(const Json& body) const;
+    Future<ApiOutcome<BaseApiModelEx<GoodsComprehensiveResp>>> goodsComprehensiveDataGet(
         const GoodsComprehensiveReq& req) const;
-    Future<Result<BaseApiModelEx<GoodsSpecSummaryResp>>> goodsSpecSummaryGet(const GoodsSpecSummaryReq& req) const;
-    Future<Result<BaseApiModelEx<GoodsIngredientSummaryResp>>> goodsIngredientSummaryGet(
+    Future<ApiOutcome<BaseApiModelEx<GoodsSpecSummaryResp>>> goodsSpecSummaryGet(const GoodsSpecSummaryReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<GoodsIngredientSummaryResp>>> goodsIngredientSummaryGet(
         const GoodsIngredientSummaryReq& req) const;
-    Future<Result<BaseApiModelEx<GoodsCateSummaryResp>>> goodsCateSummaryGet(const GoodsCateSummaryReq& req) const;
-    Future<Result<BaseApiModelEx<GoodsRefundSummaryResp>>> goodsRefundSummaryGet(
+    Future<ApiOutcome<BaseApiModelEx<GoodsCateSummaryResp>>> goodsCateSummaryGet(const GoodsCateSummaryReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<GoodsRefundSummaryResp>>> goodsRefundSummaryGet(
         const GoodsRefundSummaryReq& req) const;
 };
 

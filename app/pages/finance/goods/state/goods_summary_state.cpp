@@ -116,7 +116,7 @@ const QList<QPair<QString, QString>>& GoodsComprehensiveTraits::sortMap() {
     return map;
 }
 
-Future<Result<BaseApiModelEx<GoodsComprehensiveTraits::Resp>>> GoodsComprehensiveTraits::call(const GoodsSummaryApi& api, const Req& req) {
+Future<ApiOutcome<BaseApiModelEx<GoodsComprehensiveTraits::Resp>>> GoodsComprehensiveTraits::call(const GoodsSummaryApi& api, const Req& req) {
     return api.goodsComprehensiveDataGet(req);
 }
 
@@ -140,7 +140,7 @@ const QList<QPair<QString, QString>>& GoodsSpecTraits::sortMap() {
     return map;
 }
 
-Future<Result<BaseApiModelEx<GoodsSpecTraits::Resp>>> GoodsSpecTraits::call(const GoodsSummaryApi& api, const Req& req) {
+Future<ApiOutcome<BaseApiModelEx<GoodsSpecTraits::Resp>>> GoodsSpecTraits::call(const GoodsSummaryApi& api, const Req& req) {
     return api.goodsSpecSummaryGet(req);
 }
 
@@ -165,7 +165,7 @@ const QList<QPair<QString, QString>>& GoodsIngredientTraits::sortMap() {
     return map;
 }
 
-Future<Result<BaseApiModelEx<GoodsIngredientTraits::Resp>>> GoodsIngredientTraits::call(const GoodsSummaryApi& api, const Req& req) {
+Future<ApiOutcome<BaseApiModelEx<GoodsIngredientTraits::Resp>>> GoodsIngredientTraits::call(const GoodsSummaryApi& api, const Req& req) {
     return api.goodsIngredientSummaryGet(req);
 }
 
@@ -192,7 +192,7 @@ const QList<QPair<QString, QString>>& GoodsRefundTraits::sortMap() {
     return map;
 }
 
-Future<Result<BaseApiModelEx<GoodsRefundTraits::Resp>>> GoodsRefundTraits::call(const GoodsSummaryApi& api, const Req& req) {
+Future<ApiOutcome<BaseApiModelEx<GoodsRefundTraits::Resp>>> GoodsRefundTraits::call(const GoodsSummaryApi& api, const Req& req) {
     return api.goodsRefundSummaryGet(req);
 }
 
@@ -213,7 +213,7 @@ const QList<QPair<QString, QString>>& GoodsCateTraits::sortMap() {
     return map;
 }
 
-Future<Result<BaseApiModelEx<GoodsCateTraits::Resp>>> GoodsCateTraits::call(const GoodsSummaryApi& api, const Req& req) {
+Future<ApiOutcome<BaseApiModelEx<GoodsCateTraits::Resp>>> GoodsCateTraits::call(const GoodsSummaryApi& api, const Req& req) {
     return api.goodsCateSummaryGet(req);
 }
 
@@ -289,13 +289,14 @@ Future<bool> GoodsSummaryOverviewRp::fetch() {
             fetch().then(this, [done](bool ok) { done.resolve(ok); });
             return;
         }
-        if (!r || r->code != 0 || !r->data) {
+        const auto* a = r.taken();
+        if (!a || !a->data) {
             done.resolve(false);
             return;
         }
         comparedRange_ = req.date;
         updateTimeText = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
-        setState(*r->data);
+        setState(*a->data);
         done.resolve(true);
     });
     return done.future();
@@ -330,11 +331,12 @@ Future<bool> GoodsReportRp<Traits>::fetch() {
             fetch().then(this, [done](bool ok) { done.resolve(ok); });
             return;
         }
-        if (!r || r->code != 0 || !r->data) {
+        const auto* a = r.taken();
+        if (!a || !a->data) {
             done.resolve(false);
             return;
         }
-        applyAnswer(*r->data, page);
+        applyAnswer(*a->data, page);
         done.resolve(true);
     });
     return done.future();

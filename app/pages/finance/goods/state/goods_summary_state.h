@@ -114,7 +114,7 @@ struct GoodsComprehensiveTraits {
     using Req = GoodsComprehensiveReq;
     using Resp = GoodsComprehensiveResp;
     using Row = ReportGoodsSaleDataGoodsComprehensiveAggregateItem;
-    static Future<Result<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
+    static Future<ApiOutcome<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
     static bool setField(Req& req, const QString& key, const QVariant& value);
     static void fill(Req& req, const GoodsSummaryReq& shared, qint64 storeId);
     // Grid column → the sort key sent (the categories' integer as text).
@@ -124,7 +124,7 @@ struct GoodsSpecTraits {
     using Req = GoodsSpecSummaryReq;
     using Resp = GoodsSpecSummaryResp;
     using Row = ReportGoodsSaleDataGoodsOptionAggregateItme;
-    static Future<Result<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
+    static Future<ApiOutcome<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
     static bool setField(Req& req, const QString& key, const QVariant& value);
     static void fill(Req& req, const GoodsSummaryReq& shared, qint64 storeId);
     // Grid column → the sort key sent (the categories' integer as text).
@@ -134,7 +134,7 @@ struct GoodsIngredientTraits {
     using Req = GoodsIngredientSummaryReq;
     using Resp = GoodsIngredientSummaryResp;
     using Row = ReportGoodsSaleDataGoodsIngredientItem;
-    static Future<Result<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
+    static Future<ApiOutcome<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
     static bool setField(Req& req, const QString& key, const QVariant& value);
     static void fill(Req& req, const GoodsSummaryReq& shared, qint64 storeId);
     // Grid column → the sort key sent (the categories' integer as text).
@@ -144,7 +144,7 @@ struct GoodsCateTraits {
     using Req = GoodsCateSummaryReq;
     using Resp = GoodsCateSummaryResp;
     using Row = ReportGoodsCateSummaryDataItem;
-    static Future<Result<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
+    static Future<ApiOutcome<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
     static bool setField(Req& req, const QString& key, const QVariant& value);
     static void fill(Req& req, const GoodsSummaryReq& shared, qint64 storeId);
     // Grid column → the sort key sent (the categories' integer as text).
@@ -154,7 +154,7 @@ struct GoodsRefundTraits {
     using Req = GoodsRefundSummaryReq;
     using Resp = GoodsRefundSummaryResp;
     using Row = ReportGoodsSaleDataGoodsRefundItem;
-    static Future<Result<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
+    static Future<ApiOutcome<BaseApiModelEx<Resp>>> call(const GoodsSummaryApi& api, const Req& req);
     static bool setField(Req& req, const QString& key, const QVariant& value);
     static void fill(Req& req, const GoodsSummaryReq& shared, qint64 storeId);
     // Grid column → the sort key sent (the categories' integer as text).

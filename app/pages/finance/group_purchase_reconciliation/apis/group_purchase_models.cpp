@@ -26,8 +26,8 @@ Json groupDataBody(const AssistantVerifyCouponBillReq& req, std::optional<qint64
     return Json(std::move(out));
 }
 
-Future<Result<BaseApiModelEx<AssistantVerifyCouponBillResp>>> groupDataGet(const Json& body) {
-    return legacyApiCall<BaseApiModelEx<AssistantVerifyCouponBillResp>>(kGroupPurchaseBillPath, KeloHttpMethod::post, body);
+Future<ApiOutcome<BaseApiModelEx<AssistantVerifyCouponBillResp>>> groupDataGet(const Json& body) {
+    return apiCall<BaseApiModelEx<AssistantVerifyCouponBillResp>>(kGroupPurchaseBillPath, KeloHttpMethod::post, body);
 }
 
 }  // namespace kelo

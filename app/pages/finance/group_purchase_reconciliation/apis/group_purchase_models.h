@@ -1,6 +1,7 @@
 #pragma once
 // The group-buy reconciliation's records: the filter, the coupons verified
 // in the store with their totals, and the back-end call.
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -70,6 +71,6 @@ inline const QString kGroupPurchaseBillPath = QStringLiteral("api/store/v1/assis
 // {"startTime", "endTime" (day texts), "orderChannel", "orderType",
 // "thirdparty", "storeId": [the store id, null when none]}; no "date".
 Json groupDataBody(const AssistantVerifyCouponBillReq& req, std::optional<qint64> storeId);
-Future<Result<BaseApiModelEx<AssistantVerifyCouponBillResp>>> groupDataGet(const Json& body);
+Future<ApiOutcome<BaseApiModelEx<AssistantVerifyCouponBillResp>>> groupDataGet(const Json& body);
 
 }  // namespace kelo

@@ -23,8 +23,8 @@ Json OverallBusinessApi::body(const OverallBusinessReq& req) {
     return body;
 }
 
-Future<Result<BaseApiModelEx<OverallBusinessResp>>> OverallBusinessApi::summaryGet(const OverallBusinessReq& req) const {
-    return legacyApiCall<BaseApiModelEx<OverallBusinessResp>>(kPath, KeloHttpMethod::post, body(req));
+Future<ApiOutcome<BaseApiModelEx<OverallBusinessResp>>> OverallBusinessApi::summaryGet(const OverallBusinessReq& req) const {
+    return apiCall<BaseApiModelEx<OverallBusinessResp>>(kPath, KeloHttpMethod::post, body(req));
 }
 
 double overallBusinessRateOf(double current, double compared) {
@@ -100,12 +100,15 @@ void OverallBusinessReqRp::reset() {
 
 namespace {
 
-using OverallReply = Result<BaseApiModelEx<OverallBusinessResp>>;
+using OverallReply = ApiOutcome<BaseApiModelEx<OverallBusinessResp>>;
 
 std::optional<OverallBusinessListItem> overallTotalOf(const OverallReply& r) {
-    if (r && r->code == 0 && r->data) return r->data->total;
+    if (const auto* a = r.taken(); a && a->data) return a->data->total;
     return std::nullopt;
 }
+
+// The outcome of a fetch a newer filter replaced: nothing read.
+OverallReply overallReplaced() { return OverallReply::unknown({.told = QString()}); }
 
 }  // namespace
 
@@ -124,12 +127,12 @@ void OverallBusinessRespRp::fetch() {
     // The comparison rows one after the other, then the period itself; a
     // newer filter ends this one where it stands.
     const auto period = [this, req](std::optional<OverallBusinessListItem> week) {
-        if (latest_.superseded()) return finish(req, Error::argument(u"replaced"_s), {}, {});
+        if (latest_.superseded()) return finish(req, overallReplaced(), {}, {});
         OverallBusinessReq copy = req;
         copy.time = overallBusinessPreviousPeriod(req.time);
         api_.summaryGet(copy).then(this, [this, req, week](const OverallReply& r) {
             const std::optional<OverallBusinessListItem> prev = overallTotalOf(r);
-            if (latest_.superseded()) return finish(req, Error::argument(u"replaced"_s), {}, {});
+            if (latest_.superseded()) return finish(req, overallReplaced(), {}, {});
             api_.summaryGet(req).then(this, [this, req, week, prev](const OverallReply& reply) {
                 finish(req, reply, week, prev);
             });
@@ -160,10 +163,10 @@ void OverallBusinessRespRp::finish(const OverallBusinessReq& req, const OverallR
         fetch();
         return;
     }
-    if (reply && reply->code == 0 && reply->data) {
+    if (const auto* answer = reply.taken(); answer && answer->data) {
         refreshTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
         comparedRange_ = req.time;
-        const OverallBusinessListItem& t = reply->data->total;
+        const OverallBusinessListItem& t = answer->data->total;
         // Against this request's comparisons only; one that failed gives 0.
         const auto rates = [&t](const std::optional<OverallBusinessListItem>& c, double OverallBusinessRate::*income,
                                 double OverallBusinessRate::*turnover, double OverallBusinessRate::*discount,
@@ -181,7 +184,7 @@ void OverallBusinessRespRp::finish(const OverallBusinessReq& req, const OverallR
         rates(period, &OverallBusinessRate::incomePeriodRate, &OverallBusinessRate::turnoverPeriodRate,
               &OverallBusinessRate::discountPeriodRate, &OverallBusinessRate::validOrderPeriodRate,
               &OverallBusinessRate::diningNumPeriodRate, rate_);
-        setState(reply->data.value());
+        setState(answer->data.value());
     }
     emit busyChanged(false);
 }

@@ -13,6 +13,7 @@
 #include "pages/finance/widgets/finance_latest_fetch.h"
 #include "pages/finance/overall_business/state/overall_business_models.h"
 #include "provider/notifier.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/result.h"
@@ -26,7 +27,7 @@ class OverallBusinessApi {
 public:
     static inline const QString kPath = QStringLiteral("api/brand/v1/finance/business-turnover-list");
     // POST the request with "time" as two day texts.
-    Future<Result<BaseApiModelEx<OverallBusinessResp>>> summaryGet(const OverallBusinessReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<OverallBusinessResp>>> summaryGet(const OverallBusinessReq& req) const;
     static Json body(const OverallBusinessReq& req);
 };
 
@@ -94,7 +95,7 @@ signals:
 
 private:
     void finish(const OverallBusinessReq& req,
-                const Result<BaseApiModelEx<OverallBusinessResp>>& reply,
+                const ApiOutcome<BaseApiModelEx<OverallBusinessResp>>& reply,
                 const std::optional<OverallBusinessListItem>& week,
                 const std::optional<OverallBusinessListItem>& period);
 

@@ -35,18 +35,23 @@ Json reconciliationBody(const BusinessOverviewReq& req) {
     return body;
 }
 
-Future<Result<BaseApiModelEx<PaymentReconciliationResp>>> reconciliationDataGet(const Json& body) {
-    return legacyApiCall<BaseApiModelEx<PaymentReconciliationResp>>(kPaymentReconciliationPath, KeloHttpMethod::post, body);
+Future<ApiOutcome<BaseApiModelEx<PaymentReconciliationResp>>> reconciliationDataGet(const Json& body) {
+    return apiCall<BaseApiModelEx<PaymentReconciliationResp>>(kPaymentReconciliationPath, KeloHttpMethod::post, body);
 }
 
-Future<Result<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>> reconciliationIncludedInTotalGet() {
-    return legacyApiCall<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>(kReportStatisticsSettingPath,
+Future<ApiOutcome<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>> reconciliationIncludedInTotalGet() {
+    return apiCall<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>(kReportStatisticsSettingPath,
                                                                              KeloHttpMethod::get, Json(), {}, false);
 }
 
-Future<Result<BaseApiModel>> reconciliationIncludedInTotalSet(bool value) {
-    return legacyApiCall<BaseApiModel>(kReportStatisticsSettingPath, KeloHttpMethod::post,
-                                 Json::object({{QStringLiteral("includeConsumption"), Json(value)}}), {}, false);
+namespace {
+const StoreChange kReportStatisticsSettingSet{KeloHttpMethod::post, QStringLiteral("api/brand/v1/finance/report-statistics-setting"),
+                                              Settle::safeToResend, QStringLiteral("sets the switch to the value sent")};
+}  // namespace
+
+Future<ApiOutcome<BaseApiModel>> reconciliationIncludedInTotalSet(bool value) {
+    return apiChange<BaseApiModel>(kReportStatisticsSettingSet,
+                                   Json::object({{QStringLiteral("includeConsumption"), Json(value)}}), {}, false);
 }
 
 }  // namespace kelo

@@ -3,6 +3,7 @@
 // payment and business type with their comparisons, and the back-end's
 // included-in-total setting (whether balance, prepaid-card, on-account and
 // deposit spending is counted into the collections).
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -143,9 +144,9 @@ inline const QString kReportStatisticsSettingPath = QStringLiteral("api/brand/v1
 
 // The request's JSON with "date" as two day texts (yyyy-MM-dd).
 Json reconciliationBody(const BusinessOverviewReq& req);
-Future<Result<BaseApiModelEx<PaymentReconciliationResp>>> reconciliationDataGet(const Json& body);
+Future<ApiOutcome<BaseApiModelEx<PaymentReconciliationResp>>> reconciliationDataGet(const Json& body);
 // Both silent: a refusal shows nothing.
-Future<Result<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>> reconciliationIncludedInTotalGet();
-Future<Result<BaseApiModel>> reconciliationIncludedInTotalSet(bool value);
+Future<ApiOutcome<BaseApiModelEx<PaymentReconciliationIncludedInTotalResp>>> reconciliationIncludedInTotalGet();
+Future<ApiOutcome<BaseApiModel>> reconciliationIncludedInTotalSet(bool value);
 
 }  // namespace kelo

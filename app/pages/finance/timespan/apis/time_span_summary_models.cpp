@@ -22,8 +22,8 @@ Json timeSpanSummaryBody(const TimeSpanSummaryReq& req) {
     return body;
 }
 
-Future<Result<BaseApiModelEx<TimeSpanSummaryResp>>> timeSpanSummaryGet(const Json& body) {
-    return legacyApiCall<BaseApiModelEx<TimeSpanSummaryResp>>(kTimeSpanSummaryPath, KeloHttpMethod::post, body);
+Future<ApiOutcome<BaseApiModelEx<TimeSpanSummaryResp>>> timeSpanSummaryGet(const Json& body) {
+    return apiCall<BaseApiModelEx<TimeSpanSummaryResp>>(kTimeSpanSummaryPath, KeloHttpMethod::post, body);
 }
 
 }  // namespace kelo

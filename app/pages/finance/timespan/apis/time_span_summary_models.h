@@ -1,6 +1,7 @@
 #pragma once
 // The hourly sales report's records: the filter, the answer with its four
 // totals and one entry per time slot.
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -43,6 +44,6 @@ inline const QString kTimeSpanSummaryPath = QStringLiteral("api/store/v1/assista
 // The request's JSON with "date" as its two day texts.
 Json timeSpanSummaryBody(const TimeSpanSummaryReq& req);
 // POSTs the body; the client toasts a non-zero code.
-Future<Result<BaseApiModelEx<TimeSpanSummaryResp>>> timeSpanSummaryGet(const Json& body);
+Future<ApiOutcome<BaseApiModelEx<TimeSpanSummaryResp>>> timeSpanSummaryGet(const Json& body);
 
 }  // namespace kelo

@@ -1,7 +1,7 @@
 // OrderApi against the fixture back-end: the list query's wire form (time
 // text, mall routing, area pairs, bare null keys), each query's request and
 // the print counts derived from the print log.
-#include "api_test_support.h"
+#include "api_outcome_read.h"
 #include "model_fixtures.h"
 #include "pages/order/api/order_api.h"
 
@@ -16,10 +16,7 @@ Json ok(Json data) {
     return Json::object({{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}});
 }
 
-template <typename T>
-Future<QString> outcome(const Future<Result<T>>& f) {
-    return f.map([](const Result<T>& r) { return r ? QString() : r.error().message; });
-}
+using test::outcome;
 
 OrderListReq listQuery() {
     auto q = OrderListReq::fromJson(test::loadFixture("OrderListReq"));
@@ -29,13 +26,13 @@ OrderListReq listQuery() {
     return out;
 }
 
-class OrderApiTest : public test::ApiTest {
+class OrderApiTest : public test::OutcomeApiTest {
 protected:
     void answer(const char* method, const char* path, Json body) {
         backend.addRule({.method = method, .path = QString::fromLatin1(path), .body = std::move(body)});
     }
     void SetUp() override {
-        test::ApiTest::SetUp();
+        test::OutcomeApiTest::SetUp();
         const Json page = test::loadFixture("OrderListInterface");
         answer("GET", "api/order/v1/order/list", page);
         answer("GET", "api/application/v1/shop/orderList", page);
@@ -119,15 +116,20 @@ TEST_F(OrderApiTest, ready_map_list_routes_by_integer_mall_flag_silently) {
     }
     answer("GET", "api/order/v1/order/list", Json::object({{"code", 500}, {"msg", "忙"}}));
     auto refused = await(OrderApi().orderListGet({{"page", 1}}));
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->code, 500);
+    ASSERT_TRUE(refused.refusal());
+    EXPECT_EQ(refused.refusal()->code, 500);
     EXPECT_TRUE(nav.toasts.isEmpty()) << "the ready-map list is silent";
     // A page whose row misses a key fails as a whole.
     Json broken = test::loadFixture("OrderListInterface");
     broken.find(u"data")->find(u"list")->toArray()[1].remove(u"orderNo");
     answer("GET", "api/order/v1/order/list", broken);
     OrderListReq q = listQuery();
-    EXPECT_NE(await(outcome(OrderApi().orderListGetV2(q))).indexOf(u"OrderListItem.orderNo: missing"), -1);
+    const auto unread = await(OrderApi().orderListGetV2(q));
+    ASSERT_TRUE(unread.unknown());
+    EXPECT_TRUE(unread.unknown()->answerUnread);
+    const Result<OrderListInterface> read = OrderListInterface::fromJson(broken);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().message.indexOf(u"OrderListItem.orderNo: missing"), -1);
 }
 
 TEST_F(OrderApiTest, every_query_sends_its_request) {
@@ -183,16 +185,20 @@ TEST_F(OrderApiTest, print_counts_from_the_log_zero_on_a_refusal_and_fail_on_an_
         {"createTime":"","id":2,"orderId":9,"printNum":3,"templateType":2},
         {"createTime":"","id":3,"orderId":9,"printNum":5,"templateType":2}],"totalPrintNum":9})").value()));
     auto counts = await(OrderApi().orderPrintCountGet(9, 0, 1));
-    ASSERT_TRUE(counts);
-    EXPECT_EQ(*counts, (OrderPrintCount{.preOrderPrint = 1, .kitchenPrint = 5}));
+    ASSERT_TRUE(counts.taken());
+    EXPECT_EQ(*counts.taken(), (OrderPrintCount{.preOrderPrint = 1, .kitchenPrint = 5}));
 
     answer("GET", path, Json::object({{"code", 40001}, {"msg", "无权限"}}));
+    // Refused, the log's envelope carries no counts: the callers show zeros.
     auto refused = await(OrderApi().orderPrintCountGet(9, 0, 1));
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(*refused, OrderPrintCount{});
+    ASSERT_TRUE(refused.refusal());
+    ASSERT_TRUE(refused.answer());
+    EXPECT_EQ(*refused.answer(), OrderPrintCount{});
 
     answer("GET", path, ok(Json::parse(R"({"list":[{"createTime":"","id":1,"orderId":9,"printNum":1}]})").value()));
-    EXPECT_FALSE(await(OrderApi().orderPrintCountGet(9, 0, 1)));
+    const auto unread = await(OrderApi().orderPrintCountGet(9, 0, 1));
+    ASSERT_TRUE(unread.unknown());
+    EXPECT_TRUE(unread.unknown()->answerUnread);
 }
 
 }  // namespace order_api_test

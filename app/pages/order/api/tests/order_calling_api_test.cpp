@@ -1,6 +1,6 @@
 // OrderCallingApi against the fixture back-end: each method's request on the
 // wire and the reading of its answer.
-#include "api_test_support.h"
+#include "api_outcome_read.h"
 #include "model_fixtures.h"
 #include "pages/order/api/order_calling_api.h"
 
@@ -14,10 +14,7 @@ Json ok(Json data) {
     return Json::object({{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}});
 }
 
-template <typename T>
-Future<QString> outcome(const Future<Result<T>>& f) {
-    return f.map([](const Result<T>& r) { return r ? QString() : r.error().message; });
-}
+using test::outcome;
 
 OrderCallingLsReq query(std::optional<qint64> page, std::optional<qint64> pageSize) {
     OrderCallingLsReq q;
@@ -32,7 +29,7 @@ OrderCallingLsReq query(std::optional<qint64> page, std::optional<qint64> pageSi
     return q;
 }
 
-class OrderCallingApiTest : public test::ApiTest {
+class OrderCallingApiTest : public test::OutcomeApiTest {
 protected:
     void answer(const char* method, const char* path, Json body) {
         backend.addRule({.method = method, .path = QString::fromLatin1(path), .body = std::move(body)});
@@ -92,8 +89,9 @@ TEST_F(OrderCallingApiTest, list_replies_are_read_or_fail_whole) {
     bare.remove(u"list");
     bare.remove(u"makingOrderId");
     answer("GET", "api/application/v1/mealScreen/orderList", ok(bare));
-    auto r = await(OrderCallingApi().orderCallingLsGet(query(0, std::nullopt)));
-    ASSERT_TRUE(r) << r.error().message.toStdString();
+    auto outcome = await(OrderCallingApi().orderCallingLsGet(query(0, std::nullopt)));
+    const auto* r = outcome.taken();
+    ASSERT_TRUE(r);
     ASSERT_TRUE(r->data);
     EXPECT_TRUE(r->data->list.isEmpty());
     EXPECT_TRUE(r->data->makingOrderId.isEmpty());
@@ -103,15 +101,21 @@ TEST_F(OrderCallingApiTest, list_replies_are_read_or_fail_whole) {
     broken.find(u"list")->toArray()[1].remove(u"code");
     answer("GET", "api/application/v1/mealScreen/orderList", ok(broken));
     auto failed = await(OrderCallingApi().orderCallingLsGet(query(0, std::nullopt)));
-    ASSERT_FALSE(failed);
-    EXPECT_NE(failed.error().message.indexOf(u"MealScreenOrderListItem.code: missing"), -1)
-        << failed.error().message.toStdString();
+    ASSERT_TRUE(failed.unknown());
+    EXPECT_TRUE(failed.unknown()->answerUnread);
+    const auto read = BaseApiModelEx<OrderCallingLsResp>::fromJson(ok(broken));
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().message.indexOf(u"MealScreenOrderListItem.code: missing"), -1) << read.error().message.toStdString();
+
+    // An answer that does not read is told as a network failure.
+    EXPECT_EQ(nav.toasts.size(), 1);
+    nav.toasts.clear();
 
     // A refusal carries its code; the client has shown it.
     answer("POST", "api/application/v1/mealScreen/incrementOrderStatus", Json::object({{"code", 5001}, {"msg", "状态错误"}}));
     auto refused = await(OrderCallingApi().orderChangeStatus(1));
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->code, 5001);
+    ASSERT_TRUE(refused.refusal());
+    EXPECT_EQ(refused.refusal()->code, 5001);
     EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("[5001] 状态错误")});
 }
 

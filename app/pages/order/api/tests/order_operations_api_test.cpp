@@ -1,7 +1,7 @@
 // OrderApi's operation, print, delivery, pay-later and refund endpoints
 // against the fixture back-end: the path, method, query and body each sends,
 // the mall routing by an integer isShop, and the reading of their answers.
-#include "api_test_support.h"
+#include "api_outcome_read.h"
 #include "model_fixtures.h"
 #include "pages/order/api/order_api.h"
 
@@ -15,12 +15,9 @@ Json ok(Json data) {
     return Json::object({{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}});
 }
 
-template <typename T>
-Future<QString> outcome(const Future<Result<T>>& f) {
-    return f.map([](const Result<T>& r) { return r ? QString() : r.error().message; });
-}
+using test::outcome;
 
-class OrderOperationsApiTest : public test::ApiTest {
+class OrderOperationsApiTest : public test::OutcomeApiTest {
 protected:
     void answer(const char* method, const char* path, Json body) {
         backend.addRule({.method = method, .path = QString::fromLatin1(path), .body = std::move(body)});
@@ -157,11 +154,12 @@ TEST_F(OrderOperationsApiTest, every_method_sends_its_request) {
 TEST_F(OrderOperationsApiTest, answers_carry_their_records_or_fail_whole) {
     answer("GET", "api/order/v1/order/delivery-detail", Json::object({{"code", 0}, {"msg", "ok"}, {"data", nullptr}}));
     auto none = await(OrderApi().orderDeliveryInfoGet(7));
-    ASSERT_TRUE(none);
-    EXPECT_FALSE(none->data);
+    ASSERT_TRUE(none.taken());
+    EXPECT_FALSE(none.taken()->data);
 
     answer("GET", "api/order/v1/order/delivery-detail", ok(body(R"({"code":"D1","deliveryLog":null,"deliveryNo":null,"deliveryPrice":5,"deliveryState":2,"deliveryStateText":"配送中","deliveryType":2,"deliveryTypeText":"达达"})")));
-    auto state = await(OrderApi().orderDeliveryInfoGet(7));
+    auto outcome = await(OrderApi().orderDeliveryInfoGet(7));
+    const auto* state = outcome.taken();
     ASSERT_TRUE(state && state->data);
     EXPECT_TRUE(state->data->deliveryLog.isEmpty());
     EXPECT_EQ(state->data->deliveryNo, u"");
@@ -171,12 +169,17 @@ TEST_F(OrderOperationsApiTest, answers_carry_their_records_or_fail_whole) {
     record.set(QStringLiteral("addressInfo"), nullptr);
     answer("GET", "api/order/v1/refund/detail-new", ok(record));
     auto failed = await(OrderApi().orderRefundInfoGet(7));
-    ASSERT_FALSE(failed);
-    EXPECT_NE(failed.error().message.indexOf(u"OrderRefundInfoModel.addressInfo"), -1) << failed.error().message.toStdString();
+    ASSERT_TRUE(failed.unknown());
+    EXPECT_TRUE(failed.unknown()->answerUnread);
+    const auto read = BaseApiModelEx<OrderRefundInfoModel>::fromJson(ok(record));
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().message.indexOf(u"OrderRefundInfoModel.addressInfo"), -1) << read.error().message.toStdString();
 
     answer("GET", "api/store/v1/assistant/order/after-pay-info",
            ok(body(R"({"orderId":7,"orderNo":"N7","canCollect":true,"payPrice":30,"memberId":0,"memberName":"","memberMobile":"","paymentWay":[4]})")));
-    EXPECT_FALSE(await(OrderApi().orderAfterPayInfoGet(7))) << "payments is required";
+    const auto unread = await(OrderApi().orderAfterPayInfoGet(7));
+    ASSERT_TRUE(unread.unknown()) << "payments is required";
+    EXPECT_TRUE(unread.unknown()->answerUnread);
 }
 
 }  // namespace order_operations_api_test

@@ -4,6 +4,7 @@
 // print commands with the equipment id and the delayed count refresh, the
 // refund-exception checks and the splice-order toggle.
 #include "api_test_support.h"
+#include "i18n/translations.h"
 #include "pages/order/detail/order_detail_rp.h"
 
 #include <QFile>
@@ -349,6 +350,52 @@ TEST_F(OrderDetailOperationsTest, toggling_a_dish_flips_only_that_dish_and_an_un
     EXPECT_EQ(rp.orderDetail()->spliceOrderDish.front().isExpanded, false);
     OrderDetailRp empty;
     empty.toggleExpansion(dishId);  // no order loaded: nothing to flip
+}
+
+// An operation whose answer is lost may have gone through: never "Done" nor
+// a failure, the order read again with its row and the cashier told what it
+// shows. When that read fails too, the next operation on the order reads it
+// first and sends nothing; once read, it sends.
+TEST_F(OrderDetailOperationsTest, a_lost_answer_reads_the_order_again_and_an_unread_one_holds_the_next_operation) {
+    struct AlertNavigator : test::ToastNavigator {
+        QList<AlertSpec> alerts;
+        Future<DialogResult> showAlert(const AlertSpec& spec) override {
+            alerts << spec;
+            return Future<DialogResult>::ready(1);
+        }
+    } told;
+    Global::setNavigator(&told);
+    ASSERT_NO_FATAL_FAILURE(load([](Json& d) { d.set(QStringLiteral("state"), 20); }));
+    backend.addRule({.method = "POST", .path = "api/order/v1/order/finish-make", .action = fixture::FixtureAction::Drop});
+
+    EXPECT_FALSE(await(rp.orderFinishMake(70001)));
+    EXPECT_EQ(detailFetches(), 1) << "read again";
+    EXPECT_EQ(patched, QList<qint64>{70001});
+    ASSERT_EQ(told.alerts.size(), 1);
+    EXPECT_EQ(told.alerts[0].title, t().order.operator_.outcomeUnknownTitle);
+    EXPECT_TRUE(told.alerts[0].content.contains(t().order.operator_.outcomeOrderNow(u"制作中"_s)))
+        << told.alerts[0].content.toStdString();
+    EXPECT_FALSE(told.toasts.contains(t().order.operator_.operationSuccess));
+    EXPECT_FALSE(rp.operating());
+
+    // Lost again, and the read after it fails.
+    backend.clearRequests();
+    backend.addRule({.method = "GET", .path = kDetailPath, .status = 500, .rawBody = QByteArray("<html>busy</html>"), .times = 1});
+    EXPECT_FALSE(await(rp.orderFinishMake(70001)));
+    ASSERT_EQ(told.alerts.size(), 2);
+    EXPECT_TRUE(told.alerts[1].content.contains(t().order.operator_.outcomeOrderUnread)) << told.alerts[1].content.toStdString();
+    EXPECT_EQ(backend.requestsTo(u"api/order/v1/order/finish-make"_s).size(), 1);
+
+    // The next one reads first and sends nothing; the one after sends.
+    backend.clearRequests();
+    EXPECT_FALSE(await(rp.orderFinishMake(70001)));
+    EXPECT_EQ(detailFetches(), 1);
+    EXPECT_TRUE(backend.requestsTo(u"api/order/v1/order/finish-make"_s).isEmpty()) << "nothing sent before the read";
+    EXPECT_TRUE(told.toasts.contains(t().order.operator_.outcomeOrderRead));
+    answer("api/order/v1/order/finish-make", 0);
+    EXPECT_TRUE(await(rp.orderFinishMake(70001)));
+    EXPECT_EQ(backend.requestsTo(u"api/order/v1/order/finish-make"_s).size(), 1);
+    Global::setNavigator(&nav);
 }
 
 }  // namespace order_detail_operations_test

@@ -261,10 +261,11 @@ RefundPartialSubmitReq OrderRefundPartial::submitRequest() const {
 
 void OrderRefundPartial::load() {
     QPointer<OrderRefundPartial> self(this);
-    api_.orderCanRefundInfoGet(args_.orderId).then(this, [this](const Result<BaseApiModelEx<OrderCanRefundInfoModel>>& r) {
+    api_.orderCanRefundInfoGet(args_.orderId).then(this, [this](const ApiOutcome<BaseApiModelEx<OrderCanRefundInfoModel>>& outcome) {
         loadAnswered_ = true;
         // A refusal has been shown by the HTTP client; the page stays empty.
-        if (!r || r->code != 0 || !r->data) {
+        const auto* r = outcome.taken();
+        if (!r || !r->data) {
             emit loadEnded(false);
             return;
         }
@@ -284,7 +285,7 @@ void OrderRefundPartial::calc() {
     const quint64 seq = ++calcSeq_;
     ++calcsInFlight_;
     const QString choice = choiceKey();
-    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq, choice](const Result<OrderRefundDataCalcInterface>& r) {
+    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq, choice](const ApiOutcome<OrderRefundDataCalcInterface>& outcome) {
         --calcsInFlight_;
         ++calcsAnswered_;
         // Only the answer to the latest choice counts: an older one would
@@ -295,7 +296,7 @@ void OrderRefundPartial::calc() {
             return;
         }
         answeredSeq_ = seq;
-        if (r && r->code == 0 && r->data) {
+        if (const OrderRefundDataCalcInterface* r = outcome.taken(); r && r->data) {
             calcResult_ = *r->data;
             calcSucceeded_ = true;
             okChoice_ = choice;
@@ -534,7 +535,7 @@ Future<bool> OrderRefundPartial::refundSubmit() {
     Promise<bool> done;
     const RefundPartialSubmitReq req = submitRequest();
     submission_
-        ->submit(askedOf(req), [this, req] { return api_.orderPartialRefundSubmit(req, LostAnswerTold::byCaller); },
+        ->submit(askedOf(req), [this, req] { return api_.orderPartialRefundSubmit(req); },
                  [this](const OpenRefundAttempt& open) { return askSendRefundAgain(this, open); })
         .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;

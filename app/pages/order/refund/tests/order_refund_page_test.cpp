@@ -292,7 +292,9 @@ TEST_F(OrderRefundPageTest, a_submission_without_success_is_settled_from_the_ord
         if (c.elsewhere == Elsewhere::sameGoodsBeforeConfirm) records->add(o, RefundRecords::itemRefund(o, 11, 1));
         tapNow(page->confirmButton());
         ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kSubmitPath).size() == 1 && !page->flow()->submitting(); }));
-        EXPECT_EQ(backend.requestsTo(kRecordsPath).size(), 2) << "read just before the submission and once after";
+        // A refusal is the store's word that nothing was made: nothing to read after it.
+        EXPECT_EQ(backend.requestsTo(kRecordsPath).size(), c.action == fixture::FixtureAction::Drop ? 2 : 1)
+            << "read just before the submission and, its answer lost, once after";
         const qsizetype mine = std::count_if(records->records.cbegin(), records->records.cend(), [](const auto& r) {
             return r.refundGoods.size() == 1 && r.refundGoods[0].goodsName == u"茉莉奶绿"_s;
         });

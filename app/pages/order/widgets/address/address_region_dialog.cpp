@@ -21,8 +21,9 @@ namespace {
 constexpr int kRegionSelectHeight = 38;
 constexpr int kRegionGap = 12;
 
-QList<AddressRegionItem> regionListOf(const Result<BaseApiModelEx<AddressRegionListResp>>& r) {
-    if (!r || r->code != 0 || !r->data) return {};
+QList<AddressRegionItem> regionListOf(const ApiOutcome<BaseApiModelEx<AddressRegionListResp>>& outcome) {
+    const auto* r = outcome.taken();
+    if (!r || !r->data) return {};
     return r->data->data;
 }
 

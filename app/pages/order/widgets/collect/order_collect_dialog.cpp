@@ -20,6 +20,7 @@
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/global/global_notifier.h"
 #include "provider/provider_scope.h"
+#include "router/navigator.h"
 #include "utils/cash_box/cash_box.h"
 #include "utils/crash/sentry.h"
 #include "utils/decimal.h"
@@ -505,22 +506,25 @@ Future<bool> OrderCollectDialog::fetchCollectInfo() {
     Promise<bool> out;
     loaded_ = false;
     showLoading();
-    OrderApi().orderAfterPayInfoGet(order_.id).then(this, [this, out](const Result<BaseApiModelEx<OrderAfterPayInfoResp>>& r) {
+    OrderApi().orderAfterPayInfoGet(order_.id).then(this, [this, out](const ApiOutcome<BaseApiModelEx<OrderAfterPayInfoResp>>& outcome) {
         if (!mounted()) {
             hideLoading();
             return out.resolve(false);
         }
-        if (!r) {
+        if (const Unknown* u = outcome.unknown(); u && u->answerUnread) {
             // An unreadable answer is the load's failure as a throw would be.
-            reportPaymentError(r.error().message);
+            reportPaymentError(u->told);
             hideLoading();
             return out.resolve(false);
         }
-        if (r->code != 0 || !r->data) {
-            toast(r->msg.isEmpty() ? t().settlement.runtime.networkError : r->msg);
+        const auto* r = outcome.answer();
+        if (!outcome.taken() || !r->data) {
+            const QString msg = r ? r->msg : outcome.unknown()->told;
+            toast(msg.isEmpty() ? t().settlement.runtime.networkError : msg);
             hideLoading();
             return out.resolve(false);
         }
+        readFirst_ = false;
         const OrderAfterPayInfoResp info = *r->data;
         if (!info.canCollect) {
             toast(t().settlement.runtime.payFailed);
@@ -604,6 +608,16 @@ bool OrderCollectDialog::checkZeroRemaining() {
 
 void OrderCollectDialog::handleSettle() {
     if (submitting_ || !loaded_) return;
+    if (readFirst_) {
+        // A collect whose outcome is not known and whose order was not read
+        // since: read first, sent on only while the order still owes.
+        setSubmitting(true);
+        readAfterUnknown(std::nullopt).then(this, [this](bool owes) {
+            setSubmitting(false);
+            if (owes) handleSettle();
+        });
+        return;
+    }
     if (entries_.isEmpty() && entries_.payPrice() > 0) {
         toast(t().order.operator_.pleaseSelectCollectMethod);
         return;
@@ -637,22 +651,79 @@ Future<CollectOfflineResult> OrderCollectDialog::submitOffline() {
     if (!mounted()) return Future<CollectOfflineResult>::ready(CollectOfflineResult::failed);
     Promise<CollectOfflineResult> out;
     showLoading();
-    OrderApi().orderCollect(Json(collectBody())).then(this, [this, out](const Result<BaseApiModelEx<OrderCollectResp>>& r) {
-        if (!r) {
-            // A lost or unreadable answer: reported as a throw, nothing paid.
-            hideLoading();
-            reportPaymentError(r.error().message);
-            return out.resolve(CollectOfflineResult::failed);
+    // Entries that pay the whole order finish it when the store takes them.
+    const bool paysAll = entries_.remainingPrice() <= 0;
+    OrderApi().orderCollect(Json(collectBody())).then(this, [this, out, paysAll](const ApiOutcome<BaseApiModelEx<OrderCollectResp>>& outcome) {
+        if (const Unknown* lost = outcome.unknown()) {
+            // It may have been taken: never read as unpaid. The collect
+            // information read again tells what the store holds.
+            const QString told = lost->told;
+            readAfterUnknown(paysAll ? std::optional<QString>(told) : std::nullopt).then(this, [out](bool) {
+                out.resolve(CollectOfflineResult::failed);
+            });
+            return;
         }
-        if (r->code == 0 && r->data) {
+        const auto* r = outcome.answer();
+        if (outcome.taken() && r->data) {
             hideLoading();
             return out.resolve(r->data->payFinish ? CollectOfflineResult::finished : CollectOfflineResult::needOnline);
         }
-        if (mounted()) toast(r->msg.isEmpty() ? t().settlement.runtime.payFailed : r->msg);
+        const QString msg = r ? r->msg : outcome.refusal()->message;
+        if (mounted()) toast(msg.isEmpty() ? t().settlement.runtime.payFailed : msg);
         hideLoading();
         out.resolve(CollectOfflineResult::failed);
     });
     return out.future();
+}
+
+Future<bool> OrderCollectDialog::readAfterUnknown(std::optional<QString> notMadeTold) {
+    Promise<bool> owes;
+    showLoading();
+    OrderApi().orderAfterPayInfoGet(order_.id).then(this, [this, owes, notMadeTold](const ApiOutcome<BaseApiModelEx<OrderAfterPayInfoResp>>& r) {
+        hideLoading();
+        if (!mounted()) return owes.resolve(false);
+        const auto* read = r.taken();
+        const auto& tx = t().order.operator_;
+        if (!read || !read->data) {
+            readFirst_ = true;
+            tellCollect(tx.collectUnknownUnread);
+            return owes.resolve(false);
+        }
+        readFirst_ = false;
+        if (!read->data->canCollect) {
+            // Paid, by this collect or by another checkstand's: the order
+            // needs nothing more, and nothing is claimed as collected here.
+            closeAsPaidUnproven();
+            return owes.resolve(false);
+        }
+        // Still owing after entries that pay it all: the store did not take
+        // them, and the failure of the lost answer is told now. Entries that
+        // pay a part leave it owing either way: sent again they replace
+        // those the store may hold.
+        if (notMadeTold) toast(*notMadeTold);
+        else tellCollect(tx.collectUnknownOwing);
+        owes.resolve(true);
+    });
+    return owes.future();
+}
+
+void OrderCollectDialog::tellCollect(const QString& content) {
+    (void)showKeloAlert(this, {.title = t().order.operator_.collectUnknownTitle, .content = content, .height = 200,
+                               .width = 480, .hideCancel = true});
+}
+
+void OrderCollectDialog::closeAsPaidUnproven() {
+    stopPayStatusCheck();
+    setSubmitting(false);
+    Navigator* nav = Global::navigator();
+    // The opener reads the paid order again, as after a collection.
+    KeloNavigator::pop(this, kSuccess);
+    if (nav)
+        (void)nav->showAlert({.title = t().order.operator_.collectUnknownTitle,
+                              .content = t().order.operator_.collectUnknownPaid,
+                              .height = 200,
+                              .width = 480,
+                              .hideCancel = true});
 }
 
 // --- Offline methods --------------------------------------------------------------
@@ -768,6 +839,13 @@ void OrderCollectDialog::onAccountPay() {
 void OrderCollectDialog::thirdPaymentPay(const QString& mode) {
     if (!checkZeroRemaining()) return;
     setSubmitting(true);
+    if (readFirst_) {
+        readAfterUnknown(std::nullopt).then(this, [this, mode](bool owes) {
+            if (owes && mounted()) return onlineAttempt(mode);
+            setSubmitting(false);
+        });
+        return;
+    }
     onlineAttempt(mode);
 }
 
@@ -878,8 +956,10 @@ Future<PayResult> OrderCollectDialog::orderPay(const Json::Object& request) {
         orderPaying_ = false;
         if (!mounted() || payAttempt_ != attempt) return out.resolve({PayStatus::ended, std::nullopt});
         if (!r) {
-            reportPaymentError(r.error().message);
-            return out.resolve({PayStatus::timeout, t().settlement.runtime.orderPayTimeout});
+            // No answer read: the customer's code may have been charged. The
+            // pay status, polled as for a payment still running, tells.
+            qCWarning(lcCollect).noquote() << "order pay answer not read; polling its status:" << r.error().message;
+            return out.resolve({PayStatus::loading, std::nullopt});
         }
         if (r->code == 0 && r->data) {
             payModel_ = *r->data;

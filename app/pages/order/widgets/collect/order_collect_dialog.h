@@ -166,6 +166,14 @@ private:
     void reportPaymentError(const QString& error, const QString& message = {});
     void applyCollectInfo(const OrderAfterPayInfoResp& info, std::optional<qint64> openPayPassword);
     Future<CollectOfflineResult> submitOffline();
+    // After a collect whose answer was lost: the collect information read
+    // again; true when the order still owes. A paid order closes the dialog
+    // with "success" and the cashier is told the collect is not confirmed;
+    // `notMadeTold` (the collect paid it all, so owing proves it not taken)
+    // is the lost answer's failure, told when it still owes.
+    Future<bool> readAfterUnknown(std::optional<QString> notMadeTold);
+    void tellCollect(const QString& content);
+    void closeAsPaidUnproven();
     void submitCollect();
     void onlineAttempt(const QString& mode);
     void afterPayDialog(const QString& mode, std::optional<PayStatus> status);
@@ -212,6 +220,8 @@ private:
     bool pollChecking_ = false;
     bool paymentSucceeded_ = false;
     bool orderPaying_ = false;
+    // A collect's outcome is not known and the order was not read since.
+    bool readFirst_ = false;
     int payAttempt_ = 0;
     bool deactivated_ = false;
     bool loadingShown_ = false;

@@ -181,8 +181,9 @@ DeliveryInfoDrawer::DeliveryInfoDrawer(OrderDetailRp* detail, QWidget* parent) :
 void DeliveryInfoDrawer::getDeliveryInfo() {
     if (!order_) return;
     QPointer<DeliveryInfoDrawer> self(this);
-    api_.orderDeliveryInfoGet(order_->id).then(this, [self](const Result<OrderDeliveryInfoInterface>& r) {
-        if (!r || r->code != 0 || !r->data) return;  // the empty detail stays
+    api_.orderDeliveryInfoGet(order_->id).then(this, [self](const ApiOutcome<OrderDeliveryInfoInterface>& outcome) {
+        const OrderDeliveryInfoInterface* r = outcome.taken();
+        if (!r || !r->data) return;  // the empty detail stays
         self->info_ = *r->data;
         self->loaded_ = true;
         self->showInfo();

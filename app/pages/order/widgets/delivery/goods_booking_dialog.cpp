@@ -268,15 +268,23 @@ void GoodsBookingDialog::refresh() { grid_->update(); }
 
 // Each tap sends the choice as it stands: the change sets the order's day and
 // slot, so a second one while the first goes only sets them again. The first
-// success closes the dialog; a later answer finds it gone.
+// success closes the dialog; a later answer finds it gone. A lost answer may
+// have set them: the dialog closes as done, so the order is read again, and
+// the cashier is told it is not confirmed.
 void GoodsBookingDialog::confirm() {
     const OrderUpdateGoodsBookingDateReq req{
         .goodsBookingDate = chosenDate(), .goodsBookingTimeInterval = chosenSlot_, .orderId = order_.id};
     QPointer<GoodsBookingDialog> self(this);
-    OrderApi().updateGoodsBookingDate(req).then(this, [self](const Result<BaseApiModel>& r) {
+    OrderApi().updateGoodsBookingDate(req).then(this, [self](const ApiOutcome<BaseApiModel>& r) {
         if (!self) return;
-        // Otherwise the dialog stays as it is: the HTTP client has shown the message.
-        if (r && r->code == 0) KeloNavigator::pop(self, 1);
+        if (r.unknown()) {
+            QPointer<KeloRouteStack> stack = KeloRouteStack::of(self);
+            KeloNavigator::pop(self, 1);
+            if (stack) stack->showToast(t().order.operator_.outcomeUnknownToast);
+            return;
+        }
+        // Refused, the dialog stays as it is: the HTTP client has shown the message.
+        if (r.taken()) KeloNavigator::pop(self, 1);
     });
 }
 

@@ -176,8 +176,9 @@ OrderDeliveryDialog::OrderDeliveryDialog(OrderDeliveryDialogArgs args, ProviderS
 
 void OrderDeliveryDialog::load() {
     QPointer<OrderDeliveryDialog> self(this);
-    OrderApi().orderSendInfoGet(args_.orderId).then(this, [self](const Result<OrderSendInfoInterface>& r) {
-        if (!r || r->code != 0 || !r->data) return;  // the HTTP client has shown the message
+    OrderApi().orderSendInfoGet(args_.orderId).then(this, [self](const ApiOutcome<OrderSendInfoInterface>& outcome) {
+        const OrderSendInfoInterface* r = outcome.taken();
+        if (!r || !r->data) return;  // the HTTP client has shown the message
         auto& d = *self;
         const OrderSendInfoModel& info = *r->data;
         auto orDash = [](const QString& s) { return s.isEmpty() ? QStringLiteral("-") : s; };

@@ -404,10 +404,10 @@ void OrderOperator::print() {
             out.resolve({});
             return out.future();
         }
-        self->detail_->api().orderPrintCountGet(id, deskOrderId, type).then(self, [out](const Result<OrderPrintCount>& r) {
+        self->detail_->api().orderPrintCountGet(id, deskOrderId, type).then(self, [out](const ApiOutcome<OrderPrintCount>& r) {
             OrderPrintCounts counts;
-            if (r)
-                for (const QString& key : orderPrintTicketKeys()) counts.insert(key, r->countOf(key));
+            if (const OrderPrintCount* read = r.taken())
+                for (const QString& key : orderPrintTicketKeys()) counts.insert(key, read->countOf(key));
             out.resolve(counts);
         });
         return out.future();

@@ -156,8 +156,10 @@ void OrderRemarkDialog::rebuild() {
 
 void OrderRemarkDialog::getRemarkList() {
     QPointer<OrderRemarkDialog> self(this);
-    api_.orderRemarkGet(orderId_).then(this, [self](const Result<OrderRemarkInterface>& r) {
-        if (!self || !r || r->code != 0) return;
+    api_.orderRemarkGet(orderId_).then(this, [self](const ApiOutcome<OrderRemarkInterface>& outcome) {
+        const OrderRemarkInterface* r = outcome.taken();
+        if (!self || !r) return;
+        self->readFirst_ = false;
         self->notes_ = r->data ? r->data->list : QList<OrderRemarkItem>();
         self->rebuild();
     });
@@ -170,14 +172,29 @@ void OrderRemarkDialog::submitRemarkList() {
         return;
     }
     if (submitting_) return;
+    // A note whose outcome is not known and whose notes could not be read
+    // since: they are read and shown first, nothing is sent.
+    if (readFirst_) {
+        getRemarkList();
+        KeloNavigator::showToast(this, t().order.remarkDialog.addUnknown);
+        return;
+    }
     submitting_ = true;
     QPointer<OrderRemarkDialog> self(this);
     // Sent as typed: a note of blanks is the cashier's choice.
     api_.orderRemarkSubmit(Json::object({{"orderId", orderId_}, {"remark", text}}))
-        .then(this, [self](const Result<BaseApiModel>& r) {
+        .then(this, [self](const ApiOutcome<BaseApiModel>& r) {
             if (!self) return;
             self->submitting_ = false;
-            if (!r || r->code != 0) return;
+            if (r.unknown()) {
+                // It may have been added: the notes are read again and shown,
+                // the text kept, and the cashier decides.
+                self->readFirst_ = true;
+                KeloNavigator::showToast(self, t().order.remarkDialog.addUnknown);
+                self->getRemarkList();
+                return;
+            }
+            if (!r.taken()) return;
             KeloNavigator::showToast(self, t().order.remarkDialog.addSuccess);
             self->getRemarkList();
             self->input_->controller()->clear();

@@ -80,6 +80,8 @@ private:
     OrderApi api_;
     QList<OrderRemarkItem> notes_;
     bool submitting_ = false;
+    // A note's outcome is not known and the notes were not read since.
+    bool readFirst_ = false;
     OrderSellerNoteInput* input_;
     QLabel* summary_;
     KeloTableModel* rows_;

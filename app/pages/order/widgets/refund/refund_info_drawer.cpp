@@ -281,8 +281,9 @@ void RefundInfoDrawer::request() {
     if (orderId_ == 0) return;
     // One request per opening; an answer after the drawer went is dropped
     // with the drawer (the continuation runs only while it lives).
-    state_->api.orderRefundInfoGet(orderId_).then(this, [this](const auto& r) {
-        if (!r || r->code != 0) return;
+    state_->api.orderRefundInfoGet(orderId_).then(this, [this](const auto& outcome) {
+        const auto* r = outcome.taken();
+        if (!r) return;
         showInfo(r->data ? *r->data : OrderRefundInfoModel{});
     });
 }

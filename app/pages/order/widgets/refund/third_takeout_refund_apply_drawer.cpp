@@ -210,8 +210,9 @@ ThirdTakeoutOrderRefundApplyInfoDrawer::ThirdTakeoutOrderRefundApplyInfoDrawer(O
 
 void ThirdTakeoutOrderRefundApplyInfoDrawer::load() {
     if (orderId_ == 0) return;
-    api_->api.thirdTakeoutGetRefundDataGet(orderId_).then(this, [this](const auto& r) {
-        if (!r || r->code != 0 || !r->data) return;
+    api_->api.thirdTakeoutGetRefundDataGet(orderId_).then(this, [this](const auto& outcome) {
+        const auto* r = outcome.taken();
+        if (!r || !r->data) return;
         request_ = *r->data;
         loaded_ = true;
         if (approve_) approve_->setButtonDisabled(false);
@@ -412,7 +413,8 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::reject() {
     submitting_ = true;
     api_->api.thirdTakeoutAgreeAndCancelOrderGet(orderId_, kReject).then(this, [this](const auto& r) {
         submitting_ = false;
-        if (r && r->code == 0 && isOpen()) closeDrawer();
+        if (r.unknown()) return answerUnknown();
+        if (r.taken() && isOpen()) closeDrawer();
     });
 }
 
@@ -431,12 +433,23 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::submitApproval(qint64 refundType, b
     // approval and the store's refund are one step for the cashier.
     api_->api.thirdTakeoutAgreeAndCancelOrderGet(orderId_, kApprove)
         .then(this, [this, refundType, orderPrint](const auto& r) {
-            if (!r || r->code != 0 || !isOpen()) {
+            if (!r.taken() || !isOpen()) {
                 submitting_ = false;
+                // Asked again, an approval already given answers as given:
+                // the next Approve asks again before any refund goes.
+                if (r.unknown()) answerUnknown();
                 return;
             }
             storeStep(refundType, orderPrint);
         });
+}
+
+void ThirdTakeoutOrderRefundApplyInfoDrawer::answerUnknown() {
+    // The platform may have been answered: the order is read again, so the
+    // detail shows where its request stands, and the cashier told.
+    if (!isOpen()) return;
+    if (detail_) (void)detail_->fetch(orderId_, {.updateLs = true});
+    KeloNavigator::showToast(this, t().order.operator_.outcomeUnknownToast);
 }
 
 RefundAsked ThirdTakeoutOrderRefundApplyInfoDrawer::askedOf(qint64 refundType) const {
@@ -492,8 +505,7 @@ void ThirdTakeoutOrderRefundApplyInfoDrawer::storeStep(qint64 refundType, bool o
     submission_
         ->submit(askedOf(refundType),
                  [api = &api_->api, body, whole] {
-                     return whole ? api->orderCancel(body, LostAnswerTold::byCaller)
-                                  : api->orderRefundSubmit(body, LostAnswerTold::byCaller);
+                     return whole ? api->orderCancel(body) : api->orderRefundSubmit(body);
                  })
         .then(this, [this](const RefundOutcome& outcome) {
             submitting_ = false;

@@ -113,6 +113,8 @@ private:
     QList<KeloTableColumn> goodsColumns() const;
     void submitApproval(qint64 refundType, bool orderPrint);
     void storeStep(qint64 refundType, bool orderPrint);
+    // The platform's answer came back unknown: the order read again, the cashier told.
+    void answerUnknown();
     // The refund the store step sends, as the order's record of it shows it.
     RefundAsked askedOf(qint64 refundType) const;
     void finish();

@@ -117,8 +117,9 @@ TEST_F(SaveLiquorApiTest, answers_fall_back_as_the_records_say) {
     for (const Case& c : cases) {
         backend.clearRules();
         backend.addRule({.path = kListPath, .body = liquorEnvelope(c.data)});
-        auto r = await(api.saveLiquorOrderListGet({}));
-        ASSERT_EQ(bool(r), c.reads) << c.what;
+        auto outcome = await(api.saveLiquorOrderListGet({}));
+        const auto* r = outcome.taken();
+        ASSERT_EQ(r != nullptr, c.reads) << c.what;
         if (!r) continue;
         EXPECT_EQ(r->data->count, 3) << c.what;
         EXPECT_EQ(r->data->list ? r->data->list->size() : 0, c.rows) << c.what;
@@ -184,7 +185,7 @@ TEST_F(SaveLiquorApiTest, a_failed_detail_keeps_the_id_of_the_lines_shown_and_on
     EXPECT_FALSE(await(second)) << "refused while the take-out runs";
     auto r = await(first);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->code, 0);
+    EXPECT_TRUE(r->taken());
     ASSERT_TRUE(test::waitFor([&] { return !detail.operating(); }));
     EXPECT_EQ(backend.requestsTo(QString(SaveLiquorApi::kBase + u"postpone"_s)).size(), 0);
     EXPECT_EQ(backend.requestsTo(kDetailPath).size(), 3) << "the detail came again after the take-out";
@@ -192,11 +193,12 @@ TEST_F(SaveLiquorApiTest, a_failed_detail_keeps_the_id_of_the_lines_shown_and_on
 }
 
 TEST_F(SaveLiquorApiTest, a_deposit_confirmed_twice_is_sent_once) {
+    backend.addRule({.path = kListPath, .body = liquorEnvelope(Json::object({{"count", 0}, {"list", Json::array()}}))});
     backend.addRule({.path = SaveLiquorApi::kBase + u"addOrder"_s, .body = liquorEnvelope(Json()), .delay = std::chrono::milliseconds(100)});
     SaveLiquorOrderSaveReq req;
-    auto a = req.fetch(9);
-    auto b = req.fetch(9);
-    EXPECT_FALSE(await(b));
-    EXPECT_TRUE(await(a));
+    auto a = req.fetch(9, u"13800000009"_s);
+    auto b = req.fetch(9, u"13800000009"_s);
+    EXPECT_EQ(await(b), SaveLiquorDepositSent::busy);
+    EXPECT_EQ(await(a), SaveLiquorDepositSent::saved);
     EXPECT_EQ(backend.requestsTo(QString(SaveLiquorApi::kBase + u"addOrder"_s)).size(), 1);
 }

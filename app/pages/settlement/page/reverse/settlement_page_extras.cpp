@@ -72,9 +72,10 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         using Kind = LostSubmitRead::Kind;
         // A reverse checkout's submit closes the order it reopened.
         if (const qint64 reopened = body.reverseCheckoutOrderId.value_or(0); reopened > 0)
-            return OrderApi().orderDetailGet(reopened, false).map([](const Result<OrderDetailInterface>& r) {
-                if (!r || r->code != 0 || !r->data) return LostSubmitRead{};
-                return LostSubmitRead::of(r->data->closeType == kClosedByReverseCheckout);
+            return OrderApi().orderDetailGet(reopened, false).map([](const ApiOutcome<OrderDetailInterface>& r) {
+                const OrderDetailInterface* a = r.taken();
+                if (!a || !a->data) return LostSubmitRead{};
+                return LostSubmitRead::of(a->data->closeType == kClosedByReverseCheckout);
             });
         // A desk's submit pays the desk's order (and may clear the desk). The
         // paid order names neither the terminal nor the tenders that paid it:

@@ -145,9 +145,9 @@ TEST_F(VerifyApiTest, redeeming_and_cancelling_send_their_bodies) {
     backend.addRule({.path = kConfirm, .body = envelope(Json())});
     backend.addRule({.path = kCancel, .body = envelope(Json())});
     const VerifyApi api;
-    EXPECT_EQ(await(api.ticketConfirmVerify(7, 2))->code, 0);
+    EXPECT_TRUE(await(api.ticketConfirmVerify(7, 2)).taken());
     EXPECT_EQ(last().body.toStdString(), R"({"id":7,"varifyNum":2})");
-    EXPECT_EQ(await(api.ticketCancelVerify(55))->code, 0);
+    EXPECT_TRUE(await(api.ticketCancelVerify(55)).taken());
     EXPECT_EQ(last().body.toStdString(), R"({"id":55})");
 }
 

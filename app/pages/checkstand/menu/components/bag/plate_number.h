@@ -6,7 +6,8 @@
 // number of the tag in use, the local date and brand + store, joined by
 // "&" ("12&2026-03-05&37102"). It holds the tag in use, not the next one,
 // and restarts at 1 on a new day, for another brand or store, and when the
-// stored value does not read.
+// stored value does not read; a later day's (the clock set back over
+// midnight) goes on in that day (pages/checkstand/local/daily_number.h).
 #include "utils/clock.h"
 
 #include <QDate>

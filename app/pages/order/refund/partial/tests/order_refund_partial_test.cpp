@@ -475,7 +475,9 @@ TEST_F(OrderRefundPartialTest, a_submission_without_success_is_settled_from_the_
         if (c.elsewhere == Elsewhere::sameRefundBeforeConfirm) record(partialRefund(0, 20));
         tapNow(page->confirmButton());
         ASSERT_TRUE(waitFor([&] { return submits().size() == 1 && !page->submitting(); }));
-        EXPECT_EQ(requests(u"detail-new"_s), 2) << "read just before the submission and once after";
+        // A refusal is the store's word that nothing was made: nothing to read after it.
+        EXPECT_EQ(requests(u"detail-new"_s), c.action == fixture::FixtureAction::Drop ? 2 : 1)
+            << "read just before the submission and, its answer lost, once after";
         EXPECT_EQ(records->size(), int(c.taken) + int(c.elsewhere != Elsewhere::none)) << "the store's records";
         if (c.taken) {
             // A record of every field sent names neither terminal nor request:

@@ -8,6 +8,7 @@
 #include "pages/settlement/page/components/settlement_operator_btn.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_tap_area.h"
 
 namespace kelo::test {
@@ -288,6 +289,36 @@ TEST_F(CollectDialogTest, cash_over_the_rest_settles_at_once_with_the_money_hand
     EXPECT_EQ(cashNotices, QStringList{"88.5"});
     EXPECT_TRUE(keys().contains("settlementPaySuccess"));
     EXPECT_EQ(keys().last(), QStringLiteral("closeBusy"));
+}
+
+// Cash that pays it all, its answer lost: never read as unpaid. The
+// collect information read after it fails: told so, and the next Pay reads
+// it before anything goes; read paid then (the store, or another
+// checkstand, took it), the dialog closes as paid with nothing claimed
+// here: no drawer, no voice, no success dialog, no second collect.
+TEST_F(CollectDialogTest, a_lost_collect_is_read_before_the_next_pay_and_a_paid_read_claims_nothing) {
+    info(collectInfo(88.5));
+    auto* d = open(order(88.5));
+    ASSERT_NE(d, nullptr);
+    backend.addRule({.method = "POST", .path = kCollectPath, .action = fixture::FixtureAction::Drop});
+    backend.addRule({.method = "GET", .path = kCollectInfoPath, .status = 500, .rawBody = QByteArray("busy"), .times = 1});
+    payCash(d, QStringLiteral("100"));
+    ASSERT_TRUE(waitFor([&] { return top<KeloAlertCustom>() != nullptr && !d->submitting(); })) << "told";
+    EXPECT_EQ(top<KeloAlertCustom>()->contentLabel()->text(), t().order.operator_.collectUnknownUnread);
+    EXPECT_EQ(backend.requestsTo(kCollectInfoPath).size(), 2) << "the load, then the read after the lost collect";
+    stack.pop();
+    EXPECT_FALSE(closed);
+
+    info(collectInfo(88.5, 0, {1, 2, 3}, {2, 3}, false));
+    d->handleSettle();
+    ASSERT_TRUE(waitFor([&] { return closed; }));
+    EXPECT_EQ(result.toString(), QStringLiteral("success")) << "the order is paid: the opener reads it again";
+    EXPECT_EQ(collectBodies().size(), 1) << "nothing sent before the read, nothing after it";
+    EXPECT_EQ(backend.requestsTo(kCollectInfoPath).size(), 3);
+    EXPECT_TRUE(pay.results.isEmpty()) << "no success shown";
+    EXPECT_EQ(drawerKicks, 0);
+    EXPECT_TRUE(cashNotices.isEmpty());
+    EXPECT_FALSE(keys().contains("settlementPaySuccess"));
 }
 
 TEST_F(CollectDialogTest, pay_guards_and_mixed_entries) {

@@ -64,6 +64,9 @@ TEST_F(TagTest, daily_counter_rules) {
         {u"1&2026-03-05&37102"_s, true, u"0002"_s, u"2&2026-03-05&37102"_s},  // advancing
         {u"12&2026-03-05&37102"_s, false, u"0012"_s, u"12&2026-03-05&37102"_s},
         {u"5&2026-03-04&37102"_s, true, u"0001"_s, u"1&2026-03-05&37102"_s},  // yesterday's
+        // Tomorrow's (the clock set back over midnight): its tags go on in that day.
+        {u"6&2026-03-06&37102"_s, true, u"0007"_s, u"7&2026-03-06&37102"_s},
+        {u"6&2026-03-06&37102"_s, false, u"0006"_s, u"6&2026-03-06&37102"_s},
         {u"9999&2026-03-05&37102"_s, true, u"10000"_s, u"10000&2026-03-05&37102"_s},
         {u"7&2026-03-05&11"_s, true, u"0001"_s, u"1&2026-03-05&37102"_s},     // another store
         {u"8&2026-03-05"_s, true, u"0009"_s, u"9&2026-03-05&37102"_s},        // two parts: no store to compare

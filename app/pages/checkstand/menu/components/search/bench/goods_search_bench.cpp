@@ -10,6 +10,13 @@
 // every goods has a 13-digit barcode. With --check-budgets the program fails
 // when a budget is exceeded (run it so on a quiet machine; it is no CTest
 // case); --slowest lists the 40 slowest keystrokes of one pass instead.
+//   - the pinyin keys of the 50,000 names, as the index makes them for each
+//     name, the initials and the full pinyin apart, against pinyin-pro, a
+//     widely used pinyin library of JavaScript, converting the same names:
+//     the initials at least 100 times as fast. Its figure is the budget
+//     (its time over 100), measured by app/utils/pinyin/bench/pinyin_peer.cjs
+//     on the same core the same hour: `--names FILE` writes the names, one a
+//     line, for it to read. The full pinyin keeps the speed it has.
 #include "pages/checkstand/menu/components/search/goods_search_index.h"
 #include "utils/pinyin/pinyin.h"
 
@@ -18,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -156,14 +164,47 @@ void BM_SearchKeystrokeP99(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchKeystrokeP99)->Arg(0)->Arg(1)->Apply(kelo::bench::withMin)->UseManualTime()->Iterations(3);
 
+// Each name's keys made on their own, the way a caller without the index's
+// buffers makes them. Argument 0: the initials; 1: the full pinyin.
+// The names copied into a list of their own one after the other, as the
+// peer's array holds them (and as a goods list read from its text holds its
+// names): not scattered among the records the menu was made with.
+void BM_PinyinKeys(benchmark::State& state) {
+    QStringList names;
+    for (const GoodsListStruct& g : bigMenu()) names << QString(g.name.constData(), g.name.size());
+    const bool initials = state.range(0) == 0;
+    for (auto _ : state) {
+        qsizetype letters = 0;
+        for (const QString& name : std::as_const(names))
+            letters += initials ? pinyin::initials(name).size() : pinyin::full(name).size();
+        benchmark::DoNotOptimize(letters);
+    }
+    state.counters["names"] = double(names.size());
+}
+BENCHMARK(BM_PinyinKeys)->Arg(0)->Arg(1)->Apply(kelo::bench::withMin);
+
+// pinyin-pro 3.29 on the bench's names, node 20, pinned to one core
+// (pinyin_peer.cjs, median of five rounds): the initials of the 50,000
+// names in 220 ms and their full pinyin in 187 ms (2027-01-02, load 12-20).
+constexpr double kPeerInitialsMs = 220;
+constexpr double kPeerFullMs = 187;
+
 const std::map<std::string, double> kBudgetMs = {{"BM_SearchIndexBuild/0", 45},
                                                  {"BM_SearchIndexBuild/1", 45},
                                                  {"BM_SearchKeystrokeP99/0", 2},
-                                                 {"BM_SearchKeystrokeP99/1", 2}};
+                                                 {"BM_SearchKeystrokeP99/1", 2},
+                                                 {"BM_PinyinKeys/0", kPeerInitialsMs / 100},
+                                                 {"BM_PinyinKeys/1", kPeerFullMs / 35}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--names") == 0) {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+        for (const GoodsListStruct& g : bigMenu()) file.write(g.name.toUtf8() + '\n');
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "--slowest") == 0) {
         GoodsSearchIndex index;
         index.build(bigMenu());

@@ -146,6 +146,26 @@ TEST(GoodsSearchIndexTest, finds_goods_by_any_reading_of_their_characters) {
     }
 }
 
+// Readings the common pinyin tables give for characters of GB2312 that
+// Unihan's Mandarin fields lack: a name is found by them as by the others.
+TEST(GoodsSearchIndexTest, finds_names_by_the_readings_unihan_lacks) {
+    struct Case {
+        QString name;
+        QString full;
+        QString initials;
+    };
+    const Case cases[] = {{u"沲江"_s, u"duojiang"_s, u"dj"_s},  {u"呒糖茶"_s, u"futangcha"_s, u"ftc"_s},
+                          {u"艹本茶"_s, u"aobencha"_s, u"abc"_s},    {u"鳜鱼"_s, u"jueyu"_s, u"jy"_s},
+                          {u"丬字饼"_s, u"panzibing"_s, u"pzb"_s}};
+    QList<GoodsListStruct> menu;
+    for (const Case& c : cases) menu << goods(menu.size() + 1, c.name);
+    GoodsSearchIndex index;
+    index.build(menu);
+    for (qsizetype i = 0; i < menu.size(); ++i)
+        for (const QString& text : {cases[i].full, cases[i].initials})
+            EXPECT_EQ(ids(index, index.search(text)), std::vector<qint64>{menu[i].id}) << text.toStdString();
+}
+
 // Names with more reading combinations than the keys hold: each reading
 // finds them all the same, typed on letter by letter (a one-letter search,
 // then narrowing from the last matches) or pasted whole.
