@@ -267,6 +267,7 @@ void GoodsIngredientCreator::handleIngredientCreate() {
                 api_.storeIngredientCreate(record, brand_)
                     .then(this, [this, sent](const ApiOutcome<BaseApiModelEx<BasePostModel>>& outcome) {
                         sent(outcome.taken() != nullptr, outcome.unknown() != nullptr);
+                        if (outcome.unknown() && spec_.onLost) spec_.onLost();
                         const auto* r = outcome.taken();
                         if (!r) return;
                         record_.id = r->data ? r->data->id : std::nullopt;
@@ -276,7 +277,9 @@ void GoodsIngredientCreator::handleIngredientCreate() {
         .then(this, [this](bool closed) {
             saving_ = false;
             // Made, or found made by the read (the dialog closes on what the store holds).
-            if (closed) KeloNavigator::pop(this);
+            if (!closed) return;
+            if (!record_.id && spec_.onLost) spec_.onLost();
+            KeloNavigator::pop(this);
         });
 }
 

@@ -29,6 +29,9 @@ struct GoodsIngredientCreatorSpec {
     std::optional<qint64> ingredientId;   // given: the add-on is loaded and edited
     QList<KeloFormSelectOption> categoryOptions;
     std::function<void(const store_goods::GoodsIngredientStruct&)> onSaved;
+    // A create whose answer was lost, or found made when asked again: the
+    // caller's list is to be read again to show what the store holds.
+    std::function<void()> onLost;
 };
 
 class GoodsIngredientCreator : public KeloDialogLayout {

@@ -474,11 +474,17 @@ void GoodsIngredientSelector::createIngredientValue() {
     if (!c) return;
     const qint64 categoryId = *current_;
     QPointer<GoodsIngredientSelector> self(this);
-    KeloNavigator::showDialog(this, new GoodsIngredientCreator({.categoryName = c->name,
-                                                                .categoryId = categoryId,
-                                                                .onSaved = [self, categoryId](const GoodsIngredientStruct& saved) {
-                                                                    if (self) self->addCreated(categoryId, saved);
-                                                                }}));
+    KeloNavigator::showDialog(this,
+                              new GoodsIngredientCreator({.categoryName = c->name,
+                                                          .categoryId = categoryId,
+                                                          .onSaved =
+                                                              [self, categoryId](const GoodsIngredientStruct& saved) {
+                                                                  if (self) self->addCreated(categoryId, saved);
+                                                              },
+                                                          .onLost =
+                                                              [self] {
+                                                                  if (self) self->handleIngredientListGet();
+                                                              }}));
 }
 
 void GoodsIngredientSelector::addCreated(qint64 categoryId, const GoodsIngredientStruct& saved) {
