@@ -152,14 +152,9 @@ Future<bool> PrinterLsRp::handlePrinterOperate(PrinterOperateType type, const Pr
         const qint64 id = printer->id;
         api_.printerNameChange(id, name, storeId_)
             .then(this, [this, id, name, finish](const ApiOutcome<BaseApiModel>& r) {
-                if (r.unknown()) {
-                    printerChangeUnknown();
-                    reloadManager().then(this, [this, finish](bool) {
-                        update();
-                        finish(false);
-                    });
-                    return;
-                }
+                if (r.unknown())
+                    return settleByList(
+                        id, [name](const BrandPrinterList* row) { return row && row->name == name; }, finish);
                 if (!printerLsOk(r)) return finish(false);
                 editRow(id, [&](BrandPrinterList& row) { row.name = name; });
                 finish(true);
@@ -171,14 +166,9 @@ Future<bool> PrinterLsRp::handlePrinterOperate(PrinterOperateType type, const Pr
         const qint64 id = printer->id;
         api_.printerStatusChange(id, status, storeId_)
             .then(this, [this, id, status, finish](const ApiOutcome<BaseApiModel>& r) {
-                if (r.unknown()) {
-                    printerChangeUnknown();
-                    reloadManager().then(this, [this, finish](bool) {
-                        update();
-                        finish(false);
-                    });
-                    return;
-                }
+                if (r.unknown())
+                    return settleByList(
+                        id, [status](const BrandPrinterList* row) { return row && row->status == status; }, finish);
                 if (!printerLsOk(r)) return finish(false);
                 editRow(id, [&](BrandPrinterList& row) { row.status = status; });
                 finish(true);
@@ -198,41 +188,54 @@ Future<bool> PrinterLsRp::handlePrinterOperate(PrinterOperateType type, const Pr
         break;
     }
     case PrinterOperateType::delete_:
-        api_.printerDelete(printer->id, storeId_).then(this, [this, finish](const ApiOutcome<BaseApiModel>& r) {
-            if (r.unknown()) {
-                printerChangeUnknown();
+        api_.printerDelete(printer->id, storeId_)
+            .then(this, [this, finish, id = printer->id](const ApiOutcome<BaseApiModel>& r) {
+                if (r.unknown())
+                    return settleByList(
+                        id, [](const BrandPrinterList* row) { return row == nullptr; }, finish);
+                if (!printerLsOk(r)) {
+                    update();
+                    return finish(false);
+                }
+                // "Done" as soon as the back-end has deleted it, and once more
+                // when the list without it is shown.
+                printerLsToast(t().settings.printer.operationSuccess);
                 reloadManager().then(this, [this, finish](bool) {
                     update();
-                    finish(false);
+                    finish(true);
                 });
-                return;
-            }
-            if (!printerLsOk(r)) {
-                update();
-                return finish(false);
-            }
-            // "Done" as soon as the back-end has deleted it, and once more
-            // when the list without it is shown.
-            printerLsToast(t().settings.printer.operationSuccess);
-            reloadManager().then(this, [this, finish](bool) {
-                update();
-                finish(true);
             });
-        });
         break;
     case PrinterOperateType::clearQueue:
         // The list is reloaded whatever the answer: the queue may have changed.
-        api_.printerClearQueue(printer->id, storeId_).then(this, [this, finish](const ApiOutcome<BaseApiModel>& r) {
-            const bool ok = printerLsOk(r);
-            if (r.unknown()) printerChangeUnknown();
-            reloadManager().then(this, [this, ok, finish](bool) {
-                update();
-                finish(ok);
+        api_.printerClearQueue(printer->id, storeId_)
+            .then(this, [this, finish, id = printer->id](const ApiOutcome<BaseApiModel>& r) {
+                const bool ok = printerLsOk(r);
+                if (r.unknown())
+                    return settleByList(
+                        id, [](const BrandPrinterList* row) { return row && row->waitPrintNum.value_or(0) == 0; },
+                        finish);
+                reloadManager().then(this, [this, ok, finish](bool) {
+                    update();
+                    finish(ok);
+                });
             });
-        });
         break;
     }
     return done.future();
+}
+
+void PrinterLsRp::settleByList(qint64 id, std::function<bool(const BrandPrinterList*)> shows,
+                               std::function<void(bool)> finish) {
+    reloadManager().then(this, [this, id, shows, finish](bool) {
+        update();
+        const BrandPrinterList* row = nullptr;
+        for (const BrandPrinterList& r : state())
+            if (r.id == id) row = &r;
+        if (shows(row)) return finish(true);
+        printerChangeUnknown();
+        finish(false);
+    });
 }
 
 Future<std::optional<BrandPrinter>> PrinterLsRp::printerConfigGet(qint64 id) {

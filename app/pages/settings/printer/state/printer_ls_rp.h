@@ -65,6 +65,10 @@ private:
     Future<bool> printerSave(BrandPrinter printer);
     Future<bool> sendSave(const BrandPrinter& printer);
     Future<bool> reloadManager();
+    // A change whose answer was lost sets what it names: the list read again
+    // settles it when it `shows` the change on the printer `id` (its row, or
+    // none when gone); else the cashier is told it is not confirmed.
+    void settleByList(qint64 id, std::function<bool(const BrandPrinterList*)> shows, std::function<void(bool)> finish);
     void editRow(qint64 id, const std::function<void(BrandPrinterList&)>& edit);
 
     QPointer<KeloPrinterManager> manager_;
