@@ -40,14 +40,15 @@ void changeUnknown() { toast(t().settings.hardware.barcodeScale.changeUnknown); 
 // An upload whose answer was lost brought no lines, so nothing went to the
 // scale; the upload may be asked again.
 void uploadUnknown() { toast(t().settings.hardware.barcodeScale.uploadUnknown); }
-// An add whose answer was lost may have been made.
+// An add whose answer was lost may have been made (a scale's told by its name).
 void tellAddLost(const char* contentKey, const QString& name) {
     Navigator* nav = Global::navigator();
     if (!nav || !nav->hasState()) return;
     nav->showAlert({.height = 200,
                     .hideCancel = true,
                     .titleKey = {u"settings.hardware.barcodeScale.addLostTitle"_s, {}},
-                    .contentKey = {QString::fromLatin1(contentKey), {{u"name"_s, name}}}});
+                    .contentKey = {QString::fromLatin1(contentKey),
+                                   name.isEmpty() ? QVariantMap{} : QVariantMap{{u"name"_s, name}}}});
 }
 
 void sendFrom(const QString& address, std::shared_ptr<QList<BarcodeScaleLine>> lines, int index, bool stopOnFailure,
