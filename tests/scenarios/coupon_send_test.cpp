@@ -2,12 +2,18 @@
 // the coupon dialog from the assets panel's coupon tile, its Add Coupon
 // opening the brand's coupons; two marked (one at a quantity of 2 typed into
 // its field), confirmed twice over; what the store received, and the member's
-// coupons read again with the new ones among them.
+// coupons read again with the new ones among them. A send whose answer is
+// lost after the store gave the coupons closes the page as after a send, the
+// member's coupons read again and the cashier told to check them: never sent
+// twice.
 #include "demo_seed.h"
 #include "member_steps.h"
 #include "scenario_test.h"
 
+#include "pages/customer/customer_info/widgets/member_assets/member_coupon_manage.h"
 #include "pages/customer/send_coupon/send_coupon_page.h"
+#include "support/lost_answers.h"
+#include "support/store_faults.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
@@ -101,6 +107,41 @@ TEST_F(CouponSend, two_coupons_sent_to_a_member_from_the_coupon_dialog) {
     // The coupon dialog closed by its close icon, the member taken for the sale.
     ASSERT_NO_FATAL_FAILURE(closeCouponDialogAndDrawer(terminal()));
     terminal().expectSettled(u"back on the menu with the member"_s);
+}
+
+KELO_LOSES_ANSWERS(CouponSend, a_send_whose_answer_is_lost_reads_the_members_coupons_and_never_sends_twice,
+                   {"POST", u"api/member/v1/member/coupon-send"});
+TEST_F(CouponSend, a_send_whose_answer_is_lost_reads_the_members_coupons_and_never_sends_twice) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
+    auto couponsHeld = [&] { return (*store().demo().findMember(kMemberId))[u"coupons"].toArray().size(); };
+    const qsizetype held = couponsHeld();
+    ASSERT_TRUE(terminal().waitUntil([&] { return memberAssetTile(u"coupon"_s) != nullptr; }, u"the coupon tile"_s));
+    terminal().tap(memberAssetTile(u"coupon"_s), u"the coupon tile"_s);
+    ASSERT_TRUE(terminal().waitText(u"添加优惠券"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the coupon dialog"_s);
+    terminal().tapText(u"添加优惠券"_s);
+    ASSERT_TRUE(terminal().waitRoute(sendCouponRoute())) << terminal().route().toStdString();
+    SendCoupon* page = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (page = terminal().findShown<SendCoupon>()) && page->rowBox(801); },
+                                     u"the coupon rows"_s));
+    terminal().tap(page->rowBox(801), u"the first coupon's box"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return page->selectedCountText() == u"1"; }, u"one coupon counted"_s));
+
+    injectFault(store(), "POST", kCouponSend, StoreFault::dropped, {.storeActs = true});
+    const qsizetype reads = store().sent(kMemberCoupons).size();
+    terminal().tap(page->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确定发放当前所选优惠券吗？"_s)) << shown().toStdString();
+    terminal().tap(terminal().findText(u"确定"_s), u"the question's Confirm"_s);
+    const QString told = closeToldAlert(terminal(), t().customer.sendCoupon.lostTitle);
+    EXPECT_EQ(told, t().customer.sendCoupon.lost);
+    EXPECT_NE(terminal().route(), sendCouponRoute()) << "the page closed: nothing can send it again";
+    EXPECT_TRUE(terminal().waitUntil([&] { return store().sent(kMemberCoupons).size() > reads; }, u"the coupons read again"_s));
+    EXPECT_EQ(store().sent(kCouponSend).size(), 1);
+    EXPECT_EQ(couponsHeld(), held + 1) << "given once";
+    terminal().expectNotLoading(u"on the coupon dialog"_s);
+    ASSERT_NO_FATAL_FAILURE(closeByItsMark(terminal(), terminal().findShown<DialogCouponManage>(), u"the coupon dialog's close mark"_s));
+    terminal().expectSettled(u"on the member's detail"_s);
 }
 
 }  // namespace

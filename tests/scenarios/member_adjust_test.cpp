@@ -11,6 +11,7 @@
 #include "member_steps.h"
 #include "scenario_test.h"
 #include "support/another_terminal.h"
+#include "support/lost_answers.h"
 #include "support/store_faults.h"
 
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
@@ -195,6 +196,8 @@ TEST_F(MemberAdjust, points_and_balance_deductions_beyond_what_the_store_holds_a
 // the member first: points moved from those the dialog opened with, it says
 // so and sends nothing; unmoved, it asks and sends. The store ends with
 // each five added once.
+KELO_LOSES_ANSWERS(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_reads_the_member_first,
+                   {"POST", u"api/member/v1/member/credit-send"});
 TEST_F(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_reads_the_member_first) {
     struct Case {
         const char* name;
@@ -286,6 +289,8 @@ TEST_F(MemberAdjust, a_lost_points_answer_is_told_unknown_and_the_next_confirm_r
 // the next Confirm reads the account first: moved from the balance the edit
 // was sent on, it says so and sends nothing; unmoved, it asks and sends. The
 // store ends with each ten added once.
+KELO_LOSES_ANSWERS(MemberAdjust, a_lost_balance_answer_is_told_unknown_and_the_next_confirm_reads_the_account_first,
+                   {"POST", u"api/member/v1/member/balance-recharge"});
 TEST_F(MemberAdjust, a_lost_balance_answer_is_told_unknown_and_the_next_confirm_reads_the_account_first) {
     struct Case {
         const char* name;

@@ -43,31 +43,15 @@ protected:
     // The close mark of the dialog on top.
     template <typename D>
     void closeDialog(D* dialog, const QString& what) {
-        auto* header = dialog->template findChild<KeloDialogHeader*>();
-        ASSERT_NE(header, nullptr);
-        QPointer<D> alive(dialog);
-        terminal().tap(header->closeButton(), what);
-        ASSERT_TRUE(test::waitFor([&] { return alive.isNull() || !alive->isVisible(); }, kPatience))
-            << what.toStdString();
+        closeByItsMark(terminal(), dialog, what);
     }
-    // Whether the asset dialog on screen names tab `index` so (a tab draws its words itself).
     template <typename D>
     bool tabReads(int index, const QString& label) {
-        return terminal().waitUntil(
-            [&] {
-                D* d = terminal().findShown<D>();
-                return d && d->tabs()->items().size() > index && d->tabs()->items()[index]->label() == label;
-            },
-            u"the tab "_s + label);
+        return assetTabReads<D>(terminal(), index, label);
     }
-    // The asset dialog's grid dragged to its end, as a finger does to reach
-    // the actions in its last column.
     template <typename D>
     void dragToActions() {
-        D* d = terminal().findShown<D>();
-        ASSERT_TRUE(d && d->table() && d->table()->horizontalArea());
-        QScrollBar* bar = d->table()->horizontalArea()->horizontalScrollBar();
-        bar->setValue(bar->maximum());
+        dragAssetGridToActions<D>(terminal());
     }
     Json lastBody(const QString& path) {
         const auto sent = store().sent(path);

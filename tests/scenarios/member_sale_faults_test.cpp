@@ -11,9 +11,11 @@
 //   terminal tops up the same: both orders shown, nothing paid, the cashier
 //   declines a second top-up; the screen's balance is the store's;
 // - a member card sold in cash with its answer lost after the store sold
-//   it: shown, not read as paid, not sold twice;
-// - a top-up paid by a scanned code whose pay answer is lost after the
-//   store took it: the order is polled until paid, never paid twice;
+//   it, while the other terminal sells the member the same card: both
+//   shown, not read as paid, not sold twice;
+// - a top-up and a member card paid by a scanned code whose pay answer is
+//   lost after the store took it: the order is polled until paid, never
+//   paid twice;
 // - a holder's order repaid by a QR code the cashier abandons, paid by the
 //   customer later, while the other terminal repays a third order in cash;
 //   the cashier then takes cash for another order: the late payment is told,
@@ -31,6 +33,7 @@
 #include "pages/on_account/on_account.h"
 #include "pages/on_account/repayment/repayment.h"
 #include "pages/settlement/page/components/settlement_operator_btn.h"
+#include "support/lost_answers.h"
 #include "support/sale_steps.h"
 #include "support/store_faults.h"
 #include "support/test_support.h"
@@ -58,6 +61,8 @@ const QString kTopUpOrders = u"api/member/v1/balance/order"_s;
 const QString kLostTopUpPay = u"api/store/v1/assistant/member/assistantBalanceOrderPay"_s;
 const QString kLostTopUpCheck = u"api/store/v1/assistant/member/assistantCheckBalanceOrder"_s;
 const QString kLostCardSubmit = u"api/store/v1/assistant/member/assistantMemberCardSubmitOrder"_s;
+const QString kLostCardPay = u"api/store/v1/assistant/member/assistantMemberCardOrderPay"_s;
+const QString kLostCardCheck = u"api/store/v1/assistant/member/assistantMemberCardCheckOrderPay"_s;
 const QString kLostCardOrders = u"api/application/v1/memberCard/orderList"_s;
 const QString kRepaymentSubmit = u"api/store/v1/onAccount/repayment-submit"_s;
 const QString kRepaymentPay = u"api/store/v1/assistant/onAccount/order-pay"_s;
@@ -96,7 +101,8 @@ protected:
         demo::DemoStore* demo = &store().demo();
         fixture::FixtureRule rule{.method = "POST", .path = path, .delay = delay, .times = 1};
         rule.respond = [demo, storeActs](const fixture::RecordedRequest& r) {
-            if (storeActs) demo->respond(r);
+            if (storeActs)
+                if (std::optional<fixture::FixtureReply> taken = demo->respond(r)) answerLostAfterTaken(*demo, r, *taken);
             return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
         };
         store().backend().addRule(std::move(rule));
@@ -299,14 +305,20 @@ protected:
     }
 };
 
+KELO_LOSES_ANSWERS(LostTopUpReopened, nobody_else_topping_up_the_cashier_is_asked_again_and_nothing_is_sent,
+                   {"POST", u"api/store/v1/assistant/member/assistantMemberSubmitBalance"});
 TEST_F(LostTopUpReopened, nobody_else_topping_up_the_cashier_is_asked_again_and_nothing_is_sent) {
     lostLeftAndReopened(false);
 }
 
+KELO_LOSES_ANSWERS(LostTopUpReopened, another_terminals_top_up_of_the_same_tier_is_shown_and_nothing_is_sent,
+                   {"POST", u"api/store/v1/assistant/member/assistantMemberSubmitBalance"});
 TEST_F(LostTopUpReopened, another_terminals_top_up_of_the_same_tier_is_shown_and_nothing_is_sent) {
     lostLeftAndReopened(true);
 }
 
+KELO_LOSES_ANSWERS(MemberSaleFaults, a_top_up_taken_with_its_answer_lost_is_not_read_as_paid_nor_taken_twice,
+                   {"POST", u"api/store/v1/assistant/member/assistantMemberSubmitBalance"});
 TEST_F(MemberSaleFaults, a_top_up_taken_with_its_answer_lost_is_not_read_as_paid_nor_taken_twice) {
     ASSERT_NO_FATAL_FAILURE(startWithTheMember());
     const double balance = member()[u"balance"].toReal();
@@ -347,6 +359,8 @@ TEST_F(MemberSaleFaults, a_top_up_taken_with_its_answer_lost_is_not_read_as_paid
     terminal().expectSettled(u"back on the menu"_s);
 }
 
+KELO_LOSES_ANSWERS(MemberSaleFaults, a_card_sold_with_its_answer_lost_is_shown_not_read_as_paid,
+                   {"POST", u"api/store/v1/assistant/member/assistantMemberCardSubmitOrder"});
 TEST_F(MemberSaleFaults, a_card_sold_with_its_answer_lost_is_shown_not_read_as_paid) {
     ASSERT_NO_FATAL_FAILURE(startWithTheMember());
     const qint64 cards = member()[u"cardNum"].toInt();
@@ -355,13 +369,23 @@ TEST_F(MemberSaleFaults, a_card_sold_with_its_answer_lost_is_shown_not_read_as_p
     ASSERT_TRUE(terminal().waitText(u"权益卡金额"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the card page"_s);
 
-    loseNextAnswer(kLostCardSubmit, true);
+    // The store sells it, the answer is lost; meanwhile the other terminal
+    // sells the member the same card in cash, as this terminal's page does.
+    loseNextAnswer(kLostCardSubmit, true, 3s);
     terminal().tapText(u"现金支付"_s);
     ASSERT_TRUE(terminal().waitText(u"找零"_s)) << shown().toStdString();
     terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return ours(kLostCardSubmit) == 1; }, u"the card sale sent"_s));
+    const Json theirs = fromAnotherTerminal(store(), "POST", kLostCardSubmit, demo::DemoStore::body(store().sent(kLostCardSubmit).first()),
+                                            kAnotherTerminalDevice);
+    ASSERT_EQ(theirs[u"code"].toInt(), 0) << Json::write(theirs).toStdString();
+    const QString other = u"HY"_s + QString::number(theirs[u"data"][u"orderId"].toInt());
     ASSERT_TRUE(terminal().waitText(t().customer.memberSalePay.lostUnknownTitle)) << shown().toStdString();
-    ASSERT_EQ(paidOrders(u"card"_s).size(), 1);
-    EXPECT_TRUE(alertText().contains(paidOrders(u"card"_s).first() + u"  黄金权益卡"_s)) << alertText().toStdString();
+    ASSERT_EQ(paidOrders(u"card"_s).size(), 2);
+    const QString mine = paidOrders(u"card"_s).first() == other ? paidOrders(u"card"_s).last() : paidOrders(u"card"_s).first();
+    EXPECT_TRUE(alertText().contains(mine + u"  黄金权益卡"_s)) << alertText().toStdString();
+    EXPECT_TRUE(alertText().contains(other + u"  黄金权益卡"_s)) << "another terminal's sale is no proof of this one: "
+                                                                << alertText().toStdString();
     EXPECT_NE(terminal().toast(), u"支付成功"_s);
     EXPECT_EQ(store().sent(kLostCardOrders).size(), 2);
     ASSERT_NO_FATAL_FAILURE(confirmAlert(t().customer.memberSalePay.lostUnknownTitle));
@@ -372,45 +396,77 @@ TEST_F(MemberSaleFaults, a_card_sold_with_its_answer_lost_is_shown_not_read_as_p
     ASSERT_TRUE(terminal().waitText(t().customer.memberSalePay.collectAgain)) << shown().toStdString();
     terminal().tap(alert()->footer()->cancelButton(), u"Cancel"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return alert() == nullptr; }, u"the question closed"_s));
-    EXPECT_EQ(store().sent(kLostCardSubmit).size(), 1);
-    EXPECT_EQ(paidOrders(u"card"_s).size(), 1);
-    EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 1);
+    EXPECT_EQ(ours(kLostCardSubmit), 1);
+    EXPECT_EQ(paidOrders(u"card"_s).size(), 2);
+    EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 2);
     EXPECT_EQ(drawers(), 0);
     terminal().expectNotLoading(u"on the card page"_s);
     terminal().closeDialog(u"找零"_s, u"取消"_s);
     terminal().tapText(u"返回"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
-    EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 1);
+    EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 2);
     terminal().expectSettled(u"back on the menu"_s);
 }
 
+// A top-up, then a member card, paid by a scanned code whose pay answer is
+// lost after the store took it: the order the submit named is polled until
+// paid, the code charged once.
+KELO_LOSES_ANSWERS(MemberSaleFaults, a_scanned_code_whose_pay_answer_is_lost_is_polled_and_paid_once,
+                   {"POST", u"api/store/v1/assistant/member/assistantBalanceOrderPay"},
+                   {"POST", u"api/store/v1/assistant/member/assistantMemberCardOrderPay"});
 TEST_F(MemberSaleFaults, a_scanned_code_whose_pay_answer_is_lost_is_polled_and_paid_once) {
+    struct Case {
+        const char* what;
+        QString button;  // on the bag's member card
+        QString route;
+        QString loaded;  // on the page once it is loaded
+        QString submit, pay, check;
+        QString kind;  // of the store's orders
+    };
+    const Case cases[] = {
+        {"a top-up", u"储值"_s, u"/customer/member-deposit"_s, u"储值满减券"_s, kTopUpSubmit, kLostTopUpPay, kLostTopUpCheck,
+         u"deposit"_s},
+        {"a member card", u"开卡"_s, u"/customer/member-card"_s, u"权益卡金额"_s, kLostCardSubmit, kLostCardPay,
+         kLostCardCheck, u"card"_s},
+    };
     ASSERT_NO_FATAL_FAILURE(startWithTheMember());
-    const double balance = member()[u"balance"].toReal();
-    ASSERT_NO_FATAL_FAILURE(openTopUp());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double balance = member()[u"balance"].toReal();
+        const qint64 cards = member()[u"cardNum"].toInt();
+        terminal().tapText(c.button);
+        ASSERT_TRUE(terminal().waitRoute(c.route)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitText(c.loaded)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the sale page"_s);
 
-    // The store takes the scanned code's payment; its answer is lost.
-    loseNextAnswer(kLostTopUpPay, true);
-    terminal().tapText(u"扫码支付"_s);
-    KeloCodeScanner* scanner = readingCodeScanner();
-    if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
-    ASSERT_NE(scanner, nullptr);
-    const QString code = u"134567890123456789"_s;
-    QTest::keyClicks(scanner, code);
-    QTest::keyClick(scanner, Qt::Key_Return);
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kLostTopUpPay).size() == 1; }, u"the pay call"_s));
-    // Not a failure: the payment is looked for as for a customer still paying.
-    ASSERT_TRUE(terminal().waitText(u"获取支付结果中，可提醒顾客尽快完成支付…"_s)) << shown().toStdString();
-    EXPECT_EQ(terminal().findText(u"支付失败"_s), nullptr);
-    ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
-    EXPECT_GE(store().sent(kLostTopUpCheck).size(), 3);
-    EXPECT_EQ(store().sent(kLostTopUpPay).size(), 1) << "the code was charged once";
-    EXPECT_EQ(demo::DemoStore::body(store().sent(kLostTopUpPay).first())[u"authCode"].toString(), code);
-    EXPECT_EQ(store().sent(kTopUpSubmit).size(), 1);
-    EXPECT_EQ(topUps(), (QList<QPair<double, bool>>{{100, true}}));
-    EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 120);
-    EXPECT_TRUE(balanceShown(balance + 120));
-    terminal().expectSettled(u"back on the menu"_s);
+        // The store takes the scanned code's payment; its answer is lost.
+        loseNextAnswer(c.pay, true);
+        terminal().tapText(u"扫码支付"_s);
+        KeloCodeScanner* scanner = readingCodeScanner();
+        if (!scanner) terminal().failWithScreenshot(u"scanner_not_reading"_s, u"the scan dialog's scanner has no focus"_s);
+        ASSERT_NE(scanner, nullptr);
+        const QString code = u"134567890123456789"_s;
+        QTest::keyClicks(scanner, code);
+        QTest::keyClick(scanner, Qt::Key_Return);
+        ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(c.pay).size() == 1; }, u"the pay call"_s));
+        // Not a failure: the payment is looked for as for a customer still paying.
+        ASSERT_TRUE(terminal().waitText(u"获取支付结果中，可提醒顾客尽快完成支付…"_s)) << shown().toStdString();
+        EXPECT_EQ(terminal().findText(u"支付失败"_s), nullptr);
+        ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString() << " " << shown().toStdString();
+        EXPECT_GE(store().sent(c.check).size(), 3);
+        EXPECT_EQ(store().sent(c.pay).size(), 1) << "the code was charged once";
+        EXPECT_EQ(demo::DemoStore::body(store().sent(c.pay).first())[u"authCode"].toString(), code);
+        EXPECT_EQ(store().sent(c.submit).size(), 1);
+        EXPECT_EQ(paidOrders(c.kind).size(), 1);
+        if (c.kind == u"deposit") {
+            EXPECT_EQ(topUps(), (QList<QPair<double, bool>>{{100, true}}));
+            EXPECT_DOUBLE_EQ(member()[u"balance"].toReal(), balance + 120);
+            EXPECT_TRUE(balanceShown(balance + 120));
+        } else {
+            EXPECT_EQ(member()[u"cardNum"].toInt(), cards + 1);
+        }
+        terminal().expectSettled(u"back on the menu"_s);
+    }
 }
 
 class RepaymentFaults : public MemberSaleFaults {

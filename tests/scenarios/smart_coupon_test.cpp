@@ -4,11 +4,15 @@
 // the busy store refuses (the dialog says why and stays), the second sends
 // it: the store records the coupon for the member, the cashier reads "发券成功"
 // and the member is read again. The card's link then leads to manual sending,
-// since the store recommends nothing more today.
+// since the store recommends nothing more today. A send whose answer is lost
+// after the store gave the coupon is told unknown and never sent again: the
+// dialog offers only manual sending, which reads the member's coupons.
 #include "demo_seed.h"
 #include "member_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+
+#include "support/lost_answers.h"
 
 #include "pages/customer/customer_360/dialog_smart_coupon.h"
 #include "pages/customer/customer_info/widgets/member_assets/member_coupon_manage.h"
@@ -29,19 +33,26 @@ const QString kSmartPreviewPath = u"api/member/v1/operation/customerOperationCou
 class SmartCoupon : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
+    // The seeded member's detail, its strategy card's One-click Send tapped: the dialog.
+    DialogSmartCoupon* openSmartCoupon() {
+        startTerminal();
+        if (HasFatalFailure()) return nullptr;
+        openSeededMember(terminal());
+        if (HasFatalFailure()) return nullptr;
+        EXPECT_TRUE(terminal().waitText(u"一键发送"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the member's detail"_s);
+        terminal().tapText(u"一键发送"_s);
+        DialogSmartCoupon* dialog = nullptr;
+        EXPECT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<DialogSmartCoupon>()) != nullptr; },
+                                         u"the smart coupon dialog"_s))
+            << shown().toStdString();
+        return dialog;
+    }
 };
 
 TEST_F(SmartCoupon, a_refused_send_is_said_and_the_next_sends_the_recommended_coupon) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
-    ASSERT_TRUE(terminal().waitText(u"一键发送"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the member's detail"_s);
-
-    terminal().tapText(u"一键发送"_s);
-    DialogSmartCoupon* dialog = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<DialogSmartCoupon>()) != nullptr; },
-                                     u"the smart coupon dialog"_s))
-        << shown().toStdString();
+    DialogSmartCoupon* dialog = openSmartCoupon();
+    ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->preview() && dialog->preview()->coupon);
     EXPECT_EQ(dialog->preview()->coupon->title, u"满30减5元"_s);
     // The strategy's own words, the reason under them.
@@ -90,6 +101,45 @@ TEST_F(SmartCoupon, a_refused_send_is_said_and_the_next_sends_the_recommended_co
     const QPointer<DialogCouponManage> alive(manage);
     terminal().tap(header->closeButton(), u"the coupon management's close mark"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !alive || !alive->isVisible(); }, u"the coupon management closed"_s));
+    terminal().expectSettled(u"on the member's detail"_s);
+}
+
+KELO_LOSES_ANSWERS(SmartCoupon, a_send_whose_answer_is_lost_is_told_unknown_and_offers_only_manual_sending,
+                   {"POST", u"api/member/v1/operation/customerOperationCouponSend"});
+TEST_F(SmartCoupon, a_send_whose_answer_is_lost_is_told_unknown_and_offers_only_manual_sending) {
+    DialogSmartCoupon* dialog = openSmartCoupon();
+    ASSERT_NE(dialog, nullptr);
+    // The smart coupons the store gave the member.
+    const auto given = [&] {
+        qsizetype n = 0;
+        for (const Json& c : store().demo().area(u"customer360")[u"sentCoupons"].toArray()) n += c[u"memberId"].toInt() == kMemberId;
+        return n;
+    };
+    const qsizetype coupons = given();
+
+    // The store gives the coupon; its answer is lost.
+    injectFault(store(), "POST", kSmartSendPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(dialog->footer()->confirmButton(), u"One-click Send"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return dialog->resultUnknown() && !dialog->sending(); }, u"told unknown"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(dialog->message().contains(u"未能确认发券结果"_s)) << dialog->message().toStdString();
+    EXPECT_FALSE(terminal().toast().contains(u"发券成功"_s));
+    EXPECT_EQ(given(), coupons + 1) << "the store gave it";
+    terminal().screenshot(u"smart_coupon_unknown"_s);
+
+    // Its button now sends nothing: it opens the manual coupons, read afresh.
+    const qsizetype reads = store().sent(u"api/member/v1/member/coupon"_s).size();
+    terminal().tap(dialog->footer()->confirmButton(), u"Manual Send"_s);
+    DialogCouponManage* manage = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (manage = terminal().findShown<DialogCouponManage>()) != nullptr; },
+                                     u"the coupon management"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return store().sent(u"api/member/v1/member/coupon"_s).size() > reads; },
+                                     u"the member's coupons read"_s));
+    EXPECT_EQ(store().sent(kSmartSendPath).size(), 1) << "never sent twice";
+    EXPECT_EQ(given(), coupons + 1);
+    terminal().expectNotLoading(u"on the coupon management"_s);
+    ASSERT_NO_FATAL_FAILURE(closeByItsMark(terminal(), manage, u"the coupon management's close mark"_s));
     terminal().expectSettled(u"on the member's detail"_s);
 }
 

@@ -1,10 +1,12 @@
-// The complete text tables: every namespace with its number of rows, of
-// parameterised rows and of fixed texts with the currency placeholder, and
-// every key that the screens name, with its kind.
+// The complete text tables: every namespace in table order, and every key of
+// shown_texts.tsv (the texts the system shows, by key) in both tables, in its
+// order, with its kind, its parameters and each text that is fixed of it.
 #include "i18n/translations.h"
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
+#include <QVariantMap>
 
 #include <QRegularExpression>
 
@@ -13,108 +15,178 @@
 namespace kelo {
 namespace {
 
-struct NamespaceCounts {
-    int rows = 0;
-    int parameterised = 0;
-    int currency = 0;
+using namespace Qt::StringLiterals;
+
+struct TableRow {
+    int position = 0;
+    const detail::TextRow* row = nullptr;
 };
 
-QHash<QString, NamespaceCounts> countRows(std::span<const detail::TextRowSpan> parts, QStringList* order) {
-    QHash<QString, NamespaceCounts> out;
+QHash<QString, TableRow> rowsByKey(std::span<const detail::TextRowSpan> parts, QStringList* order) {
+    QHash<QString, TableRow> out;
+    int position = 0;
     for (const detail::TextRowSpan& part : parts) {
-        const QString ns = detail::view(part.ns).toString();
-        order->append(ns);
-        NamespaceCounts& c = out[ns];
-        for (qsizetype i = 0; i < part.size; ++i) {
-            const detail::TextRow& row = part.rows[i];
-            ++c.rows;
-            if (row.tpl)
-                ++c.parameterised;
-            else if (detail::view(row.text).contains(u"__CURRENCY_SYMBOL__"))
-                ++c.currency;
+        order->append(detail::view(part.ns).toString());
+        for (qsizetype i = 0; i < part.size; ++i)
+            out.insert(detail::view(part.rows[i].key).toString(), {position++, &part.rows[i]});
+    }
+    return out;
+}
+
+TEST(TextTables, hold_every_namespace_in_table_order) {
+    const QStringList expected{u"account"_s,      u"vazovevPsi"_s, u"checkstand"_s,   u"common"_s,      u"customer"_s,
+                               u"deposit"_s,      u"desk"_s,       u"feedback"_s,     u"finance"_s,     u"goods"_s,
+                               u"onAccount"_s,    u"order"_s,      u"orderCalling"_s, u"reserve"_s,     u"saveLiquor"_s,
+                               u"secondaryScreen"_s, u"services"_s, u"settings"_s,    u"settlement"_s,  u"verify"_s,
+                               u"widgets"_s};
+    QStringList zhOrder, enOrder;
+    rowsByKey(detail::chineseRows(), &zhOrder);
+    const auto en = rowsByKey(detail::englishRows(), &enOrder);
+    EXPECT_EQ(zhOrder, expected);
+    EXPECT_EQ(enOrder, expected);
+    int enCurrency = 0;
+    for (const TableRow& r : en)
+        if (!r.row->tpl && detail::view(r.row->text).contains(u"__CURRENCY_SYMBOL__")) ++enCurrency;
+    EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"
+    EXPECT_EQ((*TranslationsEn()[u"deposit.common.currencyUnit"]).text(), u"__CURRENCY_SYMBOL__");
+}
+
+// One line of shown_texts.tsv.
+struct ShownText {
+    int line = 0;
+    QString key;
+    QStringList parameters;
+    QString zh, en;  // "=" and the text, "^" and its beginning, or empty: only the key is fixed
+};
+
+QString unescape(QStringView s) {
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size()) {
+            const QChar c = s[++i];
+            out += c == u'n' ? QChar(u'\n') : c == u't' ? QChar(u'\t') : c;
+        } else {
+            out += s[i];
         }
     }
     return out;
 }
 
-TEST(TextTables, hold_every_namespace_with_its_rows_in_table_order) {
-    struct Expected {
-        const char* ns;
-        int rows;           // both tables (settings holds the added expiry row, settlement
-                            // the two refusals of a return of nothing, services the
-                            // print a crash interrupted, customer the authorisation
-                            // nobody agreed to in time, the member sales' unsettled
-                            // answers and the adjustments of unknown result, deposit and
-                            // settlement the table deposit and checkout found with no
-                            // proof of this terminal's, order the refunds of unknown
-                            // result with what the records show and the question to send again,
-                            // order and orderCalling the operations, collections, prints, notes
-                            // and steps whose outcome a lost answer left unknown,
-                            // widgets the installer's untrusted signer, goods the stock
-                            // too long to be held, and the back office's lost
-                            // answers: repayments, holders, refunds, deposits of
-                            // liquor, take-outs, redemptions, closes and prints)
-        int parameterised;  // both tables
-        int zhCurrency;     // Chinese fixed texts with the currency placeholder
-    };
-    const Expected table[] = {
-        {"account", 186, 20, 4},     {"vazovevPsi", 16, 1, 0},    {"checkstand", 269, 48, 1},
-        {"common", 22, 2, 0},        {"customer", 838, 104, 2},    {"deposit", 111, 3, 0},
-        {"desk", 440, 55, 1},        {"feedback", 21, 6, 0},      {"finance", 734, 18, 80},
-        {"goods", 587, 35, 8},       {"onAccount", 202, 17, 3},   {"order", 661, 52, 12},
-        {"orderCalling", 82, 7, 0},  {"reserve", 117, 7, 0},      {"saveLiquor", 121, 11, 0},
-        {"secondaryScreen", 9, 0, 0}, {"services", 48, 23, 0},    {"settings", 615, 24, 1},
-        {"settlement", 321, 37, 0},  {"verify", 41, 7, 0},        {"widgets", 158, 16, 1},
-    };
-    QStringList zhOrder, enOrder;
-    const auto zh = countRows(detail::chineseRows(), &zhOrder);
-    const auto en = countRows(detail::englishRows(), &enOrder);
-    QStringList expectedOrder;
-    int rows = 0, parameterised = 0, currency = 0, enCurrency = 0;
-    for (const Expected& e : table) {
-        const QString ns = QString::fromLatin1(e.ns);
-        expectedOrder.append(ns);
-        EXPECT_EQ(zh.value(ns).rows, e.rows) << e.ns;
-        EXPECT_EQ(en.value(ns).rows, e.rows) << e.ns;
-        EXPECT_EQ(zh.value(ns).parameterised, e.parameterised) << e.ns;
-        EXPECT_EQ(en.value(ns).parameterised, e.parameterised) << e.ns;
-        EXPECT_EQ(zh.value(ns).currency, e.zhCurrency) << e.ns;
-        rows += zh.value(ns).rows;
-        parameterised += zh.value(ns).parameterised;
-        currency += zh.value(ns).currency;
-        enCurrency += en.value(ns).currency;
+QList<ShownText> readShownTexts() {
+    QList<ShownText> out;
+    QFile f(QStringLiteral(KELO_I18N_TESTS_DIR "/shown_texts.tsv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    int line = 0;
+    while (!f.atEnd()) {
+        ++line;
+        const QString text = QString::fromUtf8(f.readLine()).chopped(1);
+        if (text.startsWith(u'#') || text.isEmpty()) continue;
+        const QStringList fields = text.split(u'\t');
+        EXPECT_EQ(fields.size(), 4) << "shown_texts.tsv:" << line;
+        if (fields.size() != 4) continue;
+        out.append({line, fields[0], fields[1].isEmpty() ? QStringList() : fields[1].split(u','),
+                    unescape(fields[2]), unescape(fields[3])});
     }
-    EXPECT_EQ(zhOrder, expectedOrder);
-    EXPECT_EQ(enOrder, expectedOrder);
-    EXPECT_EQ(rows, 5599);
-    EXPECT_EQ(parameterised, 493);
-    EXPECT_EQ(currency, 113);
-    EXPECT_EQ(enCurrency, 1);  // deposit.common.currencyUnit alone; the pickers' price header is plain "Price"
-    EXPECT_EQ((*TranslationsEn()[u"deposit.common.currencyUnit"]).text(), u"__CURRENCY_SYMBOL__");
+    return out;
 }
 
-TEST(TextTables, hold_every_key_that_the_screens_name_with_its_kind) {
-    QFile f(QStringLiteral(KELO_I18N_TESTS_DIR "/required_keys.txt"));
+// The text a row gives, each parameter shown as its mark "{name}".
+QString shownForm(const detail::TextRow& row) {
+    const TextValue v = TextValue::fromRow(row);
+    if (v.isText()) return v.text();
+    QVariantMap marks;
+    for (const QString& name : v.parameterNames()) marks.insert(name, QString(u"{" + name + u"}"));
+    const Result<QString> text = v.call(marks);
+    return text ? *text : u"(no text: "_s + text.error().message + u")";
+}
+
+// Texts built otherwise than fixed, each a line of docs/status.md. An entry
+// whose text is back to the fixed one fails: the list only shrinks.
+struct Departure {
+    const char16_t* key;
+    bool english;
+    const char16_t* built;
+};
+constexpr Departure kDepartures[] = {
+    {u"finance.timespan.chart.timeBucketLabel", false, u"时段"},
+    {u"goods.settingsPage.switchOff", true, u"Off"},
+    {u"goods.bookingStock.turnOff", true, u"Off"},
+    {u"onAccount.personEditor.close", true, u"Off"},
+    {u"goods.shared.dialogs.confirmTakeOffCount", true, u"Take {count} item(s) off sale?"},
+    {u"goods.shared.dialogs.confirmPutOnCount", true, u"Put {count} item(s) on sale?"},
+    {u"onAccount.personDetails.repaymentAction", true, u"Repayment Details"},
+    {u"settings.printer.list.disable", true, u"Disable"},
+    {u"widgets.menu.items.expiryLabel", true, u"Expiry Label"},
+};
+
+TEST(TextTables, hold_every_shown_key_in_order_with_its_kind_parameters_and_text) {
+    const QList<ShownText> shown = readShownTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    QStringList order;
+    const QHash<QString, TableRow> tables[] = {rowsByKey(detail::chineseRows(), &order),
+                                               rowsByKey(detail::englishRows(), &order)};
+    const char* const names[] = {"Chinese", "English"};
+    QHash<QString, QString> departs[2];
+    for (const Departure& d : kDepartures) departs[d.english].insert(QString::fromUtf16(d.key), QString::fromUtf16(d.built));
+    QSet<QString> departed[2];
+
+    for (int t = 0; t < 2; ++t) {
+        int lastPosition = -1;
+        QString lastKey;
+        for (const ShownText& s : shown) {
+            const std::string where = s.key.toStdString() + " in the " + names[t] + " table (shown_texts.tsv:" +
+                                      std::to_string(s.line) + ")";
+            const auto it = tables[t].constFind(s.key);
+            if (it == tables[t].cend()) {
+                ADD_FAILURE() << "missing: " << where;
+                continue;
+            }
+            EXPECT_GT(it->position, lastPosition) << where << " stands before " << lastKey.toStdString();
+            lastPosition = it->position;
+            lastKey = s.key;
+
+            const TextValue v = TextValue::fromRow(*it->row);
+            QStringList built = v.parameterNames(), fixed = s.parameters;
+            built.sort();
+            fixed.sort();
+            EXPECT_EQ(built, fixed) << "parameters of " << where;
+
+            const QString& expected = t == 0 ? s.zh : s.en;
+            if (expected.isEmpty()) continue;
+            const QString got = shownForm(*it->row);
+            const QString text = expected.mid(1);
+            const bool asFixed = expected.startsWith(u'=') ? got == text : got.startsWith(text);
+            if (const auto d = departs[t].constFind(s.key); d != departs[t].cend()) {
+                EXPECT_FALSE(asFixed) << where << " is as fixed again: take it off the departures";
+                EXPECT_EQ(got.toStdString(), d->toStdString()) << where;
+                departed[t].insert(s.key);
+                continue;
+            }
+            EXPECT_TRUE(asFixed) << where << "\n  fixed: " << text.toStdString() << (expected.startsWith(u'^') ? " ..." : "")
+                                 << "\n  built: " << got.toStdString();
+        }
+    }
+    for (int t = 0; t < 2; ++t)
+        for (auto d = departs[t].cbegin(); d != departs[t].cend(); ++d)
+            EXPECT_TRUE(departed[t].contains(d.key())) << d.key().toStdString() << " departs from no fixed " << names[t] << " text";
+}
+
+// A Chinese text given whole is not one of our own wording: the data file
+// does not flag it "written".
+TEST(TextTables, flag_no_fixed_chinese_text_as_written) {
+    QSet<QString> written;
+    QFile f(QStringLiteral(KELO_I18N_TESTS_DIR "/../data/zh.tsv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
-    const Translations zh;
-    const TranslationsEn en;
-    int checked = 0;
     while (!f.atEnd()) {
         const QList<QByteArray> fields = f.readLine().trimmed().split('\t');
-        ASSERT_EQ(fields.size(), 2);
-        const QString key = QString::fromLatin1(fields[0]);
-        const int parameters = fields[1].toInt();
-        for (const Translations* root : {static_cast<const Translations*>(&zh), static_cast<const Translations*>(&en)}) {
-            const auto v = detail::lookup(root->locale() == AppLocale::zh ? detail::chineseKeyTable()
-                                                                           : detail::englishKeyTable(),
-                                          nullptr, key);  // each table on its own, no fallback
-            ASSERT_TRUE(v) << key.toStdString() << " in " << root->locale().toString().toStdString();
-            EXPECT_EQ(v->isFunction(), parameters > 0) << key.toStdString();
-            EXPECT_EQ(v->parameterNames().size(), parameters) << key.toStdString();
-        }
-        ++checked;
+        if (fields.size() == 3 && fields[2] == "written") written.insert(QString::fromUtf8(fields[0]));
     }
-    EXPECT_EQ(checked, 5449);
+    ASSERT_FALSE(written.isEmpty());
+    QStringList flagged;
+    for (const ShownText& s : readShownTexts())
+        if (s.zh.startsWith(u'=') && written.contains(s.key) && s.key != u"finance.timespan.chart.timeBucketLabel")
+            flagged << s.key;
+    EXPECT_TRUE(flagged.isEmpty()) << flagged.join(u", ").toStdString();
 }
 
 // An English text that reads as a key's own word (one lower-case word run

@@ -6,9 +6,12 @@
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
+#include "widgets/common/kelo_touch_scroll.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -215,6 +218,32 @@ void KeloDialogFooter::setConfirmHidden(bool hidden) {
 
 // ---- KeloAlertCustom
 
+namespace {
+
+// Room kept between an alert grown to the window's height and its edges.
+constexpr int kAlertWindowMargin = 20;
+
+}  // namespace
+
+// The message's view: as high as the message at its width, so the frame
+// grows with it, and scrolled by touch when the frame gives it less.
+class AlertMessageScroll : public QScrollArea {
+public:
+    explicit AlertMessageScroll(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        keloTouchScroll(this);
+        viewport()->setAutoFillBackground(false);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return widget() ? widget()->heightForWidth(width) : 0; }
+    QSize sizeHint() const override { return QSize(QScrollArea::sizeHint().width(), heightForWidth(width())); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
 QFont KeloAlertCustom::contentFont() { return KeloTheme::font(14); }
 QColor KeloAlertCustom::contentColor() { return KeloColor::message; }
 
@@ -235,9 +264,20 @@ KeloAlertCustom::KeloAlertCustom(const AlertSpec& spec, KeloAlertActions actions
     body_ = new QVBoxLayout(body);
     body_->setContentsMargins(0, 0, 0, 10);
     body_->setSpacing(0);
-    content_ = new KeloParagraph(spec.content, contentFont(), contentColor(), contentLineHeight, body);
-    body_->addWidget(content_);
-    body_->addStretch(1);
+    // The message scrolls by touch once the frame has reached the window's
+    // height; until then the frame grows with it and nothing scrolls.
+    messageScroll_ = new AlertMessageScroll(body);
+    auto* message = new QWidget;
+    message->setAutoFillBackground(false);
+    auto* messageColumn = new QVBoxLayout(message);
+    messageColumn->setContentsMargins(0, 0, 0, 0);
+    messageColumn->setSpacing(0);
+    content_ = new KeloParagraph(spec.content, contentFont(), contentColor(), contentLineHeight, message);
+    messageColumn->addWidget(content_);
+    messageColumn->addStretch(1);
+    messageScroll_->setWidget(message);
+    body_->addWidget(messageScroll_, 1);
+    body_->addStretch(0);
     layout->addWidget(body, 1);
 
     // The confirm and cancel actions close with 1 and 0 unless the caller takes over.
@@ -287,23 +327,49 @@ void KeloAlertCustom::retranslate() {
 
 void KeloAlertCustom::fitMessage() {
     // A message longer than the height given (a text of the back-end's, a
-    // language whose words wrap more) makes the frame taller: never cut.
+    // language whose words wrap more) makes the frame taller, never cut; but
+    // only up to the window, so that Confirm stays on screen: beyond that the
+    // message scrolls, its view a whole number of lines high.
     if (contentWidget_ || !child()) return;
     const int frameWidth = spec_.width > 0 ? spec_.width : KeloMetric::alertWidth;
     const int given = spec_.height > 0 ? spec_.height : KeloMetric::alertHeight;
     const QMargins pad = padding();
     const int needed = child()->layout()->totalHeightForWidth(frameWidth - pad.left() - pad.right()) + pad.top() + pad.bottom();
-    setFrameSize(frameWidth, std::max(given, needed));
+    int height = std::max(given, needed);
+    if (const QWidget* room = parentWidget(); room && !isWindow() && height > room->height() - 2 * kAlertWindowMargin) {
+        const int most = std::max(given, room->height() - 2 * kAlertWindowMargin);
+        const int messageHeight = content_->heightForWidth(frameWidth - pad.left() - pad.right());
+        const int view = messageHeight - (needed - most);
+        const int line = int(contentLineHeight);
+        height = most - (view > line ? view % line : 0);
+    }
+    setFrameSize(frameWidth, height);
+}
+
+bool KeloAlertCustom::event(QEvent* event) {
+    // The window's height bounds the frame: watch the widget it is shown in.
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget()) parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange) {
+        if (parentWidget()) parentWidget()->installEventFilter(this);
+        fitMessage();
+    }
+    return KeloDialogLayout::event(event);
+}
+
+bool KeloAlertCustom::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) fitMessage();
+    return KeloDialogLayout::eventFilter(watched, event);
 }
 
 void KeloAlertCustom::setContentWidget(QWidget* content) {
     if (contentWidget_ == content) return;
     if (contentWidget_) contentWidget_->deleteLater();
     contentWidget_ = content;
-    content_->setVisible(!content);
+    messageScroll_->setVisible(!content);
     if (!content) {
         body_->setContentsMargins(0, 0, 0, 10);
-        body_->setStretch(body_->count() - 1, 1);
+        body_->setStretch(body_->count() - 1, 0);
+        fitMessage();
         return;
     }
     // A given content widget takes the body's height it needs, without the
@@ -318,6 +384,8 @@ void KeloAlertCustom::setContentWidget(QWidget* content) {
 }
 
 void KeloAlertCustom::setFooterLeading(QWidget* leading) { footer_->setLeading(leading); }
+
+QScrollArea* KeloAlertCustom::messageScroll() const { return messageScroll_; }
 
 Future<DialogResult> showKeloAlert(const QWidget* context, const AlertSpec& spec, KeloAlertActions actions) {
     return toDialogResult(KeloNavigator::showDialog(context, new KeloAlertCustom(spec, std::move(actions))));

@@ -23,6 +23,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QScrollArea;
 class QVariantAnimation;
 class QSpacerItem;
 class QVBoxLayout;
@@ -33,6 +34,7 @@ class KeloButton;
 class KeloElidedLabel;
 class KeloGlyphButton;
 class KeloParagraph;
+class AlertMessageScroll;
 
 // The white frame (corner radius 8) of a dialog, of exactly width × height.
 class KeloDialogLayout : public QWidget {
@@ -143,7 +145,10 @@ struct KeloAlertActions {
     std::function<void()> onConfirm;  // absent: close with 1
 };
 
-// The standard question or notice: header, message and footer in a 412-wide frame.
+// The standard question or notice: header, message and footer in a 412-wide
+// frame of the height given. A longer message makes it taller, up to the
+// window it is shown in; beyond that the message scrolls by touch and the
+// footer stays on screen.
 class KeloAlertCustom : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -155,11 +160,17 @@ public:
     KeloDialogHeader* header() const { return header_; }
     KeloDialogFooter* footer() const { return footer_; }
     KeloParagraph* contentLabel() const { return content_; }
+    // The view the message scrolls in once the frame is as high as the window.
+    QScrollArea* messageScroll() const;
 
     // The message style: #4E5969, 14 pixels, lines of 20 pixels.
     static QFont contentFont();
     static QColor contentColor();
     static constexpr qreal contentLineHeight = 20;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();
@@ -168,6 +179,7 @@ private:
     AlertSpec spec_;
     KeloDialogHeader* header_;
     QVBoxLayout* body_;
+    AlertMessageScroll* messageScroll_;
     KeloParagraph* content_;
     QPointer<QWidget> contentWidget_;
     KeloDialogFooter* footer_;

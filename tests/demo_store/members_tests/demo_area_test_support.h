@@ -5,6 +5,7 @@
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
 #include "request/api_outcome.h"
+#include "pages/customer/apis/envelope_outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,24 @@ protected:
                 .now = [] { return QDateTime(QDate(2025, 3, 14), QTime(12, 30)); }};
     }
 
+    using ApiTest::await;
+    // What the store answered, once it is there: the envelope it took or
+    // refused the request with (a refusal without one as its code and
+    // words), an error when no answer read. These tests are about the
+    // store's answers, so they read an outcome as that envelope.
+    template <typename T>
+    Result<T> await(const Future<ApiOutcome<T>>& f) {
+        return ApiTest::await(outcomeEnvelope(f));
+    }
+    // A member sale's submit: the order id taken, 0 refused.
+    Result<qint64> await(const Future<ApiOutcome<qint64>>& f) {
+        return ApiTest::await(f.map([](const ApiOutcome<qint64>& r) -> Result<qint64> {
+            if (const qint64* id = r.taken()) return *id;
+            if (r.refusal()) return qint64(0);
+            return Error::io(r.unknown()->told);
+        }));
+    }
+
     // The code of an envelope once it is there (nullopt: unreadable).
     template <typename T>
     std::optional<qint64> codeOf(const Future<Result<T>>& f) {
@@ -38,14 +57,14 @@ protected:
     // The answer of a request the store took, once it is there (none: refused or unknown).
     template <typename T>
     std::optional<T> takenOf(const Future<ApiOutcome<T>>& f) {
-        ApiOutcome<T> r = await(f);
+        ApiOutcome<T> r = ApiTest::await(f);
         if (const T* a = r.taken()) return *a;
         return std::nullopt;
     }
     // The code of an outcome: 0 taken, the refusal's code, nullopt unknown.
     template <typename T>
     std::optional<qint64> codeOf(const Future<ApiOutcome<T>>& f) {
-        ApiOutcome<T> r = await(f);
+        ApiOutcome<T> r = ApiTest::await(f);
         if (const Refusal* no = r.refusal()) return no->code;
         if (r.taken()) return 0;
         return std::nullopt;

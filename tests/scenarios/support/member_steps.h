@@ -3,14 +3,23 @@
 // member drawer's pad, a top-up of the member paid in cash, a new customer's
 // registration form and its SMS code, the coupon dialog and drawer closed,
 // and the customer page as several scenarios reach it (the seeded member
-// found by mobile on the page's pad, the tiles of the member's assets).
+// found by mobile on the page's pad, the tiles of the member's assets and
+// their dialogs).
 #include "cashier_terminal.h"
 #include "demo_seed.h"
 
 #include "pages/account/graphical_code_dialog.h"
 #include "pages/customer/member_lookup/member_add_form.h"
+#include "support/test_support.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
+#include "widgets/common/kelo_icon_glyph.h"
+#include "widgets/common/kelo_tabs.h"
+#include "widgets/common/kelo_table.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +130,54 @@ inline QWidget* memberAssetTile(const QString& name) {
         for (QWidget* w : top->findChildren<QWidget*>(u"memberAsset-"_s + name))
             if (CashierTerminal::shownAndReachable(w)) found = w;
     return found;
+}
+
+// The alert titled `title` on screen, its words read and closed by its OK;
+// its words (empty, with a failure, when none came).
+inline QString closeToldAlert(CashierTerminal& terminal, const QString& title) {
+    KeloAlertCustom* alert = nullptr;
+    EXPECT_TRUE(terminal.waitUntil([&] {
+        alert = terminal.findShown<KeloAlertCustom>();
+        return alert && terminal.findText(title);
+    }, QStringLiteral("the alert ") + title)) << terminal.shownTexts().join(u" | ").toStdString();
+    if (!alert) return {};
+    terminal.screenshot(QStringLiteral("told"));
+    const QString content = alert->contentLabel() ? alert->contentLabel()->text() : QString();
+    terminal.tap(alert->footer()->confirmButton(), QStringLiteral("the alert's OK"));
+    EXPECT_TRUE(terminal.waitUntil([&] { return terminal.findText(title) == nullptr; }, QStringLiteral("the alert closed")));
+    return content;
+}
+
+// The close mark of `dialog` tapped; it goes.
+template <typename D>
+void closeByItsMark(CashierTerminal& terminal, D* dialog, const QString& what) {
+    ASSERT_NE(dialog, nullptr) << what.toStdString();
+    auto* header = dialog->template findChild<KeloDialogHeader*>();
+    ASSERT_NE(header, nullptr);
+    QPointer<D> alive(dialog);
+    terminal.tap(header->closeButton(), what);
+    ASSERT_TRUE(test::waitFor([&] { return alive.isNull() || !alive->isVisible(); }, kPatience)) << what.toStdString();
+}
+
+// Whether the asset dialog `D` on screen names tab `index` so (a tab draws its words itself).
+template <typename D>
+bool assetTabReads(CashierTerminal& terminal, int index, const QString& label) {
+    return terminal.waitUntil(
+        [&] {
+            D* d = terminal.findShown<D>();
+            return d && d->tabs()->items().size() > index && d->tabs()->items()[index]->label() == label;
+        },
+        QStringLiteral("the tab ") + label);
+}
+
+// The asset dialog's grid dragged to its end, as a finger does to reach the
+// actions in its last column.
+template <typename D>
+void dragAssetGridToActions(CashierTerminal& terminal) {
+    D* d = terminal.findShown<D>();
+    ASSERT_TRUE(d && d->table() && d->table()->horizontalArea());
+    QScrollBar* bar = d->table()->horizontalArea()->horizontalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 }  // namespace kelo::scenario

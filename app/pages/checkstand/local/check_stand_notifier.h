@@ -448,8 +448,8 @@ public:
     // Chooses a category: a top-level one takes its index (given, else its
     // position) and goes down to its first child; id 0 does nothing.
     void currentCateSet(const GoodsCategoryListStruct& category, std::optional<qint64> index = std::nullopt);
-    // Registers a member, then finds it by the mobile and shows its card.
-    Future<Result<BaseApiModel>> memberAdd(const AssistantMemberAddReq& req);
+    // Registers a member, then (taken) finds it by the mobile and shows its card.
+    Future<ApiOutcome<BaseApiModel>> memberAdd(const AssistantMemberAddReq& req);
     // Drops the member: announced, the menu from the cache again, the bag checked.
     Future<bool> memberClear();
     // The sale moves onto the attached member: member prices, the local lines
@@ -469,8 +469,8 @@ public:
     // The member back to the empty one; announced only when asked.
     void handleSelectedMemberInfoClear(bool notify = false);
     // Finds a member by mobile, QR token or id and holds it. Answered after
-    // disposal or a store change: code -1 and nothing changed.
-    Future<Result<BaseApiModelEx<MemberSearchModel>>> memberSearch(const std::optional<QString>& mobile,
+    // disposal or a store change: refused with code -1 and nothing changed.
+    Future<ApiOutcome<BaseApiModelEx<MemberSearchModel>>> memberSearch(const std::optional<QString>& mobile,
                                                                    const std::optional<QString>& qrToken = std::nullopt,
                                                                    std::optional<qint64> memberId = std::nullopt);
 

@@ -330,7 +330,7 @@ Future<bool> OrderStashRp::orderStashPop() {
                 return afterMember();
             }
             saleGuard->memberSearch(std::nullopt, std::nullopt, r.memberId)
-                .then(self, [self, saleGuard, afterMember](const Result<BaseApiModelEx<MemberSearchModel>>&) {
+                .then(self, [self, saleGuard, afterMember](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>&) {
                     if (!self || !saleGuard) return afterMember();
                     saleGuard->batchAddToCart().then(self, [afterMember](const Result<BaseApiModel>&) { afterMember(); });
                 });

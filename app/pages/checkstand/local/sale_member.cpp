@@ -37,9 +37,9 @@ void CheckStandNotifier::handleSelectedMemberInfoClear(bool notify) {
     if (notify) notifyListenersDebounced();
 }
 
-Future<Result<BaseApiModelEx<MemberSearchModel>>> CheckStandNotifier::memberSearch(
+Future<ApiOutcome<BaseApiModelEx<MemberSearchModel>>> CheckStandNotifier::memberSearch(
     const std::optional<QString>& mobile, const std::optional<QString>& qrToken, std::optional<qint64> memberId) {
-    using Answer = Result<BaseApiModelEx<MemberSearchModel>>;
+    using Answer = ApiOutcome<BaseApiModelEx<MemberSearchModel>>;
     const auto store = savedStoreOf(menuDatabase);
     AssistantMemberReq req;
     if (mobile) req.mobile = *mobile;
@@ -53,10 +53,10 @@ Future<Result<BaseApiModelEx<MemberSearchModel>>> CheckStandNotifier::memberSear
         if (!self || self->disposed || savedStoreOf(self->menuDatabase) != store) {
             BaseApiModelEx<MemberSearchModel> dropped;
             dropped.code = -1;
-            return done.resolve(dropped);
+            return done.resolve(Answer::refused({-1, QString()}, dropped));
         }
-        if (r && r->code == 0 && r->data) {
-            self->selectedMemberInfo = *r->data;
+        if (const auto* a = r.taken(); a && a->data) {
+            self->selectedMemberInfo = *a->data;
             self->memberDrawerCardKey = QStringLiteral("detail");
             self->memberAddMobile.clear();
         }
@@ -219,12 +219,12 @@ void CheckStandNotifier::currentCateSet(const GoodsCategoryListStruct& c, std::o
     notifyListenersDebounced();
 }
 
-Future<Result<BaseApiModel>> CheckStandNotifier::memberAdd(const AssistantMemberAddReq& req) {
-    Promise<Result<BaseApiModel>> done;
+Future<ApiOutcome<BaseApiModel>> CheckStandNotifier::memberAdd(const AssistantMemberAddReq& req) {
+    Promise<ApiOutcome<BaseApiModel>> done;
     QPointer<CheckStandNotifier> self(this);
-    customerApi.memberAdd(req).then(this, [self, req, done](const Result<BaseApiModel>& r) {
-        if (!self || !r || r->code != 0) return done.resolve(r);
-        self->memberSearch(req.mobile).then(self, [self, r, done](const Result<BaseApiModelEx<MemberSearchModel>>&) {
+    customerApi.memberAdd(req).then(this, [self, req, done](const ApiOutcome<BaseApiModel>& r) {
+        if (!self || !r.taken()) return done.resolve(r);
+        self->memberSearch(req.mobile).then(self, [self, r, done](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>&) {
             if (self) self->setMemberDrawerCardKey(QStringLiteral("detail"));
             done.resolve(r);
         });

@@ -24,8 +24,8 @@ const QString kStoredOrderList = u"api/member/v1/balance/order"_s;
 const QString kStoredOrderDetail = u"api/member/v1/balance/order-detail"_s;
 
 template <typename T>
-Future<Result<BaseApiModelEx<T>>> listGet(const QString& path, const Json::Object& query) {
-    return legacyApiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, true);
+Future<ApiOutcome<BaseApiModelEx<T>>> listGet(const QString& path, const Json::Object& query) {
+    return apiCall<BaseApiModelEx<T>>(path, KeloHttpMethod::get, {}, query, true);
 }
 
 // Requests without a period go out whole.
@@ -39,61 +39,61 @@ Json::Object idQuery(qint64 id) { return {{u"id"_s, Json(id)}}; }
 
 }  // namespace
 
-Future<Result<BaseApiModelEx<BalanceLogModel>>> CustomerApi::balanceLogGet(const BalanceLogReq& req) const {
+Future<ApiOutcome<BaseApiModelEx<BalanceLogModel>>> CustomerApi::balanceLogGet(const BalanceLogReq& req) const {
     return listGet<BalanceLogModel>(kBalanceLog, memberListQuery(req));
 }
 
-Future<Result<BaseApiModelEx<CouponLogModel>>> CustomerApi::couponLogGet(const CouponLogReq& req) const {
+Future<ApiOutcome<BaseApiModelEx<CouponLogModel>>> CustomerApi::couponLogGet(const CouponLogReq& req) const {
     return listGet<CouponLogModel>(kCouponLog, memberListQuery(req));
 }
 
-Future<Result<BaseApiModelEx<CreditLogModel>>> CustomerApi::creditLogGet(const CreditLogReq& req) const {
+Future<ApiOutcome<BaseApiModelEx<CreditLogModel>>> CustomerApi::creditLogGet(const CreditLogReq& req) const {
     return listGet<CreditLogModel>(kCreditLog, memberListQuery(req));
 }
 
-Future<Result<BaseApiModelEx<MemberCardManageListModel>>> CustomerApi::memberCardManageListGet(
+Future<ApiOutcome<BaseApiModelEx<MemberCardManageListModel>>> CustomerApi::memberCardManageListGet(
     const MemberCardManageListReq& req) const {
     return listGet<MemberCardManageListModel>(kCardManageList, wholeQuery(req));
 }
 
-Future<Result<BaseApiModelEx<MemberCouponListModel>>> CustomerApi::memberCouponListGet(
+Future<ApiOutcome<BaseApiModelEx<MemberCouponListModel>>> CustomerApi::memberCouponListGet(
     const MemberCouponListReq& req) const {
     return listGet<MemberCouponListModel>(kMemberCouponList, wholeQuery(req));
 }
 
-Future<Result<BaseApiModelEx<MemberGiftManageListModel>>> CustomerApi::memberGiftCardListGet(
+Future<ApiOutcome<BaseApiModelEx<MemberGiftManageListModel>>> CustomerApi::memberGiftCardListGet(
     const MemberGiftManageListReq& req) const {
     return listGet<MemberGiftManageListModel>(kMemberGiftCardList, wholeQuery(req));
 }
 
-Future<Result<BaseApiModelEx<MemberCardListModel>>> CustomerApi::memberCardListGet(const MemberCardListReq& req) const {
+Future<ApiOutcome<BaseApiModelEx<MemberCardListModel>>> CustomerApi::memberCardListGet(const MemberCardListReq& req) const {
     return listGet<MemberCardListModel>(kBindableCardList, wholeQuery(req));
 }
 
-Future<Result<BaseApiModelEx<GiftCardOrderListModel>>> CustomerApi::giftCardOrderListGet(
+Future<ApiOutcome<BaseApiModelEx<GiftCardOrderListModel>>> CustomerApi::giftCardOrderListGet(
     const GiftCardOrderListReq& req) const {
     return listGet<GiftCardOrderListModel>(kGiftCardOrderList, memberListQuery(req));
 }
 
-Future<Result<BaseApiModelEx<GiftCardOrderDetailModel>>> CustomerApi::giftCardOrderDetailGet(qint64 id) const {
+Future<ApiOutcome<BaseApiModelEx<GiftCardOrderDetailModel>>> CustomerApi::giftCardOrderDetailGet(qint64 id) const {
     return listGet<GiftCardOrderDetailModel>(kGiftCardOrderDetail, idQuery(id));
 }
 
-Future<Result<BaseApiModelEx<MemberCardOrderListModel>>> CustomerApi::memberCardOrderListGet(
+Future<ApiOutcome<BaseApiModelEx<MemberCardOrderListModel>>> CustomerApi::memberCardOrderListGet(
     const MemberCardOrderListReq& req) const {
     return listGet<MemberCardOrderListModel>(kMemberCardOrderList, memberListQuery(req));
 }
 
-Future<Result<BaseApiModelEx<MemberCardOrderDetailModel>>> CustomerApi::memberCardOrderDetailGet(qint64 id) const {
+Future<ApiOutcome<BaseApiModelEx<MemberCardOrderDetailModel>>> CustomerApi::memberCardOrderDetailGet(qint64 id) const {
     return listGet<MemberCardOrderDetailModel>(kMemberCardOrderDetail, idQuery(id));
 }
 
-Future<Result<BaseApiModelEx<StoredOrderListModel>>> CustomerApi::storedOrderListGet(
+Future<ApiOutcome<BaseApiModelEx<StoredOrderListModel>>> CustomerApi::storedOrderListGet(
     const StoredOrderListReq& req) const {
     return listGet<StoredOrderListModel>(kStoredOrderList, memberListQuery(req));
 }
 
-Future<Result<BaseApiModelEx<BalanceOrderDetailResp>>> CustomerApi::balanceOrderDetail(qint64 id) const {
+Future<ApiOutcome<BaseApiModelEx<BalanceOrderDetailResp>>> CustomerApi::balanceOrderDetail(qint64 id) const {
     return listGet<BalanceOrderDetailResp>(kStoredOrderDetail, idQuery(id));
 }
 

@@ -120,8 +120,9 @@ void addRecommendedGoods(const std::shared_ptr<StrategyRun>& run) {
 
 void refreshAfterTopUp(const std::shared_ptr<StrategyRun>& run, int attempt) {
     if (!run->isCurrent()) return run->finish(true);
-    run->holder.lookup(run->memberId).then(run->scope, [run, attempt](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
-        const bool failed = !r || r->code != 0;
+    run->holder.lookup(run->memberId).then(run->scope, [run, attempt](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>& r) {
+        const auto* a = r.taken();
+        const bool failed = !a;
         if (failed) {
             if (run->isCurrent()) toast(run->context, t().customer.customerDetail.customer360.rechargeRefreshFailed);
             return run->finish(true);

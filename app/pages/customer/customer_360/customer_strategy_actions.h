@@ -16,6 +16,7 @@
 #include "pages/desk/api/desk_models.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "router/navigator.h"
 #include "utils/future.h"
@@ -66,7 +67,7 @@ QString customerDisplayName(const QString& name, const QString& nickname);
 // The member being worked on by a screen, and its lookup by id.
 struct CustomerMemberHolder {
     std::function<MemberSearchModel()> current;
-    std::function<Future<Result<BaseApiModelEx<MemberSearchModel>>>(qint64 memberId)> lookup;
+    std::function<Future<ApiOutcome<BaseApiModelEx<MemberSearchModel>>>(qint64 memberId)> lookup;
     explicit operator bool() const { return current && lookup; }
 };
 

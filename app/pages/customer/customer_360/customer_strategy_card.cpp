@@ -323,8 +323,9 @@ void CustomerStrategyCard::openCouponDialog() {
     auto refresh = [scopeRef, memberId, scene]() -> Future<bool> {
         const CustomerMemberHolder page = customerMemberHolderFor(scopeRef, QStringLiteral("/customer/manage"));
         if (!page) return Future<bool>::ready(false);
-        return page.lookup(memberId).map([scopeRef, memberId, scene](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
-            const bool ok = r && r->code == 0;
+        return page.lookup(memberId).map([scopeRef, memberId, scene](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>& r) {
+            const auto* a = r.taken();
+            const bool ok = a != nullptr;
             if (ok && scopeRef) scopeRef->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, scene);
             return ok;
         });
@@ -361,8 +362,9 @@ void CustomerStrategyCard::openRecharge() {
         if (self->memberId_ != memberId || page.current().id != memberId || identityNow(scopeRef) != start ||
             !isMemberDepositSuccess(result))
             return;
-        page.lookup(memberId).then(self, [self, scopeRef, memberId, scene](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
-            if (r && r->code == 0) {
+        page.lookup(memberId).then(self, [self, scopeRef, memberId, scene](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>& r) {
+            const auto* a = r.taken();
+            if (a) {
                 if (scopeRef) scopeRef->read(customerAnalysisProvider)->invalidateOperationDetail(memberId, scene);
             } else if (self) {
                 KeloNavigator::showToast(self, txCard().rechargeRefreshFailed);

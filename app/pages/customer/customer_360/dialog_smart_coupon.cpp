@@ -54,8 +54,10 @@ QSize screenOf(const QWidget* context) {
 
 // A preview whose coupon could not be read at all is an unusable
 // recommendation, not a failed request.
-bool isUnreadableCoupon(const Error& e) {
-    return e.kind == Error::Kind::Type && e.message.contains(QStringLiteral("CustomerOperationCoupon"));
+// The back-end's answer came and its recommendation does not read (a
+// coupon without a required key, say): an invalid coupon, not a failed ask.
+bool isUnreadableCoupon(const ApiOutcome<BaseApiModelEx<CustomerOperationCouponPreview>>& r) {
+    return r.unknown() && r.unknown()->answerUnread;
 }
 
 // A block on a light tinted panel with rounded corners.
@@ -339,24 +341,29 @@ Future<bool> DialogSmartCoupon::loadPreview() {
     Promise<bool> done;
     QPointer<DialogSmartCoupon> self(this);
     CustomerApi().customerOperationCouponPreviewGet(memberId_).then(
-        this, [self, serial, done](const Result<BaseApiModelEx<CustomerOperationCouponPreview>>& r) {
+        this, [self, serial, done](const ApiOutcome<BaseApiModelEx<CustomerOperationCouponPreview>>& r) {
             if (!self || serial != self->serial_) return done.resolve(false);
             self->loading_ = false;
             if (!self->identityMatches()) {
                 self->redraw();
                 return done.resolve(false);
             }
-            if (!r) {
-                self->message_ = isUnreadableCoupon(r.error()) ? txCoupon().invalidCoupon : txCoupon().previewFailed;
-            } else if (r->code != 0 || !r->data) {
-                self->message_ = r->msg.isEmpty() ? txCoupon().previewFailed : r->msg;
-            } else if (smartCouponRequiresManual(*r->data)) {
+            const auto* a = r.taken();
+            if (r.unknown()) {
+                const QString& told = r.unknown()->told;
+                self->message_ = isUnreadableCoupon(r) ? txCoupon().invalidCoupon
+                                 : told.isEmpty()      ? txCoupon().previewFailed
+                                                       : told;
+            } else if (!a || !a->data) {
+                const QString msg = r.refusal() ? r.refusal()->message : a->msg;
+                self->message_ = msg.isEmpty() ? txCoupon().previewFailed : msg;
+            } else if (smartCouponRequiresManual(*a->data)) {
                 self->finish(SmartCouponResult::manual);
                 return done.resolve(false);
-            } else if (!smartCouponIsValid(r->data->coupon)) {
+            } else if (!smartCouponIsValid(a->data->coupon)) {
                 self->message_ = txCoupon().invalidCoupon;
             } else {
-                self->preview_ = *r->data;
+                self->preview_ = *a->data;
                 self->redraw();
                 return done.resolve(true);
             }
@@ -398,22 +405,26 @@ void DialogSmartCoupon::send() {
     redraw();
     QPointer<DialogSmartCoupon> self(this);
     CustomerApi().customerOperationCouponSend(memberId_, preview_->coupon->actionCode)
-        .then(this, [self, serial](const Result<BaseApiModelEx<CustomerOperationCouponSendResult>>& r) {
+        .then(this, [self, serial](const ApiOutcome<BaseApiModelEx<CustomerOperationCouponSendResult>>& r) {
             if (!self || serial != self->serial_) return;
             self->sending_ = false;
             if (!self->identityMatches()) return self->redraw();
             bool reload = false;
-            if (r && r->code == 0 && r->data && r->data->ok) {
-                return self->finish(r->data->notificationWarning ? SmartCouponResult::notificationWarning
+            const auto* a = r.taken();
+            if (a && a->data && a->data->ok) {
+                return self->finish(a->data->notificationWarning ? SmartCouponResult::notificationWarning
                                                                  : SmartCouponResult::sent);
             }
-            if (r && r->code >= 100000) {
-                self->message_ = r->msg;
-                KeloNavigator::showToast(self, r->msg);
-                reload = r->code == 100002;
-            } else if (r && r->code == 0 && r->data && !r->data->ok) {
+            if (const Refusal* no = r.refusal(); no && no->code >= 100000) {
+                self->message_ = no->message;
+                KeloNavigator::showToast(self, no->message);
+                reload = no->code == 100002;
+            } else if (a && a->data && !a->data->ok) {
                 self->message_ = txCoupon().sendFailed;
             } else {
+                // Lost, or an answer that does not say: the coupon may be the
+                // member's. Never sent again from here: only the manual
+                // coupon dialog, which reads the member's coupons, is offered.
                 self->markUnknownResult();
             }
             self->redraw();
@@ -453,26 +464,29 @@ Future<bool> showCustomerSmartCouponDialog(const QWidget* context, const QList<C
     };
     CustomerApi().customerOperationCouponPreviewGet(memberId).then(
         scope, [ctx, scopeRef, current, actions, memberId, refresh, done, openManual](
-                   const Result<BaseApiModelEx<CustomerOperationCouponPreview>>& r) {
-            if (!r && !isUnreadableCoupon(r.error())) {
-                if (current()) KeloNavigator::showToast(ctx, txCoupon().previewFailed);
+                   const ApiOutcome<BaseApiModelEx<CustomerOperationCouponPreview>>& r) {
+            if (r.unknown() && !isUnreadableCoupon(r)) {
+                const QString& told = r.unknown()->told;
+                if (current()) KeloNavigator::showToast(ctx, told.isEmpty() ? txCoupon().previewFailed : told);
                 return done.resolve(false);
             }
             if (!current()) return done.resolve(false);
-            if (!r) {
+            if (r.unknown()) {
                 KeloNavigator::showToast(ctx, txCoupon().invalidCoupon);
                 return done.resolve(false);
             }
-            if (r->code != 0 || !r->data) {
-                KeloNavigator::showToast(ctx, r->msg.isEmpty() ? txCoupon().previewFailed : r->msg);
+            const auto* a = r.taken();
+            if (!a || !a->data) {
+                const QString msg = r.refusal() ? r.refusal()->message : a->msg;
+                KeloNavigator::showToast(ctx, msg.isEmpty() ? txCoupon().previewFailed : msg);
                 return done.resolve(false);
             }
-            if (smartCouponRequiresManual(*r->data)) return openManual();
-            if (!smartCouponIsValid(r->data->coupon)) {
+            if (smartCouponRequiresManual(*a->data)) return openManual();
+            if (!smartCouponIsValid(a->data->coupon)) {
                 KeloNavigator::showToast(ctx, txCoupon().invalidCoupon);
                 return done.resolve(false);
             }
-            auto* dialog = new DialogSmartCoupon(memberId, actions, *r->data);
+            auto* dialog = new DialogSmartCoupon(memberId, actions, *a->data);
             KeloNavigator::showDialog(ctx, dialog).then(scopeRef, [ctx, scopeRef, current, refresh, done, openManual](const QVariant& v) {
                 if (!current() || !v.isValid()) return done.resolve(false);
                 const auto result = SmartCouponResult(v.toInt());

@@ -297,9 +297,10 @@ void MemberAssetsPanel::loadCollect() {
     if (spec_.member.id <= 0) return;
     QPointer<MemberAssetsPanel> self(this);
     CustomerApi().memberCollectInfoGet(spec_.member.id).then(this, [self, serial](const auto& r) {
+        const auto* ok = r.taken();
         // An answer for a member the panel no longer shows is dropped.
-        if (!self || serial != self->collectSerial_ || !r || r->code != 0) return;
-        self->collect_ = r->data;
+        if (!self || serial != self->collectSerial_ || !ok) return;
+        self->collect_ = ok->data;
         self->refresh();
     });
 }
@@ -401,7 +402,7 @@ Future<bool> MemberAssetsPanel::refreshMember(qint64 memberId) {
     if (!s) return Future<bool>::ready(false);
     return MemberHolder::of(s, QLatin1StringView(kCustomerManageRoute))
         .memberSearch(std::nullopt, std::nullopt, memberId)
-        .map([](const auto& r) { return r && r->code == 0; });
+        .map([](const auto& r) { return r.taken() != nullptr; });
 }
 
 }  // namespace kelo

@@ -288,7 +288,8 @@ void MemberSelect::submit(const QString& text) {
     CustomerTabKey* tab = scope->read(customerTabKeyProvider);
     QPointer<CustomerTabKey> tabRef(tab);
     scope->read(customerInfoRpProvider)->memberSearch(std::nullopt, text).then(this, [self, tabRef](const auto& r) {
-        if (self && tabRef && r && r->code == 0) tabRef->set(CustomerManagerPage::detail);
+        const auto* a = r.taken();
+        if (self && tabRef && a) tabRef->set(CustomerManagerPage::detail);
     });
 }
 
@@ -302,8 +303,9 @@ Future<bool> MemberSelect::keywordSearch(const QString& text) {
     Promise<bool> done;
     QPointer<MemberSelect> self(this);
     CustomerApi().memberListSearch(req).then(this, [self, text, done](const auto& r) {
+        const auto* a = r.taken();
         if (!self) return;
-        if (r && r->code == 0) self->results_ = r->data ? r->data->list : QList<AssistantMemberList>();
+        if (a) self->results_ = a->data ? a->data->list : QList<AssistantMemberList>();
         const auto& tx = t().customer.customerSelect;
         if (self->results_.size() == 1) {
             self->chooseMember(self->results_.first().id);
@@ -323,7 +325,7 @@ Future<bool> MemberSelect::keywordSearch(const QString& text) {
         } else {
             KeloNavigator::showToast(self, tx.retryToast);
         }
-        done.resolve(r && r->code == 0);
+        done.resolve(a != nullptr);
     });
     return done.future();
 }
@@ -334,7 +336,8 @@ void MemberSelect::chooseMember(qint64 memberId) {
     QPointer<MemberSelect> self(this);
     QPointer<CustomerTabKey> tab(scope->read(customerTabKeyProvider));
     scope->read(customerInfoRpProvider)->memberSearch(std::nullopt, std::nullopt, memberId).then(this, [self, tab](const auto& r) {
-        if (self && tab && r && r->code == 0) tab->set(CustomerManagerPage::detail);
+        const auto* a = r.taken();
+        if (self && tab && a) tab->set(CustomerManagerPage::detail);
     });
 }
 

@@ -157,8 +157,22 @@ bool GiftCardOrder::keepAction(KeloButton* action) {
 }
 
 void GiftCardOrder::tapRefund() {
-    if (!detail_->detail()) return;
+    if (!detail_->detail() || refunding_) return;
     QPointer<GiftCardOrder> self(this);
+    if (const qint64 id = detail_->detail()->id; lostRefund_ == id) {
+        // The last refund of it may have been made: the order is read before anything goes.
+        refunding_ = true;
+        detail_->fetch(id, true).then(this, [self, id](bool read) {
+            if (!self) return;
+            self->refunding_ = false;
+            if (!read) return tellMemberOrderRefundUnknown(std::nullopt);
+            self->lostRefund_ = 0;
+            const auto& d = self->detail_->detail();
+            if (d && d->id == id && d->canRefund == 1) return self->tapRefund();
+            tellMemberOrderRefundUnknown(d ? giftCardOrderStateText(d->state) : QString(), true);
+        });
+        return;
+    }
     auto alertRef = std::make_shared<QPointer<QWidget>>();
     auto* alert = new KeloAlertCustom(
         {.content = QString(), .titleKey = {QStringLiteral("customer.giftCardOrderDetail.refundConfirm")}},
@@ -177,10 +191,23 @@ void GiftCardOrder::refund(QWidget* alert) {
     const GiftCardOrderDetailModel& d = *detail_->detail();
     const qint64 id = d.id;
     QPointer<QWidget> dialog(alert);
-    CustomerApi().giftCardRefund({.orderId = id, .refundPrice = d.payPrice}).then(this, [this, id, dialog](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0) {
+    CustomerApi().giftCardRefund({.orderId = id, .refundPrice = d.payPrice}).then(this, [this, id, dialog](const ApiOutcome<BaseApiModel>& r) {
+        if (const Refusal* no = r.refusal()) {
             refunding_ = false;
-            KeloNavigator::showToast(this, r ? r->msg : t().feedback.unknownError);
+            KeloNavigator::showToast(this, no->message);
+            return;
+        }
+        if (r.unknown()) {
+            // The order may be refunded: read again, told as the store shows
+            // it; the next tap reads it first.
+            lostRefund_ = id;
+            detail_->fetch(id, true).then(this, [this, id, dialog](bool read) {
+                if (dialog) KeloNavigator::pop(dialog);
+                refunding_ = false;
+                const auto& d = detail_->detail();
+                tellMemberOrderRefundUnknown(read && d && d->id == id ? std::optional<QString>(giftCardOrderStateText(d->state))
+                                                                      : std::nullopt);
+            });
             return;
         }
         detail_->fetch(id).then(this, [this, dialog](bool) {

@@ -50,6 +50,7 @@ private:
     // once the refunded order is read again, and a Confirm then must not
     // refund twice.
     bool refunding_ = false;
+    qint64 lostRefund_ = 0;  // the order whose refund's answer was lost
 };
 
 }  // namespace kelo

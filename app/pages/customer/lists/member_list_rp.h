@@ -19,6 +19,8 @@
 //   auto* list = new BalanceLogRp(req, std::make_shared<CustomerApi>(), this);
 //   list->fetch().then(this, [](bool ok) { ... });
 #include "provider/notifier.h"
+#include "pages/customer/apis/envelope_outcome.h"
+#include "request/api_outcome.h"
 #include "utils/future.h"
 #include "utils/json/model.h"
 #include "utils/result.h"
@@ -116,7 +118,7 @@ class MemberPagedListRp : public MemberListBase {
 public:
     using Model = typename decltype(Envelope::data)::value_type;
     using Row = typename decltype(Model::list)::value_type;
-    using Call = std::function<Future<Result<Envelope>>(Req&)>;
+    using Call = std::function<Future<ApiOutcome<Envelope>>(Req&)>;
 
     MemberPagedListRp(MemberListReqRp<Req>* req, Call call, QObject* parent = nullptr)
         : MemberListBase(parent), req_(req), call_(std::move(call)) {}
@@ -171,9 +173,9 @@ protected:
             finish(nullptr);
             return done.future();
         }
-        call_(sent).then(this, [this, finish](const Result<Envelope>& r) {
-            finish(r && call_ ? &*r : nullptr);
-        });
+        // A refusal's envelope is read as the answer it is; an unknown
+        // outcome as none.
+        call_(sent).then(this, [this, finish](const ApiOutcome<Envelope>& r) { finish(call_ ? r.answer() : nullptr); });
         return done.future();
     }
 

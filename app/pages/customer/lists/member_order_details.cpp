@@ -36,6 +36,15 @@ void memberOrderOperatedToast() {
 
 }  // namespace
 
+void tellMemberOrderRefundUnknown(const std::optional<QString>& state, bool done) {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    const QString content = !state ? t().customer.orderLostUnread
+                            : done ? t().customer.orderLostDone(*state)
+                                   : t().customer.orderLost(*state);
+    nav->showAlert({.title = t().customer.orderLostTitle, .content = content, .height = 200, .hideCancel = true});
+}
+
 ArgbColor memberCardFontColor(const QString& text) {
     if (!text.contains(u"rgba(")) return memberCardHexColor(text);
     return memberCardRgbaColor(text);
@@ -53,7 +62,7 @@ Future<bool> MemberCardKindDetailRp<Model, List>::fetch(qint64 id, bool updateLs
     orderId_ = id;
     Promise<bool> done;
     auto finish = [this, done, updateLs](const BaseApiModelEx<Model>* reply) {
-        const bool ok = reply && reply->code == 0;
+        const bool ok = reply != nullptr;
         if (ok) {
             detail_ = reply->data;
             if (detail_) adjust(*detail_);
@@ -67,7 +76,7 @@ Future<bool> MemberCardKindDetailRp<Model, List>::fetch(qint64 id, bool updateLs
         finish(nullptr);
         return done.future();
     }
-    get(*api_, id).then(this, [this, finish](const auto& r) { finish(r && api_ ? &*r : nullptr); });
+    get(*api_, id).then(this, [this, finish](const auto& r) { finish(api_ ? r.taken() : nullptr); });
     return done.future();
 }
 
@@ -92,11 +101,12 @@ Future<bool> StoredOrderDetailRp::fetch(qint64 id) {
     orderId_ = id;
     if (!api_) return Future<bool>::ready(false);
     Promise<bool> done;
-    api_->balanceOrderDetail(id).then(this, [this, done, id](const Result<BaseApiModelEx<BalanceOrderDetailResp>>& r) {
+    api_->balanceOrderDetail(id).then(this, [this, done, id](const ApiOutcome<BaseApiModelEx<BalanceOrderDetailResp>>& r) {
         // Loads overlap (there is no guard): the answer for an order asked
         // before the last one is dropped, so the detail is the last asked.
-        const bool ok = r && r->code == 0 && api_ && id == orderId_;
-        if (ok) setState(r->data);
+        const auto* a = r.taken();
+        const bool ok = a && api_ && id == orderId_;
+        if (ok) setState(a->data);
         done.resolve(ok);
     });
     return done.future();

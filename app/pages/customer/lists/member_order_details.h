@@ -25,6 +25,14 @@ namespace kelo {
 class GiftCardOrderListRp;
 class MemberCardOrderListRp;
 
+// A refund of a member-sale order (or a card order's operation) whose answer
+// was lost: the cashier told that it is unknown, with the order's state as
+// the store shows it now (none: it could not be read). Another terminal could
+// give the same back the same way, so no state read proves it; the next tap
+// reads the order first. `done`: that read found the order no longer
+// refundable, and nothing was sent.
+void tellMemberOrderRefundUnknown(const std::optional<QString>& state, bool done = false);
+
 // A member card's text colour as the back-end writes it: "#RRGGBB",
 // "RRGGBB", "AARRGGBB" (with or without "#"), or "rgba(r, g, b, a)" with
 // the channels cut to their low 8 bits and the opacity from 0 to 1. Any
@@ -66,7 +74,7 @@ public:
     void orderOperated(qint64 code);
 
 protected:
-    virtual Future<Result<BaseApiModelEx<Model>>> get(CustomerApi& api, qint64 id) const = 0;
+    virtual Future<ApiOutcome<BaseApiModelEx<Model>>> get(CustomerApi& api, qint64 id) const = 0;
     virtual void adjust(Model&) const {}
 
 private:
@@ -80,7 +88,7 @@ public:
     using MemberCardKindDetailRp::MemberCardKindDetailRp;
 
 protected:
-    Future<Result<BaseApiModelEx<GiftCardOrderDetailModel>>> get(CustomerApi& api, qint64 id) const override {
+    Future<ApiOutcome<BaseApiModelEx<GiftCardOrderDetailModel>>> get(CustomerApi& api, qint64 id) const override {
         return api.giftCardOrderDetailGet(id);
     }
 };
@@ -92,7 +100,7 @@ public:
     using MemberCardKindDetailRp::MemberCardKindDetailRp;
 
 protected:
-    Future<Result<BaseApiModelEx<MemberCardOrderDetailModel>>> get(CustomerApi& api, qint64 id) const override {
+    Future<ApiOutcome<BaseApiModelEx<MemberCardOrderDetailModel>>> get(CustomerApi& api, qint64 id) const override {
         return api.memberCardOrderDetailGet(id);
     }
     // The card's colour is the one the back-end names in its own form.

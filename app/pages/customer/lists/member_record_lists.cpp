@@ -296,17 +296,7 @@ GoodsOrderListRp::GoodsOrderListRp(GoodsOrderListReqRp* req, std::shared_ptr<Ord
     : MemberPagedListRp(
           req,
           [api = api ? std::move(api) : std::make_shared<OrderApi>()](OrderListReq& q) {
-              // The list's call still reads a result: a refusal is its envelope, an unknown outcome an error.
-              return api->orderListGetV2(q).map([](const ApiOutcome<OrderListInterface>& r) -> Result<OrderListInterface> {
-                  if (const OrderListInterface* a = r.answer()) return *a;
-                  if (const Refusal* no = r.refusal()) {
-                      OrderListInterface refused;
-                      refused.code = no->code;
-                      refused.msg = no->message;
-                      return refused;
-                  }
-                  return Error::io(r.unknown()->told);
-              });
+              return envelopeOutcome(api->orderListGetV2(q));
           },
           parent) {
     req->setList(this);

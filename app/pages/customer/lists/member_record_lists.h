@@ -150,7 +150,7 @@ class MemberOnePageListRp : public MemberListBase {
 public:
     using Model = typename decltype(Envelope::data)::value_type;
     using Row = typename decltype(Model::list)::value_type;
-    using Call = std::function<Future<Result<Envelope>>(const Req&)>;
+    using Call = std::function<Future<ApiOutcome<Envelope>>(const Req&)>;
 
     MemberOnePageListRp(MemberListReqRp<Req>* req, Call call, QObject* parent)
         : MemberListBase(parent), req_(req), call_(std::move(call)) {}
@@ -174,8 +174,8 @@ public:
             finish(nullptr);
             return done.future();
         }
-        call_(req_->current()).then(this, [this, finish](const Result<Envelope>& r) {
-            finish(r && call_ ? &*r : nullptr);
+        call_(req_->current()).then(this, [this, finish](const ApiOutcome<Envelope>& r) {
+            finish(call_ ? r.answer() : nullptr);
         });
         return done.future();
     }

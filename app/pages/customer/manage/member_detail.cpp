@@ -378,7 +378,7 @@ void MemberDetail::openEdit(MemberEditField field) {
     // other dialogs patch the page's member themselves.
     auto reload = [self, id = member.id]() -> Future<bool> {
         if (!self || !self->info_ || self->info_->member().id != id) return Future<bool>::ready(false);
-        return self->info_->memberSearch(std::nullopt, std::nullopt, id).map([](const auto& r) { return r && r->code == 0; });
+        return self->info_->memberSearch(std::nullopt, std::nullopt, id).map([](const auto& r) { return r.taken() != nullptr; });
     };
     const bool reloads = field == MemberEditField::mobile || field == MemberEditField::blacklist;
     (void)open(this, field, member, reloads ? std::function<Future<bool>()>(reload) : std::function<Future<bool>()>());
@@ -390,8 +390,8 @@ void MemberDetail::openLevels() {
     QPointer<MemberDetail> self(this);
     CustomerApi().memberLevelListGet().then(this, [self](const auto& r) {
         if (!self) return;
-        if (!r || r->code != 0) {
-            KeloNavigator::showToast(self, r ? r->msg : QString());
+        if (!r.taken()) {
+            KeloNavigator::showToast(self, r.refusal() ? r.refusal()->message : QString());
             return;
         }
         ProviderScope* s = ProviderScope::of(self);

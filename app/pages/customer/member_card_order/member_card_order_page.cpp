@@ -158,10 +158,17 @@ void MemberCardRefundDialog::submit() {
     busy_ = true;
     const qint64 id = detail_.id;
     // Answers after the dialog closed are dropped with it.
-    CustomerApi().memberCardRefund({.orderId = id, .refundPrice = *price}).then(this, [this, id](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0) {
+    CustomerApi().memberCardRefund({.orderId = id, .refundPrice = *price}).then(this, [this, id](const ApiOutcome<BaseApiModel>& r) {
+        if (const Refusal* no = r.refusal()) {
             busy_ = false;
-            KeloNavigator::showToast(this, r ? r->msg : t().feedback.unknownError);
+            KeloNavigator::showToast(this, no->message);
+            return;
+        }
+        if (r.unknown()) {
+            // Still busy: the order may be refunded. It is read again, and
+            // the page tells what the store shows; the next tap reads it first.
+            if (!detailRp_) return KeloNavigator::pop(this, kOutcomeUnknown);
+            detailRp_->fetch(id, true).then(this, [this](bool) { KeloNavigator::pop(this, kOutcomeUnknown); });
             return;
         }
         // Still busy: the order is refunded, a further Confirm must not send again.
@@ -317,10 +324,37 @@ bool MemberCardOrder::keepAction(KeloButton* action) {
     return true;
 }
 
+namespace {
+
+QString memberCardOrderState(const MemberCardOrderDetailRp* detail) {
+    return detail && detail->detail() ? detail->detail()->stateText : QString();
+}
+
+}  // namespace
+
 void MemberCardOrder::tapAction() {
     if (!detail_->detail()) return;
+    const qint64 id = detail_->detail()->id;
+    QPointer<MemberCardOrder> self(this);
+    if (lostRefund_ == id) {
+        // The last refund of it may have been made: the order is read before anything goes.
+        detail_->fetch(id, true).then(this, [self, id](bool read) {
+            if (!self) return;
+            if (!read) return tellMemberOrderRefundUnknown(std::nullopt);
+            self->lostRefund_ = 0;
+            const auto& d = self->detail_->detail();
+            if (d && d->id == id && d->canRefund) return self->tapAction();
+            tellMemberOrderRefundUnknown(memberCardOrderState(self->detail_), true);
+        });
+        return;
+    }
     auto* dialog = new MemberCardRefundDialog(*detail_->detail(), detail_, list_, this);
-    KeloNavigator::showDialog(this, dialog, {.barrierDismissible = false});
+    KeloNavigator::showDialog(this, dialog, {.barrierDismissible = false}).then(this, [self, id](const QVariant& r) {
+        if (!self || r.toInt() != MemberCardRefundDialog::kOutcomeUnknown) return;
+        self->lostRefund_ = id;
+        const bool shown = self->detail_->detail() && self->detail_->detail()->id == id;
+        tellMemberOrderRefundUnknown(shown ? std::optional<QString>(memberCardOrderState(self->detail_)) : std::nullopt);
+    });
 }
 
 }  // namespace kelo

@@ -37,10 +37,14 @@ std::optional<double> memberCardRefundPrice(qint64 getType, double payPrice, dou
 // (600 wide) for purchases and renewals, a plain question otherwise. Confirm
 // sends once however often it is tapped; a refusal toasts the back-end's
 // message and keeps the dialog; success reloads the order, then the list,
-// then closes with "Done".
+// then closes with "Done". A lost answer reloads the order and closes with
+// kOutcomeUnknown: the page tells the cashier what the store shows, and its
+// next tap on the order reads it before a refund can go again.
 class MemberCardRefundDialog : public KeloAlertCustom {
     Q_OBJECT
 public:
+    static constexpr int kOutcomeUnknown = 2;
+
     MemberCardRefundDialog(const MemberCardOrderDetailModel& detail, MemberCardOrderDetailRp* detailRp,
                            MemberCardOrderListRp* list, QWidget* parent = nullptr);
     KeloFormInput* amountInput() const { return amount_; }
@@ -77,6 +81,7 @@ private:
     void showDetail() override;
     // The footer's action text for the chosen order; empty: none offered.
     QString offeredAction() const;
+    qint64 lostRefund_ = 0;  // the order whose refund's answer was lost
 
 };
 

@@ -111,28 +111,45 @@ void CustomerRemarkDialog::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, &CustomerRemarkDialog::loadPage);
 }
 
-void CustomerRemarkDialog::loadPage() {
+void CustomerRemarkDialog::loadPage() { readPage({}); }
+
+void CustomerRemarkDialog::readPage(std::function<void(bool read)> then) {
     if (!isOpen()) return;
     loading_ = true;
     redraw();
     const int page = page_;
     QPointer<CustomerRemarkDialog> self(this);
     CustomerApi().customerOperationRemarkListGet(memberId_, page).then(
-        this, [self, page](const Result<BaseApiModelEx<CustomerOperationRemarkListData>>& r) {
+        this, [self, page, then](const ApiOutcome<BaseApiModelEx<CustomerOperationRemarkListData>>& r) {
             if (!self || !self->isOpen()) return;
             self->loading_ = false;
-            if (!r || r->code != 0 || !r->data) {
-                if (r && !r->msg.isEmpty()) KeloNavigator::showToast(self, r->msg);
+            const auto* a = r.taken();
+            if (!a || !a->data) {
+                if (const auto* no = r.answer(); no && !no->msg.isEmpty()) KeloNavigator::showToast(self, no->msg);
                 self->redraw();
+                if (then) then(false);
                 return;
             }
-            self->remarks_ = r->data->list;
-            self->total_ = r->data->count;
+            self->remarks_ = a->data->list;
+            self->total_ = a->data->count;
+            if (page == 1) {
+                self->firstPageIds_.clear();
+                for (const CustomerOperationRemark& remark : std::as_const(self->remarks_))
+                    self->firstPageIds_.insert(remark.id);
+            }
             self->redraw();
             if (page == 1 && self->onChanged_)
                 self->onChanged_(self->remarks_.isEmpty() ? std::nullopt
                                                           : std::optional<CustomerOperationRemark>(self->remarks_.first()));
+            if (then) then(true);
         });
+}
+
+bool CustomerRemarkDialog::lostRemarkListed() const {
+    if (!lost_ || page_ != 1) return false;
+    for (const CustomerOperationRemark& remark : remarks_)
+        if (remark.remark == lost_->text && !lost_->before.contains(remark.id)) return true;
+    return false;
 }
 
 void CustomerRemarkDialog::previousPage() {
@@ -156,10 +173,15 @@ void CustomerRemarkDialog::deleteRemark(int index) {
                          .contentKey = {QStringLiteral("customer.customerDetail.customer360.remarkDeleteConfirm")}})
         .then(this, [self, id](DialogResult result) {
             if (result != 1 || !self || !self->isOpen()) return;
-            CustomerApi().customerOperationRemarkDelete(id).then(self, [self](const Result<BaseApiModel>& r) {
+            CustomerApi().customerOperationRemarkDelete(id).then(self, [self](const ApiOutcome<BaseApiModel>& r) {
                 if (!self || !self->isOpen()) return;
-                if (!r || r->code != 0) {
-                    if (r && !r->msg.isEmpty()) KeloNavigator::showToast(self, r->msg);
+                if (r.unknown()) {
+                    // It may be gone: the page as the store holds it now.
+                    KeloNavigator::showToast(self, t().customer.customerDetail.customer360.remarkDeleteUnknown);
+                    return self->loadPage();
+                }
+                if (!r.taken()) {
+                    if (!r.refusal()->message.isEmpty()) KeloNavigator::showToast(self, r.refusal()->message);
                     return;
                 }
                 // The last remark of a later page gone: that page is gone too.
@@ -177,20 +199,68 @@ void CustomerRemarkDialog::save() {
         return;
     }
     saving_ = true;
+    if (!lost_) return send(text);
+    // The last save may have added it: the remarks are read before anything goes.
+    page_ = 1;
+    QPointer<CustomerRemarkDialog> self(this);
+    readPage([self, text](bool read) {
+        if (!self) return;
+        const auto& tr = t().customer.customerDetail.customer360;
+        if (!read) {
+            self->saving_ = false;
+            self->redraw();
+            return self->tellLost(tr.remarkLostUnread);
+        }
+        if (self->lost_->text == text && self->lostRemarkListed()) {
+            self->saving_ = false;
+            self->redraw();
+            return self->tellLost(tr.remarkLostListed);
+        }
+        self->lost_.reset();
+        self->send(text);
+    });
+}
+
+void CustomerRemarkDialog::send(const QString& text) {
     redraw();
+    const QSet<qint64> before = firstPageIds_;
     QPointer<CustomerRemarkDialog> self(this);
     CustomerApi().customerOperationRemarkAdd(memberId_, text).then(
-        this, [self](const Result<BaseApiModelEx<CustomerOperationRemarkAddData>>& r) {
+        this, [self, text, before](const ApiOutcome<BaseApiModelEx<CustomerOperationRemarkAddData>>& r) {
             if (!self || !self->isOpen()) return;
-            self->saving_ = false;
-            if (r && r->code == 0 && r->data) {
-                if (self->onChanged_) self->onChanged_(r->data->remark);
+            if (const auto* a = r.taken(); a && a->data) {
+                self->saving_ = false;
+                if (self->onChanged_) self->onChanged_(a->data->remark);
                 self->close();
                 return;
             }
-            if (r && !r->msg.isEmpty()) KeloNavigator::showToast(self, r->msg);
+            if (r.unknown()) {
+                // Another terminal could add the same words: nothing the
+                // store lists proves this one. Told so, with the remarks as
+                // the store lists them; the next save reads them first.
+                self->lost_ = LostRemark{text, before};
+                self->page_ = 1;
+                self->readPage([self](bool read) {
+                    if (!self) return;
+                    self->saving_ = false;
+                    self->redraw();
+                    const auto& tr = t().customer.customerDetail.customer360;
+                    self->tellLost(!read ? tr.remarkLostUnread
+                                         : self->lostRemarkListed() ? tr.remarkLostListed : tr.remarkLostNotListed);
+                });
+                return;
+            }
+            self->saving_ = false;
+            if (const auto* no = r.answer(); no && !no->msg.isEmpty()) KeloNavigator::showToast(self, no->msg);
             self->redraw();
         });
+}
+
+void CustomerRemarkDialog::tellLost(const QString& content) {
+    showKeloAlert(this, {.title = t().customer.customerDetail.customer360.remarkLostTitle,
+                         .content = content,
+                         .height = 200,
+                         .hideCancel = true});
 }
 
 void CustomerRemarkDialog::close() {

@@ -2,7 +2,10 @@
 // The staff's service remarks on a member: type a new remark and save it, or
 // page through the member's earlier remarks (10 to a page) and delete them.
 // A tap outside does not close it. Answers that arrive after the dialog
-// closed change nothing, show nothing and tell nobody.
+// closed change nothing, show nothing and tell nobody. A save whose answer
+// was lost is told unknown with page 1 as the store lists it; the next save
+// reads page 1 first and sends nothing while it lists a remark of the same
+// words new since that save.
 //
 //   showCustomerOperationRemarkDialog(this, member.id);
 #include "pages/customer/apis/customer_360_models.h"
@@ -11,6 +14,8 @@
 #include "widgets/common/kelo_dialog.h"
 
 #include <QList>
+#include <QSet>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -68,6 +73,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A save whose answer was lost: its words and the remarks page 1 held
+    // when it went.
+    struct LostRemark {
+        QString text;
+        QSet<qint64> before;
+    };
+    // The page read into the view; `then` hears whether it was read.
+    void readPage(std::function<void(bool read)> then);
+    void send(const QString& text);
+    // Page 1 lists a remark of the lost save's words new since it went.
+    bool lostRemarkListed() const;
+    void tellLost(const QString& content);
     void redraw();
     void redrawList();
     bool isOpen() const { return !closed_; }
@@ -81,6 +98,8 @@ private:
     bool saving_ = false;
     bool closed_ = false;
     bool started_ = false;
+    QSet<qint64> firstPageIds_;  // the remarks page 1 held when last read
+    std::optional<LostRemark> lost_;
     KeloDialogHeader* header_ = nullptr;
     QLabel* contentLabel_ = nullptr;
     KeloTextField* field_ = nullptr;

@@ -68,11 +68,12 @@ Future<PayStatus> CustomerAuthQrcodeRp::fetch(QWidget* context) {
     Promise<PayStatus> done;
     QPointer<CustomerAuthQrcodeRp> self(this);
     CustomerApi().assistantMemberAuthQrcodeGet().then(
-        this, [self, done, nav](const Result<BaseApiModelEx<AssistantMemberAuthQrcodeResp>>& r) {
+        this, [self, done, nav](const ApiOutcome<BaseApiModelEx<AssistantMemberAuthQrcodeResp>>& r) {
             if (nav && Global::navigator() == nav) nav->hideLoading();
-            // The client has shown the refusal.
-            if (!r || r->code != 0 || !self || !self->context_) return done.resolve(PayStatus::failed);
-            self->state_ = r->data.value_or(AssistantMemberAuthQrcodeResp{});
+            // The client has shown the refusal, or the lost answer.
+            const auto* a = r.taken();
+            if (!a || !self || !self->context_) return done.resolve(PayStatus::failed);
+            self->state_ = a->data.value_or(AssistantMemberAuthQrcodeResp{});
             emit self->changed();
             self->send(u"userAuthorization"_s, {{u"authQrCodeUrl"_s, self->state_.qrcode}});
             self->handleAuthorizationCheck(self->context_);
@@ -97,17 +98,18 @@ void CustomerAuthQrcodeRp::handleAuthorizationCheck(QWidget* context) {
         ++self->checks_;
         const QString key = self->state_.uniqueKey;
         CustomerApi().assistantMemberCheckLoginInfo(key).then(
-            self, [self](const Result<BaseApiModelEx<AssistantMemberCheckLoginInfoResp>>& r) {
+            self, [self](const ApiOutcome<BaseApiModelEx<AssistantMemberCheckLoginInfoResp>>& r) {
                 // A check that answers after the poll ended (the dialog closed,
                 // or another check succeeded) changes nothing.
                 if (!self->poll_->isActive()) return;
-                if (!r || r->code != 0) {
+                const auto* a = r.taken();
+                if (!a) {
                     self->stopPoll();
-                    const QString msg = r ? r->msg : r.error().message;
+                    const QString msg = r.refusal() ? r.refusal()->message : r.unknown()->told;
                     if (!msg.isEmpty()) KeloNavigator::showToast(self->context_, msg);
                     return self->closeDialog(PayStatus::failed);
                 }
-                const QString mobile = r->data ? r->data->mobile : QString();
+                const QString mobile = a->data ? a->data->mobile : QString();
                 if (mobile.isEmpty()) return;  // not yet: the next tick asks again
                 self->mobile_ = mobile;
                 self->stopPoll();

@@ -73,6 +73,13 @@ QDate memberBirthdayDate(const QString& text) {
     return y && m && d ? date : QDate();
 }
 
+// The member the registration `sent` made: its mobile, name, sex, birthday
+// and the level chosen.
+bool memberRegisteredAs(const MemberSearchModel& member, const AssistantMemberAddReq& sent) {
+    return member.mobile == sent.mobile.trimmed() && member.name == sent.name && member.sex == sent.sex &&
+           member.birthday == sent.birthday && (sent.levelId <= 0 || member.levelId == sent.levelId);
+}
+
 }  // namespace
 
 QString memberGenderLabel(qint64 gender) {
@@ -115,7 +122,15 @@ MemberAddForm::MemberAddForm(const QString& fromPath, Completion onSelected, std
             self->refreshRows();
         },
         [](const QString& mobile, const QString& captchaId, const QString& captchaCode) {
-            return CustomerApi().memberRegisterVerifyCodeSend(mobile, captchaId, captchaCode);
+            // The timer words a refusal by its envelope. A lost answer may
+            // have sent the code: it is told so, and a new code takes a new
+            // picture code, never this send again.
+            return CustomerApi().memberRegisterVerifyCodeSend(mobile, captchaId, captchaCode)
+                .map([](const ApiOutcome<BaseApiModel>& r) -> Result<BaseApiModel> {
+                    if (const BaseApiModel* a = r.answer()) return *a;
+                    if (const Refusal* no = r.refusal()) return BaseApiModel{no->code, no->message};
+                    return BaseApiModel{-1, t().customer.memberDrawer.add.codeUnknown};
+                });
         },
         {}, this);
     build();
@@ -256,11 +271,12 @@ void MemberAddForm::refreshRows() {
 
 void MemberAddForm::loadLevels() {
     QPointer<MemberAddForm> self(this);
-    CustomerApi().memberLevelListGet().then(this, [self](const Result<BaseApiModelEx<MemberLevelListModel>>& r) {
+    CustomerApi().memberLevelListGet().then(this, [self](const ApiOutcome<BaseApiModelEx<MemberLevelListModel>>& r) {
         // A refusal leaves the row empty (the client showed it); level 0 is sent.
-        if (!r || r->code != 0) return;
+        const auto* a = r.taken();
+        if (!a) return;
         self->levels_.clear();
-        for (const MemberLevelListItem& level : r->data ? r->data->list : QList<MemberLevelListItem>{})
+        for (const MemberLevelListItem& level : a->data ? a->data->list : QList<MemberLevelListItem>{})
             if (level.state == 1) self->levels_ << level;
         self->levelId_ = self->levels_.isEmpty() ? 0 : self->levels_.first().id;
         self->levelName_ = self->levels_.isEmpty() ? QString() : self->levels_.first().name;
@@ -332,17 +348,11 @@ void MemberAddForm::sendVerificationCode() {
         KeloNavigator::showToast(this, t().customer.memberDrawer.add.invalidMobile);
         return;
     }
-    AssistantMemberReq req;
-    req.mobile = mobile;
     QPointer<MemberAddForm> self(this);
     // A mobile that is a member already is offered for selection, never
-    // registered twice. On the customer page the lookup is the page's own,
-    // so the member offered is the one the page then shows.
-    using Lookup = Result<BaseApiModelEx<MemberSearchModel>>;
-    CustomerInfoRp* page = holder_.customerPage();
-    Future<Lookup> found = page ? page->memberSearch(mobile, std::nullopt, std::nullopt, false) : CustomerApi().memberSearch(req, false);
-    found.then(this, [self, mobile](const Lookup& r) {
-        if (r && r->code == 0) return self->offerDuplicate(mobile);
+    // registered twice.
+    lookUp(mobile).then(this, [self, mobile](const MemberHolder::Lookup& r) {
+        if (r.taken()) return self->offerDuplicate(mobile);
         QPointer<VerificationCodeTimer> timer = self->timer_;
         showGraphicalCodeDialog(self, [timer, mobile](const QString& captchaId, const QString& captchaCode) {
             if (!timer) return Future<GraphicalCodeVerdict>::ready(GraphicalCodeVerdict::closeWith(1));
@@ -351,6 +361,34 @@ void MemberAddForm::sendVerificationCode() {
             });
         });
     });
+}
+
+Future<MemberHolder::Lookup> MemberAddForm::lookUp(const QString& mobile) const {
+    // On the customer page the lookup is the page's own, so the member found
+    // is the one the page then shows.
+    AssistantMemberReq req;
+    req.mobile = mobile;
+    CustomerInfoRp* page = holder_.customerPage();
+    return page ? page->memberSearch(mobile, std::nullopt, std::nullopt, false) : CustomerApi().memberSearch(req, false);
+}
+
+Future<bool> MemberAddForm::takeFound(const QString& mobile) {
+    Completion complete = onSelected_;
+    const MemberHolder holder = holder_;
+    // The customer page holds the member already (its own lookup found it): it shows it.
+    if (holder.kind() == MemberHolderKind::customerPage) {
+        QPointer<CustomerTabKey> tab =
+            ProviderScope::of(this) ? ProviderScope::of(this)->read(customerTabKeyProvider) : nullptr;
+        if (tab) tab->set(CustomerManagerPage::detail);
+        if (onClose_) onClose_();
+        return complete ? complete() : Future<bool>::ready(true);
+    }
+    Promise<bool> done;
+    holder.memberSearch(mobile).then(holder.context(), [complete, done, context = holder.context()](const auto& r) {
+        if (!r.taken() || !complete) return done.resolve(r.taken() != nullptr);
+        complete().then(context, [done](bool ok) { done.resolve(ok); });
+    });
+    return done.future();
 }
 
 void MemberAddForm::offerDuplicate(const QString& mobile) {
@@ -362,18 +400,8 @@ void MemberAddForm::offerDuplicate(const QString& mobile) {
                             .msg = tx.content(mobile),
                             .confirmText = tx.confirmText,
                             .onConfirm =
-                                [self, holder, tab, mobile] {
-                                    Completion complete = self ? self->onSelected_ : Completion();
-                                    // The customer page holds the member already: it shows it.
-                                    if (holder.kind() == MemberHolderKind::customerPage) {
-                                        if (tab) tab->set(CustomerManagerPage::detail);
-                                        if (self && self->onClose_) self->onClose_();
-                                        if (complete) complete();
-                                        return;
-                                    }
-                                    holder.memberSearch(mobile).then(holder.context(), [complete](const auto&) {
-                                        if (complete) complete();
-                                    });
+                                [self, mobile] {
+                                    if (self) (void)self->takeFound(mobile);
                                 },
                             .onCancel =
                                 [self, holder, tab] {
@@ -408,15 +436,68 @@ Future<bool> MemberAddForm::add() {
     req.sex = gender_;
     req.levelId = levelId_;
     Promise<bool> done;
+    // The last registration may have been made: the mobile is looked up
+    // before anything is sent again.
+    if (lost_) {
+        settleLost(req, done);
+        return done.future();
+    }
+    registerMember(req, done);
+    return done.future();
+}
+
+void MemberAddForm::registerMember(const AssistantMemberAddReq& req, Promise<bool> done) {
     QPointer<QObject> holderContext = holder_.context();
+    QPointer<MemberAddForm> self(this);
     Completion complete = onSelected_;
     // The holder outlives the form: the drawer shows the member's details as soon as it holds it.
-    holder_.memberAdd(req).then(holderContext, [holderContext, complete, done](const Result<BaseApiModel>& r) {
+    holder_.memberAdd(req).then(holderContext, [self, holderContext, complete, done, req](const ApiOutcome<BaseApiModel>& r) {
+        if (r.taken()) {
+            if (!complete) return done.resolve(false);
+            complete().then(holderContext, [done](bool ok) { done.resolve(ok); });
+            return;
+        }
         // A refusal keeps the form as it is; the client showed the message.
-        if (!r || r->code != 0 || !complete) return done.resolve(false);
-        complete().then(holderContext, [done](bool ok) { done.resolve(ok); });
+        if (r.refusal() || !self) return done.resolve(false);
+        // Lost: only the member the mobile finds, with all that was sent, is this registration.
+        self->lost_ = req;
+        self->settleLost(req, done);
     });
-    return done.future();
+}
+
+void MemberAddForm::settleLost(const AssistantMemberAddReq& req, Promise<bool> done) {
+    QPointer<MemberAddForm> self(this);
+    const QString mobile = req.mobile.trimmed();
+    lookUp(mobile).then(this, [self, req, mobile, done](const MemberHolder::Lookup& r) {
+        if (!self) return done.resolve(false);
+        const auto& tx = t().customer.memberDrawer.add;
+        const auto tell = [&self](const QString& content) {
+            showKeloAlert(self, {.title = t().customer.memberDrawer.add.lostTitle,
+                                 .content = content,
+                                 .height = 200,
+                                 .hideCancel = true});
+        };
+        if (const auto* a = r.taken(); a && a->data) {
+            // The mobile is a member now: this registration when it is
+            // everything that was sent (the store registers a mobile once),
+            // else another one, offered as any member found is.
+            self->lost_.reset();
+            if (!memberRegisteredAs(*a->data, req)) {
+                self->offerDuplicate(mobile);
+                return done.resolve(false);
+            }
+            self->takeFound(mobile).then(self, [done](bool ok) { done.resolve(ok); });
+            return;
+        }
+        if (const Refusal* no = r.refusal(); no && no->code == CustomerApi::kMemberNotFoundCode) {
+            // No member with the mobile: the registration was not made.
+            self->lost_.reset();
+            tell(tx.lostNotTaken);
+            return done.resolve(false);
+        }
+        tell(tx.lostUnread);
+        done.resolve(false);
+    });
 }
 
 void MemberAddForm::cancel() {

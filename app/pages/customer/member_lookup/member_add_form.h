@@ -5,7 +5,10 @@
 // sale's, the saved-liquor deposit's or the customer page's), which then
 // holds the new member, and runs the drawer's completion step. A mobile that
 // already belongs to a member is offered for selection instead of a second
-// registration.
+// registration. A registration whose answer was lost is settled by the
+// member its mobile finds: one with all that was sent is the new member; none
+// means it was not made; a lookup that fails leaves it unknown, and the next
+// "Add" looks the mobile up before anything is sent.
 //
 // The form starts from the number typed in the search (when it had eleven
 // digits) and the holder's member (on the customer page from the number
@@ -20,6 +23,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -93,6 +97,13 @@ private:
     void refreshRows();
     void loadLevels();
     void offerDuplicate(const QString& mobile);
+    // The member of the mobile, as the form's holder looks it up without taking it.
+    Future<MemberHolder::Lookup> lookUp(const QString& mobile) const;
+    // The member the mobile finds taken by the holder, then the drawer's completion step.
+    Future<bool> takeFound(const QString& mobile);
+    void registerMember(const AssistantMemberAddReq& req, Promise<bool> done);
+    // A registration whose answer was lost, settled by the member its mobile finds.
+    void settleLost(const AssistantMemberAddReq& req, Promise<bool> done);
     QWidget* formRow(const QString& key, QWidget* control, bool last, KeloTapArea* tapRow = nullptr);
 
     QString fromPath_;
@@ -112,6 +123,7 @@ private:
     QList<MemberLevelListItem> levels_;
     QString sendLabel_;
     bool sendEnabled_ = true;
+    std::optional<AssistantMemberAddReq> lost_;  // the registration whose answer was lost
 
     QList<std::pair<QString, QLabel*>> labels_;
     KeloTextField* mobileInput_ = nullptr;

@@ -292,7 +292,7 @@ Future<bool> MemberDetailView::refreshMember() {
     // Into the holder of the drawer's route, which the drawer redraws from.
     return MemberHolder::of(scope, fromPath_)
         .memberSearch(std::nullopt, std::nullopt, member_.id)
-        .map([](const Result<BaseApiModelEx<MemberSearchModel>>& r) { return r && r->code == 0; });
+        .map([](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>& r) { return r.taken() != nullptr; });
 }
 
 }  // namespace kelo

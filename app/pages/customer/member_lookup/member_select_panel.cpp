@@ -368,10 +368,11 @@ Future<bool> MemberSelectPanel::keywordSearch(const QString& text) {
     req.mobile = text;
     Promise<bool> done;
     QPointer<MemberSelectPanel> self(this);
-    CustomerApi().memberListSearch(req).then(this, [self, serial, done](const Result<BaseApiModelEx<MemberListSearchModel>>& r) {
+    CustomerApi().memberListSearch(req).then(this, [self, serial, done](const ApiOutcome<BaseApiModelEx<MemberListSearchModel>>& r) {
+        const auto* ok = r.taken();
         // A later search supersedes this one; a refusal changes nothing (the client showed it).
-        if (serial != self->searchSerial_ || !r || r->code != 0) return done.resolve(false);
-        self->results_ = r->data ? r->data->list : QList<AssistantMemberList>{};
+        if (serial != self->searchSerial_ || !ok) return done.resolve(false);
+        self->results_ = ok->data ? ok->data->list : QList<AssistantMemberList>{};
         self->found_ = !self->results_.isEmpty();
         self->rebuildResults();
         if (self->results_.size() != 1 || !self->holder_.valid()) return done.resolve(false);
@@ -391,8 +392,9 @@ Future<bool> MemberSelectPanel::chooseMember(std::optional<qint64> memberId, con
     // shows the member's details as soon as the holder has the member): they
     // run on the holder.
     holder_.memberSearch(std::nullopt, qrToken, qrToken ? std::nullopt : memberId)
-        .then(sale, [self, sale, complete, done](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
-            const bool found = r && r->code == 0 && r->data;
+        .then(sale, [self, sale, complete, done](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>& r) {
+            const auto* a = r.taken();
+            const bool found = a && a->data;
             if (!found || !complete) {
                 if (self) self->loading_ = false;
                 return done.resolve(false);

@@ -636,15 +636,28 @@ void SendCoupon::send() {
     // The body is what the footer counts: the marked coupons loaded now.
     const Json::Object body = marks_.body(memberId_, list_->state());
     QPointer<SendCoupon> self(this);
-    api_->couponSend(body).then(this, [self](const Result<BaseApiModel>& r) {
+    api_->couponSend(body).then(this, [self](const ApiOutcome<BaseApiModel>& r) {
         if (!self) return;
         self->sending_ = false;
         if (self->alert_) KeloNavigator::pop(self->alert_);
-        if (r && r->code == 0) {
+        if (r.taken()) {
             KeloNavigator::pop(self, 1);
             return;
         }
-        KeloNavigator::showToast(self, r ? r->msg : r.error().message);
+        if (const Refusal* no = r.refusal()) {
+            KeloNavigator::showToast(self, no->message);
+            return;
+        }
+        // Lost: the member may hold them now, and another terminal could
+        // give the same the same way. Never sent again from here: the page
+        // closes as after a send, so its opener reads the member's coupons
+        // again, and the cashier is told to check them.
+        KeloNavigator::pop(self, 1);
+        if (Navigator* nav = Global::navigator())
+            nav->showAlert({.title = t().customer.sendCoupon.lostTitle,
+                            .content = t().customer.sendCoupon.lost,
+                            .height = 200,
+                            .hideCancel = true});
     });
 }
 

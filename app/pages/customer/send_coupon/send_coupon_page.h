@@ -4,7 +4,10 @@
 // with its check box and the quantity to send, and the footer with the count
 // and Confirm, which asks once more and sends the marked coupons to the
 // member in one request. It closes with 1 after a send and without a result
-// when the cashier leaves; it holds the window's size while it lives.
+// when the cashier leaves; it holds the window's size while it lives. A send
+// whose answer was lost is never sent again from the page: it closes with 1
+// too (its opener reads the member's coupons again) and the cashier is told
+// to check them.
 //
 // The member screens open it for a member; on 1 they reload what they show:
 //

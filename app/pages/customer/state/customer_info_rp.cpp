@@ -75,9 +75,10 @@ Future<CustomerInfoRp::Lookup> CustomerInfoRp::memberSearch(const std::optional<
     QPointer<CustomerInfoRp> self(this);
     // Overlapping lookups are not ordered: the last answer wins.
     api_.memberSearch(req, showMsg).then(this, [self, byToken, done](const Lookup& r) {
-        if (self && r) {
-            if (r->code == 0 && r->data) self->setState(*r->data);
-            else if (r->code == CustomerApi::kMemberNotFoundCode && !byToken) self->setState(pureMemberInfo());
+        if (self) {
+            if (const auto* a = r.taken(); a && a->data) self->setState(*a->data);
+            else if (r.refusal() && r.refusal()->code == CustomerApi::kMemberNotFoundCode && !byToken)
+                self->setState(pureMemberInfo());
         }
         done.resolve(r);
     });
@@ -95,11 +96,12 @@ Future<Result<void>> CustomerInfoRp::refreshCurrentMember(qint64 memberId) {
         // Another member, brand or store by now: the answer is not for this page.
         if (!self || self->state().id != memberId || savedBrandAndStore(self->prefs_) != store)
             return done.resolve(Result<void>{});
-        if (r && r->code == 0 && r->data) {
-            self->setState(*r->data);
+        if (const auto* a = r.taken(); a && a->data) {
+            self->setState(*a->data);
             return done.resolve(Result<void>{});
         }
-        done.resolve(Error::io(r ? r->msg : r.error().message));
+        const Refusal* no = r.refusal();
+        done.resolve(Error::io(no ? no->message : r.unknown() ? r.unknown()->told : r.taken()->msg));
     });
     return done.future();
 }
@@ -116,11 +118,11 @@ void CustomerInfoRp::handleSelectedMemberInfoUpdate(const QString& key, const QV
 
 void CustomerInfoRp::handleSelectedMemberInfoClear() { setState(pureMemberInfo()); }
 
-Future<Result<BaseApiModel>> CustomerInfoRp::memberAdd(const AssistantMemberAddReq& req) {
-    Promise<Result<BaseApiModel>> done;
+Future<ApiOutcome<BaseApiModel>> CustomerInfoRp::memberAdd(const AssistantMemberAddReq& req) {
+    Promise<ApiOutcome<BaseApiModel>> done;
     QPointer<CustomerInfoRp> self(this);
-    api_.memberAdd(req).then(this, [self, req, done](const Result<BaseApiModel>& r) {
-        if (!self || !r || r->code != 0) return done.resolve(r);
+    api_.memberAdd(req).then(this, [self, req, done](const ApiOutcome<BaseApiModel>& r) {
+        if (!self || !r.taken()) return done.resolve(r);
         self->memberSearch(req.mobile).then(self, [self, r, done](const Lookup&) {
             if (self && self->tabKey_) self->tabKey_->set(CustomerManagerPage::detail);
             done.resolve(r);

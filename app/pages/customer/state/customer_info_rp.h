@@ -55,7 +55,7 @@ extern const Provider<CustomerTabKey> customerTabKeyProvider;
 class CustomerInfoRp : public StateNotifier<MemberSearchModel> {
     Q_OBJECT
 public:
-    using Lookup = Result<BaseApiModelEx<MemberSearchModel>>;
+    using Lookup = ApiOutcome<BaseApiModelEx<MemberSearchModel>>;
     // `tabKey` is the page key a registration turns to the detail view;
     // `initial` the member a page opened for one starts from.
     CustomerInfoRp(CustomerTabKey* tabKey, PreferenceStore* prefs, MemberSearchModel initial = pureMemberInfo(),
@@ -83,7 +83,7 @@ public:
     void handleSelectedMemberInfoClear();
     // Registers a member; on success holds it (found by its mobile) and
     // turns the page to its detail view.
-    Future<Result<BaseApiModel>> memberAdd(const AssistantMemberAddReq& req);
+    Future<ApiOutcome<BaseApiModel>> memberAdd(const AssistantMemberAddReq& req);
 
 private:
     void release();

@@ -91,7 +91,7 @@ Future<MemberHolder::Lookup> MemberHolder::memberSearch(const std::optional<QStr
     auto gone = [] {
         BaseApiModelEx<MemberSearchModel> dropped;
         dropped.code = -1;
-        return Future<Lookup>::ready(Lookup(dropped));
+        return Future<Lookup>::ready(Lookup::refused({-1, QString()}, dropped));
     };
     switch (kind_) {
     case MemberHolderKind::savedLiquor: return liquor_ ? liquor_->memberSearch(mobile, qrToken, memberId) : gone();
@@ -105,8 +105,11 @@ Future<MemberHolder::Lookup> MemberHolder::memberSearch(const std::optional<QStr
     return gone();
 }
 
-Future<Result<BaseApiModel>> MemberHolder::memberAdd(const AssistantMemberAddReq& req) const {
-    auto gone = [] { return Future<Result<BaseApiModel>>::ready(BaseApiModel{-1, QString()}); };
+Future<ApiOutcome<BaseApiModel>> MemberHolder::memberAdd(const AssistantMemberAddReq& req) const {
+    auto gone = [] {
+        return Future<ApiOutcome<BaseApiModel>>::ready(
+            ApiOutcome<BaseApiModel>::refused({-1, QString()}, BaseApiModel{-1, QString()}));
+    };
     switch (kind_) {
     case MemberHolderKind::savedLiquor: return liquor_ ? liquor_->memberAdd(req) : gone();
     case MemberHolderKind::customerPage: return customer_ ? customer_->memberAdd(req) : gone();

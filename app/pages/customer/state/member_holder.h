@@ -5,13 +5,14 @@
 // sale's for any other route or none. The drawer's view key is the deposit's
 // own for the deposit and the sale's otherwise. A MemberHolder is a handle:
 // it owns nothing, and every call on a holder that went is a no-op (an empty
-// member, a lookup answering code -1).
+// member, a lookup refused with code -1).
 //
 //   MemberHolder holder = MemberHolder::of(scope, fromPath);
 //   holder.watch(this, [this] { rebuild(); });
 //   holder.memberSearch(std::nullopt, std::nullopt, row.id).then(this, ...);
 #include "pages/customer/apis/customer_models.h"
 #include "pages/customer/apis/member_search_model.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/result.h"
@@ -41,7 +42,7 @@ MemberHolderKind memberHolderKindOf(const QString& fromPath);
 
 class MemberHolder {
 public:
-    using Lookup = Result<BaseApiModelEx<MemberSearchModel>>;
+    using Lookup = ApiOutcome<BaseApiModelEx<MemberSearchModel>>;
     MemberHolder() = default;
     static MemberHolder of(ProviderScope* scope, const QString& fromPath);
 
@@ -60,7 +61,7 @@ public:
 
     Future<Lookup> memberSearch(const std::optional<QString>& mobile, const std::optional<QString>& qrToken = std::nullopt,
                                 std::optional<qint64> memberId = std::nullopt) const;
-    Future<Result<BaseApiModel>> memberAdd(const AssistantMemberAddReq& req) const;
+    Future<ApiOutcome<BaseApiModel>> memberAdd(const AssistantMemberAddReq& req) const;
     // The empty member and the search view (the sale announces it).
     void clear() const;
 

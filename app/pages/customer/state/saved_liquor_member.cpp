@@ -44,11 +44,11 @@ Future<SaveLiquorCustomerInfoRp::Lookup> SaveLiquorCustomerInfoRp::memberSearch(
         if (!self || savedBrandAndStore(self->prefs_) != store || self->choice_ != choice) {
             BaseApiModelEx<MemberSearchModel> dropped;
             dropped.code = -1;
-            return done.resolve(dropped);
+            return done.resolve(Lookup::refused({-1, QString()}, dropped));
         }
-        if (r && r->code == 0 && r->data) {
+        if (const auto* a = r.taken(); a && a->data) {
             if (self->cardKey_) self->cardKey_->setMemberDrawerCardKey(u"detail"_s);
-            self->member_ = *r->data;
+            self->member_ = *a->data;
             self->memberAddMobile_.clear();
             emit self->changed();
         }
@@ -57,11 +57,11 @@ Future<SaveLiquorCustomerInfoRp::Lookup> SaveLiquorCustomerInfoRp::memberSearch(
     return done.future();
 }
 
-Future<Result<BaseApiModel>> SaveLiquorCustomerInfoRp::memberAdd(const AssistantMemberAddReq& req) {
-    Promise<Result<BaseApiModel>> done;
+Future<ApiOutcome<BaseApiModel>> SaveLiquorCustomerInfoRp::memberAdd(const AssistantMemberAddReq& req) {
+    Promise<ApiOutcome<BaseApiModel>> done;
     QPointer<SaveLiquorCustomerInfoRp> self(this);
-    api_.memberAdd(req).then(this, [self, req, done](const Result<BaseApiModel>& r) {
-        if (!self || !r || r->code != 0) return done.resolve(r);
+    api_.memberAdd(req).then(this, [self, req, done](const ApiOutcome<BaseApiModel>& r) {
+        if (!self || !r.taken()) return done.resolve(r);
         self->memberSearch(req.mobile).then(self, [self, r, done](const Lookup&) {
             if (self && self->cardKey_) self->cardKey_->setMemberDrawerCardKey(u"detail"_s);
             done.resolve(r);

@@ -39,7 +39,7 @@ extern const Provider<SaveLiquorMemberDrawerCardKey> saveLiquorMemberDrawerCardK
 class SaveLiquorCustomerInfoRp : public Notifier {
     Q_OBJECT
 public:
-    using Lookup = Result<BaseApiModelEx<MemberSearchModel>>;
+    using Lookup = ApiOutcome<BaseApiModelEx<MemberSearchModel>>;
     SaveLiquorCustomerInfoRp(SaveLiquorMemberDrawerCardKey* cardKey, PreferenceStore* prefs, QObject* parent = nullptr);
 
     const MemberSearchModel& member() const { return member_; }
@@ -49,7 +49,7 @@ public:
 
     Future<Lookup> memberSearch(const std::optional<QString>& mobile, const std::optional<QString>& qrToken = std::nullopt,
                                 std::optional<qint64> memberId = std::nullopt);
-    Future<Result<BaseApiModel>> memberAdd(const AssistantMemberAddReq& req);
+    Future<ApiOutcome<BaseApiModel>> memberAdd(const AssistantMemberAddReq& req);
     void handleSelectedMemberInfoClear();
 
 private:

@@ -280,9 +280,24 @@ bool StoredOrder::keepAction(KeloButton* action) {
 }
 
 void StoredOrder::tapRefund() {
-    if (!detail_->state()) return;
+    if (!detail_->state() || refunding_) return;
     const qint64 id = detail_->state()->id;
     QPointer<StoredOrder> self(this);
+    if (lostRefund_ == id) {
+        // The last refund of it may have been made: the order is read before anything goes.
+        refunding_ = true;
+        detail_->fetch(id).then(this, [self, id](bool read) {
+            if (!self) return;
+            self->refunding_ = false;
+            if (!read) return tellMemberOrderRefundUnknown(std::nullopt);
+            self->lostRefund_ = 0;
+            const auto& d = self->detail_->state();
+            if (d && d->id == id && d->canRefund) return self->tapRefund();
+            if (self->list_) (void)self->list_->reFetch();
+            tellMemberOrderRefundUnknown(d ? d->stateText : QString(), true);
+        });
+        return;
+    }
     auto alertRef = std::make_shared<QPointer<QWidget>>();
     auto* alert = new KeloAlertCustom(
         {.content = QString(),
@@ -293,11 +308,25 @@ void StoredOrder::tapRefund() {
             // One refund however often Confirm is tapped while it is sent.
             if (!self || self->refunding_) return;
             self->refunding_ = true;
-            self->api_->balanceRefund(id).then(self, [self, alertRef, id](const Result<BaseApiModel>& r) {
+            self->api_->balanceRefund(id).then(self, [self, alertRef, id](const ApiOutcome<BaseApiModel>& r) {
                 if (*alertRef) KeloNavigator::pop(*alertRef);
+                if (r.unknown()) {
+                    // The money may be back: the order read again and told as
+                    // the store shows it; the next tap reads it first.
+                    self->lostRefund_ = id;
+                    QPointer<StoredOrderListRp> list(self->list_);
+                    self->detail_->fetch(id).then(self, [self, list, id](bool read) {
+                        self->refunding_ = false;
+                        if (list) (void)list->reFetch();
+                        const auto& d = self->detail_->state();
+                        tellMemberOrderRefundUnknown(read && d && d->id == id ? std::optional<QString>(d->stateText)
+                                                                              : std::nullopt);
+                    });
+                    return;
+                }
                 self->refunding_ = false;
-                if (!r || r->code != 0) {
-                    KeloNavigator::showToast(self, r ? r->msg : t().feedback.unknownError);
+                if (const Refusal* no = r.refusal()) {
+                    KeloNavigator::showToast(self, no->message);
                     return;
                 }
                 KeloNavigator::showToast(self, t().customer.operationSuccess);

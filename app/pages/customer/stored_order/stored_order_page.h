@@ -78,6 +78,7 @@ private:
     int payOptions_ = -1;
     bool started_ = false;
     bool refunding_ = false;
+    qint64 lostRefund_ = 0;  // the order whose refund's answer was lost
 };
 
 }  // namespace kelo

@@ -23,41 +23,25 @@ MemberSalePayFlow::Config repaymentPayConfig() {
     OnAccountApi api;
     return {.pay =
                 [api](const Json::Object& p) {
-                    return api.repaymentPay(p).map([](const ApiOutcome<OrderPayInterface>& r) -> Result<OrderPayInterface> {
-                        // No answer read: the flow polls a scanned code as a
-                        // customer still paying (it may have been charged) and
-                        // tells a shown code's failure.
-                        if (const Unknown* lost = r.unknown()) return Error::io(lost->told);
-                        if (const Refusal* no = r.refusal()) {
-                            OrderPayInterface refused = r.answer() ? *r.answer() : OrderPayInterface{};
-                            refused.code = no->code;
-                            refused.msg = no->message;
-                            return refused;
-                        }
-                        // A pay answer of code 0 without data paid nothing: a failed pay call.
-                        OrderPayInterface paid = *r.taken();
-                        if (!paid.data) paid.code = -1;
-                        return paid;
+                    // A pay answer of code 0 without data paid nothing: a failed pay call.
+                    return api.repaymentPay(p).map([](const ApiOutcome<OrderPayInterface>& r) {
+                        if (const OrderPayInterface* a = r.taken(); a && !a->data)
+                            return ApiOutcome<OrderPayInterface>::refused({-1, a->msg}, *a);
+                        return r;
                     });
                 },
             .check =
                 [api](const Json::Object& p) {
+                    // A check whose answer was lost is a failed poll, never the store's "no".
                     return api.orderPayStatusCheck(p).map(
-                        [](const ApiOutcome<BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>>& r)
-                            -> Result<BaseApiModelEx<DepositOrderStatusCheck>> {
-                            // A check whose answer was lost is a failed poll, never the store's "no".
-                            if (const Unknown* lost = r.unknown()) return Error::io(lost->told);
-                            BaseApiModelEx<DepositOrderStatusCheck> out;
-                            if (const Refusal* no = r.refusal()) {
-                                out.code = no->code;
-                                out.msg = no->message;
+                        [](const ApiOutcome<BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>>& r) {
+                            return r.mapAnswer([](const BaseApiModelEx<AssistantOnAccountOrderCheckPayResp>& a) {
+                                BaseApiModelEx<DepositOrderStatusCheck> out;
+                                out.code = a.code;
+                                out.msg = a.msg;
+                                if (a.data) out.data = DepositOrderStatusCheck{.payFinish = a.data->payFinish};
                                 return out;
-                            }
-                            const auto& a = *r.taken();
-                            out.code = a.code;
-                            out.msg = a.msg;
-                            if (a.data) out.data = DepositOrderStatusCheck{.payFinish = a.data->payFinish};
-                            return out;
+                            });
                         });
                 },
             .paymentUnsetText = [] { return t().onAccount.paymentFlow.brandPayNotSet; },

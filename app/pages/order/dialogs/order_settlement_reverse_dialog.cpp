@@ -157,7 +157,7 @@ void OrderSettlementReverseDialog::confirm() {
     }
     // A lookup that fails or finds nobody leaves the sale's member; the reverse checkout goes on.
     confirming_ = true;
-    s->memberSearch(std::nullopt, std::nullopt, args_.memberId).then(this, [this](const Result<BaseApiModelEx<MemberSearchModel>>&) {
+    s->memberSearch(std::nullopt, std::nullopt, args_.memberId).then(this, [this](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>&) {
         KeloNavigator::pop(this, 1);
     });
 }

@@ -123,6 +123,19 @@ void dialogs() {
     save(stack, QStringLiteral("alert_hide_cancel"));
     delete stack;
 
+    // A back-end's text longer than the window: the frame stops at the
+    // window, the message scrolls, Confirm stays in view.
+    stack = stackWithPage();
+    AlertSpec longText;
+    longText.content = LocaleSettings::instance().currentLocale() == AppLocale::zh
+                           ? QStringLiteral("[500100] 订单同步失败：后台返回的错误说明很长，会换成很多行显示在提示框里。").repeated(24)
+                           : QStringLiteral("[500100] Order sync failed: the back-end's explanation is long and wraps onto many lines. ")
+                                 .repeated(24);
+    longText.height = 180;
+    showKeloAlert(stack->currentPage(), longText);
+    save(stack, QStringLiteral("alert_long_message"));
+    delete stack;
+
     stack = stackWithPage();
     AlertSpec custom;
     custom.title = QStringLiteral("打印小票");

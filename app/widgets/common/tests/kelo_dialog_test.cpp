@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -382,4 +384,63 @@ TEST_F(DialogTest, an_alert_grows_to_show_a_message_longer_than_its_height) {
         KeloNavigator::pop(alert);
         test::flushDeletes();
     }
+}
+
+// A message taller than the window (a back-end's long text) grows the frame
+// only up to the window: the message then scrolls under a finger, in whole
+// lines, with no desktop bar, and Confirm stays on screen and answers. A
+// taller window lets the frame grow on; a language switch that lengthens the
+// message keeps it within the window too.
+TEST_F(DialogTest, an_alert_grows_up_to_the_window_then_scrolls_its_message_and_keeps_confirm_on_screen) {
+    const struct {
+        const char* what;
+        AppLocale locale;
+        AlertSpec spec;
+    } cases[] = {
+        {"zh, a text given", AppLocale::zh,
+         {.content = u"后台返回的很长的错误说明，会换成很多行显示在提示框里。"_s.repeated(30), .height = 180}},
+        {"en, a text given", AppLocale::en,
+         {.content = u"A long explanation from the back-end that wraps onto many lines of the alert. "_s.repeated(24),
+          .height = 180}},
+        {"en, lines apart", AppLocale::en, {.content = u"line\n"_s.repeated(40) + u"last"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocaleSettings::instance().setLocale(c.locale);
+        stack_->resize(1024, 700);
+        auto out = watch(showKeloAlert(stack_->currentPage(), c.spec));
+        KeloAlertCustom* alert = topAlert();
+        ASSERT_NE(alert, nullptr);
+        test::spin(std::chrono::milliseconds(30));
+
+        const QRect frame(alert->mapTo(stack_, QPoint(0, 0)), alert->size());
+        EXPECT_TRUE(stack_->rect().contains(frame)) << "the frame lies in the window";
+        EXPECT_LE(alert->height(), 700 - 40);
+        EXPECT_GE(alert->height(), 700 - 40 - 20) << "it grew as far as the window lets it";
+        KeloButton* confirm = alert->footer()->confirmButton();
+        EXPECT_TRUE(stack_->rect().contains(QRect(confirm->mapTo(stack_, QPoint(0, 0)), confirm->size())))
+            << "Confirm is on screen";
+        QScrollArea* scroll = alert->messageScroll();
+        ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the message scrolls";
+        EXPECT_EQ(scroll->viewport()->height() % 20, 0) << "its view shows whole lines";
+        test::expectLayoutClean(stack_, QString::fromLatin1(c.what));
+
+        test::drag(scroll->viewport(), {150, scroll->viewport()->height() - 10}, {150, 10});
+        ASSERT_TRUE(test::waitFor([&] { return QScroller::scroller(scroll->viewport())->state() == QScroller::Inactive; }));
+        EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "a finger scrolls it";
+        EXPECT_FALSE(out->done) << "the drag answers nothing";
+        test::expectLayoutClean(stack_, QString::fromLatin1(c.what) + u" scrolled"_s);
+
+        stack_->resize(1024, 768);
+        test::spin(std::chrono::milliseconds(30));
+        EXPECT_GT(alert->height(), 700 - 40) << "a taller window lets it grow on";
+        EXPECT_LE(alert->height(), 768 - 40);
+        EXPECT_TRUE(stack_->rect().contains(QRect(confirm->mapTo(stack_, QPoint(0, 0)), confirm->size())));
+
+        test::tap(confirm);
+        ASSERT_TRUE(test::waitFor([&] { return out->done; }));
+        EXPECT_EQ(out->result, 1);
+        test::flushDeletes();
+    }
+
 }

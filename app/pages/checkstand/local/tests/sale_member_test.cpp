@@ -1,6 +1,7 @@
 // The category bar and goods grid of the sale, the member search and the open
 // item: default and kept selections, fallbacks, favourites, a search answered
 // after a store change, and the open item's number.
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/tests/cart_test_support.h"
 #include "request/api/tests/api_test_support.h"
@@ -133,14 +134,14 @@ TEST_F(SaleMemberTest, a_member_found_after_a_store_change_is_dropped) {
                      .delay = 80ms});
     auto found = sale->memberSearch(QStringLiteral("13800000000"));
     ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_STORE_ID"), 13).ok());
-    const auto r = await(found);
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r->code, -1);
+    const auto r = test::OutcomeWait().awaitOutcome(found);
+    ASSERT_TRUE(r.refusal());
+    EXPECT_EQ(r.refusal()->code, -1);
     EXPECT_FALSE(sale->hasMember());
 
     ASSERT_TRUE(prefs->setInt(QStringLiteral("KELO_STORE_ID"), 12).ok());
-    const auto again = await(sale->memberSearch(QStringLiteral("13800000000")));
-    EXPECT_EQ(again->code, 0);
+    const auto again = test::OutcomeWait().awaitOutcome(sale->memberSearch(QStringLiteral("13800000000")));
+    EXPECT_TRUE(again.taken());
     EXPECT_EQ(sale->selectedMemberInfo.id, 5);
     EXPECT_EQ(sale->memberDrawerCardKey, QStringLiteral("detail"));
     EXPECT_EQ(backend.requests().last().queryValue(u"mobile"), QStringLiteral("13800000000"));

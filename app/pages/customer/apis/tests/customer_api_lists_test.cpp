@@ -4,6 +4,7 @@
 // are read strictly.
 #include "api_test_support.h"
 #include "model_fixtures.h"
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "pages/customer/apis/customer_api.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,12 @@ namespace {
 
 const QDateTime kListNow(QDate(2026, 12, 17), QTime(10, 30));
 
-class CustomerApiListsTest : public test::ApiTest {
+class CustomerApiListsTest : public test::ApiTest, public test::OutcomeWait {
 public:
-    using test::ApiTest::await;
     template <typename T>
-    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
-        Result<T> r = await(f);
-        lastError = r ? Error{} : r.error();
-        if (!r) return std::nullopt;
-        return r->code;
+    ApiOutcome<T> await(const Future<ApiOutcome<T>>& f) {
+        return awaitOutcome(f);
     }
-    Error lastError;
 };
 
 Json listRefusal() { return Json::object({{"code", 7}, {"msg", "refused"}}); }
@@ -92,7 +88,7 @@ TEST_F(CustomerApiListsTest, every_list_query_sends_its_filter_and_toasts_a_refu
         backend.clearRequests();
         nav.toasts.clear();
         backend.addRule({.method = "GET", .path = QString::fromLatin1(c.path), .body = listRefusal()});
-        EXPECT_EQ(c.call(*this, api), 7) << c.path << ": " << lastError.message.toStdString();
+        EXPECT_EQ(c.call(*this, api), 7) << c.path << ": " << (lastUnknown ? lastUnknown->told.toStdString() : "");
         ASSERT_EQ(backend.requests().size(), 1) << c.path;
         const auto& r = last();
         EXPECT_EQ(r.method, QByteArray("GET")) << c.path;
@@ -114,7 +110,7 @@ TEST_F(CustomerApiListsTest, a_keyword_travels_encoded_in_one_request) {
         StoredOrderListReq req = StoredOrderListReq::initial(kListNow);
         req.memberKeyword = keyword;
         auto page = await(CustomerApi().storedOrderListGet(req));
-        ASSERT_TRUE(page && page->data);
+        ASSERT_TRUE(page.taken() && page.taken()->data);
         ASSERT_EQ(backend.requests().size(), 1);
         EXPECT_EQ(last().queryValue(u"memberKeyword"), keyword);
         EXPECT_EQ(last().queryValue(u"ruleId"), QStringLiteral("-1"));
@@ -125,12 +121,13 @@ TEST_F(CustomerApiListsTest, pages_carry_their_rows_and_a_bad_one_fails_the_call
     struct Case {
         const char* path;
         const char* fixture;
-        std::function<Result<qint64>(CustomerApiListsTest&)> rows;  // the rows read, or the error
+        std::function<Result<qint64>(CustomerApiListsTest&)> rows;  // the rows read, or unknown
     };
+    // The rows of the answer, taken or refused; -1 without data.
     const auto rowsOf = [](auto r) -> Result<qint64> {
-        if (!r) return r.error();
-        if (!r->data) return qint64(-1);
-        return qint64(r->data->list.size());
+        if (r.unknown()) return Error::io(r.unknown()->told);
+        if (!r.answer() || !r.answer()->data) return qint64(-1);
+        return qint64(r.answer()->data->list.size());
     };
     const Case cases[] = {
         {"api/member/v1/balance/log", "BalanceLogModel",
@@ -171,24 +168,27 @@ TEST_F(CustomerApiListsTest, pages_carry_their_rows_and_a_bad_one_fails_the_call
         EXPECT_EQ(*refused, -1) << c.path;
     }
 
-    // A refusal that carries a malformed page still fails.
+    // A refusal that carries a malformed page is the refusal, without the page.
     backend.addRule({.path = "api/member/v1/balance/log",
                      .body = Json::object({{"code", 5}, {"msg", "no"}, {"data", Json::object({{"count", 1}})}})});
-    EXPECT_FALSE(await(CustomerApi().balanceLogGet(BalanceLogReq::initial(kListNow))));
+    const auto refused = await(CustomerApi().balanceLogGet(BalanceLogReq::initial(kListNow)));
+    ASSERT_TRUE(refused.refusal());
+    EXPECT_EQ(refused.refusal()->code, 5);
+    EXPECT_FALSE(refused.answer());
 
     backend.addRule({.path = "api/member/v1/balance/order-detail", .body = listEnvelopeOf(test::loadFixture("BalanceOrderDetailResp"))});
     auto detail = await(CustomerApi().balanceOrderDetail(101));
-    ASSERT_TRUE(detail && detail->data);
-    EXPECT_EQ(detail->data->storeBalanceData.id, 0);
-    EXPECT_EQ(detail->data->reward.couponReward.value.size(), 2);
+    ASSERT_TRUE(detail.taken() && detail.taken()->data);
+    EXPECT_EQ(detail.taken()->data->storeBalanceData.id, 0);
+    EXPECT_EQ(detail.taken()->data->reward.couponReward.value.size(), 2);
 
     backend.addRule({.path = "api/application/v1/memberCard/orderDetail", .body = listEnvelopeOf(test::loadFixture("MemberCardOrderDetailModel"))});
     auto cardDetail = await(CustomerApi().memberCardOrderDetailGet(81));
-    ASSERT_TRUE(cardDetail && cardDetail->data);
-    EXPECT_EQ(cardDetail->data->fontColor.red(), 0x11);
+    ASSERT_TRUE(cardDetail.taken() && cardDetail.taken()->data);
+    EXPECT_EQ(cardDetail.taken()->data->fontColor.red(), 0x11);
 
     backend.addRule({.path = "api/application/v1/giftCard/orderDetail", .body = listEnvelopeOf(test::loadFixture("GiftCardOrderDetailModel"))});
     auto giftDetail = await(CustomerApi().giftCardOrderDetailGet(71));
-    ASSERT_TRUE(giftDetail && giftDetail->data);
-    EXPECT_EQ(giftDetail->data->giftContent.cashAmount, 50.0);
+    ASSERT_TRUE(giftDetail.taken() && giftDetail.taken()->data);
+    EXPECT_EQ(giftDetail.taken()->data->giftContent.cashAmount, 50.0);
 }

@@ -1,8 +1,10 @@
 // Every member endpoint against the fixture back-end: the request as it
 // reaches the back-end (path, method, query in order, body in key order),
-// whether a refusal is shown as a toast, and the strict reading of answers.
+// whether a refusal is shown as a toast, the strict reading of answers, and
+// a lost or unreadable answer as an unknown outcome, never a refusal.
 #include "api_test_support.h"
 #include "model_fixtures.h"
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "pages/customer/apis/customer_api.h"
 #include "utils/preference_store.h"
 
@@ -20,15 +22,11 @@ using fixture::FixtureRule;
 
 namespace {
 
-class CustomerApiTest : public test::ApiTest {
+class CustomerApiTest : public test::ApiTest, public test::OutcomeWait {
 public:
-    using test::ApiTest::await;
     template <typename T>
-    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
-        Result<T> r = await(f);
-        lastError = r ? Error{} : r.error();
-        if (!r) return std::nullopt;
-        return r->code;
+    ApiOutcome<T> await(const Future<ApiOutcome<T>>& f) {
+        return awaitOutcome(f);
     }
     // A preference file of its own in a temporary folder, with the brand when given.
     std::unique_ptr<PreferenceStore> prefsWithBrand(std::optional<qint64> brand) {
@@ -39,7 +37,6 @@ public:
         }
         return std::move(*store);
     }
-    Error lastError;
     QTemporaryDir dir;
     int prefsCount = 0;
 };
@@ -155,7 +152,7 @@ TEST_F(CustomerApiTest, every_method_sends_its_request_and_shows_a_refusal_as_th
         backend.clearRequests();
         nav.toasts.clear();
         backend.addRule({.method = c.method, .path = QString::fromLatin1(c.path), .body = customerRefusal()});
-        EXPECT_EQ(c.call(*this, api), 7) << c.path << ": " << lastError.message.toStdString();
+        EXPECT_EQ(c.call(*this, api), 7) << c.path << ": " << (lastUnknown ? lastUnknown->told.toStdString() : "");
         ASSERT_EQ(backend.requests().size(), 1) << c.path;
         const auto& r = last();
         EXPECT_EQ(r.method, QByteArray(c.method)) << c.path;
@@ -166,45 +163,44 @@ TEST_F(CustomerApiTest, every_method_sends_its_request_and_shows_a_refusal_as_th
     }
 }
 
-TEST_F(CustomerApiTest, the_lookup_reads_the_member_and_returns_not_found_as_an_envelope) {
+TEST_F(CustomerApiTest, the_lookup_reads_the_member_and_returns_not_found_as_a_refusal) {
     const QString path = QStringLiteral("api/store/v1/assistant/member/assistantMember");
     backend.addRule({.path = path, .body = answerWith(test::loadFixture("MemberSearchModel"))});
     auto found = await(CustomerApi().memberSearch({.memberId = 1001}, false));
-    ASSERT_TRUE(found) << found.error().message.toStdString();
-    ASSERT_TRUE(found->data);
-    EXPECT_EQ(found->data->id, 1001);
-    EXPECT_EQ(found->data->openPayPassword, 1);
+    ASSERT_TRUE(found.taken());
+    ASSERT_TRUE(found.taken()->data);
+    EXPECT_EQ(found.taken()->data->id, 1001);
+    EXPECT_EQ(found.taken()->data->openPayPassword, 1);
 
     backend.addRule({.path = path, .body = test::parseJson(R"({"code":104401,"msg":"no member","data":null})")});
     auto missing = await(CustomerApi().memberSearch({.mobile = QStringLiteral("13800000000")}, false));
-    ASSERT_TRUE(missing) << missing.error().message.toStdString();
-    EXPECT_EQ(missing->code, CustomerApi::kMemberNotFoundCode);
-    EXPECT_FALSE(missing->data);
+    ASSERT_TRUE(missing.refusal());
+    EXPECT_EQ(missing.refusal()->code, CustomerApi::kMemberNotFoundCode);
+    EXPECT_EQ(missing.refusal()->message, QStringLiteral("no member"));
+    ASSERT_TRUE(missing.answer());
+    EXPECT_FALSE(missing.answer()->data);
     EXPECT_TRUE(nav.toasts.isEmpty());
 }
 
-TEST_F(CustomerApiTest, unreadable_answers_fail_the_call_and_a_lost_one_is_the_clients_local_envelope) {
+TEST_F(CustomerApiTest, unreadable_and_lost_answers_are_unknown_and_say_whether_the_back_end_answered) {
     const QString path = QStringLiteral("api/store/v1/assistant/member/assistantMember");
     const Json member = test::loadFixture("MemberSearchModel");
+    enum class Comes { taken, unreadable, lost };
     struct Case {
         const char* what;
         FixtureRule rule;
-        bool reads;  // an envelope (true) or an error of the call
-        bool local = false;  // the client's own code, no data
+        Comes comes;
     } cases[] = {
-        {"id as text", {.path = path, .body = answerWith(test::edited(member, QStringLiteral("id"), Json(QStringLiteral("12"))))}, false},
-        {"a boolean for a number", {.path = path, .body = answerWith(test::edited(member, QStringLiteral("couponNum"), Json(true)))}, false},
-        {"avatar missing", {.path = path, .body = answerWith(test::edited(member, QStringLiteral("avatar"), std::nullopt))}, false},
-        {"1e30 for the id", {.path = path, .body = answerWith(test::edited(member, QStringLiteral("id"), Json(1e30)))}, false},
-        {"data a list", {.path = path, .body = answerWith(Json::array({member}))}, false},
-        {"no code", {.path = path, .body = test::parseJson(R"({"msg":"ok","data":null})")}, false},
-        // The client itself takes an envelope whose msg is no text for a bad
-        // answer: its local envelope, without data.
-        {"msg a number", {.path = path, .body = test::parseJson(R"({"code":0,"msg":5})")}, true, true},
-        {"data null", {.path = path, .body = test::parseJson(R"({"code":0,"msg":"ok","data":null})")}, true},
-        {"dropped", {.path = path, .action = FixtureAction::Drop}, true, true},
-        {"stalled", {.path = path, .action = FixtureAction::Stall}, true, true},
-        {"cut short", {.path = path, .body = answerWith(member), .action = FixtureAction::Truncate}, true, true},
+        {"id as text", {.path = path, .body = answerWith(test::edited(member, QStringLiteral("id"), Json(QStringLiteral("12"))))}, Comes::unreadable},
+        {"a boolean for a number", {.path = path, .body = answerWith(test::edited(member, QStringLiteral("couponNum"), Json(true)))}, Comes::unreadable},
+        {"avatar missing", {.path = path, .body = answerWith(test::edited(member, QStringLiteral("avatar"), std::nullopt))}, Comes::unreadable},
+        {"1e30 for the id", {.path = path, .body = answerWith(test::edited(member, QStringLiteral("id"), Json(1e30)))}, Comes::unreadable},
+        {"data a list", {.path = path, .body = answerWith(Json::array({member}))}, Comes::unreadable},
+        {"no code", {.path = path, .body = test::parseJson(R"({"msg":"ok","data":null})")}, Comes::unreadable},
+        {"data null", {.path = path, .body = test::parseJson(R"({"code":0,"msg":"ok","data":null})")}, Comes::taken},
+        {"dropped", {.path = path, .action = FixtureAction::Drop}, Comes::lost},
+        {"stalled", {.path = path, .action = FixtureAction::Stall}, Comes::lost},
+        {"cut short", {.path = path, .body = answerWith(member), .action = FixtureAction::Truncate}, Comes::lost},
     };
     for (const auto& c : cases) {
         backend.clearRules();
@@ -221,21 +217,21 @@ TEST_F(CustomerApiTest, unreadable_answers_fail_the_call_and_a_lost_one_is_the_c
         if (c.rule.action != FixtureAction::Drop) {
             EXPECT_EQ(backend.requestsTo(path).size(), 1) << c.what;
         }
-        ASSERT_EQ(r.ok(), c.reads) << c.what;
-        if (!r) {
-            EXPECT_EQ(r.error().kind, Error::Kind::Type) << c.what << ": " << r.error().message.toStdString();
+        // None of them reads as the back-end's refusal.
+        EXPECT_FALSE(r.refusal()) << c.what << ": " << r.refusal()->code;
+        if (c.comes == Comes::taken) {
+            ASSERT_TRUE(r.taken()) << c.what;
+            EXPECT_FALSE(r.taken()->data) << c.what;
             continue;
         }
-        EXPECT_FALSE(r->data) << c.what;
-        EXPECT_EQ(r->code != 0, c.local) << c.what;
+        ASSERT_TRUE(r.unknown()) << c.what;
+        EXPECT_EQ(r.unknown()->answerUnread, c.comes == Comes::unreadable) << c.what;
+        EXPECT_FALSE(r.unknown()->told.isEmpty()) << c.what;
     }
 }
 
-// Lost answers come back as the client's local envelope, without data and
-// without a toast from the silent check. Only a dropped connection may reach
-// the back-end twice: the transport's own resend, which the HTTP client
-// blocks only for callers that ask for the outcome of a pay call.
-TEST_F(CustomerApiTest, a_lost_authorisation_check_comes_back_as_the_clients_local_envelope) {
+// Lost answers come back unknown, without a toast from the silent check.
+TEST_F(CustomerApiTest, a_lost_authorisation_check_comes_back_unknown) {
     KeloHttpManager::instance().configure(
         {.apiBase = backend.baseUrl(), .connectTimeout = 2s, .sendTimeout = 2s, .receiveTimeout = 300ms});
     const QString path = QStringLiteral("api/store/v1/assistant/member/assistantMemberCheckLoginInfo");
@@ -244,12 +240,9 @@ TEST_F(CustomerApiTest, a_lost_authorisation_check_comes_back_as_the_clients_loc
         backend.clearRequests();
         backend.addRule({.path = path, .body = answerWith(test::parseJson(R"({"mobile":"138"})")), .action = action});
         auto r = await(CustomerApi().assistantMemberCheckLoginInfo(QStringLiteral("k")));
-        ASSERT_TRUE(r) << r.error().message.toStdString();
-        EXPECT_NE(r->code, 0);
-        EXPECT_FALSE(r->data);
-        if (action != FixtureAction::Drop) {
-            EXPECT_EQ(backend.requestsTo(path).size(), 1);
-        }
+        ASSERT_TRUE(r.unknown());
+        EXPECT_FALSE(r.unknown()->answerUnread);
+        EXPECT_EQ(backend.requestsTo(path).size(), 1);
     }
     EXPECT_TRUE(nav.toasts.isEmpty()) << "the check is silent";
 }
@@ -262,8 +255,8 @@ TEST_F(CustomerApiTest, keywords_of_any_kind_travel_whole_in_one_request) {
     for (const QString& keyword : keywords) {
         backend.clearRequests();
         auto r = await(CustomerApi().memberListSearch({.mobile = keyword}));
-        ASSERT_TRUE(r) << r.error().message.toStdString();
-        EXPECT_EQ(r->data->list.size(), 2);
+        ASSERT_TRUE(r.taken() && r.taken()->data);
+        EXPECT_EQ(r.taken()->data->list.size(), 2);
         ASSERT_EQ(backend.requests().size(), 1);
         EXPECT_EQ(last().queryValue(u"mobile"), keyword);
         EXPECT_EQ(QUrlQuery(last().query).queryItems().size(), 3);
@@ -271,7 +264,7 @@ TEST_F(CustomerApiTest, keywords_of_any_kind_travel_whole_in_one_request) {
     // One row without its avatar fails the whole page.
     backend.addRule({.path = path, .body = answerWith(test::edited(test::loadFixture("MemberListSearchModel"),
                                                                    QStringLiteral("list/1/avatar"), std::nullopt))});
-    EXPECT_FALSE(await(CustomerApi().memberListSearch({.mobile = QStringLiteral("8000")})));
+    EXPECT_TRUE(await(CustomerApi().memberListSearch({.mobile = QStringLiteral("8000")})).unknown());
 }
 
 TEST_F(CustomerApiTest, the_blacklist_change_sends_the_saved_brand_or_zero) {
@@ -293,8 +286,7 @@ TEST_F(CustomerApiTest, the_blacklist_change_sends_the_saved_brand_or_zero) {
         auto prefs = prefsWithBrand(c.brand);
         const CustomerApi api(c.store ? prefs.get() : nullptr);
         auto r = await(api.memberBlacklistChange(9, 0));
-        ASSERT_TRUE(r) << c.what;
-        EXPECT_EQ(r->code, 0) << c.what;
+        EXPECT_TRUE(r.taken()) << c.what;
         ASSERT_EQ(backend.requests().size(), 1) << c.what;
         EXPECT_EQ(last().body.toStdString(), c.body) << c.what;
     }
@@ -317,9 +309,11 @@ TEST_F(CustomerApiTest, the_default_nickname_is_trimmed_and_empty_when_missing) 
     for (const auto& c : cases) {
         backend.addRule({.path = path, .body = test::parseJson(c.answer)});
         auto r = await(CustomerApi().customerDefaultNicknameGet());
-        ASSERT_EQ(r.ok(), c.reads) << c.answer;
-        if (r) {
-            EXPECT_EQ(r->data, c.nickname) << c.answer;
+        ASSERT_EQ(r.taken() != nullptr, c.reads) << c.answer;
+        if (r.taken()) {
+            EXPECT_EQ(r.taken()->data, c.nickname) << c.answer;
+        } else {
+            EXPECT_TRUE(r.unknown() && r.unknown()->answerUnread) << c.answer;
         }
     }
 }
@@ -333,32 +327,38 @@ TEST_F(CustomerApiTest, answers_carry_their_records) {
         {"api/member/v1/operation/customerOperationDetail", "CustomerOperationDetail",
          [](auto& t) {
              auto r = t.await(CustomerApi().customerOperationDetailGet(1001, 0));
-             return r && r->data && r->data->operationReady && r->data->recommendedActions.size() == 1;
+             const auto* a = r.taken();
+             return a && a->data && a->data->operationReady && a->data->recommendedActions.size() == 1;
          }},
         {"api/member/v1/member/detail", "MemberTagDetail",
          [](auto& t) {
              auto r = t.await(CustomerApi().memberTagDetailGet(1001));
-             return r && r->data && r->data->behaviorDiyLacels.first().label.size() == 2;
+             const auto* a = r.taken();
+             return a && a->data && a->data->behaviorDiyLacels.first().label.size() == 2;
          }},
         {"api/member/v1/storeBalance/member-balance", "MemberStoreBalanceListModel",
          [](auto& t) {
              auto r = t.await(CustomerApi().memberStoreBalanceListGet({.memberId = 1001}));
-             return r && r->data && r->data->list.first().id == 31 && !r->data->memberBalanceData.id;
+             const auto* a = r.taken();
+             return a && a->data && a->data->list.first().id == 31 && !a->data->memberBalanceData.id;
          }},
         {"api/member/v1/level/list", "MemberLevelListModel",
          [](auto& t) {
              auto r = t.await(CustomerApi().memberLevelListGet());
-             return r && r->data && r->data->list.first().rights.size() == 2;
+             const auto* a = r.taken();
+             return a && a->data && a->data->list.first().rights.size() == 2;
          }},
         {"api/store/v1/assistant/member/assistantMemberAuthQrcode", "AssistantMemberAuthQrcodeResp",
          [](auto& t) {
              auto r = t.await(CustomerApi().assistantMemberAuthQrcodeGet());
-             return r && r->data && r->data->uniqueKey == u"auth-77";
+             const auto* a = r.taken();
+             return a && a->data && a->data->uniqueKey == u"auth-77";
          }},
         {"api/member/v1/member/CustomerSegmentationGetSetting", "CustomerSegmentationRuleConfig",
          [](auto& t) {
              auto r = t.await(CustomerApi().customerSegmentationRuleGet());
-             return r && r->data && r->data->frequencyDays.days == 60 && r->data->transactionAmountDays.days == 90;
+             const auto* a = r.taken();
+             return a && a->data && a->data->frequencyDays.days == 60 && a->data->transactionAmountDays.days == 90;
          }},
     };
     for (const auto& c : cases) {
@@ -369,16 +369,16 @@ TEST_F(CustomerApiTest, answers_carry_their_records) {
     backend.addRule({.path = "api/sale/v1/collectionPoint/member/current",
                      .body = test::parseJson(R"({"code":0,"msg":"ok","data":null})")});
     auto info = await(CustomerApi().memberCollectInfoGet(9));
-    ASSERT_TRUE(info);
-    EXPECT_FALSE(info->data);
+    ASSERT_TRUE(info.taken());
+    EXPECT_FALSE(info.taken()->data);
     backend.addRule({.path = "api/store/v1/assistant/member/assistantMemberCheckLoginInfo",
                      .body = answerWith(test::parseJson(R"({"mobile":""})"))});
     auto check = await(CustomerApi().assistantMemberCheckLoginInfo(QStringLiteral("k")));
-    ASSERT_TRUE(check && check->data);
-    EXPECT_EQ(check->data->mobile, QString());
+    ASSERT_TRUE(check.taken() && check.taken()->data);
+    EXPECT_EQ(check.taken()->data->mobile, QString());
     // A level whose demote list holds a number fails the list.
     backend.addRule({.path = "api/member/v1/level/list",
                      .body = answerWith(test::edited(test::loadFixture("MemberLevelListModel"),
                                                      QStringLiteral("list/0/demote/0"), Json(3)))});
-    EXPECT_FALSE(await(CustomerApi().memberLevelListGet()));
+    EXPECT_TRUE(await(CustomerApi().memberLevelListGet()).unknown());
 }

@@ -8,10 +8,11 @@ namespace {
 
 // Code 0 with data is the value; anything else fails with the answer's message.
 template <typename T>
-Result<T> analysisPayload(const Result<BaseApiModelEx<T>>& r) {
-    if (!r) return r.error();
-    if (r->code != 0 || !r->data) return Error{Error::Kind::Other, r->msg};
-    return *r->data;
+Result<T> analysisPayload(const ApiOutcome<BaseApiModelEx<T>>& r) {
+    if (const auto* a = r.taken(); a && a->data) return *a->data;
+    if (const Refusal* no = r.refusal()) return Error{Error::Kind::Other, no->message};
+    if (const Unknown* lost = r.unknown()) return Error{Error::Kind::Other, lost->told};
+    return Error{Error::Kind::Other, r.taken()->msg};
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ std::shared_ptr<OperationDetailValue> CustomerAnalysisStore::operationDetail(qin
     if (auto live = slot.lock()) return live;
     auto entry = share(new OperationDetailValue([memberId, scene] {
         return CustomerApi().customerOperationDetailGet(memberId, scene).map(
-            [](const Result<BaseApiModelEx<CustomerOperationDetail>>& r) { return analysisPayload(r); });
+            [](const ApiOutcome<BaseApiModelEx<CustomerOperationDetail>>& r) { return analysisPayload(r); });
     }));
     slot = entry;
     entry->load();
@@ -42,7 +43,7 @@ std::shared_ptr<MemberTagDetailValue> CustomerAnalysisStore::memberDetail(qint64
     if (auto live = slot.lock()) return live;
     auto entry = share(new MemberTagDetailValue([memberId] {
         return CustomerApi().memberTagDetailGet(memberId).map(
-            [](const Result<BaseApiModelEx<MemberTagDetail>>& r) { return analysisPayload(r); });
+            [](const ApiOutcome<BaseApiModelEx<MemberTagDetail>>& r) { return analysisPayload(r); });
     }));
     slot = entry;
     entry->load();
@@ -54,8 +55,8 @@ std::shared_ptr<RuleConfigValue> CustomerAnalysisStore::ruleConfig() {
     auto entry = share(new RuleConfigValue([] {
         // Both rules are asked at once; the segmentation answer decides first.
         struct Join {
-            std::optional<Result<BaseApiModelEx<CustomerSegmentationRuleConfig>>> segmentation;
-            std::optional<Result<BaseApiModelEx<CustomerBehaviorRuleConfig>>> behaviour;
+            std::optional<ApiOutcome<BaseApiModelEx<CustomerSegmentationRuleConfig>>> segmentation;
+            std::optional<ApiOutcome<BaseApiModelEx<CustomerBehaviorRuleConfig>>> behaviour;
             Promise<Result<CustomerOperationRuleConfig>> done;
             QObject guard;
             void settle() {
@@ -87,8 +88,9 @@ std::shared_ptr<RuleConfigValue> CustomerAnalysisStore::ruleConfig() {
 std::shared_ptr<DefaultNicknameValue> CustomerAnalysisStore::defaultNickname() {
     if (auto live = nickname_.lock()) return live;
     auto entry = share(new DefaultNicknameValue([] {
-        return CustomerApi().customerDefaultNicknameGet().map([](const Result<BaseApiModelEx<QString>>& r) {
-            return Result<QString>(r && r->code == 0 && r->data ? r->data->trimmed() : QString());
+        return CustomerApi().customerDefaultNicknameGet().map([](const ApiOutcome<BaseApiModelEx<QString>>& r) {
+            const auto* a = r.taken();
+            return Result<QString>(a && a->data ? a->data->trimmed() : QString());
         });
     }));
     nickname_ = entry;

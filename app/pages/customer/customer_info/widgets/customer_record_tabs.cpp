@@ -697,6 +697,15 @@ MemberOrderDetailView giftCardView(MemberOrderDrawerSource* source, ProviderScop
     v.done = [held](QWidget*) {
         if (held) held->orderOperated(0);
     };
+    const qint64 id = d.id;
+    v.reread = [held, id] {
+        if (!held) return Future<std::optional<QString>>::ready(std::nullopt);
+        return held->fetch(id, true).map([held, id](bool read) -> std::optional<QString> {
+            if (!read || !held || !held->detail() || held->detail()->id != id) return std::nullopt;
+            const auto& tx = t().customer.giftCardOrderDetail;
+            return held->detail()->state == 10 ? tx.completed : tx.refundSuccess;
+        });
+    };
     return v;
 }
 
@@ -735,6 +744,14 @@ MemberOrderDetailView memberCardView(MemberOrderDrawerSource* source, ProviderSc
     QPointer<MemberCardOrderDetailRp> held(rp);
     v.done = [held](QWidget*) {
         if (held) held->orderOperated(0);
+    };
+    const qint64 id = d.id;
+    v.reread = [held, id] {
+        if (!held) return Future<std::optional<QString>>::ready(std::nullopt);
+        return held->fetch(id, true).map([held, id](bool read) -> std::optional<QString> {
+            if (!read || !held || !held->detail() || held->detail()->id != id) return std::nullopt;
+            return held->detail()->stateText;
+        });
     };
     return v;
 }
@@ -778,6 +795,14 @@ MemberOrderDetailView storedView(MemberOrderDrawerSource* source, ProviderScope*
         KeloNavigator::showToast(panel, t().customer.operationSuccess);
         if (req) req->reset();
         if (KeloScaffold* page = KeloScaffold::of(panel)) page->closeEndDrawer();
+    };
+    QPointer<StoredOrderDetailRp> held(source->stored);
+    v.reread = [held, id] {
+        if (!held) return Future<std::optional<QString>>::ready(std::nullopt);
+        return held->fetch(id).map([held, id](bool read) -> std::optional<QString> {
+            if (!read || !held || !held->state() || held->state()->id != id) return std::nullopt;
+            return held->state()->stateText;
+        });
     };
     return v;
 }

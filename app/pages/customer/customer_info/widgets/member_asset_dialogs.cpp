@@ -276,14 +276,14 @@ void DialogCreditEdit::send() {
     QPointer<DialogCreditEdit> self(this);
     auto sent = send_([&req] { return CustomerApi().creditSend(req); });
     if (!sent) return;
-    sent->then(this, [self, sentOn](const Result<BaseApiModel>& answer) {
+    sent->then(this, [self, sentOn](const ApiOutcome<BaseApiModel>& answer) {
         if (!self) return;
-        if (answer && answer->code == 0) {
+        if (answer.taken()) {
             KeloNavigator::showToast(self, t().customer.creditEdit.success);
             KeloNavigator::pop(self, QVariant(1));
             return;
         }
-        if (answer) return;  // the client has shown the refusal
+        if (answer.refusal()) return;  // the client has shown the refusal
         // Lost: the store may have taken it. Told unknown with the points
         // the store shows now; the next Confirm reads them again first.
         self->lostOn_ = sentOn;
@@ -299,11 +299,12 @@ void DialogCreditEdit::readBack(std::function<void(std::optional<qint64>)> then)
     QPointer<DialogCreditEdit> self(this);
     auto read = send_([this] { return CustomerApi().memberSearch({.memberId = memberId_}, false); });
     if (!read) return;
-    read->then(this, [self, then](const Result<BaseApiModelEx<MemberSearchModel>>& r) {
+    read->then(this, [self, then](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>& r) {
         if (!self) return;
-        if (!r || r->code != 0 || !r->data || r->data->id != self->memberId_) return then(std::nullopt);
-        self->showCredit(r->data->credit);
-        then(r->data->credit);
+        const auto* a = r.taken();
+        if (!a || !a->data || a->data->id != self->memberId_) return then(std::nullopt);
+        self->showCredit(a->data->credit);
+        then(a->data->credit);
     });
 }
 
@@ -472,15 +473,15 @@ void DialogBalanceEdit::ask() {
             const StoreBalanceMemberBalanceStruct sentOn = self->card_;
             auto sent = self->send_([&req] { return CustomerApi().balanceRecharge(req); });
             if (!sent) return;
-            sent->then(self, [self, alertRef, sentOn](const Result<BaseApiModel>& answer) {
+            sent->then(self, [self, alertRef, sentOn](const ApiOutcome<BaseApiModel>& answer) {
                 if (*alertRef) KeloNavigator::pop(*alertRef);
                 if (!self) return;
-                if (answer && answer->code == 0) {
+                if (answer.taken()) {
                     KeloNavigator::showToast(self, t().customer.balanceEdit.success);
                     KeloNavigator::pop(self, QVariant(1));
                     return;
                 }
-                if (answer) return;  // the client has shown the refusal
+                if (answer.refusal()) return;  // the client has shown the refusal
                 // Lost: the store may have taken it. Told unknown with the
                 // account as the store shows it now; the next Confirm reads
                 // it again first.
@@ -501,14 +502,16 @@ void DialogBalanceEdit::readBack(std::function<void(std::optional<StoreBalanceMe
     QPointer<DialogBalanceEdit> self(this);
     auto read = send_([this] { return CustomerApi().memberStoreBalanceListGet({.memberId = memberId_}, false); });
     if (!read) return;
-    read->then(this, [self, then](const Result<BaseApiModelEx<MemberStoreBalanceListModel>>& r) {
+    read->then(this, [self, then](const ApiOutcome<BaseApiModelEx<MemberStoreBalanceListModel>>& r) {
         if (!self) return;
-        if (!r || r->code != 0 || !r->data) return then(std::nullopt);
+        const auto* read = r.taken();
+        if (!read || !read->data) return then(std::nullopt);
         // The account by its id; the general account is the one without.
         std::optional<StoreBalanceMemberBalanceStruct> found;
         const std::optional<qint64> id = self->card_.id;
-        if (!id || (r->data->memberBalanceData.id && *r->data->memberBalanceData.id == *id)) found = r->data->memberBalanceData;
-        for (const auto& a : r->data->list)
+        if (!id || (read->data->memberBalanceData.id && *read->data->memberBalanceData.id == *id))
+            found = read->data->memberBalanceData;
+        for (const auto& a : read->data->list)
             if (id && a.id && *a.id == *id) found = a;
         if (!found) return then(std::nullopt);
         const bool moved = std::abs(found->balance - self->card_.balance) >= 0.005 ||
@@ -684,8 +687,9 @@ QList<QWidget*> DialogStoreBalance::cards() const { return cards_->children(); }
 void DialogStoreBalance::load() {
     QPointer<DialogStoreBalance> self(this);
     CustomerApi().memberStoreBalanceListGet({.memberId = memberId_, .page = 1, .pageSize = 10}).then(this, [self](const auto& r) {
-        if (!self || !r || r->code != 0 || !r->data) return;
-        self->accounts_ = *r->data;
+        const auto* a = r.taken();
+        if (!self || !a || !a->data) return;
+        self->accounts_ = *a->data;
         self->rebuild();
     });
 }

@@ -78,6 +78,17 @@ void finishProfileEdit(QPointer<QWidget> dialog, const MemberEditSuccess& onSucc
     KeloNavigator::pop(dialog, result);
 }
 
+// An edit not taken: the back-end's refusal in its own words (unless the
+// client has shown them), or, lost, that it is not known whether it was
+// saved. An edit sets a value: a second Confirm does no harm.
+void showEditNotTaken(const QWidget* dialog, const ApiOutcome<BaseApiModel>& r, bool clientShowsRefusal = false) {
+    if (const Refusal* no = r.refusal()) {
+        if (!clientShowsRefusal) KeloNavigator::showToast(dialog, no->message);
+        return;
+    }
+    KeloNavigator::showToast(dialog, t().customer.editUnknown);
+}
+
 }  // namespace
 
 qint64 memberEditTargetId(const QWidget* context, std::optional<qint64> memberId) {
@@ -139,10 +150,7 @@ void DialogNameEdit::confirm() {
     CustomerApi().editMemberName({.id = id, .name = value}).then(this, [self, value](const auto& r) {
         if (!self) return;
         self->submitting_ = false;
-        if (!r || r->code != 0) {
-            KeloNavigator::showToast(self, r ? r->msg : QString());
-            return;
-        }
+        if (!r.taken()) return showEditNotTaken(self, r);
         finishProfileEdit(self.data(), self->onSuccess_, {{u"name"_s, value}}, QVariant(1));
     });
 }
@@ -183,10 +191,7 @@ void DialogSexEdit::confirm() {
     CustomerApi().editMemberSex({.id = memberEditTargetId(this, memberId_), .sex = value}).then(this, [self, value](const auto& r) {
         if (!self) return;
         self->submitting_ = false;
-        if (!r || r->code != 0) {
-            KeloNavigator::showToast(self, r ? r->msg : QString());
-            return;
-        }
+        if (!r.taken()) return showEditNotTaken(self, r);
         finishProfileEdit(self.data(), self->onSuccess_, {{u"sex"_s, value}}, QVariant(1));
     });
 }
@@ -257,10 +262,7 @@ void DialogBirthdayEdit::confirm() {
         .editMemberBirthday({.id = memberEditTargetId(this, memberId_), .birthday = value})
         .then(this, [self, value](const auto& r) {
             if (!self) return;
-            if (!r || r->code != 0) {
-                KeloNavigator::showToast(self, r ? r->msg : QString());
-                return;
-            }
+            if (!r.taken()) return showEditNotTaken(self, r);
             finishProfileEdit(self.data(), self->onSuccess_, {{u"birthday"_s, value}}, QVariant(1));
         });
 }
@@ -384,10 +386,7 @@ void DialogLevelEdit::confirm() {
                                                   *running = false;
                                                   if (*alertRef) KeloNavigator::pop(*alertRef);
                                                   if (!self) return;
-                                                  if (!r || r->code != 0) {
-                                                      KeloNavigator::showToast(self, r ? r->msg : QString());
-                                                      return;
-                                                  }
+                                                  if (!r.taken()) return showEditNotTaken(self, r);
                                                   finishProfileEdit(self.data(), self->onSuccess_,
                                                                     {{u"levelName"_s, name}, {u"levelId"_s, levelId}},
                                                                     QVariant());
@@ -484,9 +483,10 @@ DialogMobileEdit::DialogMobileEdit(qint64 memberId, const QString& mobile, Membe
     // The change log, once per opening; a refused answer leaves it empty.
     QPointer<DialogMobileEdit> self(this);
     CustomerApi().brandMemberChangeMobileLogGet(memberId_).then(this, [self](const auto& r) {
-        if (!self || !r || r->code != 0 || !r->data) return;
+        const auto* a = r.taken();
+        if (!self || !a || !a->data) return;
         QList<QVariantMap> rows;
-        for (const BrandMemberChangeMobileLogItem& e : r->data->list)
+        for (const BrandMemberChangeMobileLogItem& e : a->data->list)
             rows << QVariantMap{{u"id"_s, e.id},          {u"oldValue"_s, e.oldValue},
                                 {u"newValue"_s, e.newValue}, {u"createTime"_s, e.createTime},
                                 {u"fromChannel"_s, e.fromChannel}, {u"operator"_s, e.operatorName},
@@ -512,7 +512,8 @@ void DialogMobileEdit::confirm() {
 void DialogMobileEdit::send() {
     QPointer<DialogMobileEdit> self(this);
     CustomerApi().brandMemberChangeMobile({.id = memberId_, .mobile = newMobile_}).then(this, [self](const auto& r) {
-        if (!self || !r || r->code != 0) return;  // the client has shown the refusal
+        if (!self) return;
+        if (!r.taken()) return showEditNotTaken(self, r, true);  // the client has shown a refusal
         auto close = [self] {
             if (!self) return;
             KeloNavigator::showToast(self, t().customer.mobileEdit.success);
@@ -594,13 +595,9 @@ void DialogBlacklistEdit::submit() {
             self->submitting_ = false;
             self->refresh();
         };
-        if (!r) {
-            KeloNavigator::showToast(self, t().feedback.unknownError);
-            done();
-            return;
-        }
-        if (r->code != 0) {
-            KeloNavigator::showToast(self, r->msg);
+        if (!r.taken()) {
+            // The dialog words the refusal as before, over the client's toast.
+            showEditNotTaken(self, r);
             done();
             return;
         }
@@ -628,14 +625,15 @@ Future<DialogResult> openMemberLevelDialog(const QWidget* context, const MemberS
     QPointer<QWidget> ctx(const_cast<QWidget*>(context));
     CustomerApi().memberLevelListGet().then(ctx.data(), [ctx, member, onSuccess, done](const auto& r) {
         if (!ctx) return done.resolve(std::nullopt);
-        if (!r || r->code != 0 || !r->data) {
-            KeloNavigator::showToast(ctx, r ? r->msg : QString());
+        const auto* a = r.taken();
+        if (!a || !a->data) {
+            KeloNavigator::showToast(ctx, r.answer() ? r.answer()->msg : QString());
             return done.resolve(std::nullopt);
         }
         std::optional<MemberLevelListItem> current;
-        for (const MemberLevelListItem& l : r->data->list)
+        for (const MemberLevelListItem& l : a->data->list)
             if (l.id == member.levelId) current = l;
-        auto* dialog = new DialogLevelEdit(r->data->list, current, member.id, onSuccess);
+        auto* dialog = new DialogLevelEdit(a->data->list, current, member.id, onSuccess);
         showEditDialog(ctx, dialog).then(ctx.data(), [done](DialogResult d) { done.resolve(d); });
     });
     return done.future();

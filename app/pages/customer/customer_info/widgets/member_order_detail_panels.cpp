@@ -2,6 +2,7 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "pages/customer/lists/member_order_details.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/format/currency_format.h"
@@ -434,23 +435,59 @@ void MemberOrderDetailPanel::rebuild() {
 }
 
 void MemberOrderDetailPanel::operate() {
-    if (!view_.request) return;
+    if (!view_.request || sending_) return;
+    if (!lostOrder_.isEmpty() && lostOrder_ == view_.orderNo && view_.reread) {
+        // The last operation on it may have been made: the order is read before anything goes.
+        sending_ = true;
+        QPointer<MemberOrderDetailPanel> self(this);
+        const QString orderNo = view_.orderNo;
+        view_.reread().then(this, [self, orderNo](const std::optional<QString>& state) {
+            if (!self) return;
+            self->sending_ = false;
+            if (!state) return tellMemberOrderRefundUnknown(std::nullopt);
+            self->lostOrder_.clear();
+            const MemberOrderDetailView& now = self->view_;
+            if (now.orderNo == orderNo && now.footer && !now.button.isEmpty() && now.request) return self->ask();
+            tellMemberOrderRefundUnknown(state, true);
+        });
+        return;
+    }
+    ask();
+}
+
+void MemberOrderDetailPanel::ask() {
     QPointer<MemberOrderDetailPanel> self(this);
     auto alertRef = std::make_shared<QPointer<QWidget>>();
     const auto request = view_.request;
     const auto done = view_.done;
+    const auto reread = view_.reread;
+    const QString orderNo = view_.orderNo;
     auto* alert = new KeloAlertCustom(
         {.title = view_.confirmTitle, .content = QString(), .height = 152},
-        {.onConfirm = [self, alertRef, request, done] {
+        {.onConfirm = [self, alertRef, request, done, reread, orderNo] {
             // One refund however often Confirm is tapped while it is sent.
             if (!self || self->sending_) return;
             self->sending_ = true;
-            request().then(self, [self, alertRef, done](const Result<BaseApiModel>& r) {
+            request().then(self, [self, alertRef, done, reread, orderNo](const ApiOutcome<BaseApiModel>& r) {
                 if (*alertRef) KeloNavigator::pop(*alertRef);
                 if (!self) return;
+                if (r.unknown()) {
+                    // The money may be back: told unknown with the order as
+                    // the store shows it; the next tap reads it first.
+                    self->lostOrder_ = orderNo;
+                    if (!reread) {
+                        self->sending_ = false;
+                        return tellMemberOrderRefundUnknown(std::nullopt);
+                    }
+                    reread().then(self, [self](const std::optional<QString>& state) {
+                        if (self) self->sending_ = false;
+                        tellMemberOrderRefundUnknown(state);
+                    });
+                    return;
+                }
                 self->sending_ = false;
-                if (!r || r->code != 0) {
-                    KeloNavigator::showToast(self, r ? r->msg : t().feedback.unknownError);
+                if (const Refusal* no = r.refusal()) {
+                    KeloNavigator::showToast(self, no->message);
                     return;
                 }
                 if (done) done(self);

@@ -10,6 +10,7 @@
 // MemberPanelRow) and the footer's button, so a scroll place and a press in
 // them go on.
 #include "pages/customer/apis/customer_list_models.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/result.h"
@@ -74,8 +75,12 @@ struct MemberOrderDetailView {
     bool footer = false;
     QString button;  // empty: the footer bar without a button
     QString confirmTitle;
-    std::function<Future<Result<BaseApiModel>>()> request;
+    std::function<Future<ApiOutcome<BaseApiModel>>()> request;
     std::function<void(QWidget* panel)> done;
+    // Reads the order again into its holder (the panel follows it) and
+    // answers its state as the store shows it; none: not read. Run when the
+    // operation's answer was lost, and before the next operation of it.
+    std::function<Future<std::optional<QString>>()> reread;
 };
 
 // The member-card operation's word by purchase type ("" for none or unknown).
@@ -92,8 +97,11 @@ public:
     void rebuild();
 
 private:
+    void ask();
+
     std::function<MemberOrderDetailView()> make_;
     MemberOrderDetailView view_;
+    QString lostOrder_;  // the order (its number) whose operation's answer was lost
     KeloNoData* empty_ = nullptr;
     QWidget* content_ = nullptr;
     KeloKeyedChildren* leftRows_ = nullptr;

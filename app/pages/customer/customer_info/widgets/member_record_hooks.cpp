@@ -36,7 +36,7 @@ void installMemberRecordDialogs(ProviderScope& scope) {
         if (!refresh)
             refresh = [info, id = member.id]() -> Future<bool> {
                 if (!info || info->member().id != id) return Future<bool>::ready(false);
-                return info->memberSearch(std::nullopt, std::nullopt, id).map([](const auto& r) { return r && r->code == 0; });
+                return info->memberSearch(std::nullopt, std::nullopt, id).map([](const auto& r) { return r.taken() != nullptr; });
             };
         auto show = [context](QWidget* dialog) { return toDialogResult(KeloNavigator::showDialog(context, dialog)); };
         switch (kind) {

@@ -57,7 +57,7 @@ void BM_AppendTwentyToTwoThousand(benchmark::State& s) {
             const Envelope& page = firstDone ? next : first;
             firstDone = true;
             q.pageSize = 20;
-            return kelo::Future<kelo::Result<Envelope>>::ready(page);
+            return kelo::Future<kelo::ApiOutcome<Envelope>>::ready(kelo::ApiOutcome<Envelope>::taken(page));
         });
         benchLoad(list);
         // The next page is the 101st of 20: 2,000 rows in, more to come.

@@ -8,9 +8,10 @@ namespace kelo {
 Future<bool> SupportPaymentRp::fetch() {
     Promise<bool> out;
     MemberDepositApi().supportPaymentMethodGet().then(
-        this, [this, out](const Result<BaseApiModelEx<SupportPaymentMethod>>& r) {
-            const bool ok = r && r->code == 0;
-            if (ok) setState(r->data.value_or(SupportPaymentMethod{}));
+        this, [this, out](const ApiOutcome<BaseApiModelEx<SupportPaymentMethod>>& r) {
+            const auto* a = r.taken();
+            const bool ok = a != nullptr;
+            if (ok) setState(a->data.value_or(SupportPaymentMethod{}));
             out.resolve(ok);
         });
     return out.future();

@@ -32,9 +32,10 @@ MemberCard::MemberCard(Parts parts, MemberSaleServices services, TimerSource& ti
 Future<bool> MemberCard::fetch(qint64 id) {
     memberId = id;
     Promise<bool> out;
-    api_.memberCardListGet(id).then(this, [this, out](const Result<BaseApiModelEx<MemberCardInfoResp>>& r) {
-        if (!r || r->code != 0) return out.resolve(false);
-        setState(r->data ? r->data->list : QList<AssistantMemberCardListItem>{});
+    api_.memberCardListGet(id).then(this, [this, out](const ApiOutcome<BaseApiModelEx<MemberCardInfoResp>>& r) {
+        const auto* a = r.taken();
+        if (!a) return out.resolve(false);
+        setState(a->data ? a->data->list : QList<AssistantMemberCardListItem>{});
         if (!state().isEmpty() && parts_.detail) parts_.detail->fetch(state().front().id);
         out.resolve(true);
     });
@@ -68,7 +69,7 @@ void MemberCard::handleCardSubmit(const QWidget* context, const QString& payKey)
     sale.customPayType = [this] { return selectedCustomPayType; };
     sale.submit = [this, payKey, cardId, canRenew = detail.canRenew, print]() {
         return api_.cardOrderSubmit(memberId, cardId, payKey == memberPayWay::cash, canRenew, print, selectedCustomPayType)
-            .map([](const Result<qint64>& id) { return memberSaleSubmitted(id); });
+            .map([](const ApiOutcome<qint64>& id) { return memberSaleSubmitted(id); });
     };
     const QString mobile = memberMobile ? memberMobile() : QString();
     QString title;
@@ -93,12 +94,13 @@ Future<bool> MemberCardDetailRp::fetch(qint64 cardId) {
     isFetching_ = true;
     Promise<bool> out;
     api_.memberCardDetailGet(cardId, memberId ? memberId() : 0)
-        .then(this, [this, out, cardId](const Result<BaseApiModelEx<AssistantMemberCardDetailResp>>& r) {
-            if (!r || r->code != 0 || !r->data) {
+        .then(this, [this, out, cardId](const ApiOutcome<BaseApiModelEx<AssistantMemberCardDetailResp>>& r) {
+            const auto* a = r.taken();
+            if (!a || !a->data) {
                 isFetching_ = false;
                 return out.resolve(false);
             }
-            detail_ = *r->data;
+            detail_ = *a->data;
             QList<GiveCouponMonthCouponRules> rules = detail_.giveCouponMonthCouponRules.value_or(
                 QList<GiveCouponMonthCouponRules>{});
             detail_.giveCouponMonthCouponRules = rules;
@@ -125,9 +127,10 @@ Future<bool> MemberCardDetailRp::fetch(qint64 cardId) {
 Future<bool> MemberCardDetailRp::getCouponListByIdFn(const QList<qint64>& couponIds) {
     Promise<bool> out;
     couponApi_.getCouponListById(couponIds).then(
-        this, [this, out](const Result<BaseApiModelEx<BrandCouponListByIdsResp>>& r) {
-            if (!r || r->code != 0) return out.resolve(false);
-            const QList<CouponListItem> coupons = r->data ? r->data->list : QList<CouponListItem>{};
+        this, [this, out](const ApiOutcome<BaseApiModelEx<BrandCouponListByIdsResp>>& r) {
+            const auto* a = r.taken();
+            if (!a) return out.resolve(false);
+            const QList<CouponListItem> coupons = a->data ? a->data->list : QList<CouponListItem>{};
             if (detail_.giveCouponMonthCouponRules) {
                 for (GiveCouponMonthCouponRules& rule : *detail_.giveCouponMonthCouponRules) {
                     for (const CouponListItem& c : coupons) {

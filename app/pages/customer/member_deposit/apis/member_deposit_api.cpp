@@ -11,26 +11,35 @@ using namespace Qt::StringLiterals;
 
 const QString kDepositInfo = u"api/store/v1/assistant/member/assistantMemberBalance"_s;
 const QString kCustomReward = u"api/store/v1/assistant/member/assistantMemberCustomBalanceReward"_s;
-const QString kDepositSubmit = u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s;
-const QString kDepositPay = u"api/store/v1/assistant/member/assistantBalanceOrderPay"_s;
+// Only the order its answer names settles a top-up: lost, the member's
+// stored orders new since are listed and the sale stays unknown until a tap
+// reads them again.
+const StoreChange kDepositSubmit{
+    KeloHttpMethod::post, u"api/store/v1/assistant/member/assistantMemberSubmitBalance"_s, Settle::byReturnedId,
+    u"the order id the answer brings; lost, the member's stored orders new since are shown and read again before "
+    u"the next tap sends"_s};
+// Paid for the order the submit returned: its pay status, asked by that id, settles it.
+const StoreChange kDepositPay{KeloHttpMethod::post, u"api/store/v1/assistant/member/assistantBalanceOrderPay"_s,
+                              Settle::byReturnedId,
+                              u"the pay status of the order its submit returned, polled by that id; never paid twice"_s};
 const QString kDepositPayCheck = u"api/store/v1/assistant/member/assistantCheckBalanceOrder"_s;
 const QString kSupportPayment = u"api/store/v1/assistant/member/assistantPayBalancePayment"_s;
 
 }  // namespace
 
-Future<Result<BaseApiModelEx<MemberDepositInfoResp>>> MemberDepositApi::memberDepositInfoGet(qint64 memberId) const {
-    return legacyApiCall<BaseApiModelEx<MemberDepositInfoResp>>(kDepositInfo, KeloHttpMethod::get, {},
+Future<ApiOutcome<BaseApiModelEx<MemberDepositInfoResp>>> MemberDepositApi::memberDepositInfoGet(qint64 memberId) const {
+    return apiCall<BaseApiModelEx<MemberDepositInfoResp>>(kDepositInfo, KeloHttpMethod::get, {},
                                                           {{u"memberId"_s, Json(memberId)}});
 }
 
-Future<Result<BaseApiModelEx<AssistantBalanceStoredItem>>> MemberDepositApi::memberCustomBalanceRewardGet(
+Future<ApiOutcome<BaseApiModelEx<AssistantBalanceStoredItem>>> MemberDepositApi::memberCustomBalanceRewardGet(
     qint64 memberId, double customBalancePrice) const {
-    return legacyApiCall<BaseApiModelEx<AssistantBalanceStoredItem>>(
+    return apiCall<BaseApiModelEx<AssistantBalanceStoredItem>>(
         kCustomReward, KeloHttpMethod::get, {},
         {{u"memberId"_s, Json(memberId)}, {u"customBalancePrice"_s, Json(customBalancePrice)}}, false);
 }
 
-Future<Result<qint64>> MemberDepositApi::depositOrderSubmit(
+Future<ApiOutcome<qint64>> MemberDepositApi::depositOrderSubmit(
     qint64 memberId, qint64 id, bool cash, bool print, qint64 customPayType, double customBalancePrice,
     qint64 customRewardMode, const std::optional<CustomBalanceDiyReward>& customBalanceDiyReward) const {
     // Unlike the card submit, both switches travel as booleans here.
@@ -47,18 +56,18 @@ Future<Result<qint64>> MemberDepositApi::depositOrderSubmit(
     return submitMemberSaleOrder(kDepositSubmit, body);
 }
 
-Future<Result<OrderPayInterface>> MemberDepositApi::depositOrderPay(const Json::Object& params) const {
-    // Sent once: a resend would charge twice; a lost answer fails the call.
+Future<ApiOutcome<OrderPayInterface>> MemberDepositApi::depositOrderPay(const Json::Object& params) const {
+    // A lost answer is unknown: the order's status tells, never a second pay call.
     return payMemberSaleOnce(kDepositPay, Json(params));
 }
 
-Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>> MemberDepositApi::depositOrderPayCheck(
+Future<ApiOutcome<BaseApiModelEx<DepositOrderStatusCheck>>> MemberDepositApi::depositOrderPayCheck(
     const Json::Object& params) const {
-    return legacyApiCall<BaseApiModelEx<DepositOrderStatusCheck>>(kDepositPayCheck, KeloHttpMethod::get, {}, params);
+    return apiCall<BaseApiModelEx<DepositOrderStatusCheck>>(kDepositPayCheck, KeloHttpMethod::get, {}, params);
 }
 
-Future<Result<BaseApiModelEx<SupportPaymentMethod>>> MemberDepositApi::supportPaymentMethodGet(qint64 from) const {
-    return legacyApiCall<BaseApiModelEx<SupportPaymentMethod>>(kSupportPayment, KeloHttpMethod::get, {},
+Future<ApiOutcome<BaseApiModelEx<SupportPaymentMethod>>> MemberDepositApi::supportPaymentMethodGet(qint64 from) const {
+    return apiCall<BaseApiModelEx<SupportPaymentMethod>>(kSupportPayment, KeloHttpMethod::get, {},
                                                          {{u"from"_s, Json(from)}});
 }
 

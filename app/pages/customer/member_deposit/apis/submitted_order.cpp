@@ -1,7 +1,6 @@
 #include "pages/customer/member_deposit/apis/submitted_order.h"
 
 #include "request/api_call.h"
-#include "request/kelo_http_manager.h"
 #include "utils/json/model_def.h"
 
 namespace kelo {
@@ -30,30 +29,28 @@ Result<qint64> submittedOrderId(const std::optional<Json>& answer) {
     return id;
 }
 
-Future<Result<OrderPayInterface>> payMemberSaleOnce(const QString& path, const Json& body) {
-    using namespace Qt::StringLiterals;
-    return KeloHttpManager::instance()
-        .requestOutcome(path, KeloHttpMethod::post, body, {}, false)
-        .map([path](const HttpOutcome& outcome) -> Result<OrderPayInterface> {
-            if (!outcome.answered) {
-                const Json* msg = outcome.body ? outcome.body->find(u"msg") : nullptr;
-                return Error::io(msg && msg->isString() ? msg->toString() : u"pay call: no answer"_s);
-            }
-            return readAnswerBody<OrderPayInterface>(path, outcome.body);
-        });
+namespace {
+
+// The submit's envelope read for its order id.
+struct SubmittedOrderAnswer {
+    qint64 orderId = 0;
+    static Result<SubmittedOrderAnswer> fromJson(const Json& answer) {
+        Result<qint64> id = submittedOrderId(answer);
+        if (!id) return id.error();
+        return SubmittedOrderAnswer{*id};
+    }
+};
+
+}  // namespace
+
+Future<ApiOutcome<OrderPayInterface>> payMemberSaleOnce(const StoreChange& change, const Json& body) {
+    return apiChange<OrderPayInterface>(change, body, {}, false);
 }
 
-Future<Result<qint64>> submitMemberSaleOrder(const QString& path, const Json& body) {
-    using namespace Qt::StringLiterals;
-    return KeloHttpManager::instance()
-        .requestOutcome(path, KeloHttpMethod::post, body, {}, true)
-        .map([path](const HttpOutcome& outcome) -> Result<qint64> {
-            // The client's map of a failure is no answer of the back-end's.
-            if (!outcome.answered) return Error::type(u"order submit: no answer"_s);
-            Result<qint64> id = submittedOrderId(outcome.body);
-            if (!id) logUnreadableAnswer(path, id.error());
-            return id;
-        });
+Future<ApiOutcome<qint64>> submitMemberSaleOrder(const StoreChange& change, const Json& body) {
+    return apiChange<SubmittedOrderAnswer>(change, body).map([](const ApiOutcome<SubmittedOrderAnswer>& r) {
+        return r.mapAnswer([](const SubmittedOrderAnswer& a) { return a.orderId; });
+    });
 }
 
 }  // namespace kelo

@@ -182,7 +182,8 @@ struct Polling {
                                     BaseApiModelEx<DepositOrderStatusCheck> r;
                                     r.code = 0;
                                     r.data = DepositOrderStatusCheck{.payFinish = false};
-                                    return Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>>::ready(r);
+                                    return Future<ApiOutcome<BaseApiModelEx<DepositOrderStatusCheck>>>::ready(
+                                        ApiOutcome<BaseApiModelEx<DepositOrderStatusCheck>>::taken(r));
                                 }},
                            {},
                            clock};

@@ -70,11 +70,12 @@ void MemberDepositNotifier::reset() {
 
 Future<bool> MemberDepositNotifier::handleMemberDepositLsGet() {
     Promise<bool> out;
-    api_.memberDepositInfoGet(memberId).then(this, [this, out](const Result<BaseApiModelEx<MemberDepositInfoResp>>& r) {
-        if (!r || r->code != 0) return out.resolve(false);
-        const MemberDepositInfoResp data = r->data.value_or(MemberDepositInfoResp{});
+    api_.memberDepositInfoGet(memberId).then(this, [this, out](const ApiOutcome<BaseApiModelEx<MemberDepositInfoResp>>& r) {
+        const auto* a = r.taken();
+        if (!a) return out.resolve(false);
+        const MemberDepositInfoResp data = a->data.value_or(MemberDepositInfoResp{});
         memberDepositLs_ = data.list;
-        customRule_ = r->data ? data.balanceCustomRule : startRule();
+        customRule_ = a->data ? data.balanceCustomRule : startRule();
         if (!memberDepositLs_.isEmpty()) {
             const AssistantBalanceStoredItem first = memberDepositLs_.front();
             selectedDepositId_ = first.id;
@@ -96,9 +97,10 @@ void MemberDepositNotifier::handleMemberDepositLsUpdate() {
 
 Future<bool> MemberDepositNotifier::handleSupportPaymentMethodGet() {
     Promise<bool> out;
-    api_.supportPaymentMethodGet(1).then(this, [this, out](const Result<BaseApiModelEx<SupportPaymentMethod>>& r) {
-        if (!r || r->code != 0) return out.resolve(false);
-        supportPayment_ = r->data.value_or(SupportPaymentMethod{});
+    api_.supportPaymentMethodGet(1).then(this, [this, out](const ApiOutcome<BaseApiModelEx<SupportPaymentMethod>>& r) {
+        const auto* a = r.taken();
+        if (!a) return out.resolve(false);
+        supportPayment_ = a->data.value_or(SupportPaymentMethod{});
         emit changed();
         out.resolve(true);
     });
@@ -181,13 +183,14 @@ Future<bool> MemberDepositNotifier::handleDepositCustomPrice(double amount) {
     handleMemberDepositLsUpdate();
     Promise<bool> out;
     api_.memberCustomBalanceRewardGet(memberId, amount)
-        .then(this, [this, out, amount](const Result<BaseApiModelEx<AssistantBalanceStoredItem>>& r) {
+        .then(this, [this, out, amount](const ApiOutcome<BaseApiModelEx<AssistantBalanceStoredItem>>& r) {
+            const auto* a = r.taken();
             // An answer for an amount no longer chosen changes nothing.
-            if (!r || r->code != 0 || !r->data || selectedDepositId_ != kCustomTierId || depositPrice_ != amount)
+            if (!a || !a->data || selectedDepositId_ != kCustomTierId || depositPrice_ != amount)
                 return out.resolve(false);
-            depositFrozenPrice_ = r->data->frozenPrice;
+            depositFrozenPrice_ = a->data->frozenPrice;
             handleMemberDepositLsUpdate();
-            handleDepositReward(*r->data);
+            handleDepositReward(*a->data);
             out.resolve(true);
         });
     return out.future();
@@ -241,10 +244,11 @@ Future<bool> MemberDepositNotifier::handleCustomCouponLsGet() {
     req.sendType = 4;
     req.storeId = -999;
     Promise<bool> out;
-    couponApi_.couponListGet(req).then(this, [this, out](const Result<BaseApiModelEx<CouponInfoResp>>& r) {
+    couponApi_.couponListGet(req).then(this, [this, out](const ApiOutcome<BaseApiModelEx<CouponInfoResp>>& r) {
+        const auto* a = r.taken();
         customCouponLoading_ = false;
-        const bool ok = r && r->code == 0;
-        customCouponLs_ = ok && r->data ? r->data->list : QList<AssistantCouponListItem>{};
+        const bool ok = a != nullptr;
+        customCouponLs_ = ok && a->data ? a->data->list : QList<AssistantCouponListItem>{};
         emit changed();
         out.resolve(ok);
     });
@@ -352,7 +356,7 @@ void MemberDepositNotifier::handleDepositSubmit(const QWidget* context, const QS
     sale.submit = [this, payWay, tierId, print, customPrice, mode, reward]() {
         return api_.depositOrderSubmit(memberId, tierId, payWay == memberPayWay::cash, print, selectedCustomPayType_,
                                        customPrice, mode, reward)
-            .map([](const Result<qint64>& id) { return memberSaleSubmitted(id); });
+            .map([](const ApiOutcome<qint64>& id) { return memberSaleSubmitted(id); });
     };
     const QString mobile = memberMobile ? memberMobile() : QString();
     if (!mobile.isEmpty()) {

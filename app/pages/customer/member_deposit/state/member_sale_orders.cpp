@@ -22,18 +22,20 @@ constexpr qint64 kCardRenewed = 1;
 
 }  // namespace
 
-MemberSaleSubmitted memberSaleSubmitted(const Result<qint64>& orderId) {
-    if (!orderId) return {};
-    return {.orderId = *orderId, .refused = *orderId <= 0};
+MemberSaleSubmitted memberSaleSubmitted(const ApiOutcome<qint64>& orderId) {
+    if (const qint64* id = orderId.taken()) return {.orderId = *id};
+    if (orderId.refusal()) return {.refused = true};
+    return {.told = orderId.unknown()->told};
 }
 
 Future<MemberSaleListedOrders> memberTopUpOrders(const QString& mobile, double amount) {
     StoredOrderListReq req = StoredOrderListReq::initial(Clock::now(), mobile);
     return CustomerApi().storedOrderListGet(req).map(
-        [amount](const Result<BaseApiModelEx<StoredOrderListModel>>& r) -> MemberSaleListedOrders {
-            if (!r || r->code != 0 || !r->data) return std::nullopt;
+        [amount](const ApiOutcome<BaseApiModelEx<StoredOrderListModel>>& r) -> MemberSaleListedOrders {
+            const auto* a = r.taken();
+            if (!a || !a->data) return std::nullopt;
             QList<MemberSaleListedOrder> out;
-            for (const StoredOrderListItem& o : r->data->list)
+            for (const StoredOrderListItem& o : a->data->list)
                 out.append({.id = o.id,
                             .likeThisSale = sameMoney(o.payPrice, amount),
                             .shown = t().customer.memberSalePay.listedTopUp(o.orderNo, money(o.payPrice), o.payTypeText,
@@ -45,10 +47,11 @@ Future<MemberSaleListedOrders> memberTopUpOrders(const QString& mobile, double a
 Future<MemberSaleListedOrders> memberCardOrders(const QString& mobile, const MemberCardSaleShape& shape) {
     MemberCardOrderListReq req = MemberCardOrderListReq::initial(Clock::now(), mobile);
     return CustomerApi().memberCardOrderListGet(req).map(
-        [shape](const Result<BaseApiModelEx<MemberCardOrderListModel>>& r) -> MemberSaleListedOrders {
-            if (!r || r->code != 0 || !r->data) return std::nullopt;
+        [shape](const ApiOutcome<BaseApiModelEx<MemberCardOrderListModel>>& r) -> MemberSaleListedOrders {
+            const auto* a = r.taken();
+            if (!a || !a->data) return std::nullopt;
             QList<MemberSaleListedOrder> out;
-            for (const MemberCardOrderListItem& o : r->data->list) {
+            for (const MemberCardOrderListItem& o : a->data->list) {
                 const bool like = sameMoney(o.payPrice, shape.price) && o.memberCardTitle == shape.title &&
                                   o.getType == (shape.renew ? kCardRenewed : kCardBought);
                 out.append({.id = o.id,

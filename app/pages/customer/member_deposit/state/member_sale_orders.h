@@ -7,16 +7,16 @@
 //
 //   sale.listedOrders = [mobile, amount] { return memberTopUpOrders(mobile, amount); };
 #include "pages/customer/member_deposit/state/member_sale_pay_flow.h"
+#include "request/api_outcome.h"
 #include "utils/future.h"
-#include "utils/result.h"
 
 #include <QString>
 
 namespace kelo {
 
-// A submit's outcome from the id the member-sale API answers: an id, the
-// back-end's refusal (0), or a lost answer (an error).
-MemberSaleSubmitted memberSaleSubmitted(const Result<qint64>& orderId);
+// A submit's outcome as the member-sale API answers it: taken with the new
+// order's id, refused, or unknown (neither).
+MemberSaleSubmitted memberSaleSubmitted(const ApiOutcome<qint64>& orderId);
 
 // The member's top-up orders; like the sale: paying `amount`.
 Future<MemberSaleListedOrders> memberTopUpOrders(const QString& mobile, double amount);

@@ -250,11 +250,12 @@ void MemberSalePayFlow::askUnpaidFirst(const QPointer<const QWidget>& context, S
     if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
     config_.check(checkParams(sale.memberId, kept, true))
         .then(this, [this, context, sale, run, kept, sameSale, unknown](
-                        const Result<BaseApiModelEx<DepositOrderStatusCheck>>& r) {
+                        const ApiOutcome<BaseApiModelEx<DepositOrderStatusCheck>>& r) {
             if (Navigator* n = Global::navigator()) n->hideLoading();
             if (run != sale_) return;  // reset meanwhile
-            if (!r || r->code != 0) return unknown();
-            if (!(r->data && r->data->payFinish)) return submitNow(context, sale, run, std::nullopt);
+            const auto* a = r.taken();
+            if (!a) return unknown();
+            if (!(a->data && a->data->payFinish)) return submitNow(context, sale, run, std::nullopt);
             if (unpaidOrderId_ == kept) forgetUnpaidOrder();
             if (!sameSale) {
                 // Paid late for another sale: this one is still to be taken,
@@ -321,6 +322,7 @@ void MemberSalePayFlow::submitListed(const QPointer<const QWidget>& ctx, Sale sa
         if (done.refused || !counter) {
             if (Navigator* n = Global::navigator()) n->hideLoading();
             isSubmitting_ = false;
+            if (!done.refused) toast(done.told);
             tellLatePaid();
             return;
         }
@@ -443,7 +445,7 @@ void MemberSalePayFlow::payOnline(const QPointer<const QWidget>& context, const 
         req.payments = sale.payments;
         req.payType = sale.payments.front();
         PayCall pay = config_.pay;
-        req.switchPayFn = [pay](const Json::Object& p) { return pay(p); };
+        req.switchPayFn = [pay](const Json::Object& p) { return outcomeEnvelope(pay(p)); };
         dialogs_->qrPay(std::move(req)).then(this, [this, run](const std::optional<PayStatus>& s) {
             // The dialog of a sale that was reset meanwhile changes nothing.
             if (run == sale_) dialogClosed(s);
@@ -471,24 +473,26 @@ Future<PayResult> MemberSalePayFlow::orderPay(const Json::Object& params) {
         return out.future();
     }
     const bool qr = valueOf(params, u"payMethod"_s).toInt() == 0;
-    config_.pay(params).then(this, [this, out, qr](const Result<OrderPayInterface>& r) {
-        if (!r && !qr) {
+    config_.pay(params).then(this, [this, out, qr](const ApiOutcome<OrderPayInterface>& r) {
+        if (const Unknown* lost = r.unknown(); lost && !qr) {
             // The scanned code's payment may have gone through: its status
             // is polled as for a customer still paying, never paid again.
-            qCWarning(lcMemberSalePay) << "a scanned code's pay answer was lost:" << r.error().message;
+            qCWarning(lcMemberSalePay) << "a scanned code's pay answer was lost:" << lost->told;
             timers_.singleShot(kReleaseAfterPayMs, this, [this] { isSubmitting_ = false; });
             out.resolve({PayStatus::loading, std::nullopt});
             return;
         }
-        if (!r || r->code != 0) {
+        const OrderPayInterface* paid = r.taken();
+        if (!paid) {
             isSubmitting_ = false;
-            const QString msg = r ? r->msg : r.error().message;
+            const Refusal* no = r.refusal();
+            const QString msg = no ? no->message : r.unknown()->told;
             // The QR path has no dialog to show a refusal: the toast is all the cashier sees.
-            if ((r && config_.toastRefusedPay && r->code == 400000) || qr) toast(msg);
+            if ((no && config_.toastRefusedPay && no->code == 400000) || qr) toast(msg);
             out.resolve({PayStatus::failed, msg});
             return;
         }
-        payModel_ = r->data.value_or(OrderPayModel{});
+        payModel_ = paid->data.value_or(OrderPayModel{});
         timers_.singleShot(kReleaseAfterPayMs, this, [this] { isSubmitting_ = false; });
         out.resolve({PayStatus::loading, std::nullopt});
     });
@@ -500,14 +504,17 @@ void MemberSalePayFlow::statusCheck(const Json::Object& checkParams, PayCheckCal
     QPointer<MemberSalePayFlow> self(this);
     auto one = [self, check, checkParams]() -> Future<Result<PayCheckAnswer>> {
         if (!check) return Future<Result<PayCheckAnswer>>::ready(Error::type(u"no status check"_s));
-        return check(checkParams).map([self, checkParams](const Result<BaseApiModelEx<DepositOrderStatusCheck>>& r)
+        return check(checkParams).map([self, checkParams](const ApiOutcome<BaseApiModelEx<DepositOrderStatusCheck>>& r)
                                           -> Result<PayCheckAnswer> {
-            if (!r) {
-                if (self) self->report(u"支付状态轮询回调异常"_s, r.error().message, checkParams);
-                return r.error();
+            if (const Unknown* lost = r.unknown()) {
+                // No answer is no word on the payment: the poll asks again.
+                if (self) self->report(u"支付状态轮询回调异常"_s, lost->told, checkParams);
+                return Error::io(lost->told);
             }
+            if (const Refusal* no = r.refusal()) return PayCheckAnswer{.code = no->code, .msg = no->message};
             // Code 0 without data: not paid yet, the poll goes on.
-            return PayCheckAnswer{.code = r->code, .msg = r->msg, .payFinish = r->data ? r->data->payFinish : false};
+            const auto* a = r.taken();
+            return PayCheckAnswer{.code = 0, .msg = a->msg, .payFinish = a->data ? a->data->payFinish : false};
         });
     };
     poller_.start(one, [this, checkParams, checkCb](PayPollEnd end, const std::optional<PayResult>& result) {

@@ -33,11 +33,13 @@
 //   flow.setPayDialogs(&dialogs);             // the page's scan and QR dialogs
 //   flow.start(page, {.payWay = u"cash"_s, .memberId = id, .amount = 50, .saleKey = key, .moneyKey = key,
 //                     .submit = [..] { return api.submit(..); }, .listedOrders = [..] { .. }});
+#include "pages/customer/apis/envelope_outcome.h"
 #include "pages/customer/member_deposit/apis/member_deposit_models.h"
 #include "pages/settlement/apis/order_submit_models.h"
 #include "pages/settlement/flow/pay_dialogs.h"
 #include "pages/settlement/flow/pay_status_poller.h"
 #include "pages/settlement/flow/timer_source.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
@@ -89,6 +91,8 @@ struct MemberSaleServices {
 struct MemberSaleSubmitted {
     qint64 orderId = 0;
     bool refused = false;
+    // A lost answer: what the cashier is told of the failure itself.
+    QString told;
 };
 
 // One order of the member's as the store lists it: its id, whether it is
@@ -136,9 +140,10 @@ MemberSaleServices memberSaleAppServices(ProviderScope* scope);
 class MemberSalePayFlow : public QObject {
     Q_OBJECT
 public:
-    using PayCall = std::function<Future<Result<OrderPayInterface>>(const Json::Object& params)>;
+    // A road that still answers with the envelope is read through envelopeOutcome().
+    using PayCall = std::function<Future<ApiOutcome<OrderPayInterface>>(const Json::Object& params)>;
     using CheckCall =
-        std::function<Future<Result<BaseApiModelEx<DepositOrderStatusCheck>>>(const Json::Object& params)>;
+        std::function<Future<ApiOutcome<BaseApiModelEx<DepositOrderStatusCheck>>>(const Json::Object& params)>;
 
     struct Config {
         PayCall pay;

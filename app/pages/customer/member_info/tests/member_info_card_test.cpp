@@ -2,6 +2,7 @@
 // the corner tag, the name's room, the five assets, the strategy rows and
 // their confirmation, the sale buttons by screen, and a card that follows
 // its holder's member alone.
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/customer/customer_360/state/customer_analysis_store.h"
 #include "support/cashier.h"
@@ -274,7 +275,7 @@ TEST_F(MemberCardTest, a_card_on_its_holder_follows_its_member_alone_and_tells_o
     const int before = shown->builds();
     answerDetail(detailWith({}));
     backend.addRule({.path = u"api/store/v1/assistant/member/assistantMember"_s, .body = envelope(zhao().toJson())});
-    (void)bag_test::BagScreenTest::await(scope.read(customerInfoRpProvider)->memberSearch(u"13800006161"_s));
+    (void)test::OutcomeWait().awaitOutcome(scope.read(customerInfoRpProvider)->memberSearch(u"13800006161"_s));
     EXPECT_EQ(shown->builds(), before);
 }
 
@@ -285,7 +286,7 @@ TEST_F(MemberCardTest, the_last_card_on_the_customer_pages_member_goes_without_b
     backend.addRule({.path = u"api/store/v1/assistant/member/assistantMember"_s, .body = envelope(zhao().toJson())});
     CustomerInfoRp* page = scope.read(customerInfoRpProvider);
     QPointer<MemberInfoCard> shown = card({.fromPath = u"/customer/manage"_s, .followHolder = true});
-    (void)bag_test::BagScreenTest::await(page->memberSearch(u"13800006161"_s));
+    (void)test::OutcomeWait().awaitOutcome(page->memberSearch(u"13800006161"_s));
     ASSERT_EQ(shown->member().id, zhao().id);
     ASSERT_EQ(page->holders(), 1);
     // Its button had the focus: a row built into the card as it goes ends the process.

@@ -3,6 +3,7 @@
 // the sale's cart, the table link, the settlement page's exchange goods and
 // confirm, and what a failing step leaves (the member stays with a notice;
 // a failed clear keeps the drawer open).
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "pages/checkstand/models/cart_list_model.h"
 #include "pages/checkstand/models/goods_list_models.h"
@@ -176,7 +177,7 @@ TEST_F(DrawerSourcesTest, clearing_unlinks_only_the_sales_table_and_a_failed_unl
         sale->deskInService.state = 2;
         confirms.clear();
         const MemberHolder holder = MemberHolder::of(&scope, c.route);
-        ASSERT_EQ(bag_test::BagScreenTest::await(holder.memberSearch(std::nullopt, std::nullopt, 77)).value().code, 0);
+        ASSERT_TRUE(test::OutcomeWait().awaitOutcome(holder.memberSearch(std::nullopt, std::nullopt, 77)).taken());
         open({.fromPath = c.route, .selectOnly = c.selectOnly});
         ASSERT_TRUE(test::waitFor([&] { return drawer->view() == u"detail"; }));
         EXPECT_EQ(bag_test::BagScreenTest::await(drawer->cancelSelection()), c.closed);

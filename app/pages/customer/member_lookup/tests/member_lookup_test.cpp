@@ -2,6 +2,7 @@
 // the single match, moves the sale onto the member's cart and links a served
 // table; several matches are listed; Clear unlinks, empties the server cart
 // and closes the drawer; the refusals.
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "i18n/locale_settings.h"
 #include "support/cashier.h"
 #include "support/clock_guard.h"
@@ -999,7 +1000,7 @@ TEST_F(MemberCardSaleTest, a_paid_top_up_reads_the_member_now_and_once_more_late
         // The second read comes by the settable clock, 5 s on.
         Clock::set(kOverviewClock.addMSecs(MemberSaleOpening::kTopUpRecheckMs));
         ASSERT_TRUE(test::waitFor([&] { return clockTimersWaiting() == 0 && lookups() == c.reads; })) << c.name;
-        (void)await(CustomerApi().memberCollectInfoGet(1));
+        (void)test::OutcomeWait().awaitOutcome(CustomerApi().memberCollectInfoGet(1));
         EXPECT_EQ(lookups(), c.reads) << c.name;
         EXPECT_EQ(toppedUp, c.reads > 0 ? 1 : 0) << c.name << ": the screen's own action after a paid top-up only";
         if (c.reads > 0) {
@@ -1902,7 +1903,7 @@ TEST_F(MemberCardSaleTest, the_overview_card_reads_the_member_after_a_paid_sale_
         Clock::set(kOverviewClock.addMSecs(MemberSaleOpening::kTopUpRecheckMs));
         ASSERT_TRUE(test::waitFor([&] { return clockTimersWaiting() == 0 && lookups() == c.readsLater; }));
         // Anything sent by now has reached the back-end before this answer.
-        (void)await(CustomerApi().memberCollectInfoGet(1));
+        (void)test::OutcomeWait().awaitOutcome(CustomerApi().memberCollectInfoGet(1));
         EXPECT_EQ(lookups(), c.readsLater);
         for (const auto& r : backend.requestsTo(kSearchPath)) EXPECT_EQ(r.queryValue(u"memberId"), u"88"_s);
         if (store) (void)prefs->setInt(u"KELO_STORE_ID"_s, *store);
@@ -1953,7 +1954,7 @@ TEST_F(MemberAssetsPanelTest, the_tiles_stand_three_to_a_row_and_a_collect_activ
         ASSERT_TRUE(test::waitFor([&] {
             return !backend.requestsTo(u"api/sale/v1/collectionPoint/member/current"_s).isEmpty();
         }));
-        (void)await(CustomerApi().memberCollectInfoGet(1));
+        (void)test::OutcomeWait().awaitOutcome(CustomerApi().memberCollectInfoGet(1));
         ASSERT_TRUE(test::waitFor([&] { return p->hasCollect() == c.collect && p->tiles().size() == (c.collect ? 7 : 6); }));
         auto* grid = qobject_cast<QGridLayout*>(p->layout());
         ASSERT_TRUE(grid);
@@ -1995,7 +1996,7 @@ TEST_F(MemberAssetsPanelTest, the_balance_tile_shows_the_analysis_balance_else_t
         ASSERT_TRUE(test::waitFor([&] {
             return !backend.requestsTo(u"api/member/v1/operation/customerOperationDetail"_s).isEmpty();
         }));
-        (void)await(CustomerApi().memberCollectInfoGet(1));
+        (void)test::OutcomeWait().awaitOutcome(CustomerApi().memberCollectInfoGet(1));
         ASSERT_TRUE(test::waitFor([&] { return p->tileValue(MemberAssetKind::balance) == c.shown; }))
             << p->tileValue(MemberAssetKind::balance).toStdString();
         backend.clearRequests();

@@ -8,6 +8,7 @@
 #include "pages/customer/state/member_holder.h"
 #include "pages/customer/state/saved_liquor_member.h"
 #include "provider/providers.h"
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "request/api/tests/api_test_support.h"
 #include "utils/preference_store.h"
 
@@ -32,8 +33,20 @@ MemberSearchModel memberNamed(qint64 id, const QString& name) {
 
 Json envelope(qint64 code, const Json& data) { return Json::object({{"code", code}, {"msg", u"refused"_s}, {"data", data}}); }
 
-class MemberHolderTest : public ApiTest {
+class MemberHolderTest : public ApiTest, public test::OutcomeWait {
 protected:
+    using ApiTest::await;
+    template <typename T>
+    ApiOutcome<T> await(const Future<ApiOutcome<T>>& f) {
+        return awaitOutcome(f);
+    }
+    // The back-end's code of an outcome: 0 taken, the refusal's; none unknown.
+    template <typename T>
+    static std::optional<qint64> code(const ApiOutcome<T>& r) {
+        if (r.taken()) return qint64(0);
+        if (r.refusal()) return r.refusal()->code;
+        return std::nullopt;
+    }
     void SetUp() override {
         ApiTest::SetUp();
         ASSERT_TRUE(dir.isValid());
@@ -103,7 +116,7 @@ TEST_F(MemberHolderTest, every_holder_sends_exactly_one_key_mobile_before_token_
         ASSERT_TRUE(holder.valid()) << route.toStdString();
         for (const auto& c : cases) {
             const auto r = await(holder.memberSearch(c.mobile, c.token, c.id));
-            ASSERT_TRUE(r && r->code == 0) << route.toStdString();
+            ASSERT_TRUE(r.taken()) << route.toStdString();
             EXPECT_EQ(sentKeys(), QStringList{c.sent}) << route.toStdString() << " " << c.sent.toStdString();
             EXPECT_EQ(holder.memberId(), 7) << route.toStdString();
         }
@@ -134,7 +147,7 @@ TEST_F(MemberHolderTest, not_found_empties_the_customer_page_member_and_every_ot
     };
     for (const auto& c : cases) {
         answerLookup(0, memberNamed(5, u"五"_s).toJson());
-        ASSERT_EQ(await(page->memberSearch(u"13800001005"_s)).value().code, 0);
+        ASSERT_EQ(code(await(page->memberSearch(u"13800001005"_s))), 0);
         ASSERT_EQ(page->member().id, 5);
         answerLookup(c.code, c.data);
         (void)await(c.byToken ? page->memberSearch(std::nullopt, u"tok"_s) : page->memberSearch(u"13800001009"_s));
@@ -144,7 +157,7 @@ TEST_F(MemberHolderTest, not_found_empties_the_customer_page_member_and_every_ot
 
 TEST_F(MemberHolderTest, a_re_read_is_for_the_shown_member_of_the_same_store_only) {
     answerLookup(0, memberNamed(5, u"五"_s).toJson());
-    ASSERT_EQ(await(page->memberSearch(std::nullopt, std::nullopt, 5)).value().code, 0);
+    ASSERT_EQ(code(await(page->memberSearch(std::nullopt, std::nullopt, 5))), 0);
     backend.clearRequests();
 
     EXPECT_TRUE(await(page->refreshCurrentMember(6)).ok());
@@ -174,7 +187,7 @@ TEST_F(MemberHolderTest, a_re_read_is_for_the_shown_member_of_the_same_store_onl
 
 TEST_F(MemberHolderTest, a_patch_publishes_a_fresh_copy_even_for_a_key_it_does_not_know) {
     answerLookup(0, memberNamed(5, u"五"_s).toJson());
-    ASSERT_EQ(await(page->memberSearch(u"13800001005"_s)).value().code, 0);
+    ASSERT_EQ(code(await(page->memberSearch(u"13800001005"_s))), 0);
     int told = 0;
     QObject::connect(page, &Notifier::changed, &receiver, [&] { ++told; });
     page->handleSelectedMemberInfoUpdate(u"mobile"_s, u"13900000000"_s);
@@ -198,14 +211,14 @@ TEST_F(MemberHolderTest, a_registration_holds_the_member_found_by_its_mobile_and
     backend.addRule({.path = kSearchPath, .body = envelope(0, memberNamed(21, u"新"_s).toJson())});
     AssistantMemberAddReq req;
     req.mobile = u"13800001021"_s;
-    ASSERT_EQ(await(page->memberAdd(req)).value().code, 0);
+    ASSERT_EQ(code(await(page->memberAdd(req))), 0);
     EXPECT_EQ(page->member().id, 21);
     EXPECT_EQ(backend.requestsTo(kSearchPath).last().queryValue(u"mobile"), u"13800001021"_s);
     EXPECT_EQ(scope.read(customerTabKeyProvider)->state(), CustomerManagerPage::detail);
 
     scope.read(customerTabKeyProvider)->set(CustomerManagerPage::select);
     backend.addRule({.path = kAddPath, .body = envelope(104403, Json())});
-    EXPECT_EQ(await(page->memberAdd(req)).value().code, 104403);
+    EXPECT_EQ(code(await(page->memberAdd(req))), 104403);
     EXPECT_EQ(scope.read(customerTabKeyProvider)->state(), CustomerManagerPage::select);
 }
 
@@ -216,7 +229,7 @@ TEST_F(MemberHolderTest, the_customer_page_member_is_forgotten_when_its_last_wat
     const MemberHolder holder = MemberHolder::of(&scope, u"/customer/manage"_s);
     holder.watch(first.get(), [] {});
     holder.watch(second.get(), [] {});
-    ASSERT_EQ(await(holder.memberSearch(u"13800001005"_s)).value().code, 0);
+    ASSERT_EQ(code(await(holder.memberSearch(u"13800001005"_s))), 0);
     first.reset();
     EXPECT_EQ(page->member().id, 5);
     second.reset();
@@ -238,7 +251,7 @@ TEST_F(MemberHolderTest, the_last_watcher_going_is_not_told_of_the_member_it_let
     int toldOther = 0;
     QObject other;
     QObject::connect(page, &Notifier::changed, &other, [&] { ++toldOther; });
-    ASSERT_EQ(await(holder.memberSearch(u"13800001005"_s)).value().code, 0);
+    ASSERT_EQ(code(await(holder.memberSearch(u"13800001005"_s))), 0);
     ASSERT_EQ(page->member().id, 5);
     ASSERT_GT(toldWatcher, 0);
     const int watcherBefore = toldWatcher;
@@ -262,12 +275,12 @@ TEST_F(MemberHolderTest, the_deposit_member_takes_the_detail_view_and_drops_an_a
     backend.addRule({.path = kSearchPath, .body = envelope(0, memberNamed(5, u"五"_s).toJson()), .delay = 150ms});
     auto stale = liquor->memberSearch(u"13800001005"_s);
     ASSERT_TRUE(prefs->setInt(u"KELO_BRAND_ID"_s, 4).ok());
-    EXPECT_EQ(await(stale).value().code, -1);
+    EXPECT_EQ(code(await(stale)), -1);
     EXPECT_EQ(liquor->member().id, 0);
     EXPECT_EQ(key->state(), u"add"_s);
 
     ASSERT_TRUE(prefs->setInt(u"KELO_BRAND_ID"_s, 3).ok());
-    EXPECT_EQ(await(liquor->memberSearch(u"13800001005"_s)).value().code, 0);
+    EXPECT_EQ(code(await(liquor->memberSearch(u"13800001005"_s))), 0);
     EXPECT_EQ(liquor->member().id, 5);
     EXPECT_EQ(key->state(), u"detail"_s);
     EXPECT_TRUE(liquor->memberAddMobile().isEmpty());
@@ -298,12 +311,12 @@ TEST_F(MemberHolderTest, the_deposit_member_is_the_cashiers_latest_choice_whatev
         if (c.clearInstead) {
             liquor->handleSelectedMemberInfoClear();
         } else {
-            EXPECT_EQ(await(liquor->memberSearch(u"13800001008"_s)).value().code, 0);
+            EXPECT_EQ(code(await(liquor->memberSearch(u"13800001008"_s))), 0);
             EXPECT_EQ(liquor->member().id, 8);
             EXPECT_FALSE(related.has_value()) << "the related lookup answered first: nothing was raced";
         }
         ASSERT_TRUE(waitFor([&] { return related.has_value(); }, 10s));
-        EXPECT_EQ(related->value().code, -1) << "a superseded lookup is not a choice";
+        EXPECT_EQ(code(*related), -1) << "a superseded lookup is not a choice";
         EXPECT_EQ(liquor->member().id, c.held);
         backend.clearRequests();
     }

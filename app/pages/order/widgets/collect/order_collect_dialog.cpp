@@ -539,14 +539,16 @@ Future<bool> OrderCollectDialog::fetchCollectInfo() {
         }
         AssistantMemberReq req;
         req.memberId = info.memberId;
-        CustomerApi().memberSearch(req, false).then(this, [this, out, info](const Result<BaseApiModelEx<MemberSearchModel>>& m) {
+        CustomerApi().memberSearch(req, false).then(this, [this, out, info](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>& m) {
             if (!mounted()) {
                 hideLoading();
                 return out.resolve(false);
             }
             std::optional<qint64> flag;
-            if (m && m->code == 0 && m->data) flag = m->data->openPayPassword;
-            else toast(m && !m->msg.isEmpty() ? m->msg : t().settlement.runtime.networkError);
+            const auto* found = m.taken();
+            if (found && found->data) flag = found->data->openPayPassword;
+            else if (const Unknown* lost = m.unknown()) toast(lost->told.isEmpty() ? t().settlement.runtime.networkError : lost->told);
+            else toast(m.answer() && !m.answer()->msg.isEmpty() ? m.answer()->msg : t().settlement.runtime.networkError);
             applyCollectInfo(info, flag);
             out.resolve(true);
         });

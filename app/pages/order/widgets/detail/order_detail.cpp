@@ -342,11 +342,13 @@ void OrderDetail::openCustomerManage() {
     if (nav) nav->showLoading();
     CustomerApi().memberSearch({.memberId = memberId}, false).then(this, [this](const auto& answer) {
         if (Navigator* n = Global::navigator()) n->hideLoading();
-        if (!answer || answer.value().code != 0 || !answer.value().data) {
-            KeloNavigator::showToast(this, answer ? answer.value().msg : QString());
+        const auto* a = answer.taken();
+        if (!a || !a->data) {
+            KeloNavigator::showToast(this, answer.answer() ? answer.answer()->msg
+                                           : answer.unknown() ? answer.unknown()->told : QString());
             return;
         }
-        const MemberSearchModel& member = *answer.value().data;
+        const MemberSearchModel& member = *a->data;
         if (!isVisible()) return;
         if (Navigator* n = Global::navigator())
             n->pushNamed(QStringLiteral("/customer/manage"),

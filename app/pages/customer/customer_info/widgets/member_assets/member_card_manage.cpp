@@ -183,7 +183,37 @@ Future<bool> DialogCardManage::refreshMemberData() {
     return done.future();
 }
 
-void DialogCardManage::showRenewConfirm(const MemberCardManageListItem& card) {
+void DialogCardManage::tellUnknown(const QString& content) {
+    showKeloAlert(this, {.title = t().customer.cardManage.lostTitle, .content = content, .height = 200, .hideCancel = true});
+}
+
+void DialogCardManage::showRenewConfirm(const MemberCardManageListItem& tapped) {
+    if (renewing_) return;
+    // The binding as the list last read it (a row kept across reads holds the one it was made with).
+    MemberCardManageListItem card = tapped;
+    for (const MemberCardManageListItem& c : lists_.list->state())
+        if (c.id == tapped.id) card = c;
+    if (lostRenew_ && lostRenew_->id == card.id) {
+        // The last renewal of this card may have been made: its binding is
+        // read before anything is sent again.
+        const MemberCardManageListItem sentOn = *lostRenew_;
+        renewing_ = true;
+        QPointer<DialogCardManage> self(this);
+        lists_.list->reFetch().then(this, [self, sentOn](bool read) {
+            if (!self) return;
+            self->renewing_ = false;
+            const auto& tr = t().customer.cardManage;
+            if (!read) return self->tellUnknown(tr.renewLost);
+            self->lostRenew_.reset();
+            for (const MemberCardManageListItem& now : self->lists_.list->state()) {
+                if (now.id != sentOn.id) continue;
+                if (now.expireTime == sentOn.expireTime) return self->showRenewConfirm(now);
+                return self->tellUnknown(tr.renewChanged(sentOn.expireTime, now.expireTime));
+            }
+            self->tellUnknown(tr.renewGone);
+        });
+        return;
+    }
     const auto& tr = t().customer.cardManage;
     QPointer<DialogCardManage> self(this);
     showMemberAssetConfirm(
@@ -199,12 +229,23 @@ void DialogCardManage::showRenewConfirm(const MemberCardManageListItem& card) {
             // The binding record's id, not the card template's.
             CustomerApi()
                 .memberCardManualBind({.memberCardId = card.id, .memberId = card.memberId, .isRenew = 1})
-                .then(self, [self, shown, busy](const Result<BaseApiModel>& r) {
-                    if (!r || r->code != 0) {
+                .then(self, [self, shown, busy, card](const ApiOutcome<BaseApiModel>& r) {
+                    if (r.refusal()) {
                         self->renewing_ = false;  // the client has shown the refusal; the confirmation stays
                         return;
                     }
                     if (shown) KeloNavigator::pop(shown);
+                    if (r.unknown()) {
+                        // Another terminal could renew it the same way: told
+                        // unknown with the cards as the store lists them,
+                        // and this card read again before it is renewed again.
+                        self->lostRenew_ = card;
+                        self->refreshMemberData().then(self, [self, busy](bool) {
+                            self->renewing_ = false;
+                            self->tellUnknown(t().customer.cardManage.renewLost);
+                        });
+                        return;
+                    }
                     self->refreshMemberData().then(self, [self, busy](bool) {
                         self->renewing_ = false;
                         KeloNavigator::showToast(self, t().customer.cardManage.renewSuccess);
@@ -228,12 +269,20 @@ void DialogCardManage::showDeleteConfirm(const MemberCardManageListItem& card) {
                                QPointer<KeloAlertCustom> shown(alert);
                                CustomerApi()
                                    .memberCardDeleteMember(card.id, card.memberId)
-                                   .then(self, [self, shown, busy](const Result<BaseApiModel>& r) {
-                                       if (!r || r->code != 0) {
+                                   .then(self, [self, shown, busy](const ApiOutcome<BaseApiModel>& r) {
+                                       if (r.refusal()) {
                                            self->deleting_ = false;
                                            return;
                                        }
                                        if (shown) KeloNavigator::pop(shown);
+                                       if (r.unknown()) {
+                                           // It may be gone: the cards as the store holds them.
+                                           self->refreshMemberData().then(self, [self, busy](bool) {
+                                               self->deleting_ = false;
+                                               KeloNavigator::showToast(self, t().customer.cardManage.deleteLost);
+                                           });
+                                           return;
+                                       }
                                        self->refreshMemberData().then(self, [self, busy](bool) {
                                            self->deleting_ = false;
                                            KeloNavigator::showToast(self, t().customer.cardManage.deleteSuccess);
@@ -244,8 +293,38 @@ void DialogCardManage::showDeleteConfirm(const MemberCardManageListItem& card) {
 
 void DialogCardManage::showMemberCardSelector() {
     QPointer<DialogCardManage> self(this);
-    KeloNavigator::showDialog(this, new DialogMemberCardSelector(memberId_)).then(this, [self](const QVariant& r) {
-        if (self && r.typeId() == QMetaType::Bool && r.toBool()) (void)self->refreshMemberData();
+    if (lostBind_) {
+        // The last binding may have been made: the member's cards are read
+        // before another one can be chosen.
+        const qint64 before = *lostBind_;
+        lostBind_.reset();
+        lists_.list->reFetch().then(this, [self, before](bool read) {
+            if (!self) return;
+            const auto& tr = t().customer.cardManage;
+            if (!read) {
+                self->lostBind_ = before;
+                return self->tellUnknown(tr.addLost(QString::number(before)));
+            }
+            const qint64 now = self->lists_.list->canUseCount;
+            if (now != before) return self->tellUnknown(tr.addChanged(QString::number(before), QString::number(now)));
+            self->showMemberCardSelector();
+        });
+        return;
+    }
+    const qint64 validBefore = lists_.list->canUseCount;
+    KeloNavigator::showDialog(this, new DialogMemberCardSelector(memberId_)).then(this, [self, validBefore](const QVariant& r) {
+        if (!self) return;
+        if (r.typeId() == QMetaType::Bool && r.toBool()) {
+            (void)self->refreshMemberData();
+            return;
+        }
+        if (r.typeId() != QMetaType::Int || r.toInt() != DialogMemberCardSelector::kBindUnknown) return;
+        // Another terminal could bind the same card the same way: told
+        // unknown with the member's valid cards as the store counts them.
+        self->lostBind_ = validBefore;
+        self->refreshMemberData().then(self, [self](bool) {
+            if (self) self->tellUnknown(t().customer.cardManage.addLost(QString::number(self->lists_.list->canUseCount)));
+        });
     });
 }
 
@@ -379,12 +458,13 @@ void DialogMemberCardSelector::loadList(int page) {
     QPointer<DialogMemberCardSelector> self(this);
     api_.memberCardListGet(
             {.title = name_, .state = state_, .memberId = memberId_, .page = page, .pageSize = kPageSize})
-        .then(this, [self, serial](const Result<BaseApiModelEx<MemberCardListModel>>& r) {
+        .then(this, [self, serial](const ApiOutcome<BaseApiModelEx<MemberCardListModel>>& r) {
+            const auto* a = r.taken();
             // Only the last filter's answer counts.
             if (!self || serial != self->loadSerial_) return;
-            if (r && r->code == 0) {
-                self->cards_ = r->data ? r->data->list : QList<MemberCardListItem>();
-                self->total_ = r->data ? r->data->count : 0;
+            if (a) {
+                self->cards_ = a->data ? a->data->list : QList<MemberCardListItem>();
+                self->total_ = a->data ? a->data->count : 0;
             }
             self->loading_ = false;
             self->showBody();
@@ -520,10 +600,12 @@ void DialogMemberCardSelector::showAddConfirm() {
             QPointer<KeloAlertCustom> shown(alert);
             CustomerApi()
                 .memberCardManualBind({.memberCardId = cardId, .memberId = self->memberId_, .isRenew = 0})
-                .then(self, [self, shown, busy](const Result<BaseApiModel>& r) {
+                .then(self, [self, shown, busy](const ApiOutcome<BaseApiModel>& r) {
                     self->submitting_ = false;
-                    if (!r || r->code != 0) return;
+                    if (r.refusal()) return;
                     if (shown) KeloNavigator::pop(shown);
+                    // Lost: the card manage tells it and reads the member's cards.
+                    if (r.unknown()) return KeloNavigator::pop(self, QVariant(kBindUnknown));
                     KeloNavigator::showToast(self, t().customer.cardManage.addSuccess);
                     KeloNavigator::pop(self, QVariant(true));
                 });

@@ -59,15 +59,24 @@ private:
     KeloButton* addCard_ = nullptr;
     bool renewing_ = false;
     bool deleting_ = false;
+    // A renewal whose answer was lost: the binding as it was sent on. The
+    // next renewal of it reads the member's cards first.
+    std::optional<MemberCardManageListItem> lostRenew_;
+    // A binding whose answer was lost: the member's valid cards before it.
+    // The next Add reads them first.
+    std::optional<qint64> lostBind_;
+    void tellUnknown(const QString& content);
 };
 
 // The brand's member cards, filtered by name and sale state, 5 a page; the
 // one chosen (kept over filters and pages) is bound to the member after a
-// confirmation. Closes with true once bound.
+// confirmation. Closes with true once bound, with kBindUnknown when the
+// binding's answer was lost.
 class DialogMemberCardSelector : public KeloDialogLayout {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 5;
+    static constexpr int kBindUnknown = 2;
     explicit DialogMemberCardSelector(qint64 memberId, QWidget* parent = nullptr);
 
     const QList<MemberCardListItem>& cards() const { return cards_; }

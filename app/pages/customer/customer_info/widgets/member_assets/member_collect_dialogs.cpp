@@ -39,6 +39,13 @@ QLabel* collectStat(QHBoxLayout* row, const QString& caption, QWidget* parent) {
 
 QString collectProgress(qint64 current, qint64 target) { return u"%1/%2"_s.arg(current).arg(target); }
 
+// The standing of the activity as the store counts it.
+bool sameCollectStanding(const MemberCollectInfoResp& a, const MemberCollectInfoResp& b) {
+    return a.activityId == b.activityId && a.currentPointNum == b.currentPointNum &&
+           a.totalPointNum == b.totalPointNum && a.successTimes == b.successTimes &&
+           a.targetPointNum == b.targetPointNum;
+}
+
 }  // namespace
 
 QStringList memberCollectRecordNotes(const MemberCollectRecordItem& record) {
@@ -182,9 +189,10 @@ void DialogCollectManage::loadRecordList(bool more) {
         if (!self || serial != self->serial_) return;
         self->loading_ = false;
         self->loadingMore_ = false;
-        const bool good = r && r->code == 0;
+        const auto* a = r.taken();
+        const bool good = a != nullptr;
         if (good) {
-            const MemberCollectRecordListModel data = r->data.value_or(MemberCollectRecordListModel{});
+            const MemberCollectRecordListModel data = a->data.value_or(MemberCollectRecordListModel{});
             self->total_ = data.count;
             if (more)
                 self->records_.append(data.list);
@@ -235,10 +243,12 @@ void DialogCollectManage::loadMore() {
 void DialogCollectManage::openAdjustDialog() {
     QPointer<DialogCollectManage> self(this);
     KeloNavigator::showDialog(this, new DialogCollectEdit(memberId_, info_)).then(this, [self](const QVariant& r) {
-        if (!self || toDialogResult(r) != 1) return;
+        // An adjustment left unknown may have moved the points too: they are read again.
+        const int result = toDialogResult(r).value_or(0);
+        if (!self || (result != 1 && result != DialogCollectEdit::kOutcomeUnknown)) return;
         self->api_.memberCollectInfoGet(self->memberId_).then(self, [self](const auto& answer) {
-            if (answer && answer->code == 0 && answer->data) {
-                self->info_ = *answer->data;
+            if (const auto* a = answer.taken(); a && a->data) {
+                self->info_ = *a->data;
                 self->adjusted_ = true;
                 self->showSummary();
             }
@@ -257,7 +267,7 @@ DialogCollectEdit::DialogCollectEdit(qint64 memberId, MemberCollectInfoResp info
     : KeloDialogLayout(360, 460, nullptr, parent), memberId_(memberId), info_(std::move(info)) {
     setObjectName(u"DialogCollectEdit"_s);
     const auto& tr = t().customer.collectEdit;
-    QVBoxLayout* column = memberDialogColumn(this, tr.title);
+    QVBoxLayout* column = memberDialogColumn(this, tr.title, [this] { closeEdit(); });
     auto* box = new QWidget(this);
     box->setObjectName(u"collectEditSummary"_s);
     box->setFixedSize(320, 130);
@@ -271,10 +281,9 @@ DialogCollectEdit::DialogCollectEdit(qint64 memberId, MemberCollectInfoResp info
     top->setContentsMargins(16, 14, 16, 0);
     top->setSpacing(6);
     top->addWidget(keloLabel(tr.currentPoint, 16, 600, KeloColor::text, box));
-    QLabel* current =
-        keloLabel(collectProgress(info_.currentPointNum, info_.targetPointNum), 20, 600, KeloColor::accent, box);
-    current->setObjectName(u"collectEditCurrent"_s);
-    top->addWidget(current);
+    current_ = keloLabel(collectProgress(info_.currentPointNum, info_.targetPointNum), 20, 600, KeloColor::accent, box);
+    current_->setObjectName(u"collectEditCurrent"_s);
+    top->addWidget(current_);
     bv->addLayout(top);
     bv->addStretch(1);
     direction_ = new MemberAdjustDirection(false, box, tr.add, tr.deduct);
@@ -315,7 +324,7 @@ DialogCollectEdit::DialogCollectEdit(qint64 memberId, MemberCollectInfoResp info
     panelRow->addWidget(panel);
     column->addLayout(panelRow);
     column->addStretch(1);
-    memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }}));
+    memberDialogFooter(column, new KeloDialogFooter({.onConfirm = [this] { confirm(); }, .onCancel = [this] { closeEdit(); }}));
     showInput();
 }
 
@@ -328,6 +337,12 @@ void DialogCollectEdit::showInput() {
     const auto& tr = t().customer.collectEdit;
     inputRow_->setDirection(tr.pointAction(adjustType_ == 1 ? tr.add : tr.deduct), adjustType_ == 1, Number(limit()));
     points_ = 0;
+    showLimit();
+}
+
+void DialogCollectEdit::showLimit() {
+    const auto& tr = t().customer.collectEdit;
+    input_->setMax(Number(limit()));
     const QString number = u"<b style=\"color:%1\">%2</b>"_s.arg(KeloColor::accent.name()).arg(limit());
     const QString limitWords = adjustType_ == 1 ? tr.adjustLimitAdd : tr.adjustLimitDeduct;
     const QString effect = adjustType_ == 1 ? tr.adjustEffectAdd : tr.adjustEffectDeduct;
@@ -342,6 +357,8 @@ void DialogCollectEdit::setAdjustType(int type) {
 }
 
 void DialogCollectEdit::confirm() {
+    // A Confirm while the adjustment or a read is out asks nothing.
+    if (send_.busy()) return;
     const auto& tr = t().customer.collectEdit;
     points_ = input_->text().toLongLong();
     remark_ = remarkField_->text();
@@ -354,25 +371,93 @@ void DialogCollectEdit::confirm() {
         KeloNavigator::showToast(this, tr.enterRemark);
         return;
     }
+    if (!lostOn_) {
+        ask();
+        return;
+    }
+    // The last adjustment may have been made: nothing goes before the
+    // member's collect points are read, and a change found is the cashier's to weigh.
+    const MemberCollectInfoResp sentOn = *lostOn_;
+    readBack([this, sentOn](std::optional<MemberCollectInfoResp> now) {
+        const auto& tx = t().customer.collectEdit;
+        if (!now) return tellUnknown(tx.lostUnread);
+        lostOn_.reset();
+        if (sameCollectStanding(*now, sentOn)) return ask();  // unchanged: this one is confirmed again
+        tellUnknown(tx.changed(collectProgress(sentOn.currentPointNum, sentOn.targetPointNum),
+                               collectProgress(now->currentPointNum, now->targetPointNum)));
+    });
+}
+
+void DialogCollectEdit::ask() {
     QPointer<DialogCollectEdit> self(this);
     showKeloAlert(this, {.content = QString(),
                          .height = 152,
                          .width = 320,
                          .titleKey = {QStringLiteral("customer.collectEdit.confirmTitle")}})
         .then(this, [self](DialogResult r) {
-            if (!self || r != 1) return;
-            CustomerApi()
-                .memberCollectAdjust({.memberId = self->memberId_,
-                                      .adjustType = self->adjustType_,
-                                      .pointNum = self->points_,
-                                      .remark = self->remark_})
-                .then(self, [self](const Result<BaseApiModel>& answer) {
-                    // A refusal: the client has shown it; the dialog keeps what was typed.
-                    if (!self || !answer || answer->code != 0) return;
-                    KeloNavigator::showToast(self, t().customer.collectEdit.success);
-                    KeloNavigator::pop(self, QVariant(1));
-                });
+            if (self && r == 1) self->send();
         });
+}
+
+void DialogCollectEdit::send() {
+    const MemberCollectAdjustReq req{
+        .memberId = memberId_, .adjustType = adjustType_, .pointNum = points_, .remark = remark_};
+    const MemberCollectInfoResp sentOn = info_;
+    QPointer<DialogCollectEdit> self(this);
+    auto sent = send_([&req] { return CustomerApi().memberCollectAdjust(req); });
+    if (!sent) return;
+    sent->then(this, [self, sentOn](const ApiOutcome<BaseApiModel>& answer) {
+        if (!self) return;
+        if (answer.taken()) {
+            KeloNavigator::showToast(self, t().customer.collectEdit.success);
+            KeloNavigator::pop(self, QVariant(1));
+            return;
+        }
+        // A refusal: the client has shown it; the dialog keeps what was typed.
+        if (answer.refusal()) return;
+        // Lost: the store may have taken it, and another terminal may have
+        // adjusted the same. Told unknown with the points the store shows
+        // now; the next Confirm reads them again first.
+        self->lostOn_ = sentOn;
+        self->readBack([self](std::optional<MemberCollectInfoResp> now) {
+            if (!self) return;
+            const auto& tx = t().customer.collectEdit;
+            self->tellUnknown(now ? tx.lost(collectProgress(now->currentPointNum, now->targetPointNum),
+                                            QString::number(now->totalPointNum))
+                                  : tx.lostUnread);
+        });
+    });
+}
+
+void DialogCollectEdit::readBack(std::function<void(std::optional<MemberCollectInfoResp>)> then) {
+    QPointer<DialogCollectEdit> self(this);
+    auto read = send_([this] { return CustomerApi().memberCollectInfoGet(memberId_); });
+    if (!read) return;
+    read->then(this, [self, then](const ApiOutcome<BaseApiModelEx<MemberCollectInfoResp>>& r) {
+        if (!self) return;
+        const auto* a = r.taken();
+        if (!a || !a->data) return then(std::nullopt);
+        self->reread_ = true;
+        self->showStanding(*a->data);
+        then(*a->data);
+    });
+}
+
+void DialogCollectEdit::showStanding(const MemberCollectInfoResp& info) {
+    if (sameCollectStanding(info, info_)) return;
+    info_ = info;
+    current_->setText(collectProgress(info_.currentPointNum, info_.targetPointNum));
+    // The limit follows the standing shown; what was typed stays.
+    showLimit();
+}
+
+void DialogCollectEdit::tellUnknown(const QString& content) {
+    showKeloAlert(this, {.title = t().customer.collectEdit.lostTitle, .content = content, .height = 200, .hideCancel = true});
+}
+
+void DialogCollectEdit::closeEdit() {
+    // Closed after an unknown adjustment: the manage dialog reads the standing again.
+    KeloNavigator::pop(this, lostOn_ || reread_ ? QVariant(kOutcomeUnknown) : QVariant());
 }
 
 }  // namespace kelo

@@ -6,14 +6,21 @@
 // adjustment, after which the standing and the first page are read again.
 // The adjustment adds or deducts points (at most the target when adding,
 // the total when deducting) with a required note, after a confirmation.
-// Both close with 1 once something changed.
+// Both close with 1 once something changed. An adjustment whose answer was
+// lost is told unknown with the points the store shows; the next Confirm
+// reads them first and sends nothing when they moved; closed after such a
+// read, the adjustment answers kOutcomeUnknown and the standing is read again.
 //
 //   KeloNavigator::showDialog(this, new DialogCollectManage(memberId, summary));
 #include "pages/customer/apis/customer_api.h"
 #include "pages/customer/apis/customer_models.h"
+#include "utils/guards.h"
 #include "widgets/common/kelo_dialog.h"
 
 #include <QPointer>
+
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QStackedWidget;
@@ -83,6 +90,9 @@ private:
 class DialogCollectEdit : public KeloDialogLayout {
     Q_OBJECT
 public:
+    // Its result when closed with an adjustment left unknown.
+    static constexpr int kOutcomeUnknown = 2;
+
     DialogCollectEdit(qint64 memberId, MemberCollectInfoResp info, QWidget* parent = nullptr);
 
     int adjustType() const { return adjustType_; }
@@ -97,12 +107,27 @@ public:
 
 private:
     void showInput();
+    // The limit of the direction there is, on the amount and in the hint.
+    void showLimit();
+    void ask();
+    void send();
+    // The member's collect points read again and shown (none: not read).
+    void readBack(std::function<void(std::optional<MemberCollectInfoResp>)> then);
+    void showStanding(const MemberCollectInfoResp& info);
+    void tellUnknown(const QString& content);
+    void closeEdit();
 
     qint64 memberId_;
     MemberCollectInfoResp info_;
     int adjustType_ = 1;  // 1 add, 2 deduct
     qint64 points_ = 0;
     QString remark_;
+    OneAtATime send_;  // a second Confirm while the adjustment or a read is out sends nothing
+    // An adjustment whose answer was lost: the standing it was sent on. It
+    // may have been made, so the next Confirm reads the points first.
+    std::optional<MemberCollectInfoResp> lostOn_;
+    bool reread_ = false;  // the standing was read again while it was open
+    QLabel* current_ = nullptr;
     MemberAdjustAmount* inputRow_ = nullptr;
     KeloFormInput* input_ = nullptr;
     QLabel* hint_ = nullptr;

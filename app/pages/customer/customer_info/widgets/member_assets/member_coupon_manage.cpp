@@ -144,10 +144,12 @@ void DialogCouponManage::showDeleteConfirm(const MemberCouponListItem& coupon) {
             // Silent: a refusal leaves the confirmation open and the list as it was.
             CustomerApi()
                 .memberCouponDelete({.id = id, .memberId = self->memberId_})
-                .then(self, [self, shown, id](const Result<BaseApiModel>& r) {
+                .then(self, [self, shown, id](const ApiOutcome<BaseApiModel>& r) {
                     self->deleting_.remove(id);
-                    if (!r || r->code != 0) return;
+                    if (r.refusal()) return;
                     if (shown) KeloNavigator::pop(shown);
+                    // Lost, it may be gone: the coupons as the store holds them.
+                    if (r.unknown()) KeloNavigator::showToast(self, t().customer.couponManage.deleteLost);
                     self->refreshAfterChange();
                 });
         });

@@ -97,12 +97,48 @@ void DialogGiftManage::rebuild() {
     showRows(std::move(columns), std::move(rows), {}, QString::number(state));
 }
 
+bool DialogGiftManage::listed(qint64 giftCardId) const {
+    for (const auto& g : lists_.list->state())
+        if (g.id == giftCardId) return true;
+    return false;
+}
+
+void DialogGiftManage::tellLost(const QString& content) {
+    showKeloAlert(this, {.title = t().customer.giftManage.lostTitle, .content = content, .height = 200, .hideCancel = true});
+}
+
 void DialogGiftManage::handleExchange(qint64 giftCardId) {
     QPointer<DialogGiftManage> self(this);
+    if (lostExchange_.contains(giftCardId)) {
+        // The last redemption of it may have been made: the cards are read
+        // before it can be redeemed again.
+        lists_.list->reFetch().then(this, [self, giftCardId](bool read) {
+            if (!self) return;
+            const auto& tr = t().customer.giftManage;
+            if (!read) return self->tellLost(tr.lostUnread);
+            self->lostExchange_.remove(giftCardId);
+            if (!self->listed(giftCardId)) return self->tellLost(tr.lostExchanged);
+            self->handleExchange(giftCardId);
+        });
+        return;
+    }
     // The member the list is asked for.
     const qint64 memberId = lists_.req->state().memberId;
-    KeloNavigator::showDialog(this, new DialogGiftExchange(giftCardId, memberId)).then(this, [self](const QVariant& r) {
-        if (self && r.typeId() == QMetaType::Bool && r.toBool()) (void)self->lists_.list->reFetch();
+    KeloNavigator::showDialog(this, new DialogGiftExchange(giftCardId, memberId)).then(this, [self, giftCardId](const QVariant& r) {
+        if (!self) return;
+        if (r.typeId() == QMetaType::Bool && r.toBool()) {
+            (void)self->lists_.list->reFetch();
+            return;
+        }
+        if (r.typeId() != QMetaType::Int || r.toInt() != DialogGiftExchange::kOutcomeUnknown) return;
+        // Told unknown with the card as the store lists it: still among the
+        // unredeemed, it was not redeemed (a card is redeemed once).
+        self->lostExchange_.insert(giftCardId);
+        self->lists_.list->reFetch().then(self, [self, giftCardId](bool read) {
+            if (!self) return;
+            const auto& tr = t().customer.giftManage;
+            self->tellLost(!read ? tr.lostUnread : self->listed(giftCardId) ? tr.lostUnused : tr.lostExchanged);
+        });
     });
 }
 
@@ -158,16 +194,14 @@ void DialogGiftExchange::handleConfirm() {
     footer_->setConfirmDisabled(true);
     QPointer<DialogGiftExchange> self(this);
     // Silent: the dialog shows the refusal's own message.
-    CustomerApi().memberGiftCardExchange(giftCardId_, memberId_).then(this, [self](const Result<BaseApiModel>& r) {
+    CustomerApi().memberGiftCardExchange(giftCardId_, memberId_).then(this, [self](const ApiOutcome<BaseApiModel>& r) {
         if (!self) return;
         self->busy_ = false;
         self->footer_->setConfirmDisabled(false);
-        if (!r) {
-            KeloNavigator::showToast(self, r.error().message);
-            return;
-        }
-        if (r->code != 0) {
-            KeloNavigator::showToast(self, r->msg);
+        // Lost: the gift cards tell what became of it, never a second redemption from here.
+        if (r.unknown()) return KeloNavigator::pop(self, QVariant(kOutcomeUnknown));
+        if (const Refusal* no = r.refusal()) {
+            KeloNavigator::showToast(self, no->message);
             return;
         }
         KeloNavigator::showToast(self, t().customer.operationSuccess);

@@ -3,6 +3,7 @@
 // frozen order column, the end text), the balance cells, the mobile checks
 // in their order, the birthday rules, the blacklist tick, a name edit that
 // patches the page's member, and screenshots of each in both languages.
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "pages/checkstand/components/tests/bag_test_support.h"
 #include "i18n/locale_settings.h"
 #include "support/cashier.h"
@@ -1153,7 +1154,7 @@ TEST_F(BalanceTopUpTest, top_up_shows_only_with_the_right_and_a_paid_top_up_read
             ASSERT_TRUE(test::waitFor([&] { return d->cards().size() == 2; }));
             EXPECT_EQ(d->cards(), cardsBefore) << "the accounts' cards stay and show the new figures";
         } else {
-            (void)await(CustomerApi().memberCollectInfoGet(1));
+            (void)test::OutcomeWait().awaitOutcome(CustomerApi().memberCollectInfoGet(1));
             EXPECT_EQ(loads(), 1);
             EXPECT_EQ(refreshed, 0);
         }
@@ -1181,7 +1182,7 @@ TEST_F(BalanceTopUpTest, a_tap_on_the_frozen_marker_shows_and_hides_its_tip) {
     none.totalBalance = 10;
     backend.addRule({.path = u"api/member/v1/storeBalance/member-balance"_s, .body = envelope(none.toJson())});
     auto* plain = open(new DialogStoreBalance(1001, {}, {}, false, true));
-    (void)await(CustomerApi().memberCollectInfoGet(1));
+    (void)test::OutcomeWait().awaitOutcome(CustomerApi().memberCollectInfoGet(1));
     ASSERT_TRUE(test::waitFor([&] { return plain->accounts().totalBalance == 10; }));
     EXPECT_FALSE(plain->frozenTip()->isVisible());
     closeDialogs();

@@ -3,6 +3,7 @@
 // and the strict reading of the answers.
 #include "api_test_support.h"
 #include "model_fixtures.h"
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "pages/customer/member_card/apis/member_card_api.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,12 @@ namespace {
 
 const QString kSubmitPath = QStringLiteral("api/store/v1/assistant/member/assistantMemberCardSubmitOrder");
 
-class MemberCardApiTest : public test::ApiTest {
+class MemberCardApiTest : public test::ApiTest, public test::OutcomeWait {
 public:
     template <typename T>
-    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
-        Result<T> r = await(f);
-        lastError = r ? Error{} : r.error();
-        if (!r) return std::nullopt;
-        if constexpr (std::is_same_v<T, qint64>)
-            return *r;
-        else
-            return r->code;
+    ApiOutcome<T> await(const Future<ApiOutcome<T>>& f) {
+        return awaitOutcome(f);
     }
-    Error lastError;
 };
 
 Json refusal() { return Json::object({{"code", 7}, {"msg", "refused"}}); }
@@ -54,7 +48,7 @@ TEST_F(MemberCardApiTest, every_method_sends_its_request_and_shows_a_refusal_as_
          [](auto& t, const MemberCardApi& a) { return t.codeOf(a.memberCardDetailGet(31, 77)); }},
         {"POST", "api/store/v1/assistant/member/assistantMemberCardSubmitOrder", "",
          R"({"memberId":77,"memberCardId":31,"cash":true,"isRenew":1,"isPrint":0,"customPayType":0})", true,
-         [](auto& t, const MemberCardApi& a) { return t.codeOf(a.cardOrderSubmit(77, 31, true, true, false, 0)); }},
+         [](auto& t, const MemberCardApi& a) { return t.orderIdOf(a.cardOrderSubmit(77, 31, true, true, false, 0)); }},
         {"POST", "api/store/v1/assistant/member/assistantMemberCardOrderPay", "", R"({"orderId":42,"payMethod":0,"payType":8})",
          false, [payParams](auto& t, const MemberCardApi& a) { return t.codeOf(a.cardOrderPay(payParams)); }},
         {"GET", "api/store/v1/assistant/member/assistantMemberCardCheckOrderPay", "memberId=77&orderId=42&isQuery=false", "",
@@ -66,7 +60,7 @@ TEST_F(MemberCardApiTest, every_method_sends_its_request_and_shows_a_refusal_as_
         nav.toasts.clear();
         backend.addRule({.method = c.method, .path = QString::fromLatin1(c.path), .body = refusal()});
         const qint64 expected = QLatin1StringView(c.path) == kSubmitPath ? 0 : 7;
-        EXPECT_EQ(c.call(*this, api), expected) << c.path << ": " << lastError.message.toStdString();
+        EXPECT_EQ(c.call(*this, api), expected) << c.path;
         ASSERT_EQ(backend.requests().size(), 1) << c.path;
         const auto& r = last();
         EXPECT_EQ(r.method, QByteArray(c.method)) << c.path;
@@ -89,7 +83,7 @@ TEST_F(MemberCardApiTest, the_submit_sends_its_switches_as_numbers_and_cash_as_a
     };
     backend.addRule({.path = kSubmitPath, .body = envelopeOf(Json::object({{"orderId", 123}}))});
     for (const Case& c : cases) {
-        EXPECT_EQ(codeOf(MemberCardApi().cardOrderSubmit(5, 6, c.cash, c.isRenew, c.isPrint, c.customPayType)), 123);
+        EXPECT_EQ(orderIdOf(MemberCardApi().cardOrderSubmit(5, 6, c.cash, c.isRenew, c.isPrint, c.customPayType)), 123);
         EXPECT_EQ(last().body.toStdString(), c.body);
     }
 }
@@ -98,7 +92,7 @@ TEST_F(MemberCardApiTest, the_submit_gives_the_order_id_only_for_code_zero) {
     struct Case {
         const char* what;
         const char* answer;
-        std::optional<qint64> id;  // none: the call fails
+        std::optional<qint64> id;  // 0 refused; none: unknown
     } cases[] = {
         {"made", R"({"code":0,"msg":"ok","data":{"orderId":123}})", 123},
         {"taken without naming its order", R"({"code":0,"msg":"ok","data":{"payFinish":false}})", std::nullopt},
@@ -110,7 +104,7 @@ TEST_F(MemberCardApiTest, the_submit_gives_the_order_id_only_for_code_zero) {
     };
     for (const Case& c : cases) {
         backend.addRule({.path = kSubmitPath, .body = test::parseJson(c.answer)});
-        EXPECT_EQ(codeOf(MemberCardApi().cardOrderSubmit(1, 2, false, false, true, 0)), c.id) << c.what;
+        EXPECT_EQ(orderIdOf(MemberCardApi().cardOrderSubmit(1, 2, false, false, true, 0)), c.id) << c.what;
     }
 }
 
@@ -118,54 +112,58 @@ TEST_F(MemberCardApiTest, answers_carry_their_records_and_a_bad_one_fails_the_ca
     const QString listPath = QStringLiteral("api/store/v1/assistant/member/assistantMemberCardList");
     backend.addRule({.path = listPath, .body = envelopeOf(test::loadFixture("MemberCardInfoResp"))});
     auto list = await(MemberCardApi().memberCardListGet(77));
-    ASSERT_TRUE(list && list->data) << (list ? "" : list.error().message.toStdString());
-    ASSERT_EQ(list->data->list.size(), 2);
-    EXPECT_FALSE(list->data->list[1].themeColor);
+    ASSERT_TRUE(list.taken() && list.taken()->data);
+    ASSERT_EQ(list.taken()->data->list.size(), 2);
+    EXPECT_FALSE(list.taken()->data->list[1].themeColor);
 
     const QString detailPath = QStringLiteral("api/store/v1/assistant/member/assistantMemberCardDetail");
-    // A refusal that still carries a detail is read; a broken one fails the call.
+    // A refusal that still carries a detail is read with it; a broken one is the refusal alone.
     Json refusedDetail = test::loadFixture("AssistantMemberCardDetailResp");
     backend.addRule({.path = detailPath,
                      .body = Json::object({{"code", 3}, {"msg", "expired"}, {"data", refusedDetail}})});
     auto detail = await(MemberCardApi().memberCardDetailGet(31, 77));
-    ASSERT_TRUE(detail) << detail.error().message.toStdString();
-    EXPECT_EQ(detail->code, 3);
-    ASSERT_TRUE(detail->data);
-    EXPECT_EQ(detail->data->giveCouponMonthCouponRules->size(), 2);
+    ASSERT_TRUE(detail.refusal());
+    EXPECT_EQ(detail.refusal()->code, 3);
+    ASSERT_TRUE(detail.answer() && detail.answer()->data);
+    EXPECT_EQ(detail.answer()->data->giveCouponMonthCouponRules->size(), 2);
 
     backend.addRule({.path = detailPath,
                      .body = Json::object({{"code", 3},
                                            {"msg", "expired"},
                                            {"data", test::edited(refusedDetail, QStringLiteral("desc"), std::nullopt)}})});
     auto broken = await(MemberCardApi().memberCardDetailGet(31, 77));
-    ASSERT_FALSE(broken);
-    EXPECT_EQ(broken.error().message.toStdString(), "AssistantMemberCardDetailResp.desc: missing");
+    ASSERT_TRUE(broken.refusal());
+    EXPECT_EQ(broken.refusal()->message, QStringLiteral("expired"));
+    EXPECT_FALSE(broken.answer());
 
     // data null with code 0 is an envelope without data.
     backend.addRule({.path = detailPath, .body = test::parseJson(R"({"code":0,"msg":"ok","data":null})")});
     auto empty = await(MemberCardApi().memberCardDetailGet(31, 77));
-    ASSERT_TRUE(empty);
-    EXPECT_FALSE(empty->data);
+    ASSERT_TRUE(empty.taken());
+    EXPECT_FALSE(empty.taken()->data);
 
     const QString payPath = QStringLiteral("api/store/v1/assistant/member/assistantMemberCardOrderPay");
     backend.addRule({.path = payPath, .body = test::parseJson(R"({"code":0,"msg":"ok","data":{"codeUrl":"alipay://1","needQuery":true,"payFinish":false}})")});
     auto paid = await(MemberCardApi().cardOrderPay({{"orderId", Json(1)}}));
-    ASSERT_TRUE(paid && paid->data);
-    EXPECT_EQ(paid->data->codeUrl, QStringLiteral("alipay://1"));
+    ASSERT_TRUE(paid.taken() && paid.taken()->data);
+    EXPECT_EQ(paid.taken()->data->codeUrl, QStringLiteral("alipay://1"));
+    // A taken pay call whose answer does not read may have charged: unknown.
     backend.addRule({.path = payPath, .body = test::parseJson(R"({"code":0,"msg":"ok","data":[]})")});
-    EXPECT_FALSE(await(MemberCardApi().cardOrderPay({{"orderId", Json(1)}})));
+    const auto unread = await(MemberCardApi().cardOrderPay({{"orderId", Json(1)}}));
+    ASSERT_TRUE(unread.unknown());
+    EXPECT_TRUE(unread.unknown()->answerUnread);
 
     const QString checkPath = QStringLiteral("api/store/v1/assistant/member/assistantMemberCardCheckOrderPay");
     backend.addRule({.path = checkPath, .body = test::parseJson(R"({"code":0,"msg":"ok","data":{"payFinish":true}})")});
     auto check = await(MemberCardApi().cardOrderPayCheck({{"orderId", Json(1)}}));
-    ASSERT_TRUE(check && check->data);
-    EXPECT_TRUE(check->data->payFinish);
+    ASSERT_TRUE(check.taken() && check.taken()->data);
+    EXPECT_TRUE(check.taken()->data->payFinish);
 }
 
-// A lost answer of a purchase or a payment: no order id and no pay answer
-// (the call fails), never a second request (a resend could charge twice),
-// and a toast only where the call lets the client show one.
-TEST_F(MemberCardApiTest, a_lost_purchase_or_payment_answer_is_sent_once_and_toasted_by_the_table) {
+// A lost answer of a purchase or a payment: unknown, never a refusal, never
+// a second request (a resend could charge twice), and no toast of the
+// client's: the sale tells it, knowing what it asked.
+TEST_F(MemberCardApiTest, a_lost_purchase_or_payment_answer_is_unknown_and_sent_once) {
     using namespace std::chrono_literals;
     KeloHttpManager::instance().configure(
         {.apiBase = backend.baseUrl(), .connectTimeout = 2s, .sendTimeout = 2s, .receiveTimeout = 300ms});
@@ -177,13 +175,12 @@ TEST_F(MemberCardApiTest, a_lost_purchase_or_payment_answer_is_sent_once_and_toa
         nav.toasts.clear();
         backend.addRule({.path = kSubmitPath, .body = envelopeOf(Json::object({{"orderId", 5}})), .action = action});
         backend.addRule({.path = payPath, .body = envelopeOf(Json::object({{"payFinish", true}})), .action = action});
-        EXPECT_EQ(codeOf(MemberCardApi().cardOrderSubmit(1, 2, false, false, true, 0)), std::nullopt) << int(action);
-        EXPECT_EQ(nav.toasts.size(), 1) << int(action);
-        // The payment may have gone through: the call fails, it reads as no refusal.
+        EXPECT_EQ(orderIdOf(MemberCardApi().cardOrderSubmit(1, 2, false, false, true, 0)), std::nullopt) << int(action);
+        // The payment may have gone through: unknown, it reads as no refusal.
         auto paid = await(MemberCardApi().cardOrderPay({{"orderId", Json(5)}, {"payMethod", Json(1)}}));
-        ASSERT_FALSE(paid) << int(action);
-        EXPECT_FALSE(paid.error().message.isEmpty()) << int(action);
-        EXPECT_EQ(nav.toasts.size(), 1) << int(action) << ": the pay call is silent";
+        ASSERT_TRUE(paid.unknown()) << int(action);
+        EXPECT_FALSE(paid.unknown()->told.isEmpty()) << int(action);
+        EXPECT_TRUE(nav.toasts.isEmpty()) << int(action);
         EXPECT_EQ(backend.requestsTo(kSubmitPath).size(), 1) << int(action);
         EXPECT_EQ(backend.requestsTo(payPath).size(), 1) << int(action);
     }

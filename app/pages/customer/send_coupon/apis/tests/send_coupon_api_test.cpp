@@ -3,6 +3,7 @@
 // toast switch and the strict reading of the answers.
 #include "api_test_support.h"
 #include "model_fixtures.h"
+#include "pages/customer/apis/tests/outcome_test_support.h"
 #include "pages/customer/send_coupon/apis/send_coupon_api.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,12 @@ using namespace kelo;
 
 namespace {
 
-class SendCouponApiTest : public test::ApiTest {
+class SendCouponApiTest : public test::ApiTest, public test::OutcomeWait {
 public:
     template <typename T>
-    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
-        Result<T> r = await(f);
-        lastError = r ? Error{} : r.error();
-        if (!r) return std::nullopt;
-        return r->code;
+    ApiOutcome<T> await(const Future<ApiOutcome<T>>& f) {
+        return awaitOutcome(f);
     }
-    Error lastError;
 };
 
 Json refusal() { return Json::object({{"code", 7}, {"msg", "refused"}}); }
@@ -61,7 +58,7 @@ TEST_F(SendCouponApiTest, every_method_sends_its_request_and_shows_a_refusal) {
         backend.clearRequests();
         nav.toasts.clear();
         backend.addRule({.method = c.method, .path = QString::fromLatin1(c.path), .body = refusal()});
-        EXPECT_EQ(c.call(*this, api), 7) << c.path << ": " << lastError.message.toStdString();
+        EXPECT_EQ(c.call(*this, api), 7) << c.path;
         ASSERT_EQ(backend.requests().size(), 1) << c.path;
         const auto& r = last();
         EXPECT_EQ(r.method, QByteArray(c.method)) << c.path;
@@ -82,7 +79,7 @@ TEST_F(SendCouponApiTest, a_coupon_name_travels_encoded_in_one_request) {
         CouponListReq req = CouponListReq::forCouponSending();
         req.name = c.name;
         auto page = await(SendCouponApi().couponListGet(req));
-        ASSERT_TRUE(page && page->data);
+        ASSERT_TRUE(page.taken() && page.taken()->data);
         ASSERT_EQ(backend.requests().size(), 1);
         EXPECT_EQ(last().queryValue(u"name"), c.name);
         EXPECT_EQ(last().queryValue(u"sendType"), QStringLiteral("2"));
@@ -92,38 +89,38 @@ TEST_F(SendCouponApiTest, a_coupon_name_travels_encoded_in_one_request) {
 TEST_F(SendCouponApiTest, answers_carry_their_records_and_a_bad_one_fails_the_call) {
     backend.addRule({.path = "api/member/v1/coupon/list", .body = envelopeOf(test::loadFixture("CouponInfoResp"))});
     auto page = await(SendCouponApi().couponListGet(CouponListReq::forCouponSending()));
-    ASSERT_TRUE(page && page->data) << (page ? "" : page.error().message.toStdString());
-    ASSERT_EQ(page->data->list.size(), 2);
-    EXPECT_EQ(page->data->list[0].total, 1);
-    EXPECT_FALSE(page->data->list[1].total);
+    ASSERT_TRUE(page.taken() && page.taken()->data);
+    const CouponInfoResp& coupons = *page.taken()->data;
+    ASSERT_EQ(coupons.list.size(), 2);
+    EXPECT_EQ(coupons.list[0].total, 1);
+    EXPECT_FALSE(coupons.list[1].total);
 
     backend.addRule({.path = "api/member/v1/coupon/list-by-id", .body = envelopeOf(test::loadFixture("BrandCouponListByIdsResp"))});
     auto byId = await(SendCouponApi().getCouponListById({3, 8}));
-    ASSERT_TRUE(byId && byId->data);
-    ASSERT_EQ(byId->data->list.size(), 2);
-    EXPECT_EQ(byId->data->list[1].id, 8);
-    EXPECT_FALSE(byId->data->list[1].storeList);
+    ASSERT_TRUE(byId.taken() && byId.taken()->data);
+    const BrandCouponListByIdsResp& found = *byId.taken()->data;
+    ASSERT_EQ(found.list.size(), 2);
+    EXPECT_EQ(found.list[1].id, 8);
+    EXPECT_FALSE(found.list[1].storeList);
 
     // A store list of null is refused in the list answer, whose stores are required.
     Json broken = test::edited(test::loadFixture("CouponInfoResp"), QStringLiteral("list/1/storeList"), Json());
     backend.addRule({.path = "api/member/v1/coupon/list", .body = envelopeOf(broken)});
-    EXPECT_FALSE(await(SendCouponApi().couponListGet(CouponListReq::forCouponSending())));
+    EXPECT_TRUE(await(SendCouponApi().couponListGet(CouponListReq::forCouponSending())).unknown());
 
     // The send answer's data is not read.
     backend.addRule({.path = "api/member/v1/member/coupon-send", .body = test::parseJson(R"({"code":0,"msg":"ok","data":[1,2]})")});
     auto sent = await(SendCouponApi().couponSend({{"memberId", Json(1)}}));
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->code, 0);
-    // A code as text is the client's own unreadable-data answer, never a success.
+    EXPECT_TRUE(sent.taken());
+    // A code as text is no answer that reads: unknown, never a success nor a refusal.
     backend.addRule({.path = "api/member/v1/member/coupon-send", .body = test::parseJson(R"({"code":"0","msg":"ok"})")});
     auto textCode = await(SendCouponApi().couponSend({{"memberId", Json(1)}}));
-    ASSERT_TRUE(textCode);
-    EXPECT_EQ(textCode->code, -2);
+    EXPECT_TRUE(textCode.unknown());
 }
 
-// Coupons sent whose answer was lost: the client's local code after its
-// toast, and never a second send (the member would get them twice).
-TEST_F(SendCouponApiTest, a_lost_send_answer_is_the_local_code_and_the_coupons_go_out_once) {
+// Coupons sent whose answer was lost: unknown, told by the page (not the
+// client), and never a second send (the member would get them twice).
+TEST_F(SendCouponApiTest, a_lost_send_answer_is_unknown_and_the_coupons_go_out_once) {
     using namespace std::chrono_literals;
     KeloHttpManager::instance().configure(
         {.apiBase = backend.baseUrl(), .connectTimeout = 2s, .sendTimeout = 2s, .receiveTimeout = 300ms});
@@ -135,9 +132,9 @@ TEST_F(SendCouponApiTest, a_lost_send_answer_is_the_local_code_and_the_coupons_g
         nav.toasts.clear();
         backend.addRule({.path = path, .body = Json::object({{"code", 0}, {"msg", "ok"}}), .action = action});
         auto sent = await(SendCouponApi().couponSend({{"memberId", Json(1)}}));
-        ASSERT_TRUE(sent) << int(action);
-        EXPECT_NE(sent->code, 0) << int(action);
+        ASSERT_TRUE(sent.unknown()) << int(action);
+        EXPECT_FALSE(sent.unknown()->told.isEmpty()) << int(action);
         EXPECT_EQ(backend.requestsTo(path).size(), 1) << int(action);
-        EXPECT_EQ(nav.toasts.size(), 1) << int(action);
+        EXPECT_TRUE(nav.toasts.isEmpty()) << int(action);
     }
 }
