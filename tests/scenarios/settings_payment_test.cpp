@@ -137,7 +137,9 @@ TEST_F(SettingsPaymentLogs, a_deleted_method_is_refused_one_is_withdrawn_and_the
         return devLogs && devLogs->printLogs() && !devLogs->printLogs()->fetching() && !devLogs->printLogs()->shown().list.empty();
     }, u"the print log"_s))
         << shown().toStdString();
-    EXPECT_TRUE(shown().contains(u"打印记录"_s)) << shown().toStdString();
+    // The page slides in over the about page: its texts are the cashier's once it stands.
+    EXPECT_TRUE(terminal().waitUntil([&] { return shown().contains(u"打印记录"_s); }, u"the print log on screen"_s))
+        << shown().toStdString();
     EXPECT_FALSE(devLogs->printLogs()->summary().startsWith(u"0笔订单"_s)) << devLogs->printLogs()->summary().toStdString();
     terminal().screenshot(u"dev_logs"_s);
     terminal().expectSettled(u"on the logs"_s);
