@@ -7,7 +7,13 @@
 #include "support/goods_steps.h"
 #include "support/lost_answers.h"
 
+#include "support/desk_number_steps.h"
+
+#include "pages/goods/manage/widgets/goods_dialogs.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_text_field.h"
+
+#include <QPointer>
 
 #include <functional>
 
@@ -17,6 +23,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kChangeUnknown = u"未能确认修改是否已保存，列表已显示门店现有的数据"_s;
+const QString kSaveUnknown = u"未能确认是否已保存，可再次确定"_s;
+const QString kJasmine = u"茉莉奶绿"_s;
 
 class GoodsManageLost : public ScenarioTest {
 protected:
@@ -26,6 +34,12 @@ protected:
         ASSERT_TRUE(terminal().waitUntil([&] { return (b = buttonOnRow(terminal(), rowText, button)) != nullptr; },
                                          button + u" on the row of "_s + rowText));
         terminal().tap(b, button + u" on the row of "_s + rowText);
+    }
+    // The jasmine milk green's one spec as the store keeps it for pickup.
+    Json heldSpec() {
+        for (const Json& g : store().demo().area(u"goodsSale")[u"0"][u"goods"].toArray())
+            if (g[u"goodsId"].toInt() == 2) return g[u"allSpec"].at(0);
+        return Json();
     }
 };
 
@@ -93,6 +107,80 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
         EXPECT_EQ(store().sent(c.path).size(), before + 1) << "sent again without the cashier";
     }
     t.expectSettled(u"after the lost changes"_s);
+}
+
+// A stock or price dialog whose save is lost after the store took it stays
+// open with what was typed and says it could not be confirmed; the cashier's
+// second Confirm sets the same figures again and closes it, the store holding
+// them once.
+KELO_LOSES_ANSWERS(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_confirm_sets_the_same,
+                   {"POST", u"api/goods/v1/store/goods/set-stock"},
+                   {"POST", u"api/goods/v1/store/goods/set-price"});
+TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_confirm_sets_the_same) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::sale, u"the sales tab"_s));
+    ASSERT_TRUE(terminal().waitText(kJasmine)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the sales tab"_s);
+    auto& t = terminal();
+
+    struct Save {
+        const char* what;
+        QString path;
+        std::function<void(QPointer<QWidget>&, KeloButton*&)> fill;
+        std::function<bool()> held;
+    };
+    const Save saves[] = {
+        {"a stock of 5 of 20", u"api/goods/v1/store/goods/set-stock"_s,
+         [&](QPointer<QWidget>& dialog, KeloButton*& confirm) {
+             DialogGoodsStockEditor* stock = nullptr;
+             ASSERT_NO_FATAL_FAILURE(fillSaleStock(t, kJasmine, u"5"_s, u"20"_s, stock));
+             dialog = stock;
+             for (KeloButton* b : stock->findChildren<KeloButton*>())
+                 if (b->text() == u"确定" && b->isVisible()) confirm = b;
+         },
+         [&] { return heldSpec()[u"stock"].toInt() == 5 && heldSpec()[u"defaultStock"].toInt() == 20; }},
+        {"a store price of 14.5", u"api/goods/v1/store/goods/set-price"_s,
+         [&](QPointer<QWidget>& dialog, KeloButton*& confirm) {
+             ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, kJasmine, u"goodsPriceCell"_s); },
+                                                  u"the price cell"_s));
+             QWidget* shownDialog = nullptr;
+             ASSERT_TRUE(t.waitUntil([&] {
+                 shownDialog = shownNamed(u"DialogGoodsPriceEditor"_s);
+                 confirm = shownDialog ? shownDialog->findChild<KeloButton*>(u"goodsDialogConfirm"_s) : nullptr;
+                 return confirm && !confirm->isButtonDisabled();
+             }, u"the price dialog"_s)) << shown().toStdString();
+             dialog = shownDialog;
+             KeloTextField* field = storePriceField(t, shownDialog);
+             ASSERT_NE(field, nullptr);
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, field, u"14.5"_s));
+         },
+         [&] { return heldSpec()[u"price"].toReal() == 14.5; }},
+    };
+    for (const Save& s : saves) {
+        SCOPED_TRACE(s.what);
+        QPointer<QWidget> dialog;
+        KeloButton* confirm = nullptr;
+        ASSERT_NO_FATAL_FAILURE(s.fill(dialog, confirm));
+        ASSERT_NE(confirm, nullptr);
+        injectFault(store(), "POST", s.path, StoreFault::dropped, {.storeActs = true});
+        const qsizetype before = store().sent(s.path).size();
+        t.tap(confirm, u"the dialog's Confirm"_s);
+        ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(kSaveUnknown); }, u"told unknown"_s))
+            << t.toast().toStdString();
+        EXPECT_EQ(store().sent(s.path).size(), before + 1);
+        EXPECT_TRUE(s.held()) << "the store did not take it";
+        t.expectNotLoading(u"after the lost save"_s);
+        ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog closed on a lost answer";
+        // The second Confirm sets the same figures: the store holds them once.
+        t.tap(confirm, u"the dialog's Confirm again"_s);
+        ASSERT_TRUE(t.waitUntil([&] { return !dialog || !dialog->isVisible(); }, u"the dialog closed"_s));
+        EXPECT_EQ(store().sent(s.path).size(), before + 2);
+        EXPECT_TRUE(s.held());
+    }
+    EXPECT_TRUE(t.waitText(u"5/20"_s)) << shown().toStdString();
+    t.expectSettled(u"after the saves"_s);
 }
 
 }  // namespace
