@@ -22,9 +22,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kChangeUnknown = u"未能确认修改是否已保存，列表已显示门店现有的数据"_s;
-const QString kSaveUnknown = u"未能确认是否已保存，可再次确定"_s;
-const QString kJasmine = u"茉莉奶绿"_s;
+const QString kManageChangeUnknown = u"未能确认修改是否已保存，列表已显示门店现有的数据"_s;
+const QString kManageSaveUnknown = u"未能确认是否已保存，可再次确定"_s;
+const QString kManageJasmine = u"茉莉奶绿"_s;
 
 class GoodsManageLost : public ScenarioTest {
 protected:
@@ -99,7 +99,7 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
         const qsizetype reads = store().sent(c.reread).size();
         ASSERT_NO_FATAL_FAILURE(c.send());
         ASSERT_TRUE(t.waitUntil([&] { return store().sent(c.path).size() == before + 1; }, u"the change sent"_s));
-        EXPECT_TRUE(t.waitUntil([&] { return t.toast().contains(kChangeUnknown); }, u"told unknown"_s))
+        EXPECT_TRUE(t.waitUntil([&] { return t.toast().contains(kManageChangeUnknown); }, u"told unknown"_s))
             << t.toast().toStdString();
         EXPECT_TRUE(t.waitUntil([&] { return store().sent(c.reread).size() > reads; }, u"the list read again"_s));
         EXPECT_TRUE(t.waitUntil(c.held, u"the store's change shown"_s)) << shown().toStdString();
@@ -121,7 +121,7 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::sale, u"the sales tab"_s));
-    ASSERT_TRUE(terminal().waitText(kJasmine)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(kManageJasmine)) << shown().toStdString();
     terminal().expectNotLoading(u"on the sales tab"_s);
     auto& t = terminal();
 
@@ -135,7 +135,7 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
         {"a stock of 5 of 20", u"api/goods/v1/store/goods/set-stock"_s,
          [&](QPointer<QWidget>& dialog, KeloButton*& confirm) {
              DialogGoodsStockEditor* stock = nullptr;
-             ASSERT_NO_FATAL_FAILURE(fillSaleStock(t, kJasmine, u"5"_s, u"20"_s, stock));
+             ASSERT_NO_FATAL_FAILURE(fillSaleStock(t, kManageJasmine, u"5"_s, u"20"_s, stock));
              dialog = stock;
              for (KeloButton* b : stock->findChildren<KeloButton*>())
                  if (b->text() == u"确定" && b->isVisible()) confirm = b;
@@ -143,7 +143,7 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
          [&] { return heldSpec()[u"stock"].toInt() == 5 && heldSpec()[u"defaultStock"].toInt() == 20; }},
         {"a store price of 14.5", u"api/goods/v1/store/goods/set-price"_s,
          [&](QPointer<QWidget>& dialog, KeloButton*& confirm) {
-             ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, kJasmine, u"goodsPriceCell"_s); },
+             ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, kManageJasmine, u"goodsPriceCell"_s); },
                                                   u"the price cell"_s));
              QWidget* shownDialog = nullptr;
              ASSERT_TRUE(t.waitUntil([&] {
@@ -167,7 +167,7 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
         injectFault(store(), "POST", s.path, StoreFault::dropped, {.storeActs = true});
         const qsizetype before = store().sent(s.path).size();
         t.tap(confirm, u"the dialog's Confirm"_s);
-        ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(kSaveUnknown); }, u"told unknown"_s))
+        ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(kManageSaveUnknown); }, u"told unknown"_s))
             << t.toast().toStdString();
         EXPECT_EQ(store().sent(s.path).size(), before + 1);
         EXPECT_TRUE(s.held()) << "the store did not take it";

@@ -1,0 +1,167 @@
+// The goods library's edits and deletes with their answers lost after the
+// store took them: a category and an option value renamed, the value deleted,
+// an add-on deleted, a product group disabled and another deleted. Each is
+// told that the change could not be confirmed, the list is read again and
+// shows what the store holds, and nothing goes a second time.
+#include "scenario_test.h"
+#include "store_faults.h"
+#include "support/desk_number_steps.h"
+#include "support/goods_steps.h"
+#include "support/lost_answers.h"
+
+#include "pages/goods/store_goods/widgets/store_goods_category.h"
+#include "pages/goods/store_goods/widgets/store_goods_spec.h"
+#include "widgets/common/kelo_dialog.h"
+#include "widgets/common/kelo_form_item.h"
+
+#include <QPointer>
+#include <functional>
+
+namespace kelo::scenario {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kLibraryChangeUnknown = u"未能确认修改是否已保存，列表已显示门店现有的数据"_s;
+
+class GoodsLibraryChangesLost : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    // The library's record of `list` named `name` (null when none), at the top level or one down.
+    Json held(const QString& list, const QString& name) {
+        for (const Json& top : store().demo().area(u"goodsLibrary")[list].toArray()) {
+            if (top[u"name"].toString() == name) return top;
+            for (const Json& child : top[u"children"].toArray())
+                if (child[u"name"].toString() == name) return child;
+        }
+        return Json();
+    }
+    void tapOnRow(const QString& row, const QString& button) {
+        ASSERT_NO_FATAL_FAILURE(tapWhenShown(terminal(), [&] { return buttonOnRow(terminal(), row, button); },
+                                             button + u" on the row of "_s + row));
+    }
+    void answerYes(const QString& question) {
+        ASSERT_TRUE(terminal().waitText(question)) << shown().toStdString();
+        terminal().tapText(u"确定"_s);
+    }
+};
+
+KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what_the_store_holds,
+                   {"POST", u"api/goods/v1/category/update"}, {"POST", u"api/goods/v1/attribute/update"},
+                   {"POST", u"api/goods/v1/attribute/delete"}, {"POST", u"api/goods/v1/ingredient/delete"},
+                   {"POST", u"api/goods/v1/combination/change-status"},
+                   {"POST", u"api/goods/v1/combination/delete"});
+TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what_the_store_holds) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::store, u"Store Goods"_s));
+    auto& t = terminal();
+
+    // Each change: the tab it is on (opened when set), the taps that send it,
+    // what the store holds once it took it, and what the list read again shows.
+    struct Change {
+        const char* what;
+        QString path;
+        std::function<void()> open;
+        std::function<void()> send;
+        std::function<bool()> held;
+        QString shownAfter, goneAfter;
+    };
+    const Change changes[] = {
+        {"a category renamed", u"api/goods/v1/category/update"_s,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::category, u"the category tab"_s));
+             ASSERT_TRUE(t.waitText(u"门店冷饮"_s)) << shown().toStdString();
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"门店冷饮"_s, u"编辑"_s));
+             StoreGoodsCategoryEditor* editor = nullptr;
+             ASSERT_TRUE(t.waitUntil([&] {
+                 editor = t.findShown<StoreGoodsCategoryEditor>();
+                 return editor && editor->nameInput()->text() == u"门店冷饮";
+             }, u"the category editor"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, editor->nameInput(), u"门店冰饮"_s));
+             t.tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
+         },
+         [&] { return held(u"categories"_s, u"门店冰饮"_s)[u"id"].toInt() == 112; }, u"门店冰饮"_s, u"门店冷饮"_s},
+        {"an option value renamed", u"api/goods/v1/attribute/update"_s,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::attribute, u"the options tab"_s));
+             ASSERT_TRUE(t.waitText(u"打包"_s)) << shown().toStdString();
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"打包"_s, u"编辑"_s));
+             KeloFormValueEditor* editor = nullptr;
+             ASSERT_TRUE(t.waitUntil([&] { return (editor = t.findShown<KeloFormValueEditor>()) != nullptr; },
+                                     u"the value editor"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, editor->input(), u"打包带走"_s));
+             t.tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
+         },
+         [&] { return held(u"attributes"_s, u"打包带走"_s).isObject(); }, u"打包带走"_s, QString()},
+        {"an option value deleted", u"api/goods/v1/attribute/delete"_s, nullptr,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"打包带走"_s, u"删除"_s));
+             ASSERT_NO_FATAL_FAILURE(answerYes(u"确定删除做法值\"打包带走\"吗？"_s));
+         },
+         [&] { return held(u"attributes"_s, u"打包带走"_s).isNull(); }, QString(), u"打包带走"_s},
+        {"an add-on deleted", u"api/goods/v1/ingredient/delete"_s,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::ingredient, u"the add-on tab"_s));
+             ASSERT_TRUE(t.waitText(u"门店红豆"_s)) << shown().toStdString();
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"门店红豆"_s, u"删除"_s));
+             ASSERT_NO_FATAL_FAILURE(answerYes(u"商品删除"_s));
+         },
+         [&] { return held(u"ingredients"_s, u"门店红豆"_s).isNull(); }, QString(), u"门店红豆"_s},
+        {"a product group disabled", u"api/goods/v1/combination/change-status"_s,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(t, GoodsType::brand, u"Brand Goods"_s));
+             ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::combination, u"the product group tab"_s));
+             ASSERT_TRUE(t.waitText(u"饮品任选"_s)) << shown().toStdString();
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"饮品任选"_s, u"禁用"_s));
+             ASSERT_NO_FATAL_FAILURE(answerYes(u"确定禁用商品组吗？"_s));
+         },
+         [&] {
+             return held(u"combinations"_s, u"饮品任选"_s)[u"status"].toInt() == 0 &&
+                    buttonOnRow(t, u"饮品任选"_s, u"启用"_s) != nullptr;
+         },
+         QString(), QString()},
+        {"a product group deleted", u"api/goods/v1/combination/delete"_s, nullptr,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"停用小食组"_s, u"删除"_s));
+             ASSERT_NO_FATAL_FAILURE(answerYes(u"确定删除当前商品组吗？"_s));
+         },
+         [&] { return held(u"combinations"_s, u"停用小食组"_s).isNull(); }, QString(), u"停用小食组"_s},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        if (c.open) {
+            ASSERT_NO_FATAL_FAILURE(c.open());
+        }
+        t.expectNotLoading(u"before the change"_s);
+        injectFault(store(), "POST", c.path, StoreFault::dropped, {.storeActs = true});
+        const qsizetype before = store().sent(c.path).size();
+        ASSERT_NO_FATAL_FAILURE(c.send());
+        ASSERT_TRUE(t.waitUntil([&] { return store().sent(c.path).size() == before + 1; }, u"the change sent"_s));
+        EXPECT_TRUE(t.waitUntil([&] { return t.toast().contains(kLibraryChangeUnknown); }, u"told unknown"_s))
+            << t.toast().toStdString();
+        EXPECT_TRUE(t.waitUntil(c.held, u"the store's change shown"_s)) << shown().toStdString();
+        if (!c.shownAfter.isEmpty()) {
+            EXPECT_TRUE(t.waitText(c.shownAfter)) << shown().toStdString();
+        }
+        if (!c.goneAfter.isEmpty()) {
+            EXPECT_TRUE(t.waitUntil([&] { return t.findText(c.goneAfter) == nullptr; }, c.goneAfter + u" gone"_s))
+                << shown().toStdString();
+        }
+        t.expectNotLoading(u"after the lost change"_s);
+        EXPECT_EQ(store().sent(c.path).size(), before + 1) << "sent again without the cashier";
+    }
+    t.expectSettled(u"after the lost changes"_s);
+}
+
+}  // namespace
+}  // namespace kelo::scenario
