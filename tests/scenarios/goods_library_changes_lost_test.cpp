@@ -1,5 +1,5 @@
 // The goods library's edits and deletes with their answers lost after the
-// store took them: a category and an option value renamed, the value deleted,
+// store took them: a store goods deleted, a category and an option value renamed, the value deleted,
 // an add-on deleted, a product group disabled and another deleted. Each is
 // told that the change could not be confirmed, the list is read again and
 // shows what the store holds, and nothing goes a second time.
@@ -11,6 +11,8 @@
 
 #include "pages/goods/store_goods/widgets/store_goods_category.h"
 #include "pages/goods/store_goods/widgets/store_goods_spec.h"
+#include "pages/goods/store_goods/widgets/store_normal_goods.h"
+#include "widgets/common/kelo_table.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_item.h"
 
@@ -47,6 +49,7 @@ protected:
 };
 
 KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what_the_store_holds,
+                   {"POST", u"api/goods/v1/store/goods/delete-private-goods"},
                    {"POST", u"api/goods/v1/category/update"}, {"POST", u"api/goods/v1/attribute/update"},
                    {"POST", u"api/goods/v1/attribute/delete"}, {"POST", u"api/goods/v1/ingredient/delete"},
                    {"POST", u"api/goods/v1/combination/change-status"},
@@ -69,6 +72,14 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
         QString shownAfter, goneAfter;
     };
     const Change changes[] = {
+        {"a store goods deleted", u"api/goods/v1/store/goods/delete-private-goods"_s,
+         [&] { ASSERT_TRUE(t.waitText(u"门店桂花拿铁"_s)) << shown().toStdString(); },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"门店桂花拿铁"_s, u"删除"_s));
+             ASSERT_NO_FATAL_FAILURE(answerYes(u"商品删除"_s));
+         },
+         // The store's list read again has it no more.
+         [&] { return t.findText(u"门店桂花拿铁"_s) == nullptr; }, QString(), u"门店桂花拿铁"_s},
         {"a category renamed", u"api/goods/v1/category/update"_s,
          [&] {
              ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::category, u"the category tab"_s));
@@ -161,6 +172,43 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
         EXPECT_EQ(store().sent(c.path).size(), before + 1) << "sent again without the cashier";
     }
     t.expectSettled(u"after the lost changes"_s);
+}
+
+// A goods order saved with its answer lost after the store took it: sort mode
+// stays with the order and says it could not be confirmed; the second Save
+// sets the same order and leaves sort mode.
+KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, a_lost_goods_order_stays_to_be_saved_again_and_sets_the_same,
+                   {"POST", u"api/goods/v1/category/updateGoodsIdsSort"});
+TEST_F(GoodsLibraryChangesLost, a_lost_goods_order_stays_to_be_saved_again_and_sets_the_same) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::brand, u"Brand Goods"_s));
+    auto& t = terminal();
+    const QString path = u"api/goods/v1/category/updateGoodsIdsSort"_s;
+    ASSERT_TRUE(t.waitText(u"商品排序"_s)) << shown().toStdString();
+    t.tapText(u"商品排序"_s);
+    StoreNormalGoodsLs* tab = nullptr;
+    ASSERT_TRUE(t.waitUntil([&] {
+        tab = t.findShown<StoreNormalGoodsLs>();
+        return tab && tab->table() && tab->table()->rowCount() == 5 && tab->table()->rowWidget(1);
+    }, u"the sub-category's five goods"_s));
+    t.tap(tab->table()->rowWidget(1)->findChild<QWidget*>(u"sortTop"_s), u"the second row's stick to top"_s);
+    injectFault(store(), "POST", path, StoreFault::dropped, {.storeActs = true});
+    t.tapText(u"保存"_s);
+    ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(u"未能确认排序是否已保存，可再次保存"_s); }, u"told unknown"_s))
+        << t.toast().toStdString();
+    ASSERT_EQ(store().sent(path).size(), 1);
+    const Json order = *store().sent(path)[0].bodyJson();
+    EXPECT_EQ(order[u"id"].toInt(), 11);
+    EXPECT_EQ(order[u"goodsIds"].at(0).toInt(), 5002) << "the row stuck to the top goes first";
+    EXPECT_NE(t.findText(u"停售商品一键置底"_s), nullptr) << "sort mode ended on a lost answer";
+    t.tapText(u"保存"_s);
+    ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(u"保存成功"_s); }, u"saved"_s)) << t.toast().toStdString();
+    ASSERT_EQ(store().sent(path).size(), 2);
+    EXPECT_EQ(*store().sent(path)[1].bodyJson(), order) << "the second Save sets the same order";
+    ASSERT_TRUE(t.waitUntil([&] { return t.findText(u"停售商品一键置底"_s) == nullptr; }, u"sort mode ended"_s));
+    t.expectSettled(u"after the order saved"_s);
 }
 
 }  // namespace
