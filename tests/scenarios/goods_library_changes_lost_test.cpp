@@ -154,6 +154,7 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
             ASSERT_NO_FATAL_FAILURE(c.open());
         }
         t.expectNotLoading(u"before the change"_s);
+        ASSERT_FALSE(c.held()) << "shown before the change";
         injectFault(store(), "POST", c.path, StoreFault::dropped, {.storeActs = true});
         const qsizetype before = store().sent(c.path).size();
         ASSERT_NO_FATAL_FAILURE(c.send());

@@ -45,6 +45,9 @@ protected:
 
 KELO_LOSES_ANSWERS(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once,
                    {"POST", u"api/goods/v1/store/goods/setSellOffNew"},
+                   {"POST", u"api/goods/v1/store/ingredient/setSellOffNew"},
+                   {"POST", u"api/goods/v1/store/spec/set-status"},
+                   {"POST", u"api/goods/v1/store/attribute/set-status"},
                    {"POST", u"api/goods/v1/store/ingredient/set-status"});
 TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
@@ -74,6 +77,45 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
          u"api/goods/v1/store/goods/get-list"_s,
          // The row read again shows the spec sold out: its button takes the mark off.
          [&] { return buttonOnRow(t, u"大杯"_s, u"取消估清"_s) != nullptr; }},
+        {"an add-on sold out", u"api/goods/v1/store/ingredient/setSellOffNew"_s,
+         [&] {
+             t.tapText(u"加料"_s);
+             ASSERT_TRUE(t.waitText(u"珍珠"_s)) << shown().toStdString();
+             t.expectNotLoading(u"on the sold-out add-ons"_s);
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"珍珠"_s, u"估清"_s));
+             ASSERT_TRUE(t.waitText(u"估清类型"_s)) << shown().toStdString();
+             t.tapText(u"确定"_s);
+         },
+         u"api/goods/v1/store/ingredient/get-list"_s,
+         [&] { return buttonOnRow(t, u"珍珠"_s, u"取消估清"_s) != nullptr; }},
+        {"a spec value off sale", u"api/goods/v1/store/spec/set-status"_s,
+         [&] {
+             t.tapText(u"商品售卖"_s);
+             ASSERT_TRUE(t.waitText(u"规格"_s)) << shown().toStdString();
+             t.tapText(u"规格"_s);
+             ASSERT_TRUE(t.waitText(u"中杯"_s)) << shown().toStdString();
+             t.expectNotLoading(u"on the spec values"_s);
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"中杯"_s, u"停售"_s));
+             ASSERT_TRUE(t.waitText(u"您确定停售当前规格值吗？"_s)) << shown().toStdString();
+             t.tapText(u"确定"_s);
+         },
+         u"api/goods/v1/store/spec/get-list"_s, [&] { return buttonOnRow(t, u"中杯"_s, u"在售"_s) != nullptr; }},
+        {"an option value off sale", u"api/goods/v1/store/attribute/set-status"_s,
+         [&] {
+             t.tapText(u"做法"_s);
+             ASSERT_TRUE(t.waitText(u"少冰"_s)) << shown().toStdString();
+             t.expectNotLoading(u"on the option values"_s);
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"少冰"_s, u"停售"_s));
+             ASSERT_TRUE(t.waitText(u"您确定停售当前做法值吗？"_s)) << shown().toStdString();
+             t.tapText(u"确定"_s);
+         },
+         u"api/goods/v1/store/attribute/get-list"_s, [&] { return buttonOnRow(t, u"少冰"_s, u"在售"_s) != nullptr; }},
         {"an add-on off sale", u"api/goods/v1/store/ingredient/set-status"_s,
          [&] {
              t.tapText(u"商品售卖"_s);
@@ -94,6 +136,7 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
     for (const Control& c : controls) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(c.open());
+        ASSERT_FALSE(c.held()) << "shown before the change";
         injectFault(store(), "POST", c.path, StoreFault::dropped, {.storeActs = true});
         const qsizetype before = store().sent(c.path).size();
         const qsizetype reads = store().sent(c.reread).size();
