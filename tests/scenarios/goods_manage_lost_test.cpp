@@ -48,6 +48,8 @@ KELO_LOSES_ANSWERS(GoodsManageLost, every_lost_sale_control_is_told_read_again_a
                    {"POST", u"api/goods/v1/store/ingredient/setSellOffNew"},
                    {"POST", u"api/goods/v1/store/spec/set-status"},
                    {"POST", u"api/goods/v1/store/attribute/set-status"},
+                   {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutSyncDishStatus"},
+                   {"POST", u"api/goods/v1/store/goods/set-status"},
                    {"POST", u"api/goods/v1/store/ingredient/set-status"});
 TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
@@ -64,8 +66,9 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
         QString path;
         std::function<void()> open;
         std::function<void()> send;
-        QString reread;
+        QString reread;  // none for a push the store keeps nothing of
         std::function<bool()> held;
+        QString told = kManageChangeUnknown;
     };
     const Control controls[] = {
         {"a spec sold out", u"api/goods/v1/store/goods/setSellOffNew"_s, [] {},
@@ -116,6 +119,30 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
              t.tapText(u"确定"_s);
          },
          u"api/goods/v1/store/attribute/get-list"_s, [&] { return buttonOnRow(t, u"少冰"_s, u"在售"_s) != nullptr; }},
+        {"a goods pushed to the delivery platforms", u"api/application/v1/thirdTakeout/thirdTakeoutSyncDishStatus"_s,
+         [&] {
+             t.tapText(u"商品"_s);
+             ASSERT_TRUE(t.waitText(kManageJasmine)) << shown().toStdString();
+             t.expectNotLoading(u"on the goods for sale"_s);
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapWhenShown(
+                 t, [&] { return widgetOnRow(t, kManageJasmine, u"goodsPlatformUpdate"_s); }, u"the row's Update"_s));
+         },
+         QString(),
+         [&] {
+             for (const auto& r : store().sent(u"api/application/v1/thirdTakeout/thirdTakeoutSyncDishStatus"_s))
+                 if (const auto body = r.bodyJson(); body && (*body)[u"goodsId"] == Json::array({2})) return true;
+             return false;
+         },
+         u"未能确认是否已推送，可再次推送"_s},
+        {"a goods taken off sale", u"api/goods/v1/store/goods/set-status"_s, [] {},
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(kManageJasmine, u"下架"_s));
+             ASSERT_TRUE(t.waitText(u"确定下架所选商品吗？"_s)) << shown().toStdString();
+             t.tapText(u"确定"_s);
+         },
+         u"api/goods/v1/store/goods/get-list"_s, [&] { return buttonOnRow(t, kManageJasmine, u"上架"_s) != nullptr; }},
         {"an add-on off sale", u"api/goods/v1/store/ingredient/set-status"_s,
          [&] {
              t.tapText(u"商品售卖"_s);
@@ -139,12 +166,14 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
         ASSERT_FALSE(c.held()) << "shown before the change";
         injectFault(store(), "POST", c.path, StoreFault::dropped, {.storeActs = true});
         const qsizetype before = store().sent(c.path).size();
-        const qsizetype reads = store().sent(c.reread).size();
+        const qsizetype reads = c.reread.isEmpty() ? 0 : store().sent(c.reread).size();
         ASSERT_NO_FATAL_FAILURE(c.send());
         ASSERT_TRUE(t.waitUntil([&] { return store().sent(c.path).size() == before + 1; }, u"the change sent"_s));
-        EXPECT_TRUE(t.waitUntil([&] { return t.toast().contains(kManageChangeUnknown); }, u"told unknown"_s))
+        EXPECT_TRUE(t.waitUntil([&] { return t.toast().contains(c.told); }, u"told unknown"_s))
             << t.toast().toStdString();
-        EXPECT_TRUE(t.waitUntil([&] { return store().sent(c.reread).size() > reads; }, u"the list read again"_s));
+        if (!c.reread.isEmpty()) {
+            EXPECT_TRUE(t.waitUntil([&] { return store().sent(c.reread).size() > reads; }, u"the list read again"_s));
+        }
         EXPECT_TRUE(t.waitUntil(c.held, u"the store's change shown"_s)) << shown().toStdString();
         t.expectNotLoading(u"after the lost change"_s);
         EXPECT_EQ(store().sent(c.path).size(), before + 1) << "sent again without the cashier";
