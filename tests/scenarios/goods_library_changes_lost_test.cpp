@@ -1,8 +1,9 @@
 // The goods library's edits and deletes with their answers lost after the
-// store took them: a store goods deleted, a category and an option value renamed, the value deleted,
-// an add-on deleted, a product group disabled and another deleted. Each is
-// told that the change could not be confirmed, the list is read again and
-// shows what the store holds, and nothing goes a second time.
+// store took them: a store goods deleted, a category, a spec value and an
+// option value renamed, the values deleted, an add-on deleted, an add-on
+// category renamed and deleted, a product group disabled and another
+// deleted. Each is told that the change could not be confirmed, the list is
+// read again and shows what the store holds, and nothing goes a second time.
 #include "scenario_test.h"
 #include "store_faults.h"
 #include "support/desk_number_steps.h"
@@ -50,8 +51,11 @@ protected:
 
 KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what_the_store_holds,
                    {"POST", u"api/goods/v1/store/goods/delete-private-goods"},
-                   {"POST", u"api/goods/v1/category/update"}, {"POST", u"api/goods/v1/attribute/update"},
+                   {"POST", u"api/goods/v1/category/update"}, {"POST", u"api/goods/v1/spec/update"},
+                   {"POST", u"api/goods/v1/spec/delete"}, {"POST", u"api/goods/v1/attribute/update"},
                    {"POST", u"api/goods/v1/attribute/delete"}, {"POST", u"api/goods/v1/ingredient/delete"},
+                   {"POST", u"api/goods/v1/ingredient-category/update"},
+                   {"POST", u"api/goods/v1/ingredient-category/delete"},
                    {"POST", u"api/goods/v1/combination/change-status"},
                    {"POST", u"api/goods/v1/combination/delete"});
 TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what_the_store_holds) {
@@ -96,6 +100,28 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
              t.tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
          },
          [&] { return held(u"categories"_s, u"门店冰饮"_s)[u"id"].toInt() == 112; }, u"门店冰饮"_s, u"门店冷饮"_s},
+        {"a spec value renamed", u"api/goods/v1/spec/update"_s,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::specification, u"the spec tab"_s));
+             ASSERT_TRUE(t.waitText(u"门店分量"_s)) << shown().toStdString();
+             t.tapText(u"门店分量"_s);
+             ASSERT_TRUE(t.waitText(u"小份"_s)) << shown().toStdString();
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"小份"_s, u"编辑"_s));
+             KeloFormValueEditor* editor = nullptr;
+             ASSERT_TRUE(t.waitUntil([&] { return (editor = t.findShown<KeloFormValueEditor>()) != nullptr; },
+                                     u"the value editor"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, editor->input(), u"小份装"_s));
+             t.tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
+         },
+         [&] { return held(u"specs"_s, u"小份装"_s).isObject(); }, u"小份装"_s, QString()},
+        {"a spec value deleted", u"api/goods/v1/spec/delete"_s, nullptr,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"小份装"_s, u"删除"_s));
+             ASSERT_NO_FATAL_FAILURE(answerYes(u"确定删除规格值\"小份装\"吗？"_s));
+         },
+         [&] { return held(u"specs"_s, u"小份装"_s).isNull(); }, QString(), u"小份装"_s},
         {"an option value renamed", u"api/goods/v1/attribute/update"_s,
          [&] {
              ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::attribute, u"the options tab"_s));
@@ -126,6 +152,24 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
              ASSERT_NO_FATAL_FAILURE(answerYes(u"商品删除"_s));
          },
          [&] { return held(u"ingredients"_s, u"门店红豆"_s).isNull(); }, QString(), u"门店红豆"_s},
+        {"an add-on category renamed", u"api/goods/v1/ingredient-category/update"_s, nullptr,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, u"门店小料"_s, u"categoryEdit"_s); },
+                                                  u"the category's edit"_s));
+             KeloFormValueEditor* editor = nullptr;
+             ASSERT_TRUE(t.waitUntil([&] { return (editor = t.findShown<KeloFormValueEditor>()) != nullptr; },
+                                     u"the category editor"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, editor->input(), u"门店配料"_s));
+             t.tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
+         },
+         [&] { return held(u"ingredientCategories"_s, u"门店配料"_s).isObject(); }, u"门店配料"_s, QString()},
+        {"an add-on category deleted", u"api/goods/v1/ingredient-category/delete"_s, nullptr,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, u"门店配料"_s, u"categoryDelete"_s); },
+                                                  u"the category's delete"_s));
+             ASSERT_NO_FATAL_FAILURE(answerYes(u"确定删除加料分类\"门店配料\"吗？"_s));
+         },
+         [&] { return held(u"ingredientCategories"_s, u"门店配料"_s).isNull(); }, QString(), u"门店配料"_s},
         {"a product group disabled", u"api/goods/v1/combination/change-status"_s,
          [&] {
              ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(t, GoodsType::brand, u"Brand Goods"_s));
