@@ -2,7 +2,8 @@
 // store took them: a store goods deleted, a category, a spec value and an
 // option value renamed, the values deleted, an add-on deleted, an add-on
 // category renamed and deleted, a product group disabled and another
-// deleted. Each is told that the change could not be confirmed, the list is
+// deleted, a brand spec and option stuck to the top. Each is told that the
+// change could not be confirmed, the list is
 // read again and shows what the store holds, and nothing goes a second time.
 #include "scenario_test.h"
 #include "store_faults.h"
@@ -57,7 +58,8 @@ KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_an
                    {"POST", u"api/goods/v1/ingredient-category/update"},
                    {"POST", u"api/goods/v1/ingredient-category/delete"},
                    {"POST", u"api/goods/v1/combination/change-status"},
-                   {"POST", u"api/goods/v1/combination/delete"});
+                   {"POST", u"api/goods/v1/combination/delete"}, {"POST", u"api/goods/v1/spec/set-stick"},
+                   {"POST", u"api/goods/v1/attribute/set-stick"});
 TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what_the_store_holds) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
@@ -191,6 +193,28 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
              ASSERT_NO_FATAL_FAILURE(answerYes(u"确定删除当前商品组吗？"_s));
          },
          [&] { return held(u"combinations"_s, u"停用小食组"_s).isNull(); }, QString(), u"停用小食组"_s},
+        {"a brand spec stuck to the top", u"api/goods/v1/spec/set-stick"_s,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::specification, u"the brand's spec tab"_s));
+             ASSERT_TRUE(t.waitText(u"温度"_s)) << shown().toStdString();
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(
+                 tapWhenShown(t, [&] { return widgetOnRow(t, u"温度"_s, u"groupPin"_s); }, u"the spec's pin"_s));
+         },
+         [&] { return store().demo().area(u"goodsLibrary")[u"specs"].at(0)[u"name"].toString() == u"温度"; },
+         QString(), QString()},
+        {"a brand option stuck to the top", u"api/goods/v1/attribute/set-stick"_s,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::attribute, u"the brand's options tab"_s));
+             ASSERT_TRUE(t.waitText(u"包装"_s)) << shown().toStdString();
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(
+                 tapWhenShown(t, [&] { return widgetOnRow(t, u"包装"_s, u"groupPin"_s); }, u"the option's pin"_s));
+         },
+         [&] { return store().demo().area(u"goodsLibrary")[u"attributes"].at(0)[u"name"].toString() == u"包装"; },
+         QString(), QString()},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
