@@ -1,10 +1,10 @@
 // The goods library's edits and deletes with their answers lost after the
-// store took them: a store goods deleted, a category, a spec value and an
-// option value renamed, the values deleted, an add-on deleted, an add-on
-// category renamed and deleted, a product group disabled and another
-// deleted, a brand spec and option stuck to the top. Each is told that the
-// change could not be confirmed, the list is
-// read again and shows what the store holds, and nothing goes a second time.
+// store took them: a store goods deleted, a category renamed and a new one
+// deleted, a spec value and an option value renamed and deleted, an add-on
+// deleted, an add-on category renamed and deleted, a product group disabled
+// and another deleted, a brand spec and option stuck to the top. Each is told
+// that the change could not be confirmed, the list is read again and shows
+// what the store holds, and nothing goes a second time.
 #include "scenario_test.h"
 #include "store_faults.h"
 #include "support/desk_number_steps.h"
@@ -52,7 +52,8 @@ protected:
 
 KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what_the_store_holds,
                    {"POST", u"api/goods/v1/store/goods/delete-private-goods"},
-                   {"POST", u"api/goods/v1/category/update"}, {"POST", u"api/goods/v1/spec/update"},
+                   {"POST", u"api/goods/v1/category/update"}, {"POST", u"api/goods/v1/category/delete"},
+                   {"POST", u"api/goods/v1/spec/update"},
                    {"POST", u"api/goods/v1/spec/delete"}, {"POST", u"api/goods/v1/attribute/update"},
                    {"POST", u"api/goods/v1/attribute/delete"}, {"POST", u"api/goods/v1/ingredient/delete"},
                    {"POST", u"api/goods/v1/ingredient-category/update"},
@@ -102,6 +103,24 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
              t.tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
          },
          [&] { return held(u"categories"_s, u"门店冰饮"_s)[u"id"].toInt() == 112; }, u"门店冰饮"_s, u"门店冷饮"_s},
+        {"a new category deleted", u"api/goods/v1/category/delete"_s,
+         [&] {
+             t.tapText(u"新建分类"_s);
+             StoreGoodsCategoryEditor* editor = nullptr;
+             ASSERT_TRUE(t.waitUntil([&] { return (editor = t.findShown<StoreGoodsCategoryEditor>()) != nullptr; },
+                                     u"the new category's editor"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, editor->nameInput(), u"门店甜点"_s));
+             QPointer<StoreGoodsCategoryEditor> open(editor);
+             t.tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
+             ASSERT_TRUE(t.waitUntil([&] { return (!open || !open->isVisible()) && held(u"categories"_s, u"门店甜点"_s).isObject(); },
+                                     u"the new category made"_s));
+             ASSERT_TRUE(t.waitText(u"门店甜点"_s)) << shown().toStdString();
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"门店甜点"_s, u"删除"_s));
+             ASSERT_NO_FATAL_FAILURE(answerYes(u"确定删除分类\"门店甜点\"吗？"_s));
+         },
+         [&] { return held(u"categories"_s, u"门店甜点"_s).isNull(); }, QString(), u"门店甜点"_s},
         {"a spec value renamed", u"api/goods/v1/spec/update"_s,
          [&] {
              ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::specification, u"the spec tab"_s));

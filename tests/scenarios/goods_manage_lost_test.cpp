@@ -181,13 +181,14 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
     t.expectSettled(u"after the lost changes"_s);
 }
 
-// A stock or price dialog whose save is lost after the store took it stays
+// A stock or price dialog (a goods' or an add-on's) whose save is lost after the store took it stays
 // open with what was typed and says it could not be confirmed; the cashier's
 // second Confirm sets the same figures again and closes it, the store holding
 // them once.
 KELO_LOSES_ANSWERS(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_confirm_sets_the_same,
                    {"POST", u"api/goods/v1/store/goods/set-stock"},
-                   {"POST", u"api/goods/v1/store/goods/set-price"});
+                   {"POST", u"api/goods/v1/store/goods/set-price"},
+                   {"POST", u"api/goods/v1/store/ingredient/set-price"});
 TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_confirm_sets_the_same) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
@@ -229,6 +230,33 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
              ASSERT_NO_FATAL_FAILURE(typeOver(t, field, u"14.5"_s));
          },
          [&] { return heldSpec()[u"price"].toReal() == 14.5; }},
+        {"an add-on's store price of 2.5", u"api/goods/v1/store/ingredient/set-price"_s,
+         [&](QPointer<QWidget>& dialog, KeloButton*& confirm) {
+             t.tapText(u"加料"_s);
+             ASSERT_TRUE(t.waitText(u"珍珠"_s)) << shown().toStdString();
+             t.expectNotLoading(u"on the add-ons for sale"_s);
+             ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, u"珍珠"_s, u"ingredientPriceCell"_s); },
+                                                  u"the add-on's price cell"_s));
+             DialogIngredientPriceEditor* price = nullptr;
+             ASSERT_TRUE(t.waitUntil([&] { return (price = t.findShown<DialogIngredientPriceEditor>()) != nullptr; },
+                                     u"the add-on's price dialog"_s));
+             dialog = price;
+             if (!price->storePriceSwitch()->value()) t.tap(price->storePriceSwitch(), u"the store price switch"_s);
+             KeloTextField* field = nullptr;
+             ASSERT_TRUE(t.waitUntil([&] {
+                 for (KeloTextField* f : price->findChildren<KeloTextField*>())
+                     if (f->isVisible()) field = f;
+                 return field != nullptr;
+             }, u"the store price field"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, field, u"2.5"_s));
+             confirm = price->findChild<KeloButton*>(u"goodsDialogConfirm"_s);
+         },
+         [&] {
+             for (const Json& a : store().demo().area(u"goodsSale")[u"0"][u"ingredients"].toArray())
+                 if (a[u"ingredientId"].toInt() == 701)
+                     return a[u"openStorePrice"].toInt() == 1 && a[u"storePrice"].toReal() == 2.5;
+             return false;
+         }},
     };
     for (const Save& s : saves) {
         SCOPED_TRACE(s.what);
@@ -239,9 +267,9 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
         injectFault(store(), "POST", s.path, StoreFault::dropped, {.storeActs = true});
         const qsizetype before = store().sent(s.path).size();
         t.tap(confirm, u"the dialog's Confirm"_s);
+        ASSERT_TRUE(t.waitUntil([&] { return store().sent(s.path).size() == before + 1; }, u"the save sent"_s));
         ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(kManageSaveUnknown); }, u"told unknown"_s))
             << t.toast().toStdString();
-        EXPECT_EQ(store().sent(s.path).size(), before + 1);
         EXPECT_TRUE(s.held()) << "the store did not take it";
         t.expectNotLoading(u"after the lost save"_s);
         ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog closed on a lost answer";
@@ -251,7 +279,6 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
         EXPECT_EQ(store().sent(s.path).size(), before + 2);
         EXPECT_TRUE(s.held());
     }
-    EXPECT_TRUE(t.waitText(u"5/20"_s)) << shown().toStdString();
     t.expectSettled(u"after the saves"_s);
 }
 
