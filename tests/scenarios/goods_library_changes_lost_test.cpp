@@ -11,6 +11,7 @@
 #include "support/goods_steps.h"
 #include "support/lost_answers.h"
 
+#include "pages/goods/store_goods/editor/widgets/goods_ingredient_creator.h"
 #include "pages/goods/store_goods/widgets/store_goods_category.h"
 #include "pages/goods/store_goods/widgets/store_goods_spec.h"
 #include "pages/goods/store_goods/widgets/store_normal_goods.h"
@@ -297,6 +298,61 @@ TEST_F(GoodsLibraryChangesLost, a_lost_goods_order_stays_to_be_saved_again_and_s
     EXPECT_EQ(*store().sent(path)[1].bodyJson(), order) << "the second Save sets the same order";
     ASSERT_TRUE(t.waitUntil([&] { return t.findText(u"停售商品一键置底"_s) == nullptr; }, u"sort mode ended"_s));
     t.expectSettled(u"after the order saved"_s);
+}
+
+// An add-on's edit whose answer is lost after the store took it keeps its
+// dialog and says it could not be confirmed; the second Confirm sets the same
+// add-on again and closes, and the add-on's sync to the store, lost too, says
+// nothing failed. The library holds the add-on once, renamed.
+KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, a_lost_add_on_edit_keeps_its_dialog_and_a_second_confirm_sets_the_same,
+                   {"POST", u"api/goods/v1/ingredient/update"},
+                   {"POST", u"api/goods/v1/store/ingredient/store-assistant-ingredient-sync"});
+TEST_F(GoodsLibraryChangesLost, a_lost_add_on_edit_keeps_its_dialog_and_a_second_confirm_sets_the_same) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::store, u"Store Goods"_s));
+    ASSERT_NO_FATAL_FAILURE(openLibraryTab(terminal(), StoreGoodsType::ingredient, u"the add-on tab"_s));
+    auto& t = terminal();
+    const QString update = u"api/goods/v1/ingredient/update"_s;
+    const QString sync = u"api/goods/v1/store/ingredient/store-assistant-ingredient-sync"_s;
+    ASSERT_TRUE(t.waitText(u"门店红豆"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapOnRow(u"门店红豆"_s, u"编辑"_s));
+    GoodsIngredientCreator* editor = nullptr;
+    ASSERT_TRUE(t.waitUntil([&] {
+        editor = t.findShown<GoodsIngredientCreator>();
+        return editor && !editor->isLoading() && shownNamed(u"ingredientCreatorName"_s);
+    }, u"the add-on's editor"_s));
+    QPointer<GoodsIngredientCreator> open(editor);
+    ASSERT_NO_FATAL_FAILURE(typeOver(t, shownNamed(u"ingredientCreatorName"_s), u"门店红豆沙"_s));
+    // Confirm, then yes to the question whether to edit the add-on.
+    const auto confirm = [&] {
+        t.tapText(u"确定"_s);
+        ASSERT_TRUE(t.waitText(u"您确认编辑当前加料商品吗？"_s)) << shown().toStdString();
+        t.tapText(u"确定"_s);
+    };
+
+    injectFault(store(), "POST", update, StoreFault::dropped, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(confirm());
+    ASSERT_TRUE(t.waitUntil([&] { return store().sent(update).size() == 1; }, u"the edit sent"_s));
+    ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(u"未能确认是否已保存，可再次保存"_s); }, u"told unknown"_s))
+        << t.toast().toStdString();
+    EXPECT_TRUE(held(u"ingredients"_s, u"门店红豆沙"_s).isObject()) << "the store did not take the edit";
+    ASSERT_TRUE(open && open->isVisible()) << "the editor closed on a lost answer";
+    EXPECT_TRUE(store().sent(sync).isEmpty()) << "synced before the edit was known taken";
+
+    injectFault(store(), "POST", sync, StoreFault::dropped, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(confirm());
+    ASSERT_TRUE(t.waitUntil([&] { return !open || !open->isVisible(); }, u"the editor closed"_s));
+    EXPECT_EQ(store().sent(update).size(), 2);
+    EXPECT_EQ(*store().sent(update)[1].bodyJson(), *store().sent(update)[0].bodyJson()) << "the same add-on set again";
+    ASSERT_TRUE(t.waitUntil([&] { return store().sent(sync).size() == 1; }, u"the add-on synced"_s));
+    ASSERT_TRUE(t.waitText(u"门店红豆沙"_s)) << shown().toStdString();
+    int named = 0;
+    for (const Json& i : store().demo().area(u"goodsLibrary")[u"ingredients"].toArray())
+        named += i[u"name"].toString() == u"门店红豆沙";
+    EXPECT_EQ(named, 1);
+    t.expectSettled(u"after the add-on's edit"_s);
 }
 
 }  // namespace
