@@ -11,6 +11,7 @@
 #include "support/goods_steps.h"
 #include "support/lost_answers.h"
 
+#include "pages/goods/store_goods/editor/store_goods_editor.h"
 #include "pages/goods/store_goods/editor/widgets/goods_ingredient_creator.h"
 #include "pages/goods/store_goods/widgets/store_goods_category.h"
 #include "pages/goods/store_goods/widgets/store_goods_spec.h"
@@ -353,6 +354,54 @@ TEST_F(GoodsLibraryChangesLost, a_lost_add_on_edit_keeps_its_dialog_and_a_second
         named += i[u"name"].toString() == u"门店红豆沙";
     EXPECT_EQ(named, 1);
     t.expectSettled(u"after the add-on's edit"_s);
+}
+
+// A store goods' edit whose answer is lost after the store took it keeps the
+// editor and says it could not be confirmed; the second Save sets the same
+// goods again, and its sync to the store, lost too, still closes the editor.
+KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, a_lost_goods_edit_keeps_its_editor_and_a_second_save_sets_the_same,
+                   {"POST", u"api/goods/v1/goods/update"},
+                   {"POST", u"api/goods/v1/store/goods/store-assistant-goods-sync"});
+TEST_F(GoodsLibraryChangesLost, a_lost_goods_edit_keeps_its_editor_and_a_second_save_sets_the_same) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::store, u"Store Goods"_s));
+    auto& t = terminal();
+    const QString update = u"api/goods/v1/goods/update"_s;
+    const QString sync = u"api/goods/v1/store/goods/store-assistant-goods-sync"_s;
+    ASSERT_TRUE(t.waitText(u"门店桂花拿铁"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapOnRow(u"门店桂花拿铁"_s, u"编辑"_s));
+    ASSERT_TRUE(t.waitRoute(u"/goods/store-goods-editor"_s));
+    StoreGoodsEditor* page = nullptr;
+    ASSERT_TRUE(t.waitUntil([&] {
+        page = t.findShown<StoreGoodsEditor>();
+        return page && page->form() && !page->form()->isLoading();
+    }, u"the goods editor"_s));
+    const auto save = [&] {
+        t.tap(page->saveButton(), u"Save"_s);
+        GoodsSyncDialog* dialog = nullptr;
+        ASSERT_TRUE(t.waitUntil([&] { return (dialog = t.findShown<GoodsSyncDialog>()) != nullptr; }, u"the sync question"_s))
+            << shown().toStdString();
+        t.tap(dialog->findChild<QWidget*>(u"goodsDialogConfirm"_s), u"the sync question's Confirm"_s);
+    };
+
+    injectFault(store(), "POST", update, StoreFault::dropped, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_TRUE(t.waitUntil([&] { return store().sent(update).size() == 1; }, u"the edit sent"_s));
+    ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(u"未能确认是否已保存，可再次保存"_s); }, u"told unknown"_s))
+        << t.toast().toStdString();
+    EXPECT_EQ(t.route(), u"/goods/store-goods-editor"_s) << "the editor closed on a lost answer";
+    EXPECT_TRUE(store().sent(sync).isEmpty()) << "synced before the edit was known taken";
+    t.expectNotLoading(u"after the lost edit"_s);
+
+    injectFault(store(), "POST", sync, StoreFault::dropped, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_TRUE(t.waitRoute(u"/goods/manage"_s)) << t.route().toStdString();
+    ASSERT_EQ(store().sent(update).size(), 2);
+    EXPECT_EQ(*store().sent(update)[1].bodyJson(), *store().sent(update)[0].bodyJson()) << "the same goods set again";
+    EXPECT_EQ(store().sent(sync).size(), 1);
+    t.expectSettled(u"after the goods' edit"_s);
 }
 
 }  // namespace
