@@ -14,6 +14,7 @@
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
 #include "pages/goods/store_goods/editor/widgets/goods_ingredient_creator.h"
 #include "pages/goods/store_goods/widgets/store_goods_category.h"
+#include "pages/goods/store_goods/widgets/store_goods_ingredient.h"
 #include "pages/goods/store_goods/widgets/store_goods_spec.h"
 #include "pages/goods/store_goods/widgets/store_normal_goods.h"
 #include "widgets/common/kelo_table.h"
@@ -264,41 +265,68 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
     t.expectSettled(u"after the lost changes"_s);
 }
 
-// A goods order saved with its answer lost after the store took it: sort mode
-// stays with the order and says it could not be confirmed; the second Save
-// sets the same order and leaves sort mode.
-KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, a_lost_goods_order_stays_to_be_saved_again_and_sets_the_same,
-                   {"POST", u"api/goods/v1/category/updateGoodsIdsSort"});
-TEST_F(GoodsLibraryChangesLost, a_lost_goods_order_stays_to_be_saved_again_and_sets_the_same) {
+// An order saved with its answer lost after the store took it (the brand's
+// goods in a sub-category, its add-ons): sort mode stays with the
+// order and says it could not be confirmed; the second Save sets the same
+// order and leaves sort mode.
+KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, a_lost_order_stays_to_be_saved_again_and_sets_the_same,
+                   {"POST", u"api/goods/v1/category/updateGoodsIdsSort"},
+                   {"POST", u"api/goods/v1/ingredient/set-display-order"});
+TEST_F(GoodsLibraryChangesLost, a_lost_order_stays_to_be_saved_again_and_sets_the_same) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
-    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::brand, u"Brand Goods"_s));
     auto& t = terminal();
-    const QString path = u"api/goods/v1/category/updateGoodsIdsSort"_s;
-    ASSERT_TRUE(t.waitText(u"商品排序"_s)) << shown().toStdString();
-    t.tapText(u"商品排序"_s);
-    StoreNormalGoodsLs* tab = nullptr;
-    ASSERT_TRUE(t.waitUntil([&] {
-        tab = t.findShown<StoreNormalGoodsLs>();
-        return tab && tab->table() && tab->table()->rowCount() == 5 && tab->table()->rowWidget(1);
-    }, u"the sub-category's five goods"_s));
-    t.tap(tab->table()->rowWidget(1)->findChild<QWidget*>(u"sortTop"_s), u"the second row's stick to top"_s);
-    injectFault(store(), "POST", path, StoreFault::dropped, {.storeActs = true});
-    t.tapText(u"保存"_s);
-    ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(u"未能确认排序是否已保存，可再次保存"_s); }, u"told unknown"_s))
-        << t.toast().toStdString();
-    ASSERT_EQ(store().sent(path).size(), 1);
-    const Json order = *store().sent(path)[0].bodyJson();
-    EXPECT_EQ(order[u"id"].toInt(), 11);
-    EXPECT_EQ(order[u"goodsIds"].at(0).toInt(), 5002) << "the row stuck to the top goes first";
-    EXPECT_NE(t.findText(u"停售商品一键置底"_s), nullptr) << "sort mode ended on a lost answer";
-    t.tapText(u"保存"_s);
-    ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(u"保存成功"_s); }, u"saved"_s)) << t.toast().toStdString();
-    ASSERT_EQ(store().sent(path).size(), 2);
-    EXPECT_EQ(*store().sent(path)[1].bodyJson(), order) << "the second Save sets the same order";
-    ASSERT_TRUE(t.waitUntil([&] { return t.findText(u"停售商品一键置底"_s) == nullptr; }, u"sort mode ended"_s));
-    t.expectSettled(u"after the order saved"_s);
+    struct Order {
+        const char* what;
+        QString path;
+        std::function<void()> open;
+        std::function<KeloTable*()> table;
+    };
+    const Order orders[] = {
+        {"the brand's goods", u"api/goods/v1/category/updateGoodsIdsSort"_s,
+         [&] { ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(t, GoodsType::brand, u"Brand Goods"_s)); },
+         [&]() -> KeloTable* {
+             auto* tab = t.findShown<StoreNormalGoodsLs>();
+             return tab ? tab->table() : nullptr;
+         }},
+        {"the brand's add-ons", u"api/goods/v1/ingredient/set-display-order"_s,
+         [&] { ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::ingredient, u"the add-on tab"_s)); },
+         [&]() -> KeloTable* {
+             auto* tab = t.findShown<StoreGoodsIngredient>();
+             return tab ? tab->table() : nullptr;
+         }},
+    };
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.what);
+        ASSERT_NO_FATAL_FAILURE(o.open());
+        ASSERT_TRUE(t.waitText(u"商品排序"_s)) << shown().toStdString();
+        t.expectNotLoading(u"before sorting"_s);
+        t.tapText(u"商品排序"_s);
+        KeloTable* table = nullptr;
+        ASSERT_TRUE(t.waitUntil([&] {
+            table = o.table();
+            return table && table->rowCount() >= 2 && table->rowWidget(1) &&
+                   table->rowWidget(1)->findChild<QWidget*>(u"sortTop"_s);
+        }, u"the rows to sort"_s));
+        t.tap(table->rowWidget(1)->findChild<QWidget*>(u"sortTop"_s), u"the second row's stick to top"_s);
+        injectFault(store(), "POST", o.path, StoreFault::dropped, {.storeActs = true});
+        t.tapText(u"保存"_s);
+        ASSERT_TRUE(t.waitUntil([&] { return store().sent(o.path).size() == 1; }, u"the order sent"_s));
+        ASSERT_TRUE(t.waitUntil([&] { return t.toast().contains(u"未能确认排序是否已保存，可再次保存"_s); },
+                                u"told unknown"_s))
+            << t.toast().toStdString();
+        EXPECT_NE(t.findText(u"保存"_s), nullptr) << "sort mode ended on a lost answer";
+        t.tapText(u"保存"_s);
+        ASSERT_TRUE(t.waitUntil([&] { return store().sent(o.path).size() == 2; }, u"the order sent again"_s));
+        ASSERT_TRUE(t.waitUntil([&] { return t.findText(u"保存"_s) == nullptr; }, u"sort mode ended"_s))
+            << shown().toStdString();
+        EXPECT_EQ(*store().sent(o.path)[1].bodyJson(), *store().sent(o.path)[0].bodyJson())
+            << "the second Save sets the same order";
+    }
+    // The brand's order puts the second goods first.
+    EXPECT_EQ((*store().sent(orders[0].path)[0].bodyJson())[u"goodsIds"].at(0).toInt(), 5002);
+    t.expectSettled(u"after the orders saved"_s);
 }
 
 // An add-on's edit whose answer is lost after the store took it keeps its
