@@ -266,12 +266,13 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
 }
 
 // An order saved with its answer lost after the store took it (the brand's
-// goods in a sub-category, its add-ons): sort mode stays with the
+// goods in a sub-category, its add-ons, its categories): sort mode stays with the
 // order and says it could not be confirmed; the second Save sets the same
 // order and leaves sort mode.
 KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, a_lost_order_stays_to_be_saved_again_and_sets_the_same,
                    {"POST", u"api/goods/v1/category/updateGoodsIdsSort"},
-                   {"POST", u"api/goods/v1/ingredient/set-display-order"});
+                   {"POST", u"api/goods/v1/ingredient/set-display-order"},
+                   {"POST", u"api/goods/v1/category/batchSetDisplayOrder"});
 TEST_F(GoodsLibraryChangesLost, a_lost_order_stays_to_be_saved_again_and_sets_the_same) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
@@ -282,6 +283,7 @@ TEST_F(GoodsLibraryChangesLost, a_lost_order_stays_to_be_saved_again_and_sets_th
         QString path;
         std::function<void()> open;
         std::function<KeloTable*()> table;
+        QString sort = u"商品排序"_s;
     };
     const Order orders[] = {
         {"the brand's goods", u"api/goods/v1/category/updateGoodsIdsSort"_s,
@@ -296,13 +298,20 @@ TEST_F(GoodsLibraryChangesLost, a_lost_order_stays_to_be_saved_again_and_sets_th
              auto* tab = t.findShown<StoreGoodsIngredient>();
              return tab ? tab->table() : nullptr;
          }},
+        {"the brand's categories", u"api/goods/v1/category/batchSetDisplayOrder"_s,
+         [&] { ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::category, u"the category tab"_s)); },
+         [&]() -> KeloTable* {
+             auto* tab = t.findShown<StoreGoodsCategory>();
+             return tab ? tab->table() : nullptr;
+         },
+         u"分类排序"_s},
     };
     for (const Order& o : orders) {
         SCOPED_TRACE(o.what);
         ASSERT_NO_FATAL_FAILURE(o.open());
-        ASSERT_TRUE(t.waitText(u"商品排序"_s)) << shown().toStdString();
+        ASSERT_TRUE(t.waitText(o.sort)) << shown().toStdString();
         t.expectNotLoading(u"before sorting"_s);
-        t.tapText(u"商品排序"_s);
+        t.tapText(o.sort);
         KeloTable* table = nullptr;
         ASSERT_TRUE(t.waitUntil([&] {
             table = o.table();
