@@ -1,10 +1,10 @@
 // The goods library's edits and deletes with their answers lost after the
 // store took them: a store goods deleted, a category renamed and a new one
 // deleted, a spec value and an option value renamed and deleted, an add-on
-// deleted, an add-on category renamed and deleted, a product group disabled
-// and another deleted, a brand spec and option stuck to the top. Each is told
-// that the change could not be confirmed, the list is read again and shows
-// what the store holds, and nothing goes a second time.
+// deleted, an add-on category renamed and deleted, a product group renamed
+// and disabled and another deleted, a brand spec and option stuck to the top.
+// Each is told that the change could not be confirmed, the list is read again
+// and shows what the store holds, and nothing goes a second time.
 #include "scenario_test.h"
 #include "store_faults.h"
 #include "support/desk_number_steps.h"
@@ -13,6 +13,7 @@
 
 #include "pages/goods/store_goods/editor/store_goods_editor.h"
 #include "pages/goods/store_goods/editor/widgets/goods_ingredient_creator.h"
+#include "pages/goods/store_goods/widgets/dialog_goods_combination_editor.h"
 #include "pages/goods/store_goods/widgets/store_goods_category.h"
 #include "pages/goods/store_goods/widgets/store_goods_ingredient.h"
 #include "pages/goods/store_goods/widgets/store_goods_spec.h"
@@ -61,6 +62,7 @@ KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_an
                    {"POST", u"api/goods/v1/attribute/delete"}, {"POST", u"api/goods/v1/ingredient/delete"},
                    {"POST", u"api/goods/v1/ingredient-category/update"},
                    {"POST", u"api/goods/v1/ingredient-category/delete"},
+                   {"POST", u"api/goods/v1/combination/update"},
                    {"POST", u"api/goods/v1/combination/change-status"},
                    {"POST", u"api/goods/v1/combination/delete"}, {"POST", u"api/goods/v1/spec/set-stick"},
                    {"POST", u"api/goods/v1/attribute/set-stick"});
@@ -194,19 +196,35 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
              ASSERT_NO_FATAL_FAILURE(answerYes(u"确定删除加料分类\"门店配料\"吗？"_s));
          },
          [&] { return held(u"ingredientCategories"_s, u"门店配料"_s).isNull(); }, QString(), u"门店配料"_s},
-        {"a product group disabled", u"api/goods/v1/combination/change-status"_s,
+        {"a product group renamed", u"api/goods/v1/combination/update"_s,
          [&] {
              ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(t, GoodsType::brand, u"Brand Goods"_s));
              ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::combination, u"the product group tab"_s));
              ASSERT_TRUE(t.waitText(u"饮品任选"_s)) << shown().toStdString();
          },
          [&] {
-             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"饮品任选"_s, u"禁用"_s));
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"饮品任选"_s, u"编辑"_s));
+             DialogGoodsCombinationEditor* editor = nullptr;
+             ASSERT_TRUE(t.waitUntil([&] {
+                 editor = t.findShown<DialogGoodsCombinationEditor>();
+                 return editor && !editor->isLoading() && shownNamed(u"combinationName"_s);
+             }, u"the group's editor"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, shownNamed(u"combinationName"_s), u"饮品任选二"_s));
+             t.tap(editor->findChild<KeloDialogFooter*>()->confirmButton(), u"the group's Confirm"_s);
+         },
+         [&] {
+             return held(u"combinations"_s, u"饮品任选二"_s).isObject() &&
+                    t.findShown<DialogGoodsCombinationEditor>() == nullptr;
+         },
+         u"饮品任选二"_s, QString()},
+        {"a product group disabled", u"api/goods/v1/combination/change-status"_s, nullptr,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapOnRow(u"饮品任选二"_s, u"禁用"_s));
              ASSERT_NO_FATAL_FAILURE(answerYes(u"确定禁用商品组吗？"_s));
          },
          [&] {
-             return held(u"combinations"_s, u"饮品任选"_s)[u"status"].toInt() == 0 &&
-                    buttonOnRow(t, u"饮品任选"_s, u"启用"_s) != nullptr;
+             return held(u"combinations"_s, u"饮品任选二"_s)[u"status"].toInt() == 0 &&
+                    buttonOnRow(t, u"饮品任选二"_s, u"启用"_s) != nullptr;
          },
          QString(), QString()},
         {"a product group deleted", u"api/goods/v1/combination/delete"_s, nullptr,
