@@ -101,7 +101,7 @@ TEST_F(BookingOperations, a_booking_is_edited_one_checked_in_a_refused_cancel_sa
     KeloButton* edit = showBooking(kA02Booking, u"reserveEdit"_s);
     ASSERT_NE(edit, nullptr);
     terminal().tap(edit, u"Edit"_s);
-    ReserveBookingForm* form = waitShown<ReserveBookingForm>(u"the booking form"_s);
+    ReserveDeskAdd* form = waitShown<ReserveDeskAdd>(u"the booking form"_s);
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(terminal().waitUntil([&] { return form->booking()->state().seats == 2 && !form->settings()->loading(); },
                                      u"the booking's two guests"_s))
@@ -124,7 +124,7 @@ TEST_F(BookingOperations, a_booking_is_edited_one_checked_in_a_refused_cancel_sa
     EXPECT_EQ(edited[u"orderId"].toInt(), kA02Booking) << Json::write(edited).toStdString();
     EXPECT_EQ(edited[u"seats"].toInt(), 3);
     EXPECT_EQ(edited[u"deskId"].toInt(), 102);
-    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<ReserveBookingForm>(); }, u"the form closed"_s))
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<ReserveDeskAdd>(); }, u"the form closed"_s))
         << shown().toStdString();
     EXPECT_TRUE(terminal().waitUntil([&] { return bookingAtStore(kA02Booking)[u"seats"].toInt() == 3; }, u"three guests at the store"_s));
     EXPECT_EQ(bookingAtStore(kA02Booking)[u"status"].toInt(), 10);

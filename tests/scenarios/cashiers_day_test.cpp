@@ -723,7 +723,7 @@ TEST_F(CashiersDay, two_cashiers_by_shift_blind_every_figure_is_the_sum_of_the_d
     ASSERT_NE(bookings, nullptr);
     terminal().expectNotLoading(u"on the bookings page"_s);
     terminal().tapText(u"新增预订"_s);
-    ReserveBookingForm* form = waitShownOf<ReserveBookingForm>(terminal(), u"the booking form"_s);
+    ReserveDeskAdd* form = waitShownOf<ReserveDeskAdd>(terminal(), u"the booking form"_s);
     ASSERT_NE(form, nullptr);
     ASSERT_NO_FATAL_FAILURE(fillBookingForm(terminal(), form, u"4"_s, u"18:30"_s, kFreeRoom, u"Lin"_s));
     terminal().type(waitNamedIn(terminal(), form, u"reservePhoneInput"_s), u"13812345678"_s);

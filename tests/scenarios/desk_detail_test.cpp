@@ -457,9 +457,9 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
 
     // Discount: the table's discount page lists the order's dishes; Confirm saves and returns.
     tapOnScreen(u"deskDiscount"_s, u"Discount"_s);
-    DeskOrderDiscountPage* discounts = nullptr;
+    DeskOrderDiscount* discounts = nullptr;
     ASSERT_TRUE(terminal().waitUntil(
-        [&] { return (discounts = terminal().findShown<DeskOrderDiscountPage>()) != nullptr && !discounts->isLoading(); },
+        [&] { return (discounts = terminal().findShown<DeskOrderDiscount>()) != nullptr && !discounts->isLoading(); },
         u"the table's discount page"_s));
     ASSERT_TRUE(terminal().waitUntil([&] { return discounts->findChild<QWidget*>(u"deskDiscountRow:1"_s) != nullptr; },
                                      u"the discount page's two rows"_s))

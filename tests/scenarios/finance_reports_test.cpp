@@ -104,8 +104,12 @@ TEST_F(GoodsAndHourlySales, goods_sales_pages_sorts_and_filters_by_a_category_an
     // The category table, filtered by one category of its picker.
     terminal().tap(goods->tables()->tabs()->items().at(3), u"the Categories tab"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kCateReport).size() == 1; }, u"the category report"_s));
-    auto* cateField = terminal().findShown<finance::GoodsCateSelector>();
-    ASSERT_NE(cateField, nullptr) << shown().toStdString();
+    // The table shows once the tab's slide has played over it.
+    finance::GoodsCateSelector* cateField = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (cateField = terminal().findShown<finance::GoodsCateSelector>()) != nullptr; },
+        u"the category table's picker"_s))
+        << shown().toStdString();
     terminal().tap(cateField, u"the category picker"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return picker() != nullptr; }, u"the category dialog"_s)) << shown().toStdString();
     KeloMultiPickerDialog* dialog = picker();

@@ -15,6 +15,7 @@
 #include "support/store_faults.h"
 
 #include "pages/customer/customer_info/widgets/member_asset_dialogs.h"
+#include "pages/customer/customer_info/widgets/member_assets/member_collect_dialogs.h"
 #include "provider/provider_scope.h"
 #include "utils/decimal.h"
 #include "utils/format/currency_format.h"
@@ -186,6 +187,99 @@ TEST_F(MemberAdjust, points_and_balance_deductions_beyond_what_the_store_holds_a
     const QPointer<DialogStoreBalance> accountsOpen(accounts);
     terminal().tap(header->closeButton(), u"the balance dialog's close mark"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return !accountsOpen || !accountsOpen->isVisible(); }, u"the balance dialog closed"_s));
+    terminal().expectSettled(u"on the member's detail"_s);
+}
+
+// Each adjustment of the member's assets with its amount typed but no note:
+// Confirm is refused with "请输入备注", asks nothing and sends nothing, and
+// the dialog stays with what was typed; the note written, the same Confirm
+// asks its question.
+TEST_F(MemberAdjust, an_adjustment_without_its_note_is_refused_by_name_and_nothing_is_sent) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
+    terminal().expectNotLoading(u"on the member's detail"_s);
+    struct Opened {
+        KeloDialogLayout* dialog = nullptr;  // the adjustment
+        KeloDialogLayout* under = nullptr;   // the dialog it was opened from, if any
+        KeloTextField* remark = nullptr;
+    };
+    struct Case {
+        const char* name;
+        QString path;
+        QString question;
+        std::function<Opened()> open;
+    };
+    const Case cases[] = {
+        {"points", kCreditPath, u"您确定调整积分吗？"_s,
+         [&]() -> Opened {
+             terminal().tap(tile(u"credit"_s), u"the points tile"_s);
+             DialogCreditEdit* d = nullptr;
+             terminal().waitUntil([&] { return (d = terminal().findShown<DialogCreditEdit>()) != nullptr; }, u"the points dialog"_s);
+             if (!d) return {};
+             enter(d->amount(), u"5"_s);
+             return {d, nullptr, d->remark()};
+         }},
+        {"balance", kBalancePath, u"您确定调整余额吗？"_s,
+         [&]() -> Opened {
+             terminal().tap(tile(u"balance"_s), u"the balance tile"_s);
+             DialogStoreBalance* accounts = nullptr;
+             terminal().waitUntil([&] { return (accounts = terminal().findShown<DialogStoreBalance>()) != nullptr; },
+                                  u"the balance dialog"_s);
+             QWidget* edit = accounts ? inside<QWidget>(accounts, u"storeBalanceEdit"_s) : nullptr;
+             if (!edit) return {};
+             terminal().tap(edit, u"the account's Edit"_s);
+             DialogBalanceEdit* d = nullptr;
+             terminal().waitUntil([&] { return (d = terminal().findShown<DialogBalanceEdit>()) != nullptr; }, u"the balance edit"_s);
+             if (!d) return {};
+             enter(d->principal(), u"10"_s);
+             return {d, accounts, d->remark()};
+         }},
+        {"collect points", u"api/sale/v1/collectionPoint/member/adjust"_s, u"您确定调整集点吗？"_s,
+         [&]() -> Opened {
+             terminal().tap(tile(u"collect"_s), u"the collect-points tile"_s);
+             DialogCollectManage* manage = nullptr;
+             terminal().waitUntil([&] { return (manage = terminal().findShown<DialogCollectManage>()) != nullptr; },
+                                  u"the collect-points record"_s);
+             if (!manage || !terminal().waitText(u"调整"_s)) return {};
+             terminal().tapText(u"调整"_s);
+             DialogCollectEdit* d = nullptr;
+             terminal().waitUntil([&] { return (d = terminal().findShown<DialogCollectEdit>()) != nullptr; }, u"the adjustment"_s);
+             if (!d) return {};
+             terminal().type(d->pointsInput()->field(), u"2"_s);
+             return {d, manage, d->remark()};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"credit"_s) != nullptr; }, u"the asset tiles"_s)) << shown().toStdString();
+        const qsizetype sent = store().sent(c.path).size();
+        const Opened o = c.open();
+        ASSERT_NE(o.dialog, nullptr) << shown().toStdString();
+        auto* footer = o.dialog->findChild<KeloDialogFooter*>();
+        ASSERT_NE(footer, nullptr);
+        terminal().tap(footer->confirmButton(), u"Confirm without a note"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请输入备注"_s; }, u"the note's refusal"_s))
+            << terminal().toast().toStdString();
+        EXPECT_EQ(terminal().findShown<KeloAlertCustom>(), nullptr) << "no question is asked";
+        EXPECT_EQ(store().sent(c.path).size(), sent) << "nothing is sent";
+        ASSERT_TRUE(o.dialog->isVisible()) << "the adjustment stays";
+        terminal().screenshot(u"refused_without_a_note"_s);
+        // The note written: the same Confirm asks.
+        terminal().type(o.remark, u"note"_s);
+        terminal().tap(footer->confirmButton(), u"Confirm with the note"_s);
+        ASSERT_TRUE(terminal().waitText(c.question)) << shown().toStdString();
+        auto* alert = terminal().findShown<KeloAlertCustom>();
+        ASSERT_NE(alert, nullptr);
+        terminal().tap(alert->footer()->cancelButton(), u"the question's Cancel"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<KeloAlertCustom>() == nullptr; }, u"the question closed"_s));
+        EXPECT_EQ(store().sent(c.path).size(), sent) << "cancelled, nothing is sent";
+        const QPointer<KeloDialogLayout> adjustment(o.dialog);
+        terminal().tap(footer->cancelButton(), u"the adjustment's Cancel"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !adjustment || !adjustment->isVisible(); }, u"the adjustment closed"_s));
+        if (o.under) {
+            ASSERT_NO_FATAL_FAILURE(closeByItsMark(terminal(), o.under, u"the dialog under it"_s));
+        }
+    }
     terminal().expectSettled(u"on the member's detail"_s);
 }
 

@@ -83,7 +83,7 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
 
     // New Booking: six guests tonight at 18:30 in V03, with a deposit of 50.
     terminal().tapText(u"新增预订"_s);
-    ReserveBookingForm* form = waitShown<ReserveBookingForm>(u"the booking form"_s);
+    ReserveDeskAdd* form = waitShown<ReserveDeskAdd>(u"the booking form"_s);
     ASSERT_NE(form, nullptr);
     ASSERT_NO_FATAL_FAILURE(fillBookingForm(terminal(), form, u"6"_s, u"18:30"_s, kFreeRoom, u"Lin"_s));
     terminal().tap(named(form, u"reserveSexMs"_s), u"Ms."_s);
@@ -98,7 +98,7 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
         << terminal().toast().toStdString();
     terminal().screenshot(u"booking_short_phone_told"_s);
     terminal().expectNotLoading(u"after the refused booking"_s);
-    ASSERT_EQ(terminal().findShown<ReserveBookingForm>(), form) << shown().toStdString();
+    ASSERT_EQ(terminal().findShown<ReserveDeskAdd>(), form) << shown().toStdString();
     EXPECT_EQ(form->booking()->state().mobile, u"1381234"_s);
     EXPECT_EQ(form->booking()->state().seats, 6);
     EXPECT_EQ(form->booking()->state().time.value_or(QString()), u"18:30"_s);

@@ -133,9 +133,9 @@ TEST_F(SettingsPaymentLogs, a_deleted_method_is_refused_one_is_withdrawn_and_the
     ASSERT_TRUE(terminal().waitUntil([&] { return (logs = menuEntry(SettingsPageType::logs)) != nullptr; }, u"the Logs entry"_s))
         << shown().toStdString();
     terminal().tap(logs, u"the settings' Logs"_s);
-    DevLogsPage* devLogs = nullptr;
+    DevLogsLayout* devLogs = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
-        devLogs = visiblePage<DevLogsPage>();
+        devLogs = visiblePage<DevLogsLayout>();
         return devLogs && devLogs->printLogs() && !devLogs->printLogs()->fetching() && !devLogs->printLogs()->shown().list.empty();
     }, u"the print log"_s))
         << shown().toStdString();

@@ -179,8 +179,12 @@ TEST_F(VerifyAndDeposit, another_brands_account_sees_only_its_own_stores_deposit
     ASSERT_NE(bills, nullptr);
     EXPECT_TRUE(bills->rows().isEmpty()) << bills->rows().size() << " bills of another store";
     EXPECT_FALSE(terminal().findText(u"DJ26121901"_s));
+    const auto summariesAgain = store().sent(u"/api/brand/v1/finance/deposit-bill-summary"_s).size();
     terminal().tapText(u"订金汇总"_s);
     auto* page = terminal().findShown<DepositPage>();
+    ASSERT_NE(page, nullptr);
+    // The summary as the store answered it, not the empty one it starts as.
+    ASSERT_TRUE(answered(u"/api/brand/v1/finance/deposit-bill-summary"_s, summariesAgain));
     ASSERT_TRUE(terminal().waitUntil([&] { return page->summary() != nullptr; }, u"the summary"_s));
     EXPECT_TRUE(page->summary()->rows().isEmpty()) << page->summary()->rows().size() << " days of another store";
     EXPECT_EQ(page->summary()->totals().depositCount, 0);

@@ -362,6 +362,14 @@ TEST_F(DemoContractStoreTest, each_endpoint_refuses_a_drift_from_its_request_for
          u"参数错误：缺少 storeId"},
         {"GET", u"api/store/v1/assistant/onAccount/check-order-pay", "orderId=9&isQuery=true", "", "orderId=9&isQuery=1", "",
          u"参数错误：isQuery 应为布尔值"},
+        {"POST", u"api/store/v1/assistant/member/assistantMemberCardSubmitOrder", "",
+         R"({"memberId":1001,"memberCardId":801,"cash":true,"isRenew":1,"isPrint":0,"customPayType":0})", "",
+         R"({"memberId":1001,"memberCardId":801,"cash":true,"isRenew":true,"isPrint":0,"customPayType":0})",
+         u"参数错误：isRenew 应为整数"},
+        {"POST", u"api/store/v1/assistant/member/assistantMemberCardSubmitOrder", "",
+         R"({"memberId":1001,"memberCardId":801,"cash":false,"isRenew":0,"isPrint":1,"customPayType":0})", "",
+         R"({"memberId":1001,"memberCardId":801,"cash":false,"isRenew":0,"isPrint":false,"customPayType":0})",
+         u"参数错误：isPrint 应为整数"},
     };
     for (const Case& c : cases) {
         const QString path = QString::fromUtf16(c.path);

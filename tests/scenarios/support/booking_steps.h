@@ -13,7 +13,7 @@ namespace kelo::scenario {
 // On the booking form: `seats` guests on the first bookable day (today, as
 // proposed), at the slot `time` of its menu, at the table `deskId`, for
 // `contact`. The phone and the deposit are left to the caller.
-inline void fillBookingForm(CashierTerminal& terminal, ReserveBookingForm* form, const QString& seats, const QString& time,
+inline void fillBookingForm(CashierTerminal& terminal, ReserveDeskAdd* form, const QString& seats, const QString& time,
                             qint64 deskId, const QString& contact) {
     using namespace Qt::StringLiterals;
     ASSERT_TRUE(terminal.waitUntil([&] { return form->deskTile(deskId) != nullptr; }, u"the tables to choose"_s));

@@ -52,11 +52,14 @@ inline void openDepositSummary(CashierTerminal& terminal) {
     terminal.expectNotLoading(u"on the deposit summary"_s);
 }
 
-// Its bills tab.
+// Its bills tab, once it shows: the tab's fade plays over it for a moment,
+// and what shows then is the picture of the fade, not the bills.
 inline void openDepositBills(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
     ASSERT_NO_FATAL_FAILURE(openDepositSummary(terminal));
     terminal.tapText(u"订金明细"_s);
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.findShown<DepositDetailView>() != nullptr; }, u"the bills tab"_s))
+        << terminal.shownTexts().join(u" | ").toStdString();
 }
 
 // The drawer of the bill numbered `orderNo`, from the bills tab.

@@ -134,6 +134,12 @@ struct GoodsRecords {
     std::atomic<bool> untold = false;
     std::mutex failedLock;
     std::optional<std::pair<qsizetype, QString>> failed;  // the first record that does not read, and why
+    bool inOrder = false;  // the records come one after the other, each made as it comes
+
+    GoodsListStruct& place(qsizetype index) {
+        if (inOrder && goods.size() == index) goods.emplace_back();  // within the room reserved
+        return places[index];
+    }
 
     static std::shared_ptr<const JsonItems> items(const std::shared_ptr<GoodsRecords>& records) {
         auto items = std::make_shared<JsonItems>();
@@ -145,21 +151,32 @@ struct GoodsRecords {
             records->places = records->goods.data();
             records->texts.assign(std::size_t(count), 0);
         };
+        // Read in order, each record is made as it comes: the tens of
+        // megabytes of records grow as the answer's text is handed back.
+        items->beginInOrder = [records](qsizetype count) {
+            records->begun = true;
+            records->inOrder = true;
+            records->goods.reserve(count);
+            records->places = records->goods.data();
+            records->texts.assign(std::size_t(count), 0);
+        };
         items->take = [records](qsizetype index, Json&& record) {
             records->untold = true;
             Error error;
-            const bool read = readGoodsRecord(record, records->places[index], error);
+            const bool read = readGoodsRecord(record, records->place(index), error);
             record = Json();
             if (read) return;
             const std::lock_guard lock(records->failedLock);
             if (!records->failed || records->failed->first > index) records->failed = {index, error.message};
         };
         // Most records read straight from the answer's text, no tree made of
-        // them; one that does not is parsed and read as above, for its error.
+        // them, each by the one before it (whose members it mostly repeats);
+        // one that does not is parsed and read as above, for its error.
         items->read = [records](qsizetype index, json::TextReader& record) {
-            GoodsListStruct& into = records->places[index];
+            GoodsListStruct& into = records->place(index);
             const qsizetype from = record.position();
-            if (json::readTextInto(GoodsListStruct::jsonModel(), record, &into)) {
+            const GoodsListStruct* before = index > 0 ? &records->places[index - 1] : nullptr;
+            if (json::readTextInto(GoodsListStruct::jsonModel(), record, &into, before)) {
                 records->texts[std::size_t(index)] = textFingerprint(record.textSince(from));
                 return true;
             }

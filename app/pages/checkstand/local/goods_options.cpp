@@ -62,10 +62,10 @@ QList<OptionGap> goodsOptionGaps(const GoodsDetailModel& goods, int unitIndex) {
     return gaps;
 }
 
-QStringList GoodsOptionsValidator::validate(const GoodsDetailModel& goods, int unitIndex) {
-    QStringList keys;
-    for (const OptionGap& gap : goodsOptionGaps(goods, unitIndex)) keys << gap.key();
-    return keys;
+GoodsOptionsValidationResult GoodsOptionsValidator::validate(const GoodsDetailModel& goods, int unitIndex) {
+    GoodsOptionsValidationResult result;
+    for (const OptionGap& gap : goodsOptionGaps(goods, unitIndex)) result.invalidOptionKeys << gap.key();
+    return result;
 }
 
 SubGoodsSelection selectedSubGoodsLsGet(QList<GoodsDetailModel> goodsList, qint64 storeId, SubGoodsMode mode,

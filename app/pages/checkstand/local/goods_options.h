@@ -52,10 +52,20 @@ struct OptionGap {
 // first, each in list order.
 QList<OptionGap> goodsOptionGaps(const GoodsDetailModel& goods, int unitIndex);
 
+// The marks of the failing groups of one unit, in list order.
+struct GoodsOptionsValidationResult {
+    QStringList invalidOptionKeys;
+    bool isValid() const { return invalidOptionKeys.isEmpty(); }
+    std::optional<QString> firstInvalidOptionKey() const {
+        if (invalidOptionKeys.isEmpty()) return std::nullopt;
+        return invalidOptionKeys.first();
+    }
+};
+
 class GoodsOptionsValidator {
 public:
-    // The marks of the failing groups of one unit; no toast.
-    static QStringList validate(const GoodsDetailModel& goods, int unitIndex);
+    // The failing groups of one unit; no toast.
+    static GoodsOptionsValidationResult validate(const GoodsDetailModel& goods, int unitIndex);
 };
 
 }  // namespace kelo

@@ -229,10 +229,9 @@ Future<ApiOutcome<BaseApiModelEx<MemberLevelListModel>>> CustomerApi::memberLeve
 }
 
 Future<ApiOutcome<BaseApiModelEx<MemberStoreBalanceListModel>>> CustomerApi::memberStoreBalanceListGet(
-    const MemberStoreBalanceListReq& req, bool showMsg) const {
+    const MemberStoreBalanceListReq& req) const {
     return apiCall<BaseApiModelEx<MemberStoreBalanceListModel>>(u"api/member/v1/storeBalance/member-balance"_s,
-                                                                KeloHttpMethod::get, {}, req.toJson().toObject(),
-                                                                showMsg);
+                                                                KeloHttpMethod::get, {}, req.toJson().toObject());
 }
 
 Future<ApiOutcome<BaseApiModelEx<BrandMemberChangeMobileLogResp>>> CustomerApi::brandMemberChangeMobileLogGet(

@@ -86,9 +86,8 @@ public:
 
     // --- Level, store balance, mobile log, collect points (GET) --------------
     Future<ApiOutcome<BaseApiModelEx<MemberLevelListModel>>> memberLevelListGet() const;
-    // `showMsg` false: a failure is the caller's to tell.
     Future<ApiOutcome<BaseApiModelEx<MemberStoreBalanceListModel>>> memberStoreBalanceListGet(
-        const MemberStoreBalanceListReq& req, bool showMsg = true) const;
+        const MemberStoreBalanceListReq& req) const;
     // {"id": the member}.
     Future<ApiOutcome<BaseApiModelEx<BrandMemberChangeMobileLogResp>>> brandMemberChangeMobileLogGet(
         qint64 memberId) const;

@@ -68,7 +68,9 @@ private:
     bool line_;
 };
 
-class BusinessPayFrame : public QWidget {
+// The payment and refund table: a framed grid, its cells keyed and set in
+// place at each answer (replyChanged).
+class BusinessIncomePayRefundTable : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -78,7 +80,7 @@ protected:
 
 }  // namespace
 
-QList<QStringList> businessDataPayRows(const BusinessDataResp& resp) {
+QList<QStringList> assistantTurnoverPayListSource(const BusinessDataResp& resp) {
     AssistantTurnoverPayList total = resp.payTurnoverTotal;
     total.name = t().finance.businessData.payRefundTable.totalName;
     QList<QStringList> rows{businessPayCells(total, true)};
@@ -109,7 +111,7 @@ BusinessData::BusinessData(QWidget* parent) : QWidget(parent) {
     bodyColumn->addWidget(detailTitle);
     auto* frameRow = new QVBoxLayout;
     frameRow->setContentsMargins(12, 0, 12, 0);
-    table_ = new BusinessPayFrame(body);
+    table_ = new BusinessIncomePayRefundTable(body);
     table_->setObjectName(u"businessPayRefundTable"_s);
     grid_ = new QGridLayout(table_);
     grid_->setContentsMargins(1, 1, 1, 1);
@@ -202,7 +204,7 @@ void BusinessData::replyChanged() {
     const QStringList headers{h.paymentMethod, CurrencyFormat::runtimeCurrencyText(h.turnoverAmountYuan), h.incomeShare,
                               CurrencyFormat::runtimeCurrencyText(h.paymentAmountYuan), h.paymentCount,
                               CurrencyFormat::runtimeCurrencyText(h.refundAmountYuan), h.refundCount};
-    const QList<QStringList> rows = businessDataPayRows(report_->reply()->state());
+    const QList<QStringList> rows = assistantTurnoverPayListSource(report_->reply()->state());
     QList<QStringList> texts{headers};
     for (const QStringList& r : rows) texts << r.mid(0, headers.size());
     QStringList keys;

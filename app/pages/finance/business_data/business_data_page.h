@@ -17,7 +17,7 @@ class KeloKeyedChildren;
 
 // The rows of the pay/refund table: the total first, then the methods whose
 // figures are not all 0; each row's seven cell texts ("-" for the total's share).
-QList<QStringList> businessDataPayRows(const BusinessDataResp& resp);
+QList<QStringList> assistantTurnoverPayListSource(const BusinessDataResp& resp);
 
 class BusinessData : public QWidget {
     Q_OBJECT

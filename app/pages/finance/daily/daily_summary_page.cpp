@@ -102,6 +102,61 @@ void DailySummaryTotalOverview::rebuild() {
     cards_ = keyed_->children();
 }
 
+// ---- the cards of the turnover and goods sections, each by its own name
+
+namespace {
+
+DailyBreakdownCard* numberedCard(const QString& label, const QString& sub) {
+    const auto& tb = t().finance.shared.table;
+    return new DailyBreakdownCard(dailyHeaderRow({{tb.index, 68}, {label, 200}, {sub, -1}, {tb.amount, 0}}));
+}
+
+DailyBreakdownCard* salesItemCard() {
+    const auto& tb = t().finance.shared.table;
+    return new DailyBreakdownCard(dailyHeaderRow({{tb.index, 68}, {tb.salesItem, 200}, {tb.share, -1}, {tb.income, 0}}));
+}
+
+// A ranking card's header sorts its list; the page finds it in the card.
+DailyBreakdownCard* rankingCard(const QString& qty, const QString& amount) {
+    return new DailyBreakdownCard(new DailyRankingHeader(qty, amount), false, true);
+}
+
+DailyBreakdownCard* dailyBusinessIncomeComposition() {
+    const auto& tb = t().finance.shared.table;
+    return numberedCard(tb.incomeType, tb.countOrCards);
+}
+
+DailyBreakdownCard* dailyBusinessDiscountComposition() {
+    return numberedCard(t().finance.daily.discount.headers.discountType, t().finance.shared.table.share);
+}
+
+DailyBreakdownCard* dailyBusinessSaleComposition() { return salesItemCard(); }
+
+DailyBreakdownCard* dailyBusinessOrderTypeComposition() { return salesItemCard(); }
+
+DailyBreakdownCard* dailyBusinessGoodsComposition() {
+    const auto& tb = t().finance.shared.table;
+    return new DailyBreakdownCard(
+        dailyHeaderRow({{QString(), 20}, {tb.metric, 150}, {tb.description, -1}, {tb.amount, 0}}), true);
+}
+
+DailyBreakdownCard* dailyBusinessGoodsSaleComposition() {
+    const auto& tb = t().finance.shared.table;
+    return rankingCard(tb.salesQty, tb.income);
+}
+
+DailyBreakdownCard* dailyBusinessGoodsOnlyRefundComposition() {
+    const auto& tb = t().finance.shared.table;
+    return rankingCard(tb.refundQty, tb.refundAmount);
+}
+
+DailyBreakdownCard* dailyBusinessGoodsRefundReturnComposition() {
+    const auto& tb = t().finance.shared.table;
+    return rankingCard(tb.refundQty, tb.refundAmount);
+}
+
+}  // namespace
+
 // ---- payments table
 
 namespace {
@@ -393,44 +448,34 @@ void DailySummary::showSection() {
         column->addLayout(r);
     };
     const auto& s = t().finance.daily.sections;
-    const auto& tb = t().finance.shared.table;
     if (open == u"turnover") {
-        const auto numbered = [&tb](const QString& label, const QString& sub) {
-            return dailyHeaderRow({{tb.index, 68}, {label, 200}, {sub, -1}, {tb.amount, 0}});
-        };
         // One after the other: the cards keep the order of the sections.
-        QWidget* income = section(s.turnoverIncomeComposition, new DailyBreakdownCard(numbered(tb.incomeType, tb.countOrCards)), box);
-        QWidget* discount = section(
-            s.discountComposition, new DailyBreakdownCard(numbered(t().finance.daily.discount.headers.discountType, tb.share)), box);
+        QWidget* income = section(s.turnoverIncomeComposition, dailyBusinessIncomeComposition(), box);
+        QWidget* discount = section(s.discountComposition, dailyBusinessDiscountComposition(), box);
         row(income, discount);
-        QWidget* sale = section(
-            s.salesItemComposition,
-            new DailyBreakdownCard(dailyHeaderRow({{tb.index, 68}, {tb.salesItem, 200}, {tb.share, -1}, {tb.income, 0}})), box);
-        QWidget* types = section(
-            s.orderTypeComposition,
-            new DailyBreakdownCard(dailyHeaderRow({{tb.index, 68}, {tb.salesItem, 200}, {tb.share, -1}, {tb.income, 0}})), box);
+        QWidget* sale = section(s.salesItemComposition, dailyBusinessSaleComposition(), box);
+        QWidget* types = section(s.orderTypeComposition, dailyBusinessOrderTypeComposition(), box);
         row(sale, types);
     } else if (open == u"collection") {
         column->setContentsMargins(0, 12, 0, 0);
         collection_ = new DailyBusinessCollectionComposition(box);
         column->addWidget(collection_);
     } else if (open == u"goods") {
-        auto* summary = new DailyBreakdownCard(
-            dailyHeaderRow({{QString(), 20}, {tb.metric, 150}, {tb.description, -1}, {tb.amount, 0}}), true);
-        const auto ranking = [this](const QString& qty, const QString& amount, const QString& key) {
-            auto* header = new DailyRankingHeader(qty, amount);
+        const auto sorted = [this](DailyBreakdownCard* card, const QString& key) {
+            auto* header = card->findChild<DailyRankingHeader*>();
             rankings_ << header;
             connect(header, &DailyRankingHeader::sortTapped, this,
                     [this, key](qint64 v) { report_->setGoodsSort(key, v); });
-            return new DailyBreakdownCard(header, false, true);
+            return card;
         };
-        QWidget* first = section(s.goodsSummary, summary, box);
-        QWidget* rank = section(s.goodsRank, ranking(tb.salesQty, tb.income, u"goodsRankSortType"_s), box);
+        // One after the other, as above: the cards and their sort headers in section order.
+        QWidget* first = section(s.goodsSummary, dailyBusinessGoodsComposition(), box);
+        QWidget* rank = section(s.goodsRank, sorted(dailyBusinessGoodsSaleComposition(), u"goodsRankSortType"_s), box);
         row(first, rank);
         QWidget* onlyRefund =
-            section(s.onlyRefundStats, ranking(tb.refundQty, tb.refundAmount, u"goodsOnlyRefundSortType"_s), box);
-        QWidget* refundReturn =
-            section(s.refundReturnStats, ranking(tb.refundQty, tb.refundAmount, u"goodsRefundReturnSortType"_s), box);
+            section(s.onlyRefundStats, sorted(dailyBusinessGoodsOnlyRefundComposition(), u"goodsOnlyRefundSortType"_s), box);
+        QWidget* refundReturn = section(
+            s.refundReturnStats, sorted(dailyBusinessGoodsRefundReturnComposition(), u"goodsRefundReturnSortType"_s), box);
         row(onlyRefund, refundReturn);
     }
     sectionSlot_->addWidget(box);

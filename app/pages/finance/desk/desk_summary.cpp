@@ -168,14 +168,14 @@ DeskSummary::DeskSummary(QWidget* parent) : QWidget(parent) {
     column_->addWidget(filter_);
     connect(req_, &Notifier::changed, this, [this] {
         applyFilter();
-        if (req_->state().dimension != shownDimension_) rebuildGrid();  // the columns at once
+        if (req_->state().dimension != shownDimension_) deskSummaryTable();  // the columns at once
     });
     connect(resp_, &Notifier::changed, this, &DeskSummary::onAnswer);
     applyFilter();
-    rebuildGrid();
+    deskSummaryTable();
     onLocaleChanged(this, [this](const Translations&) {
         applyFilter();
-        rebuildGrid();
+        deskSummaryTable();
     });
 }
 
@@ -227,7 +227,7 @@ void DeskSummary::onAnswer() {
         grid_->setLoading(false);
         return;
     }
-    rebuildGrid();
+    deskSummaryTable();
 }
 
 QList<KeloTableColumn> DeskSummary::columns(const QStringList& keys) const {
@@ -266,7 +266,7 @@ QList<KeloTableColumn> DeskSummary::columns(const QStringList& keys) const {
     return out;
 }
 
-void DeskSummary::rebuildGrid() {
+void DeskSummary::deskSummaryTable() {
     const AreaDeskTurnoverListResp& s = resp_->state();
     const qint64 dimension = req_->state().dimension;
     const QStringList keys = columnKeys(dimension);

@@ -73,7 +73,7 @@ private:
     void applyFilter();
     // The rows of the answer on the grid there is; a grid is made only for
     // other columns (a new dimension, a title of another width).
-    void rebuildGrid();
+    void deskSummaryTable();
     void onAnswer();
     QList<KeloTableColumn> columns(const QStringList& keys) const;
 

@@ -195,11 +195,11 @@ void GoodsSummaryTableLayout::showTable() {
     GoodsReportRpBase* rp = state_->detail();
     QWidget* next = nullptr;
     switch (state_->tab()->state()) {
-    case 1: next = makeGoodsSpecTable(qobject_cast<GoodsSpecSummaryRp*>(rp), stack_); break;
-    case 2: next = makeGoodsIngredientTable(qobject_cast<GoodsIngredientSummaryRp*>(rp), stack_); break;
-    case 3: next = makeGoodsCateTable(qobject_cast<GoodsCateSummaryRp*>(rp), stack_); break;
-    case 4: next = makeGoodsRefundTable(qobject_cast<GoodsRefundSummaryRp*>(rp), stack_); break;
-    default: next = makeGoodsSummaryTable(qobject_cast<GoodsComprehensiveSummaryRp*>(rp), stack_); break;
+    case 1: next = goodsSpecTable(qobject_cast<GoodsSpecSummaryRp*>(rp), stack_); break;
+    case 2: next = goodsIngredientTable(qobject_cast<GoodsIngredientSummaryRp*>(rp), stack_); break;
+    case 3: next = goodsCateTable(qobject_cast<GoodsCateSummaryRp*>(rp), stack_); break;
+    case 4: next = goodsRefundTable(qobject_cast<GoodsRefundSummaryRp*>(rp), stack_); break;
+    default: next = goodsSummaryTable(qobject_cast<GoodsComprehensiveSummaryRp*>(rp), stack_); break;
     }
     QPointer<QWidget> old = table_;
     table_ = next;

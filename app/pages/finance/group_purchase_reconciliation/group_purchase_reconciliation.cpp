@@ -81,6 +81,29 @@ QString groupPurchaseCellText(const QString& text, bool totalsRow) {
     return text;
 }
 
+// The coupon table's rows: the totals entry first (named "total"), then the
+// coupons, each cell under its record key.
+QList<QVariantMap> assistantGroupPurchaseDataSource(const AssistantVerifyCouponBillResp& s) {
+    QList<AssistantVerifyCouponBillListItem> entries{s.total};
+    entries.first().couponName = t().finance.shared.table.total;
+    entries << s.list;
+    static const char* keys[] = {"couponName", "verifySheetNum", "counterPrice", "couponSellPrice", "orderPayPrice",
+                                 "merchantTicketAmount", "servicePrice", "couponRealPrice", "income",
+                                 "couponDiscountPrice", "orderDiscountPrice"};
+    QList<QVariantMap> rows;
+    for (int i = 0; i < entries.size(); ++i) {
+        const Json e = entries[i].toJson();
+        QVariantMap row{{u"row"_s, i + 1}};
+        for (const char* k : keys) {
+            const QString key = QString::fromLatin1(k);
+            const Json& v = e[key];
+            row.insert(key, groupPurchaseCellText(v.isString() ? v.toString() : Decimal::dropZero(v.toNumber()), i == 0));
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 int GroupPurchaseReconciliation::tipHeight(const QString& tip) { return tip.size() < 37 ? 160 : 220; }
 
 // ---- Holders -----------------------------------------------------------------
@@ -218,7 +241,7 @@ void GroupPurchaseReconciliation::applyFilter() {
     filter_->setInputs(std::move(in));
 }
 
-void GroupPurchaseReconciliation::makeContent() {
+void GroupPurchaseReconciliation::groupPurchaseReconciliationBody() {
     content_ = new QWidget;
     body_->addWidget(content_);
     box_ = new QVBoxLayout(content_);
@@ -298,7 +321,7 @@ QList<KeloTableColumn> GroupPurchaseReconciliation::columns() const {
 // The table over the model: made at the first answer, then kept; a new
 // language retitles its header, or makes it anew where a title needs
 // another width.
-void GroupPurchaseReconciliation::showTable(int rows) {
+void GroupPurchaseReconciliation::groupPurchaseReconciliationTable(int rows) {
     const QList<KeloTableColumn> cols = columns();
     QList<qreal> widths;
     QStringList titles;
@@ -335,18 +358,8 @@ void GroupPurchaseReconciliation::showTable(int rows) {
     table_->setFixedSize(tableWidth, height);
 }
 
-void GroupPurchaseReconciliation::rebuild() {
-    if (!content_) {
-        makeContent();
-        box_->addStretch(1);
-    }
-    const auto& tr = t().finance.groupPurchaseReconciliation;
-    const AssistantVerifyCouponBillResp& s = resp_->state();
-    title_->setTitle(tr.overview.title);
-    title_->setUpdateTime(resp_->updateTime);
-    if (note_->text() != tr.overview.note) note_->setText(tr.overview.note);
-
-    const auto& c = tr.overview.cards;
+void GroupPurchaseReconciliation::groupPurchaseReconciliationOverview(const AssistantVerifyCouponBillResp& s) {
+    const auto& c = t().finance.groupPurchaseReconciliation.overview.cards;
     cards_[0]->setSpec({.main = {c.expectedAmount.title, c.expectedAmount.tips, financeDropZero(s.couponRealPrice)},
                         .items = {{c.customerPay.title, c.customerPay.tips, financeDropZero(s.orderPayPrice)},
                                   {c.platformServiceFee.title, c.platformServiceFee.tips, financeDropZero(s.servicePrice)}}});
@@ -361,29 +374,26 @@ void GroupPurchaseReconciliation::rebuild() {
                         .value = QString::number(s.verifySheetNum),
                         .compare = {{resp_->firstCompareLabel(), financeDropZero(s.verifySheetNumYes)},
                                     {resp_->secondCompareLabel(), financeDropZero(s.verifySheetNumLast)}}});
+}
+
+void GroupPurchaseReconciliation::rebuild() {
+    if (!content_) {
+        groupPurchaseReconciliationBody();
+        box_->addStretch(1);
+    }
+    const auto& tr = t().finance.groupPurchaseReconciliation;
+    const AssistantVerifyCouponBillResp& s = resp_->state();
+    title_->setTitle(tr.overview.title);
+    title_->setUpdateTime(resp_->updateTime);
+    if (note_->text() != tr.overview.note) note_->setText(tr.overview.note);
+
+    groupPurchaseReconciliationOverview(s);
     section_->setTitle(tr.sections.couponComposition);
 
-    // The coupons, the totals row first; rows are matched by their number,
-    // so the ones there were keep their widgets.
-    QList<AssistantVerifyCouponBillListItem> entries{s.total};
-    entries.first().couponName = t().finance.shared.table.total;
-    entries << s.list;
-    static const char* keys[] = {"couponName", "verifySheetNum", "counterPrice", "couponSellPrice", "orderPayPrice",
-                                 "merchantTicketAmount", "servicePrice", "couponRealPrice", "income",
-                                 "couponDiscountPrice", "orderDiscountPrice"};
-    QList<QVariantMap> rows;
-    for (int i = 0; i < entries.size(); ++i) {
-        const Json e = entries[i].toJson();
-        QVariantMap row{{u"row"_s, i + 1}};
-        for (const char* k : keys) {
-            const QString key = QString::fromLatin1(k);
-            const Json& v = e[key];
-            row.insert(key, groupPurchaseCellText(v.isString() ? v.toString() : Decimal::dropZero(v.toNumber()), i == 0));
-        }
-        rows << row;
-    }
+    // Rows are matched by their number, so the ones there were keep their widgets.
+    const QList<QVariantMap> rows = assistantGroupPurchaseDataSource(s);
     model_->setRows(rows);
-    showTable(int(rows.size()));
+    groupPurchaseReconciliationTable(int(rows.size()));
 }
 
 void GroupPurchaseReconciliation::showEvent(QShowEvent* event) {

@@ -88,9 +88,13 @@ private:
     // figures and the table's rows in place, so the report keeps its scroll
     // places, an open hint and a press on a header.
     void rebuild();
-    void makeContent();
+    // The body under the filter: the title, the overview cards, the section
+    // title; the coupon table joins it at the first answer.
+    void groupPurchaseReconciliationBody();
+    // The overview cards' figures, set in place.
+    void groupPurchaseReconciliationOverview(const AssistantVerifyCouponBillResp& s);
     QList<KeloTableColumn> columns() const;
-    void showTable(int rows);
+    void groupPurchaseReconciliationTable(int rows);
 
     GroupPurchaseReconciliationReqRp* req_;
     GroupPurchaseReconciliationRespRp* resp_;

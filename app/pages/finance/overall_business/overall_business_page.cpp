@@ -129,6 +129,23 @@ OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {
 
     filter_ = new FinanceFilter(this);
     scroll_ = financeReportColumn(this, filter_, u"overallBusinessBody"_s);
+    scroll_->setWidget(businessIncomeBody());
+
+    connect(orderTypeMetric_, &OverallBusinessMetricFilter::changed, this, [this](OverallBusinessMetric m) {
+        orderType_->setContent(orderTypeComposition(resp_->state().total, m));
+    });
+    connect(orderSourceMetric_, &OverallBusinessMetricFilter::changed, this, [this](OverallBusinessMetric m) {
+        orderSource_->setContent(orderSourceComposition(resp_->state().total, m));
+    });
+    connect(req_, &Notifier::changed, this, &OverallBusiness::requestChanged);
+    connect(resp_, &Notifier::changed, this, &OverallBusiness::replyChanged);
+    connect(resp_, &OverallBusinessRespRp::busyChanged, this, [this] { overview_->rebuild(); });
+    requestChanged();
+    replyChanged();
+    bindTexts(this, [this](const Translations&) { replyChanged(); });
+}
+
+QWidget* OverallBusiness::businessIncomeBody() {
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     auto* bodyColumn = new QVBoxLayout(body);
@@ -172,20 +189,7 @@ OverallBusiness::OverallBusiness(QWidget* parent) : QWidget(parent) {
     saleSection_ = section(s(&Sections::saleItemComposition), saleItem_);
     lastRow_ = row(saleSection_, section(s(&Sections::validOrderComposition), validOrder_));
     bodyColumn->addStretch(1);
-    scroll_->setWidget(body);
-
-    connect(orderTypeMetric_, &OverallBusinessMetricFilter::changed, this, [this](OverallBusinessMetric m) {
-        orderType_->setContent(orderTypeComposition(resp_->state().total, m));
-    });
-    connect(orderSourceMetric_, &OverallBusinessMetricFilter::changed, this, [this](OverallBusinessMetric m) {
-        orderSource_->setContent(orderSourceComposition(resp_->state().total, m));
-    });
-    connect(req_, &Notifier::changed, this, &OverallBusiness::requestChanged);
-    connect(resp_, &Notifier::changed, this, &OverallBusiness::replyChanged);
-    connect(resp_, &OverallBusinessRespRp::busyChanged, this, [this] { overview_->rebuild(); });
-    requestChanged();
-    replyChanged();
-    bindTexts(this, [this](const Translations&) { replyChanged(); });
+    return body;
 }
 
 QWidget* OverallBusiness::section(std::function<QString()> title, QWidget* card) {

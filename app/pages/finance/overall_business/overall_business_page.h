@@ -64,6 +64,8 @@ public:
     bool saleItemShown() const;
 
 private:
+    // The scrolling column under the filter: the overview and the six mix cards.
+    QWidget* businessIncomeBody();
     void requestChanged();
     void replyChanged();
     // A titled card; `title` gives the title in the language of now.

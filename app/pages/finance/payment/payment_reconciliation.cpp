@@ -424,6 +424,15 @@ PaymentReconciliation::PaymentReconciliation(QWidget* parent) : QWidget(parent) 
     req_->attach(resp_);
     filter_ = new FinanceFilter(this);
     auto* scroll = financeReportColumn(this, filter_, u"paymentReconciliationScroll"_s);
+    scroll->setWidget(paymentReconciliationBody());
+    connect(req_, &Notifier::changed, this, &PaymentReconciliation::applyFilter);
+    connect(resp_, &Notifier::changed, this, &PaymentReconciliation::applyFilter);
+    connect(resp_, &Notifier::changed, this, &PaymentReconciliation::rebuildMixes);
+    applyFilter();
+    rebuildMixes();
+}
+
+QWidget* PaymentReconciliation::paymentReconciliationBody() {
     auto* inner = new QWidget;
     auto* body = new QVBoxLayout(inner);
     body->setContentsMargins(0, 0, 0, 12);
@@ -448,12 +457,7 @@ PaymentReconciliation::PaymentReconciliation(QWidget* parent) : QWidget(parent) 
     paymentCard_->setObjectName(u"reconciliationPaymentType"_s);
     body->addLayout(mixes);
     body->addStretch(1);
-    scroll->setWidget(inner);
-    connect(req_, &Notifier::changed, this, &PaymentReconciliation::applyFilter);
-    connect(resp_, &Notifier::changed, this, &PaymentReconciliation::applyFilter);
-    connect(resp_, &Notifier::changed, this, &PaymentReconciliation::rebuildMixes);
-    applyFilter();
-    rebuildMixes();
+    return inner;
 }
 
 void PaymentReconciliation::applyFilter() {

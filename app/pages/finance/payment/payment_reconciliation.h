@@ -128,6 +128,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The scrolling column under the filter: the overview above the two mixes.
+    QWidget* paymentReconciliationBody();
     void applyFilter();
     void rebuildMixes();
 

@@ -71,15 +71,20 @@ RefundDetailTable::RefundDetailTable(int width, QWidget* parent) : QWidget(paren
     setFixedSize(kTenderColumn + kPaidColumn + refunded + 2, kHeaderHeight + 2);
 }
 
-void RefundDetailTable::setDetails(const QList<CalcRefundDataRespRefundDetailsItem>& details) {
-    const QString symbol = CurrencyFormat::symbolByRef(ProviderScope::of(this));
+QList<QVariantMap> refundDetailListSource(const QString& symbol, const QList<CalcRefundDataRespRefundDetailsItem>& items) {
     QList<QVariantMap> rows;
-    for (const auto& d : details) {
-        if (d.payPrice <= 0) continue;
+    for (const auto& d : items)
         rows << QVariantMap{{QStringLiteral("payTypeText"), d.payTypeText},
                             {QStringLiteral("payPrice"), CurrencyFormat::format(d.payPrice, {.symbol = symbol})},
                             {QStringLiteral("refundedPrice"), CurrencyFormat::format(d.refundedPrice, {.symbol = symbol})}};
-    }
+    return rows;
+}
+
+void RefundDetailTable::setDetails(const QList<CalcRefundDataRespRefundDetailsItem>& details) {
+    QList<CalcRefundDataRespRefundDetailsItem> shown;
+    for (const auto& d : details)
+        if (d.payPrice > 0) shown << d;
+    const QList<QVariantMap> rows = refundDetailListSource(CurrencyFormat::symbolByRef(ProviderScope::of(this)), shown);
     rows_->setRows(rows);
     const int h = int(rows.size()) * kRowHeight + kHeaderHeight + 2;
     table_->setFixedHeight(h - 2);

@@ -10,6 +10,8 @@
 //   connect(info, &RefundOrderInfo::refundDetailsRequested, this, &Page::openRecords);
 #include "pages/order/models/order_refund_calc_models.h"
 
+#include <QList>
+#include <QVariantMap>
 #include <QWidget>
 
 class QLabel;
@@ -23,6 +25,10 @@ class KeloTapArea;
 
 // The paid and refunded amount per tender: the tenders that took money, in
 // their order, header 40 and rows 36 high.
+// The tender table's rows: one per shown item, its tender's text, what it
+// paid and what it has refunded, as money with `symbol`.
+QList<QVariantMap> refundDetailListSource(const QString& symbol, const QList<CalcRefundDataRespRefundDetailsItem>& items);
+
 class RefundDetailTable : public QWidget {
     Q_OBJECT
 public:

@@ -317,30 +317,30 @@ ReserveDeskRemarkDialog::ReserveDeskRemarkDialog(ReserveDeskSaveReq* form, const
 
 // ---- the form
 
-ReserveBookingForm::ReserveBookingForm(const QString& type, qint64 id, QWidget* parent)
+ReserveDeskAdd::ReserveDeskAdd(const QString& type, qint64 id, QWidget* parent)
     : QWidget(parent), type_(type), id_(id) {
-    setObjectName(u"ReserveBookingForm"_s);
+    setObjectName(u"ReserveDeskAdd"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#ReserveBookingForm{background:#FFFFFF;}"_s);
+    setStyleSheet(u"#ReserveDeskAdd{background:#FFFFFF;}"_s);
 }
 
-ReserveBookingForm::~ReserveBookingForm() {
+ReserveDeskAdd::~ReserveDeskAdd() {
     // The next opening starts from the defaults; the desks' bookings go back to no time.
     if (!form_) return;
     disconnect(form_, nullptr, this, nullptr);
     form_->setState({});
 }
 
-bool ReserveBookingForm::isTableBooking() const { return settings_ && settings_->state().checkstandReserve != 1; }
+bool ReserveDeskAdd::isTableBooking() const { return settings_ && settings_->state().checkstandReserve != 1; }
 
-void ReserveBookingForm::showEvent(QShowEvent* event) {
+void ReserveDeskAdd::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (built_) return;
     built_ = true;
     build();
 }
 
-void ReserveBookingForm::build() {
+void ReserveDeskAdd::build() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
     form_ = scope->read(reserveDeskSaveReqProvider);
@@ -392,7 +392,7 @@ void ReserveBookingForm::build() {
     barRow->setContentsMargins(12, 10, 12, 10);
     confirm_ = new KeloButton({.type = KeloButtonType::primary, .size = {336, 44}, .fontSize = 16, .fontWeight = 600}, bar);
     confirm_->setObjectName(u"reserveFormConfirm"_s);
-    connect(confirm_, &KeloTapArea::tapped, this, &ReserveBookingForm::confirm);
+    connect(confirm_, &KeloTapArea::tapped, this, &ReserveDeskAdd::confirm);
     barRow->addWidget(confirm_);
     lc->addWidget(bar);
     row->addWidget(left);
@@ -415,10 +415,10 @@ void ReserveBookingForm::build() {
         if (isTableBooking()) reloadDesks();
     });
     ProviderScope* root = ProviderScope::of(this);
-    connect(root->read(deskPanelDeskLsProvider), &Notifier::changed, this, &ReserveBookingForm::rebuildChooser);
-    connect(root->read(reserveDeskListRespProvider), &Notifier::changed, this, &ReserveBookingForm::rebuildChooser);
-    connect(root->read(deskPanelAreaLsProvider), &Notifier::changed, this, &ReserveBookingForm::rebuildChooser);
-    connect(root->read(deskPanelDeskLsReqProvider), &Notifier::changed, this, &ReserveBookingForm::rebuildChooser);
+    connect(root->read(deskPanelDeskLsProvider), &Notifier::changed, this, &ReserveDeskAdd::rebuildChooser);
+    connect(root->read(reserveDeskListRespProvider), &Notifier::changed, this, &ReserveDeskAdd::rebuildChooser);
+    connect(root->read(deskPanelAreaLsProvider), &Notifier::changed, this, &ReserveDeskAdd::rebuildChooser);
+    connect(root->read(deskPanelDeskLsReqProvider), &Notifier::changed, this, &ReserveDeskAdd::rebuildChooser);
     rebuildForm();
     rebuildChooser();
     if (!edit) {
@@ -426,7 +426,7 @@ void ReserveBookingForm::build() {
         return;
     }
     // Editing: the settings first, then the booking as the detail holds it.
-    QPointer<ReserveBookingForm> self(this);
+    QPointer<ReserveDeskAdd> self(this);
     ReserveDeskDetailRp* detailRp = nullptr;
     for (ProviderScope* s = ProviderScope::of(parentWidget() ? parentWidget() : this); s; s = s->outer()) {
         if (ReserveDeskDetailRp* d = s->peek(reserveDeskDetailRpProvider)) {
@@ -469,7 +469,7 @@ void ReserveBookingForm::build() {
     });
 }
 
-void ReserveBookingForm::rebuildForm() {
+void ReserveDeskAdd::rebuildForm() {
     if (!form_ || !settings_ || !formHost_) return;
     const ReserveDeskOrderCreateReq r = form_->state();
     const auto& tr = t().reserve.add;
@@ -660,7 +660,7 @@ void ReserveBookingForm::rebuildForm() {
         const bool dayChosen = !r.reserveTime.isEmpty();
         rows.append({u"reserveSlotNone/"_s + (dayChosen ? u"day"_s : QString()), tr.timeSlotLabel,
                      [=, this]() -> QWidget* {
-                         QPointer<ReserveBookingForm> self(this);
+                         QPointer<ReserveDeskAdd> self(this);
                          auto* row = new PreFormItem({.label = tr.timeSlotLabel,
                                                       .onTap = [self, dayChosen] {
                                                           if (self && dayChosen)
@@ -720,7 +720,7 @@ void ReserveBookingForm::rebuildForm() {
              [](const Translations& x) { return x.reserve.add.inputMobile; }, [s](const QString& text) {
                  if (s) s->set(u"mobile"_s, text);
              });
-    QPointer<ReserveBookingForm> self(this);
+    QPointer<ReserveDeskAdd> self(this);
     valueRow(u"remark"_s, tr.remarkLabel, r.remark, tr.inputRemark,
              [self] {
                  if (!self || !self->form_) return;
@@ -738,10 +738,10 @@ void ReserveBookingForm::rebuildForm() {
         });
 }
 
-void ReserveBookingForm::reloadDesks() {
+void ReserveDeskAdd::reloadDesks() {
     ProviderScope* root = ProviderScope::of(this);
     if (!root) return;
-    QPointer<ReserveBookingForm> self(this);
+    QPointer<ReserveDeskAdd> self(this);
     root->read(deskPanelDeskLsProvider)->fetch(true).then(this, [self](const DeskRecords& list) {
         if (!self || list.isEmpty()) return;
         QList<qint64> ids;
@@ -752,7 +752,7 @@ void ReserveBookingForm::reloadDesks() {
 
 // The chooser's frame, made once: the area chips (shown for a table
 // booking) over the grid of desks or areas.
-void ReserveBookingForm::buildChooserFrame(bool table) {
+void ReserveDeskAdd::buildChooserFrame(bool table) {
     chooserTable_ = table;
     chooserContent_ = new QWidget(chooserHost_);
     chooserHost_->layout()->addWidget(chooserContent_);
@@ -800,7 +800,7 @@ void ReserveBookingForm::buildChooserFrame(bool table) {
 // their area or desk id and shown anew in place: a tap on one changes the
 // form, which comes back here while the tap's release is still delivered to
 // it, and a tile deleted then ended the process.
-void ReserveBookingForm::rebuildChooser() {
+void ReserveDeskAdd::rebuildChooser() {
     if (!chooserHost_ || !settings_ || !form_) return;
     const bool table = isTableBooking();
     // Later, and hidden now: a tile or chip may be what is being released.
@@ -930,11 +930,11 @@ void ReserveBookingForm::rebuildChooser() {
     for (qsizetype i = 0; i < order.size(); ++i) grid_->addWidget(order[i], int(i / n), int(i % n));
 }
 
-QWidget* ReserveBookingForm::deskTile(qint64 deskId) const {
+QWidget* ReserveDeskAdd::deskTile(qint64 deskId) const {
     return chooserContent_ ? chooserContent_->findChild<QWidget*>(u"reserveDeskTile%1"_s.arg(deskId)) : nullptr;
 }
 
-void ReserveBookingForm::confirm() {
+void ReserveDeskAdd::confirm() {
     if (!form_ || !settings_ || saving_) return;
     const ReserveDeskOrderCreateReq r = form_->state();
     if (const QString error = reserveBookingCheck(r, settings_->state(), settings_->timeList); !error.isEmpty()) {
@@ -943,7 +943,7 @@ void ReserveBookingForm::confirm() {
     }
     const bool add = type_ != u"edit";
     if (add && r.deposit > 0) return save(true);
-    QPointer<ReserveBookingForm> self(this);
+    QPointer<ReserveDeskAdd> self(this);
     showKeloAlert(this, {.height = 156,
                          .titleKey = {QStringLiteral("reserve.add.confirmTitle")},
                          .contentKey = {QStringLiteral("reserve.add.confirmContent")}})
@@ -952,10 +952,10 @@ void ReserveBookingForm::confirm() {
         });
 }
 
-void ReserveBookingForm::save(bool withDeposit) {
+void ReserveDeskAdd::save(bool withDeposit) {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
-    QPointer<ReserveBookingForm> self(this);
+    QPointer<ReserveDeskAdd> self(this);
     auto pay = [self](qint64 bookingId) {
         if (!self) return;
         Navigator* nav = Global::navigator();
@@ -998,7 +998,7 @@ void ReserveBookingForm::save(bool withDeposit) {
 Future<QVariant> openReserveBookingForm(QWidget* context, const QString& type, qint64 id) {
     KeloRouteStack* stack = KeloRouteStack::of(context);
     if (!stack) return Future<QVariant>::ready(QVariant());
-    auto* form = new ReserveBookingForm(type, id);
+    auto* form = new ReserveDeskAdd(type, id);
     // The form reads the page's notifiers through the page's scope.
     if (ProviderScope* scope = ProviderScope::of(context)) {
         ProviderScope* inner = ProviderScope::nested(scope, form);

@@ -28,11 +28,11 @@ class ProviderScope;
 class ReserveDeskConfirmReqRp;
 class ReserveDeskSaveReq;
 
-class ReserveBookingForm : public QWidget {
+class ReserveDeskAdd : public QWidget {
     Q_OBJECT
 public:
-    ReserveBookingForm(const QString& type, qint64 id, QWidget* parent = nullptr);
-    ~ReserveBookingForm() override;
+    ReserveDeskAdd(const QString& type, qint64 id, QWidget* parent = nullptr);
+    ~ReserveDeskAdd() override;
     KeloButton* confirmButton() const { return confirm_; }
     ReserveDeskConfirmReqRp* settings() const { return settings_.get(); }
     ReserveDeskSaveReq* booking() const { return form_; }

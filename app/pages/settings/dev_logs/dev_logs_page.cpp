@@ -391,8 +391,8 @@ void PrintLogs::buildTable() {
 
 // ------------------------------------------------------------ page
 
-DevLogsPage::DevLogsPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(u"DevLogsPage"_s);
+DevLogsLayout::DevLogsLayout(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"DevLogsLayout"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -6,7 +6,7 @@
 // this brand's and store's rows only. The page stays hidden until unlocked.
 //
 //   auto* about = new AboutPage(scope->read(devLogsOpenProvider));
-//   auto* logs = new DevLogsPage;
+//   auto* logs = new DevLogsLayout;
 #include "provider/notifier.h"
 #include "services/db/apis/api_print_log.h"
 
@@ -116,10 +116,10 @@ private:
 };
 
 // The Logs page of the settings: its tab bar and the print-log viewer.
-class DevLogsPage : public QWidget {
+class DevLogsLayout : public QWidget {
     Q_OBJECT
 public:
-    explicit DevLogsPage(QWidget* parent = nullptr);
+    explicit DevLogsLayout(QWidget* parent = nullptr);
     PrintLogs* printLogs() const { return logs_; }
 
 private:

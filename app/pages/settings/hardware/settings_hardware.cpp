@@ -157,34 +157,45 @@ void SettingsHardware::showEvent(QShowEvent* event) {
 void SettingsHardware::rebuild() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
+    QList<SettingsRow> rows = weighingSetting(*scope);
+    rows.append({u"gap"_s, [this] {
+                     auto* gap = new QWidget(content());
+                     gap->setFixedHeight(30);
+                     return gap;
+                 }, {}});
+    rows.append(icCardReaderSetting(*scope));
+    showRows(t().settings.hardware.headline, rows);
+}
+
+QList<SettingsRow> SettingsHardware::weighingSetting(ProviderScope& scope) {
     const auto& tr = t().settings.hardware;
-    const WeighingSettings weighing = scope->read(weighingSettingsRpProvider)->state();
-    const IcCardReaderSettings reader = scope->read(icCardReaderSettingsRpProvider)->state();
+    const WeighingSettings weighing = scope.read(weighingSettingsRpProvider)->state();
     QList<SettingsRow> rows;
-    const auto title = [&](const QString& key, const QString& text) { rows.append(titleRow(key, text)); };
     const auto chooser = [&](const QString& key, const QString& label, const QString& value, std::function<void()> onTap) {
         rows.append({key, [this, onTap] { return tapRow(onTap, content()); },
                      [label, value](QWidget* w) { setTapRow(w, label, value); }});
     };
-    title(u"weighing"_s, tr.weighing.sectionTitle);
+    rows.append(titleRow(u"weighing"_s, tr.weighing.sectionTitle));
     chooser(u"device"_s, tr.weighing.deviceLabel, deviceName(weighing.weightDevice), [this] { chooseDevice(); });
     if (!weighing.ports.isEmpty())
         chooser(u"port"_s, tr.weighing.serialPortLabel, weighing.weightPort, [this] { choosePort(); });
     chooser(u"barcodeScale"_s, tr.weighing.barcodeScale, QString::number(scales_ ? scales_->state().size() : 0), [] {
         if (Navigator* nav = Global::navigator()) nav->pushNamed(u"/hardware/barcode-scale"_s);
     });
-    rows.append({u"gap"_s, [this] {
-                     auto* gap = new QWidget(content());
-                     gap->setFixedHeight(30);
-                     return gap;
-                 }, {}});
-    title(u"icCardReader"_s, tr.icCardReader.sectionTitle);
+    return rows;
+}
+
+QList<SettingsRow> SettingsHardware::icCardReaderSetting(ProviderScope& scope) {
+    const auto& tr = t().settings.hardware;
+    const IcCardReaderSettings reader = scope.read(icCardReaderSettingsRpProvider)->state();
+    QList<SettingsRow> rows;
+    rows.append(titleRow(u"icCardReader"_s, tr.icCardReader.sectionTitle));
     const SettingsPicker::Options options{{0, tr.icCardReader.disallowManualCardNo},
                                           {1, tr.icCardReader.allowManualCardNo}};
     QString label;
     for (const auto& [v, text] : options)
         if (v.toLongLong() == reader.keyboardInputType) label = text;
-    QPointer<IcCardReaderSettingsRp> rp(scope->read(icCardReaderSettingsRpProvider));
+    QPointer<IcCardReaderSettingsRp> rp(scope.read(icCardReaderSettingsRpProvider));
     rows.append({u"keyboardInput"_s,
                  [this, rp] {
                      auto* picker = new SettingsPicker({}, {}, {},
@@ -200,7 +211,7 @@ void SettingsHardware::rebuild() {
                      item->setLabel(name);
                      static_cast<SettingsPicker*>(item->trailing())->setChoices(value, label, options);
                  }});
-    showRows(tr.headline, rows);
+    return rows;
 }
 
 QStringList SettingsHardware::rowLabels() const {

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace kelo {
 
 class BarcodeScaleLsRp;
+class ProviderScope;
 class KeloDialogFooter;
 class KeloRadioCircle;
 class SettingsScrollColumn;
@@ -59,6 +60,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The page's two sections, each the rows it shows.
+    QList<SettingsRow> weighingSetting(ProviderScope& scope);
+    QList<SettingsRow> icCardReaderSetting(ProviderScope& scope);
+
     std::shared_ptr<BarcodeScaleLsRp> scales_;
     bool started_ = false;
 };

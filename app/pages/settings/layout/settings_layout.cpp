@@ -187,7 +187,7 @@ Settings::Settings(QWidget* parent) : QWidget(parent) {
              ProviderScope* scope = ProviderScope::of(this);
              return new AboutPage(scope ? scope->read(devLogsOpenProvider) : nullptr);
          }},
-        {SettingsPageType::logs, [] { return new DevLogsPage; }},
+        {SettingsPageType::logs, [] { return new DevLogsLayout; }},
     };
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);

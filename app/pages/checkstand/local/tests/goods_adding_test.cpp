@@ -341,7 +341,10 @@ TEST_F(GoodsAddingTest, required_options_name_the_first_gap_of_each_unit) {
         nav.toasts.clear();
         EXPECT_EQ(sale->checkRequiredIngredientsStatus(g), c.toast.isEmpty()) << c.name;
         EXPECT_EQ(nav.toasts, c.toast.isEmpty() ? QStringList{} : QStringList{c.toast}) << c.name;
-        EXPECT_EQ(GoodsOptionsValidator::validate(g, 0), c.unit0Keys) << c.name;
+        const GoodsOptionsValidationResult r = GoodsOptionsValidator::validate(g, 0);
+        EXPECT_EQ(r.invalidOptionKeys, c.unit0Keys) << c.name;
+        EXPECT_EQ(r.firstInvalidOptionKey(), c.unit0Keys.isEmpty() ? std::nullopt : std::optional(c.unit0Keys.first()))
+            << c.name;
     }
     // The required group is checked for a selected value only, not its minimum.
     g.ingredientList->first().ingredientMin = 3;

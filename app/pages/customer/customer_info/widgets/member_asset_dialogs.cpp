@@ -500,7 +500,7 @@ void DialogBalanceEdit::ask() {
 
 void DialogBalanceEdit::readBack(std::function<void(std::optional<StoreBalanceMemberBalanceStruct>)> then) {
     QPointer<DialogBalanceEdit> self(this);
-    auto read = send_([this] { return CustomerApi().memberStoreBalanceListGet({.memberId = memberId_}, false); });
+    auto read = send_([this] { return CustomerApi().memberStoreBalanceListGet({.memberId = memberId_}); });
     if (!read) return;
     read->then(this, [self, then](const ApiOutcome<BaseApiModelEx<MemberStoreBalanceListModel>>& r) {
         if (!self) return;

@@ -150,15 +150,15 @@ public:
         setFixedSize(280, 140);
         const bool picture = !v.cardPicture.isEmpty();
         if (picture) fill_ = QColor(0xF6, 0xF7, 0xFF);
-        // The default picture is opaque: drawn faint, the card's own colour shows through it.
+        // Without a picture of its own the card's colour lies under the default
+        // face, whose clear ground lets the colour show.
         auto* back = new KeloImage({.thumb = picture ? v.cardPicture : QString::fromLatin1(kDefaultFace),
                                     .defaultImg = QString::fromLatin1(picture ? kDefaultFace : KeloImage::defaultImage),
                                     .width = 280,
                                     .height = 140,
                                     .radius = 4,
                                     .fit = KeloBoxFit::cover,
-                                    .exactSize = true,
-                                    .opacity = picture || !fill_.isValid() ? 1.0 : 0.2},
+                                    .exactSize = true},
                                    this);
         back->setObjectName(u"memberOrderCardPicture"_s);
         back->setAttribute(Qt::WA_TransparentForMouseEvents);

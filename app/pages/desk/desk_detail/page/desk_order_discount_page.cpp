@@ -89,7 +89,7 @@ DeskOrderDiscountSelector::DeskOrderDiscountSelector(QWidget* parent) : QWidget(
     setObjectName(u"deskDiscountSelector"_s);
 }
 
-DeskOrderDiscountPage::DeskOrderDiscountPage(QWidget* parent) : QWidget(parent) {
+DeskOrderDiscount::DeskOrderDiscount(QWidget* parent) : QWidget(parent) {
     setObjectName(u"deskOrderDiscountPage"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -99,18 +99,18 @@ DeskOrderDiscountPage::DeskOrderDiscountPage(QWidget* parent) : QWidget(parent) 
     column->addWidget(loadingView_);
 }
 
-void DeskOrderDiscountPage::showEvent(QShowEvent* event) {
+void DeskOrderDiscount::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!started_) start();
 }
 
-void DeskOrderDiscountPage::start() {
+void DeskOrderDiscount::start() {
     started_ = true;
     scope_ = ProviderScope::of(this);
     if (!scope_) scope_ = ProviderScope::root();
     if (!scope_) return;
     if (DeskStatusUpdater* updater = scope_->read(deskStatusUpdater)) updater->registerPage(this, kRoute);
-    QPointer<DeskOrderDiscountPage> self(this);
+    QPointer<DeskOrderDiscount> self(this);
     // A failed first load still ends the loading view.
     scope_->read(deskOrderCartLsRepoProvider)->fetch(true).then(this, [self](const CartListModel&) {
         if (!self) return;
@@ -131,7 +131,7 @@ void DeskOrderDiscountPage::start() {
     connect(scope_->read(selectedDeskServiceFeeRpProvider), &Notifier::changed, this, changed);
 }
 
-void DeskOrderDiscountPage::build() {
+void DeskOrderDiscount::build() {
     if (loadingView_) {
         delete loadingView_;
         loadingView_ = nullptr;
@@ -156,7 +156,7 @@ void DeskOrderDiscountPage::build() {
     layout()->addWidget(scaffold);
 }
 
-void DeskOrderDiscountPage::refresh() {
+void DeskOrderDiscount::refresh() {
     if (!scope_) return;
     if (DeskStatusUpdater* updater = scope_->read(deskStatusUpdater)) updater->registerPage(this, kRoute);
     // The frame, the Confirm bar above all, stays: a change landing with a
@@ -181,7 +181,7 @@ void DeskOrderDiscountPage::refresh() {
     if (first >= 0) editRow(first, false);
 }
 
-QWidget* DeskOrderDiscountPage::leftColumn() {
+QWidget* DeskOrderDiscount::leftColumn() {
     ProviderScope& scope = *scope_;
     const auto& tx = t().desk.discount;
     auto* left = new QWidget;
@@ -313,13 +313,13 @@ QWidget* DeskOrderDiscountPage::leftColumn() {
     amount_->setTextFormat(Qt::RichText);
     amount_->setStyleSheet(u"color: white; background: transparent;"_s);
     barRow->addWidget(amount_);
-    connect(bar, &KeloTapArea::tapped, this, &DeskOrderDiscountPage::confirm);
+    connect(bar, &KeloTapArea::tapped, this, &DeskOrderDiscount::confirm);
     priceColumn->addWidget(bar);
     column->addWidget(price);
     return left;
 }
 
-void DeskOrderDiscountPage::refreshRows() {
+void DeskOrderDiscount::refreshRows() {
     ProviderScope& scope = *scope_;
     // The rows by line, then the fees by id: a re-pricing brings the rows
     // there are up to date, so the list stays where it was scrolled and a
@@ -382,7 +382,7 @@ void DeskOrderDiscountPage::refreshRows() {
     }
 }
 
-void DeskOrderDiscountPage::refreshTotals() {
+void DeskOrderDiscount::refreshTotals() {
     ProviderScope& scope = *scope_;
     const auto& tx = t().desk.discount;
     const CartListModel& priced = scope.read(deskOrderCartLsRepoProvider)->state();
@@ -398,12 +398,12 @@ void DeskOrderDiscountPage::refreshTotals() {
                          .arg(Decimal::dropZero(priced.totalPrice)));
 }
 
-void DeskOrderDiscountPage::selectTab(const QString& tab) {
+void DeskOrderDiscount::selectTab(const QString& tab) {
     tab_ = tab;
     updateSelector();
 }
 
-void DeskOrderDiscountPage::buildSelector() {
+void DeskOrderDiscount::buildSelector() {
     selectorColumn_ = new QVBoxLayout(selector_);
     selectorColumn_->setContentsMargins(0, 0, 0, 0);
     selectorColumn_->setSpacing(0);
@@ -441,7 +441,7 @@ void DeskOrderDiscountPage::buildSelector() {
     });
 }
 
-void DeskOrderDiscountPage::updateSelector() {
+void DeskOrderDiscount::updateSelector() {
     if (!selector_ || !scope_) return;
     if (!tiles_) buildSelector();
     ProviderScope& scope = *scope_;
@@ -474,7 +474,7 @@ void DeskOrderDiscountPage::updateSelector() {
         for (const StoreCashierDiscountItem& d : global ? global->orderDiscountList : QList<StoreCashierDiscountItem>{})
             if (checkDiscountTimeValid(d)) add(u"order:"_s + QString::fromUtf8(json::toText(d)), d);
     }
-    QPointer<DeskOrderDiscountPage> self(this);
+    QPointer<DeskOrderDiscount> self(this);
     // The order check: a discount none of the table's rows qualifies for
     // stops (the sale toasted why); the tile then stages it on the table's
     // discount cart, never on the counter's.
@@ -492,7 +492,7 @@ void DeskOrderDiscountPage::updateSelector() {
         if (key.startsWith(u"customItem:")) {
             auto* custom = new KeloButton({.type = KeloButtonType::primary, .text = tx.customDiscount, .size = tile, .fontSize = 14}, tiles_);
             custom->setObjectName(u"deskDiscountCustomItem"_s);
-            connect(custom, &KeloButton::tapped, this, &DeskOrderDiscountPage::customItem);
+            connect(custom, &KeloButton::tapped, this, &DeskOrderDiscount::customItem);
             return custom;
         }
         if (key.startsWith(u"customWhole:")) {
@@ -538,7 +538,7 @@ void DeskOrderDiscountPage::updateSelector() {
     selectorColumn_->setStretch(selectorColumn_->count() - 1, none ? 0 : 1);
 }
 
-void DeskOrderDiscountPage::editRow(qint64 index, bool withLoading) {
+void DeskOrderDiscount::editRow(qint64 index, bool withLoading) {
     if (!scope_) return;
     const QList<GoodsCartStruct>& rows = scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs();
     if (index < 0 || index >= rows.size()) return;
@@ -552,7 +552,7 @@ void DeskOrderDiscountPage::editRow(qint64 index, bool withLoading) {
     GoodsDetailQuery query;
     query.id = line.goodsId;
     query.isFromDeskOrderDiscount = true;
-    QPointer<DeskOrderDiscountPage> self(this);
+    QPointer<DeskOrderDiscount> self(this);
     QPointer<CheckStandNotifier> saleRef(sale);
     sale->handleGoodsDetailGet(line.cateIds.value_or(QList<qint64>{}), sale->selectedMemberInfo.id, query)
         .then(this, [self, saleRef, index, line, withLoading](const GoodsDetailGetRes&) {
@@ -571,10 +571,10 @@ void DeskOrderDiscountPage::editRow(qint64 index, bool withLoading) {
         });
 }
 
-void DeskOrderDiscountPage::itemTap(const StoreCashierDiscountItem& discount) {
+void DeskOrderDiscount::itemTap(const StoreCashierDiscountItem& discount) {
     if (busy_) return;
     busy_ = true;
-    QPointer<DeskOrderDiscountPage> self(this);
+    QPointer<DeskOrderDiscount> self(this);
     auto build = [](const StoreCashierDiscountItem& d) {
         AssistantCashierDiscountJoinGoods join;
         join.md5 = QString();
@@ -604,8 +604,8 @@ void DeskOrderDiscountPage::itemTap(const StoreCashierDiscountItem& discount) {
     applyItem(build(discount), true);
 }
 
-void DeskOrderDiscountPage::applyItem(const AssistantCashierDiscountJoinGoods& join, bool guarded) {
-    QPointer<DeskOrderDiscountPage> self(this);
+void DeskOrderDiscount::applyItem(const AssistantCashierDiscountJoinGoods& join, bool guarded) {
+    QPointer<DeskOrderDiscount> self(this);
     auto release = [self, guarded] {
         if (self && guarded) self->busy_ = false;
     };
@@ -620,10 +620,10 @@ void DeskOrderDiscountPage::applyItem(const AssistantCashierDiscountJoinGoods& j
     });
 }
 
-void DeskOrderDiscountPage::customItem() {
+void DeskOrderDiscount::customItem() {
     if (editedLine_.goodsType == kWeighedGoods)
         return KeloNavigator::showToast(this, t().desk.discount.selector.unsupportedWeightGoods);
-    QPointer<DeskOrderDiscountPage> self(this);
+    QPointer<DeskOrderDiscount> self(this);
     openCashDiscountCustomDialog(this, editedLine_.unitPrice, 1).then(this, [self](const std::optional<CashDiscountCustomAnswer>& r) {
         if (!self || !r || !self->scope_) return;
         CheckStandNotifier* sale = self->scope_->read(checkStandNotifierRiver);
@@ -642,10 +642,10 @@ void DeskOrderDiscountPage::customItem() {
     });
 }
 
-void DeskOrderDiscountPage::confirm() {
+void DeskOrderDiscount::confirm() {
     if (!scope_) return;
     scope_->read(deskDetailHooksProvider)->mark(u"selfDiscountChange"_s);
-    QPointer<DeskOrderDiscountPage> self(this);
+    QPointer<DeskOrderDiscount> self(this);
     scope_->read(deskOrderCartLsRepoProvider)->discountConfirm(false).then(this, [self](bool ok) {
         if (ok && self) KeloNavigator::pop(self);
     });
@@ -660,7 +660,7 @@ void deskOpenOrderDiscount(QWidget* detailPage) {
     const qint64 deskId = scope->read(deskDetailRepositoryProvider)->deskId;
     KeloRouteStack* stack = KeloRouteStack::of(detailPage);
     if (!stack) return;
-    stack->pushPage(new DeskOrderDiscountPage, kRoute, QString::number(deskId))
+    stack->pushPage(new DeskOrderDiscount, kRoute, QString::number(deskId))
         .then(detailPage, [page](const QVariant&) {
             if (page) deskDetailRegister(page);
         });

@@ -44,11 +44,11 @@ public:
     explicit DeskOrderDiscountSelector(QWidget* parent = nullptr);
 };
 
-class DeskOrderDiscountPage : public QWidget {
+class DeskOrderDiscount : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kItemPauseMs = 300;
-    explicit DeskOrderDiscountPage(QWidget* parent = nullptr);
+    explicit DeskOrderDiscount(QWidget* parent = nullptr);
 
     bool isLoading() const { return loading_; }
     QString currentTab() const { return tab_; }
@@ -111,8 +111,5 @@ private:
 // Invalidates the discount cart, opens the page over `detailPage` and points
 // the push updater back at the detail once it closes.
 void deskOpenOrderDiscount(QWidget* detailPage);
-
-// The operator panel's name of the page.
-using DeskOrderDiscount = DeskOrderDiscountPage;
 
 }  // namespace kelo

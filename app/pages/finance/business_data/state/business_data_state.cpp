@@ -47,13 +47,34 @@ BusinessDataReq businessDataToday() {
 }
 }  // namespace
 
-BusinessDataReport::BusinessDataReport(QObject* parent)
-    : QObject(parent), req_(businessDataToday(), this), resp_({}, this) {
-    fetch();
+BusinessDataRespRp::BusinessDataRespRp(QObject* parent) : StateNotifier<BusinessDataResp>({}, parent) {}
+
+void BusinessDataRespRp::fetch(std::function<BusinessDataReq()> read) {
+    const BusinessDataReq req = read();
+    if (!latest_.begin(req.toJson())) return;
+    emit loadingChanged();
+    api_.businessDataGet(req).then(this, [this, read, req](const ApiOutcome<BaseApiModelEx<BusinessDataResp>>& outcome) {
+        const auto* r = outcome.taken();
+        if (!latest_.end()) {
+            fetch(read);  // the newer filter's turn
+            return;
+        }
+        if (r && r->code == 0 && r->data) {
+            updateTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
+            const QList<QString> labels = compareLabelCalc(req.date);
+            yesterdayLabel_ = labels.value(0);
+            weekLabel_ = labels.value(1);
+            setState(*r->data);
+        }
+        emit loadingChanged();
+    });
 }
 
-bool BusinessDataReport::set(const QString& key, const QVariant& value) {
-    BusinessDataReq req = req_.state();
+BusinessDataReqRp::BusinessDataReqRp(BusinessDataRespRp* resp, QObject* parent)
+    : StateNotifier<BusinessDataReq>(businessDataToday(), parent), resp_(resp) {}
+
+bool BusinessDataReqRp::set(const QString& key, const QVariant& value) {
+    BusinessDataReq req = state();
     if (key == u"date") {
         const QList<QDateTime> date = value.value<QList<QDateTime>>();
         if (date.isEmpty()) return false;
@@ -68,35 +89,25 @@ bool BusinessDataReport::set(const QString& key, const QVariant& value) {
         req.orderType = value.toLongLong();
     }
     Result<BusinessDataReq> copy = json::copy(req);
-    req_.setState(copy ? std::move(*copy) : std::move(req));
+    setState(copy ? std::move(*copy) : std::move(req));
     fetch();
     return true;
 }
 
-void BusinessDataReport::reset() {
-    req_.setState(businessDataToday());
+void BusinessDataReqRp::reset() {
+    setState(businessDataToday());
     fetch();
 }
 
-void BusinessDataReport::fetch() {
-    const BusinessDataReq req = req_.state();
-    if (!latest_.begin(req.toJson())) return;
-    emit loadingChanged();
-    api_.businessDataGet(req).then(this, [this, req](const ApiOutcome<BaseApiModelEx<BusinessDataResp>>& outcome) {
-        const auto* r = outcome.taken();
-        if (!latest_.end()) {
-            fetch();  // the newer filter's turn
-            return;
-        }
-        if (r && r->code == 0 && r->data) {
-            updateTime_ = dayTimeGet(Clock::now(), {.h = true, .m = true, .s = true});
-            const QList<QString> labels = compareLabelCalc(req.date);
-            yesterdayLabel_ = labels.value(0);
-            weekLabel_ = labels.value(1);
-            resp_.setState(*r->data);
-        }
-        emit loadingChanged();
-    });
+void BusinessDataReqRp::fetch() {
+    if (!resp_) return;
+    QPointer<BusinessDataReqRp> self(this);
+    resp_->fetch([self] { return self ? self->state() : BusinessDataReq{}; });
+}
+
+BusinessDataReport::BusinessDataReport(QObject* parent) : QObject(parent), resp_(this), req_(&resp_, this) {
+    connect(&resp_, &BusinessDataRespRp::loadingChanged, this, &BusinessDataReport::loadingChanged);
+    fetch();
 }
 
 }  // namespace kelo

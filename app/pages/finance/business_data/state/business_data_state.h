@@ -14,7 +14,10 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
+
+#include <functional>
 
 namespace kelo {
 
@@ -85,36 +88,68 @@ public:
 // More than 365 whole 24-hour periods between the two ends.
 bool businessDataRangeTooLong(const QList<QDateTime>& date);
 
-class BusinessDataReport : public QObject {
+// The report's answer: fetched for a request, the newest request's answer
+// kept; the labels of the comparisons follow the request's dates.
+class BusinessDataRespRp : public StateNotifier<BusinessDataResp> {
     Q_OBJECT
 public:
-    // Starts the first fetch.
-    explicit BusinessDataReport(QObject* parent = nullptr);
-
-    StateNotifier<BusinessDataReq>* request() { return &req_; }
-    StateNotifier<BusinessDataResp>* reply() { return &resp_; }
+    explicit BusinessDataRespRp(QObject* parent = nullptr);
     bool loading() const { return latest_.loading(); }
     const QString& updateTime() const { return updateTime_; }
     const QString& yesterdayLabel() const { return yesterdayLabel_; }
     const QString& weekLabel() const { return weekLabel_; }
-
-    // "date" (refused, with its toast, beyond 366 days), "orderChannel" or
-    // "orderType"; false when the change was refused and the request stays.
-    bool set(const QString& key, const QVariant& value);
-    void reset();
-    void fetch();
+    // `req` reads the request as it stands when the fetch starts.
+    void fetch(std::function<BusinessDataReq()> req);
 
 signals:
     void loadingChanged();
 
 private:
     BusinessDataApi api_;
-    StateNotifier<BusinessDataReq> req_;
-    StateNotifier<BusinessDataResp> resp_;
     FinanceLatestFetch latest_;
     QString updateTime_;
     QString yesterdayLabel_;
     QString weekLabel_;
+};
+
+// The report's request; each change fetches the answer again.
+class BusinessDataReqRp : public StateNotifier<BusinessDataReq> {
+    Q_OBJECT
+public:
+    BusinessDataReqRp(BusinessDataRespRp* resp, QObject* parent = nullptr);
+    // "date" (refused, with its toast, beyond 366 days), "orderChannel" or
+    // "orderType"; false when the change was refused and the request stays.
+    bool set(const QString& key, const QVariant& value);
+    void reset();
+    void fetch();
+
+private:
+    QPointer<BusinessDataRespRp> resp_;
+};
+
+// The business-data page's two holders, made together; the first fetch
+// starts with them.
+class BusinessDataReport : public QObject {
+    Q_OBJECT
+public:
+    explicit BusinessDataReport(QObject* parent = nullptr);
+
+    BusinessDataReqRp* request() { return &req_; }
+    BusinessDataRespRp* reply() { return &resp_; }
+    bool loading() const { return resp_.loading(); }
+    const QString& updateTime() const { return resp_.updateTime(); }
+    const QString& yesterdayLabel() const { return resp_.yesterdayLabel(); }
+    const QString& weekLabel() const { return resp_.weekLabel(); }
+    bool set(const QString& key, const QVariant& value) { return req_.set(key, value); }
+    void reset() { req_.reset(); }
+    void fetch() { req_.fetch(); }
+
+signals:
+    void loadingChanged();
+
+private:
+    BusinessDataRespRp resp_;
+    BusinessDataReqRp req_;
 };
 
 }  // namespace kelo

@@ -168,12 +168,12 @@ TEST_F(BusinessDataPageTest, the_cards_the_table_and_a_refused_range) {
     EXPECT_EQ(compare->value(), u"38"_s);
     ASSERT_EQ(compare->rows().size(), 2);
     EXPECT_EQ(compare->rows()[0]->rateText(), u"12.5%"_s);
-    const QList<QStringList> rows = businessDataPayRows(page->report()->reply()->state());
+    const QList<QStringList> rows = assistantTurnoverPayListSource(page->report()->reply()->state());
     ASSERT_EQ(rows.size(), 3) << "the total, then WeChat and cash; the all-zero row left out";
     EXPECT_EQ(rows[0], (QStringList{u"总计"_s, u"1214.5"_s, u"-"_s, u"1234.5"_s, u"38"_s, u"20"_s, u"1"_s}));
     EXPECT_EQ(rows[2][2], u"14.6%"_s);
     // Before any answer (or for a day without sales) the total row has no figures: dashes.
-    EXPECT_EQ(businessDataPayRows(BusinessDataResp{}).value(0),
+    EXPECT_EQ(assistantTurnoverPayListSource(BusinessDataResp{}).value(0),
               (QStringList{u"总计"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s}));
     EXPECT_EQ(page->payTable()->height(), 3 * 36 + 42);
     // A year and a day is refused with its toast; the request stays.
@@ -244,7 +244,7 @@ TEST_F(BusinessDataPageTest, an_answer_keeps_the_cards_the_table_cells_and_the_s
     auto* first = qobject_cast<FinanceDataCard*>(page->cards()[0]);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->values(), (QStringList{u"1500"_s, u"219.5"_s, u"300"_s}));
-    const QList<QStringList> rows = businessDataPayRows(page->report()->reply()->state());
+    const QList<QStringList> rows = assistantTurnoverPayListSource(page->report()->reply()->state());
     QStringList shown;
     for (QLabel* l : page->payTable()->findChildren<QLabel*>()) shown << l->text();
     for (const QString& text : rows[0]) EXPECT_TRUE(shown.contains(text)) << text.toStdString();

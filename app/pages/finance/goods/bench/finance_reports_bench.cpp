@@ -49,7 +49,7 @@ struct GoodsFixture {
     GoodsFixture() : rp([] { return GoodsSummaryReq{.date = {}, .orderChannel = -1, .orderType = -1}; }, [] { return qint64(12); }) {
         scope.attachTo(&window);
         window.resize(1024, 768);
-        table = qobject_cast<GoodsReportTable*>(makeGoodsSummaryTable(&rp, &window));
+        table = qobject_cast<GoodsReportTable*>(goodsSummaryTable(&rp, &window));
         table->setGeometry(0, 0, 1024, 768);
         window.show();
         QCoreApplication::processEvents();

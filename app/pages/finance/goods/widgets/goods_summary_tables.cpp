@@ -481,7 +481,7 @@ void GoodsReportTable::rebuild() {
 
 // ---- The five tables ---------------------------------------------------------
 
-QWidget* makeGoodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent) {
+QWidget* goodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsComprehensiveSummaryRp> holder(rp);
     auto def = [holder]() {
         const QString p = u"finance.goodsSummary.tables.summary"_s;
@@ -534,7 +534,7 @@ QWidget* makeGoodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent)
     return new GoodsReportTable(rp, def, filters, parent);
 }
 
-QWidget* makeGoodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent) {
+QWidget* goodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsSpecSummaryRp> holder(rp);
     auto def = [] {
         const QString p = u"finance.goodsSummary.tables.spec"_s;
@@ -563,7 +563,7 @@ QWidget* makeGoodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent) {
     return new GoodsReportTable(rp, def, filters, parent);
 }
 
-QWidget* makeGoodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent) {
+QWidget* goodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsIngredientSummaryRp> holder(rp);
     auto def = [holder] {
         const QString p = u"finance.goodsSummary.tables.ingredient"_s;
@@ -606,7 +606,7 @@ QWidget* makeGoodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent)
     return new GoodsReportTable(rp, def, filters, parent);
 }
 
-QWidget* makeGoodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent) {
+QWidget* goodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsCateSummaryRp> holder(rp);
     auto def = [holder] {
         const QString p = u"finance.goodsSummary.tables.category"_s;
@@ -642,7 +642,7 @@ QWidget* makeGoodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent) {
     return new GoodsReportTable(rp, def, filters, parent);
 }
 
-QWidget* makeGoodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent) {
+QWidget* goodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent) {
     QPointer<GoodsRefundSummaryRp> holder(rp);
     auto def = [holder] {
         const QString p = u"finance.goodsSummary.tables.refund"_s;

@@ -116,10 +116,10 @@ private:
 };
 
 // The five tables, each over its holder (made by GoodsSummaryState).
-QWidget* makeGoodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent);
-QWidget* makeGoodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent);
-QWidget* makeGoodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent);
-QWidget* makeGoodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent);
-QWidget* makeGoodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent);
+QWidget* goodsSummaryTable(GoodsComprehensiveSummaryRp* rp, QWidget* parent);
+QWidget* goodsSpecTable(GoodsSpecSummaryRp* rp, QWidget* parent);
+QWidget* goodsIngredientTable(GoodsIngredientSummaryRp* rp, QWidget* parent);
+QWidget* goodsCateTable(GoodsCateSummaryRp* rp, QWidget* parent);
+QWidget* goodsRefundTable(GoodsRefundSummaryRp* rp, QWidget* parent);
 
 }  // namespace kelo

@@ -189,13 +189,10 @@ QStringList RefundRecordTableBox::columnTitles() const {
     return titles;
 }
 
-// ---- a refund's goods
+// ---- the tables' row sources: one row per record, its cells by key
 
-MultiRefundGoodsTable::MultiRefundGoodsTable(const QList<BrandOrderRefundDetailsNewItemGoodsItem>& goods,
-                                             qint64 refundType, const QString& symbol, QWidget* parent)
-    : RefundRecordTableBox(kWidth, heightFor(int(goods.size())), parent) {
-    const auto& tr = t().order;
-    const bool partial = refundType == 3;
+QList<QVariantMap> refundGoodsLsSource(const QList<BrandOrderRefundDetailsNewItemGoodsItem>& goods,
+                                       const QString& symbol) {
     QList<QVariantMap> rows;
     int i = 0;
     for (const auto& g : goods) {
@@ -205,7 +202,41 @@ MultiRefundGoodsTable::MultiRefundGoodsTable(const QList<BrandOrderRefundDetails
                      {kRefundTotal, QString::number(g.refundTotal)},
                      {kRefundPrice, money(g.refundPrice, symbol)}});
     }
-    rows_->setRows(rows);
+    return rows;
+}
+
+QList<QVariantMap> multiRefundServiceFeeDataSource(const QList<BrandOrderRefundDetailsNewItemServiceFeeRefundItem>& fees,
+                                                   const QString& symbol) {
+    QList<QVariantMap> rows;
+    int i = 0;
+    for (const auto& f : fees)
+        rows.append({{u"row"_s, i++}, {kName, dashWhenEmpty(f.name)}, {kRefundPrice, money(f.refundPrice, symbol)}});
+    return rows;
+}
+
+QList<QVariantMap> refundServiceFeeDataSource(const QList<OrderServiceFeeRefundItem>& fees, const QString& symbol) {
+    QList<QVariantMap> rows;
+    int i = 0;
+    for (const auto& f : fees) {
+        rows.append({{u"row"_s, i++},
+                     {kName, dashWhenEmpty(f.name)},
+                     {kServiceType, refundServiceFeeTypeText(f.serviceType)},
+                     {kRuleText, dashWhenEmpty(f.ruleText)},
+                     {u"timed"_s, f.serviceType == 4},
+                     {kSubtotal, money(f.subtotal, symbol)},
+                     {kRefundPrice, money(f.refundPrice, symbol)}});
+    }
+    return rows;
+}
+
+// ---- a refund's goods
+
+MultiRefundGoodsTable::MultiRefundGoodsTable(const QList<BrandOrderRefundDetailsNewItemGoodsItem>& goods,
+                                             qint64 refundType, const QString& symbol, QWidget* parent)
+    : RefundRecordTableBox(kWidth, heightFor(int(goods.size())), parent) {
+    const auto& tr = t().order;
+    const bool partial = refundType == 3;
+    rows_->setRows(refundGoodsLsSource(goods, symbol));
     const qreal height = heightFor(int(goods.size()));
     KeloTableColumn name{.key = kGoodsName,
                          .width = 164,
@@ -255,11 +286,7 @@ MultiRefundServiceFeeTable::MultiRefundServiceFeeTable(
     QWidget* parent)
     : RefundRecordTableBox(width, heightFor(int(fees.size())), parent) {
     const auto& tr = t().order.refundInfo;
-    QList<QVariantMap> rows;
-    int i = 0;
-    for (const auto& f : fees)
-        rows.append({{u"row"_s, i++}, {kName, dashWhenEmpty(f.name)}, {kRefundPrice, money(f.refundPrice, symbol)}});
-    rows_->setRows(rows);
+    rows_->setRows(multiRefundServiceFeeDataSource(fees, symbol));
     // In a box narrower than the two columns the name gives way.
     KeloTableSpec spec = recordTableSpec(
         {{.key = kName, .width = 200, .title = tr.serviceFee, .flex = true},
@@ -302,18 +329,7 @@ RefundServiceFeeTable::RefundServiceFeeTable(const QList<OrderServiceFeeRefundIt
                                              QWidget* parent)
     : RefundRecordTableBox(kWidth, heightFor(int(fees.size())), parent), fees_(fees) {
     const auto& tr = t().order.refundInfo;
-    QList<QVariantMap> rows;
-    int i = 0;
-    for (const auto& f : fees) {
-        rows.append({{u"row"_s, i++},
-                     {kName, dashWhenEmpty(f.name)},
-                     {kServiceType, refundServiceFeeTypeText(f.serviceType)},
-                     {kRuleText, dashWhenEmpty(f.ruleText)},
-                     {u"timed"_s, f.serviceType == 4},
-                     {kSubtotal, money(f.subtotal, symbol)},
-                     {kRefundPrice, money(f.refundPrice, symbol)}});
-    }
-    rows_->setRows(rows);
+    rows_->setRows(refundServiceFeeDataSource(fees, symbol));
     auto paid = CurrencyFormat::runtimeCurrencyText(tr.payAmountColumn, symbol);
     auto refunded = CurrencyFormat::runtimeCurrencyText(tr.refundAmountColumn, symbol);
     addTable(new KeloTable(recordTableSpec(

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
 namespace kelo {
@@ -32,6 +33,14 @@ QList<RefundPriceLine> refundPriceLines(const BrandOrderRefundDetailsNewItemRefu
 
 // The fee type text of a service fee; "-" for a type outside 0 to 4.
 QString refundServiceFeeTypeText(qint64 serviceType);
+
+// The rows of the refund's goods, the refund's service fees and the order's
+// service fees: one per record, the cells by their column keys.
+QList<QVariantMap> refundGoodsLsSource(const QList<BrandOrderRefundDetailsNewItemGoodsItem>& goods,
+                                       const QString& symbol);
+QList<QVariantMap> multiRefundServiceFeeDataSource(const QList<BrandOrderRefundDetailsNewItemServiceFeeRefundItem>& fees,
+                                                   const QString& symbol);
+QList<QVariantMap> refundServiceFeeDataSource(const QList<OrderServiceFeeRefundItem>& fees, const QString& symbol);
 
 // The note beside a paid or refunded amount naming the fee it includes:
 // the service fee when above 0, else the delivery fee when above 0, else "".

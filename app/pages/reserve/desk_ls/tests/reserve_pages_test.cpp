@@ -101,12 +101,12 @@ protected:
     }
     // "New Booking" from the list: the form once the store's table-booking
     // settings are in.
-    ReserveBookingForm* openForm() {
+    ReserveDeskAdd* openForm() {
         ReserveDeskLs* page = openPage();
         if (!page) return nullptr;
         test::tap(page->addButton());
-        ReserveBookingForm* form = nullptr;
-        EXPECT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage())); }));
+        ReserveDeskAdd* form = nullptr;
+        EXPECT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveDeskAdd*>(navigator_->currentPage())); }));
         EXPECT_TRUE(test::waitFor(
             [&] { return form && !form->settings()->loading() && form->settings()->state().checkstandReserve == 2; }));
         return form;
@@ -114,7 +114,7 @@ protected:
     // Taps the desk's tile until the form has it: the store's desks and their
     // bookings answer apart, and each answer builds the chooser anew, so on a
     // busy machine a tile found a moment ago can be gone by the tap.
-    bool chooseDesk(ReserveBookingForm* form, qint64 deskId) {
+    bool chooseDesk(ReserveDeskAdd* form, qint64 deskId) {
         return test::waitFor([&] {
             if (form->booking()->state().deskId == deskId) return true;
             for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents();
@@ -711,7 +711,7 @@ TEST_F(ReservePagesTest, goods_that_arrive_after_the_booking_keep_the_pane_and_a
 // shows the tiles of the new kind, and every key typed lands in the field.
 // A flood of flips between the keys does the same.
 TEST_F(ReservePagesTest, the_chooser_stays_across_a_change_of_the_kind_of_booking) {
-    ReserveBookingForm* form = openForm();
+    ReserveDeskAdd* form = openForm();
     ASSERT_NE(form, nullptr);
     QWidget* chooser = form->findChild<QWidget*>(u"reserveChooser"_s);
     ASSERT_TRUE(chooser);
@@ -872,8 +872,8 @@ TEST_F(ReservePagesTest, a_booking_opened_for_editing_fills_the_form_with_its_co
     ASSERT_NE(page, nullptr);
     show(page, 1);  // 王先生, 13800138000, at table V01
     page->operatorBar()->edit();
-    ReserveBookingForm* form = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage())); }));
+    ReserveDeskAdd* form = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveDeskAdd*>(navigator_->currentPage())); }));
     ASSERT_TRUE(test::waitFor([&] { return form->booking()->state().orderId == 1; }));
     EXPECT_EQ(form->booking()->state().contact, u"王"_s);
     EXPECT_EQ(form->booking()->state().mobile, u"13800138000"_s);
@@ -885,7 +885,7 @@ TEST_F(ReservePagesTest, a_booking_opened_for_editing_fills_the_form_with_its_co
 }
 
 TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_to_its_payment) {
-    ReserveBookingForm* form = openForm();
+    ReserveDeskAdd* form = openForm();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(test::waitFor([&] { return form->deskTile(203) != nullptr; }));
     shoot(u"reserve_form_new"_s);
@@ -1073,7 +1073,7 @@ TEST_F(ReservePagesTest, the_form_offers_free_tables_and_a_deposit_booking_goes_
 // The tile or chip a finger presses is the one its release reaches: a tap
 // changes the form, and the chooser shows the change on the widgets it has.
 TEST_F(ReservePagesTest, a_tapped_table_and_area_chip_stay_the_widgets_they_were_and_show_the_choice) {
-    ReserveBookingForm* form = openForm();
+    ReserveDeskAdd* form = openForm();
     ASSERT_NE(form, nullptr);
     // The tiles as they stay: the desks and then their bookings have come
     // (V01's booking tonight is about to begin at this hour, so its tile
@@ -1122,7 +1122,7 @@ TEST_F(ReservePagesTest, a_tapped_table_and_area_chip_stay_the_widgets_they_were
 // party size is typed: each field keeps its widget, its text, its caret at
 // the end and the focus, and the booking holds what was typed.
 TEST_F(ReservePagesTest, fields_typed_in_while_the_settings_answer_keep_their_text_caret_and_focus) {
-    ReserveBookingForm* first = openForm();
+    ReserveDeskAdd* first = openForm();
     ASSERT_NE(first, nullptr);
     const Json answer = first->settings()->state().toJson();
     KeloNavigator::pop(first);
@@ -1131,8 +1131,8 @@ TEST_F(ReservePagesTest, fields_typed_in_while_the_settings_answer_keep_their_te
                      .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", answer}}),
                      .delay = std::chrono::milliseconds(400)});
     test::tap(qobject_cast<ReserveDeskLs*>(navigator_->currentPage())->addButton());
-    ReserveBookingForm* form = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveBookingForm*>(navigator_->currentPage())); }));
+    ReserveDeskAdd* form = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (form = qobject_cast<ReserveDeskAdd*>(navigator_->currentPage())); }));
     ASSERT_TRUE(form->settings()->loading()) << "the settings are still on their way";
     bool arrivedWhileTyping = false;
     const auto settingsArrive = [&](int key) {
@@ -1181,7 +1181,7 @@ TEST_F(ReservePagesTest, fields_typed_in_while_the_settings_answer_keep_their_te
 }
 
 TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whole_number_as_0) {
-    ReserveBookingForm* form = openForm();
+    ReserveDeskAdd* form = openForm();
     ASSERT_NE(form, nullptr);
     auto* input = form->findChild<KeloFormInput*>(u"reserveSeatsInput"_s);
     ASSERT_NE(input, nullptr) << "a table booking types its party size";
@@ -1228,7 +1228,7 @@ TEST_F(ReservePagesTest, the_party_size_input_takes_what_does_not_read_as_a_whol
 // not opened again by the settings that the new slot fetches, and the next
 // tap on a table chooses it.
 TEST_F(ReservePagesTest, a_slot_picked_in_its_menu_closes_it_and_the_next_tap_chooses_the_table) {
-    ReserveBookingForm* form = openForm();
+    ReserveDeskAdd* form = openForm();
     ASSERT_NE(form, nullptr);
     ReserveDeskConfirmReqRp* s = form->settings();
     s->set(u"reserveTime"_s, u"2026-12-20"_s);

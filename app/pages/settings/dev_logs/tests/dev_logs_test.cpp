@@ -267,7 +267,7 @@ TEST_F(DevLogsTest, screenshots_of_the_about_page_and_the_logs_in_both_languages
         ASSERT_TRUE(test::waitFor([&] { return about->row(u"AboutLogs"_s) != nullptr; }));
         saveShot(u"about_unlocked_"_s + l);
         delete about;
-        auto* logs = place(new DevLogsPage(host), true);
+        auto* logs = place(new DevLogsLayout(host), true);
         logs->setFixedSize(1024, 700);
         ASSERT_TRUE(test::waitFor([&] { return logs->printLogs()->shown().total == 3; }));
         test::spin(200ms);

@@ -244,7 +244,7 @@ OptionEdit GoodsOptionsEditor::changeIngredientCount(const QString& action, qint
 }
 
 QStringList GoodsOptionsEditor::invalidOptionKeys(const GoodsDetailModel& goods, int index) {
-    return GoodsOptionsValidator::validate(goods, index);
+    return GoodsOptionsValidator::validate(goods, index).invalidOptionKeys;
 }
 
 std::optional<int> GoodsOptionsEditor::firstInvalidGoodsOptionsIndex(const GoodsDetailModel& goods) {

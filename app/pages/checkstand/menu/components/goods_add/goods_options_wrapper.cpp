@@ -40,6 +40,31 @@ struct OptButtonLook {
     bool recommend = false;
 };
 
+// An option's label: the text, then its mark-up, when there is one, in the
+// accent colour at 12.
+class SpecMarkupText : public QWidget {
+public:
+    explicit SpecMarkupText(QWidget* parent) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        text_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+        row->addWidget(text_);
+        markup_ = keloLabel(QString(), 12, 400, KeloColor::accent, this);
+        row->addWidget(markup_);
+    }
+    void set(const QString& text, const QString& markup, const QColor& textColor) {
+        text_->setText(text);
+        text_->setStyleSheet(QStringLiteral("color:%1").arg(textColor.name()));
+        markup_->setText(markup);
+        markup_->setVisible(!markup.isEmpty());
+    }
+
+private:
+    QLabel* text_;
+    QLabel* markup_;
+};
+
 // One option: its label (with a mark-up in the accent colour), the recommend
 // icon and, for counted add-ons, the stepper; colours by state. Kept across
 // the cashier's picks: setLook() draws the new state on the same button.
@@ -52,10 +77,8 @@ public:
         icon_ = new QLabel(KeloIcon::recommend1.text(), this);
         icon_->setFont(keloIconFont(16));
         row->addWidget(icon_);
-        label_ = keloLabel(QString(), 14, 400, KeloColor::text, this);
+        label_ = new SpecMarkupText(this);
         row->addWidget(label_);
-        markup_ = keloLabel(QString(), 12, 400, KeloColor::accent, this);
-        row->addWidget(markup_);
         setFixedHeight(kOptButtonHeight);
     }
     void setLook(const OptButtonLook& look) {
@@ -63,11 +86,7 @@ public:
         icon_->setVisible(look.recommend);
         icon_->setStyleSheet(QStringLiteral("color:%1").arg(
             (look.selected ? KeloColor::accent : KeloColor::secondaryText).name()));
-        label_->setText(look.label);
-        label_->setStyleSheet(QStringLiteral("color:%1").arg(
-            (look.disabled ? KeloColor::placeholder : KeloColor::text).name()));
-        markup_->setText(look.markup);
-        markup_->setVisible(!look.markup.isEmpty());
+        label_->set(look.label, look.markup, look.disabled ? KeloColor::placeholder : KeloColor::text);
         update();
     }
     // The stepper of a counted add-on; made the first time it shows, its
@@ -110,8 +129,7 @@ protected:
 private:
     OptButtonLook look_;
     QLabel* icon_;
-    QLabel* label_;
-    QLabel* markup_;
+    SpecMarkupText* label_;
     QPointer<KeloAddAndMinus> stepper_;
     bool gap_ = false;
 };

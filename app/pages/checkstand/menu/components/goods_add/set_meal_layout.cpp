@@ -550,7 +550,7 @@ std::optional<qsizetype> SetMealGroupView::firstSelectedGoodsWithMissingOptions(
         if (group_ && p.selected != true) continue;
         const qint64 n = group_ ? p.addNum.value_or(1) : p.fixedGoodsNum.value_or(1);
         for (int item = 0; item < n; ++item)
-            if (!GoodsOptionsValidator::validate(p, item).isEmpty()) return i;
+            if (!GoodsOptionsValidator::validate(p, item).isValid()) return i;
     }
     return std::nullopt;
 }

@@ -899,7 +899,7 @@ TEST_F(CustomerRecordsTest, screenshots_of_adjustments_whose_result_is_not_known
     for (const auto& shot : shots)
         inBothLanguages(QString::fromLatin1(shot.name), [&] {
             closeDialogs();
-            EXPECT_TRUE(toast().isEmpty()) << "a read that failed is told by the alert alone: " << toast().toStdString();
+            navigator->overlay()->hideToast();
             // The texts of the language now set.
             const auto& credit = t().customer.creditEdit;
             const auto& balance = t().customer.balanceEdit;
@@ -921,6 +921,11 @@ TEST_F(CustomerRecordsTest, screenshots_of_adjustments_whose_result_is_not_known
                 return alert && alert->contentLabel()->text() == text;
             };
             ASSERT_TRUE(test::waitFor([&] { return shown(told); })) << shot.name;
+            // The member read back is asked silently; the accounts' read is
+            // not, so its failure is toasted by the client beside the alert.
+            if (shot.step == Step::lostUnread) {
+                EXPECT_EQ(toast().isEmpty(), shot.points) << shot.name << ": " << toast().toStdString();
+            }
             if (shot.step != Step::changed) return;
             test::tap(this->dialog<KeloAlertCustom>()->footer()->confirmButton());
             test::tap(d->findChild<KeloDialogFooter*>()->confirmButton());
@@ -1279,6 +1284,19 @@ TEST_F(CustomerRecordsTest, a_member_card_face_has_its_picture_or_its_colour_and
             }));
             ASSERT_TRUE(test::waitForAnimationsAtRest(face)) << "the picture fades in";
             EXPECT_EQ(face->grab().toImage().pixelColor(140, 70), QColor(0xE0, 0x10, 0x10)) << "the picture covers the face";
+        } else if (c.colour.isValid()) {
+            // The default face lies whole over the card's colour, and the colour shows through it.
+            auto* picture = face->findChild<KeloImage*>(u"memberOrderCardPicture"_s);
+            ASSERT_TRUE(picture);
+            ASSERT_TRUE(test::waitFor([&] { return picture->state() == KeloImage::State::shown; }));
+            ASSERT_TRUE(test::waitForAnimationsAtRest(face));
+            EXPECT_TRUE(picture->resolvedPath().endsWith(u"member_card/default_bg.png"_s)) << picture->resolvedPath().toStdString();
+            EXPECT_EQ(picture->spec().opacity, 1.0);
+            const QColor seen = face->grab().toImage().pixelColor(270, 70);
+            const auto near = [](int a, int b) { return b >= a && b - a <= 48; };  // lightened, never another hue
+            EXPECT_TRUE(near(c.colour.red(), seen.red()) && near(c.colour.green(), seen.green()) &&
+                        near(c.colour.blue(), seen.blue()))
+                << seen.name().toStdString() << " over " << c.colour.name().toStdString();
         }
         for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
         delete cards;

@@ -725,8 +725,8 @@ protected:
                              return fixture::FixtureReply{.body = envelope(0, data)};
                          }});
     }
-    DeskOrderDiscountPage* openDiscount() {
-        auto* page = new DeskOrderDiscountPage;
+    DeskOrderDiscount* openDiscount() {
+        auto* page = new DeskOrderDiscount;
         nav->pushPage(page, u"/desk/order-discount"_s, u"6"_s);
         EXPECT_TRUE(page->isLoading());
         EXPECT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
@@ -748,7 +748,7 @@ TEST_F(DeskOrderDiscountTest, the_first_editable_row_offers_its_discounts_and_a_
     // An open item cannot take item discounts: the second row is the edited one.
     serveCart({cartRow(u"a"_s, -100, 1, 5), cartRow(u"b"_s, 7, 2, 10), cartRow(u"c"_s, 8, 1, 6)});
     global()->goodsDiscountList = {storeDiscount(31, u"Tea off"_s, {7}), storeDiscount(32, u"Rice off"_s, {8})};
-    DeskOrderDiscountPage* page = openDiscount();
+    DeskOrderDiscount* page = openDiscount();
     ASSERT_TRUE(test::waitFor([&] { return page->editedIndex() == 1; }));
     ASSERT_TRUE(test::waitFor([&] { return page->findChild<QWidget*>(u"deskDiscountItem:31"_s) != nullptr; }));
     EXPECT_EQ(page->findChild<QWidget*>(u"deskDiscountItem:32"_s), nullptr) << "only the edited goods' discounts";
@@ -791,7 +791,7 @@ TEST_F(DeskOrderDiscountTest, the_tabs_show_their_empty_views_and_the_custom_til
         global()->cashDiscountCustom.reduceOpen = c.reduceOpen;
         global()->goodsDiscountList.clear();
         global()->orderDiscountList.clear();
-        DeskOrderDiscountPage* page = openDiscount();
+        DeskOrderDiscount* page = openDiscount();
         EXPECT_EQ(page->currentTab(), u"single"_s);
         test::spin(std::chrono::milliseconds(100));
         if (c.tab != page->currentTab()) page->selectTab(c.tab);
@@ -810,7 +810,7 @@ TEST_F(DeskOrderDiscountTest, the_panels_discount_opens_the_page_on_a_fresh_cart
     test::tap(find(detail, u"deskDiscount"_s));
     ASSERT_TRUE(test::waitFor([&] { return nav->currentRouteName() == u"/desk/order-discount"; }));
     EXPECT_NE(scope.read(deskOrderCartLsRepoProvider), before) << "the cart was invalidated";
-    auto* page = qobject_cast<DeskOrderDiscountPage*>(nav->currentPage());
+    auto* page = qobject_cast<DeskOrderDiscount*>(nav->currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(test::waitFor([&] { return !page->isLoading(); }));
     DeskStatusUpdater* updater = scope.read(deskStatusUpdater);
@@ -827,7 +827,7 @@ TEST_F(DeskOrderDiscountTest, confirm_marks_the_change_saves_and_closes_only_whe
         SCOPED_TRACE(code);
         backend.addRule({.path = kSave, .body = envelope(code)});
         marks.clear();
-        DeskOrderDiscountPage* page = openDiscount();
+        DeskOrderDiscount* page = openDiscount();
         test::tap(find(page, u"deskDiscountConfirm"_s));
         ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(kSave).size() == 1; }));
         EXPECT_EQ(marks, QStringList{u"selfDiscountChange"_s});
@@ -855,7 +855,7 @@ TEST_F(DeskOrderDiscountTest, screenshots_of_both_tabs) {
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
         LocaleSettings::instance().setLocale(locale);
         const QString lang = locale == AppLocale::zh ? u"zh"_s : u"en"_s;
-        DeskOrderDiscountPage* page = openDiscount();
+        DeskOrderDiscount* page = openDiscount();
         ASSERT_TRUE(test::waitFor([&] { return page->findChild<QWidget*>(u"deskDiscountItem:31"_s) != nullptr; }));
         for (const QString& tab : {u"single"_s, u"whole"_s}) {
             page->selectTab(tab);
@@ -874,7 +874,7 @@ TEST_F(DeskOrderDiscountTest, the_rows_scroll_by_a_finger_without_a_desktop_bar_
     QList<GoodsCartStruct> rows;
     for (int i = 0; i < 20; ++i) rows << cartRow(u"r%1"_s.arg(i), 7, 1, 5);
     serveCart(rows);
-    DeskOrderDiscountPage* page = openDiscount();
+    DeskOrderDiscount* page = openDiscount();
     ASSERT_TRUE(test::waitFor([&] { return page->editedIndex() == 0 && find(page, u"deskDiscountRow:19"_s); }));
     auto* scroll = qobject_cast<QScrollArea*>(find(page, u"deskDiscountRows"_s)->parentWidget()->parentWidget());
     ASSERT_TRUE(scroll);
@@ -897,7 +897,7 @@ TEST_F(DeskOrderDiscountTest, a_repricing_while_a_tile_is_pressed_keeps_the_rows
     for (int i = 0; i < 20; ++i) rows << cartRow(u"r%1"_s.arg(i), 7, 1, 5);
     serveCart(rows);
     global()->goodsDiscountList = {storeDiscount(31, u"Tea off"_s, {7})};
-    DeskOrderDiscountPage* page = openDiscount();
+    DeskOrderDiscount* page = openDiscount();
     ASSERT_TRUE(test::waitFor([&] { return page->findChild<QWidget*>(u"deskDiscountItem:31"_s) != nullptr; }));
     auto* scroll = qobject_cast<QScrollArea*>(find(page, u"deskDiscountRows"_s)->parentWidget()->parentWidget());
     ASSERT_TRUE(scroll);
@@ -965,7 +965,7 @@ TEST_F(DeskOrderDiscountTest, the_tiles_show_text_and_name_in_the_discounts_colo
     global()->cashDiscountCustom.reduceOpen = false;
     global()->cashDiscountCustom.discountOpen = false;
     LocaleSettings::instance().setLocale(AppLocale::zh);
-    DeskOrderDiscountPage* page = openDiscount();
+    DeskOrderDiscount* page = openDiscount();
     ASSERT_TRUE(test::waitFor([&] { return page->findChild<CashDiscountItem*>(u"deskDiscountItem:32"_s) != nullptr; }));
     const QSize size(int(std::floor(deskDiscountTileWidth(1024))), 50);
     struct Shown {
@@ -1020,7 +1020,7 @@ TEST_F(DeskOrderDiscountTest, a_language_switch_retitles_the_kept_selector) {
     global()->cashDiscountCustom.reduceOpen = false;
     global()->cashDiscountCustom.discountOpen = false;
     LocaleSettings::instance().setLocale(AppLocale::zh);
-    DeskOrderDiscountPage* page = openDiscount();
+    DeskOrderDiscount* page = openDiscount();
     test::spin(std::chrono::milliseconds(100));
     page->selectTab(u"whole"_s);
     QPointer<QWidget> tabs = find(page, u"deskDiscountTabs"_s);
@@ -1158,7 +1158,7 @@ TEST_F(DeskOrderDiscountTest, the_member_card_opens_the_drawer_from_the_left_and
     serve(tableOrder(2));
     scope.read(deskDetailRepositoryProvider)->deskId = 6;
     serveCart({cartRow(u"b"_s, 7, 2, 10)});
-    DeskOrderDiscountPage* page = openDiscount();
+    DeskOrderDiscount* page = openDiscount();
 
     // The sale's member card, under the table's header, as wide as the column.
     auto* card = find<MemberInfoCard>(page, u"deskDiscountMemberCard"_s);
@@ -1209,7 +1209,7 @@ TEST_F(DeskOrderDiscountTest, screenshots_with_the_member_card_and_the_service_f
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
         LocaleSettings::instance().setLocale(locale);
         const QString shot = u"order_discount_member_fee_"_s + (locale == AppLocale::zh ? u"zh"_s : u"en"_s);
-        DeskOrderDiscountPage* page = openDiscount();
+        DeskOrderDiscount* page = openDiscount();
         ASSERT_TRUE(test::waitFor([&] {
             auto* b = find(page, u"deskDiscountServiceFee"_s);
             return b && b->isVisible() && find(page, u"deskDiscountFee:5"_s);
