@@ -1,5 +1,6 @@
 // A paid order is checked out again from the order list: the cashier opens
-// it, taps "反结账" with a reason, returns one of its two cups on the
+// it, taps "反结账" with a reason (the bill reads what was paid and nothing
+// owed until the refund), returns one of its two cups on the
 // settlement page, refunds the order (the first refund is refused by the
 // back-end and said so; the dialog stays and the second goes through, and
 // the kitchen's return ticket names the cup), adds
@@ -16,6 +17,7 @@
 #include "loopback_printer/loopback_printer.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/order/dialogs/order_settlement_reverse_dialog.h"
+#include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
 #include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
 #include "support/test_support.h"
@@ -89,6 +91,16 @@ protected:
                                          u"the refund dialog"_s));
         terminal().tap(refund->confirmButton(), u"the refund's Confirm"_s);
     }
+    // The bill's "还差" figure, as shown.
+    QString remaining() {
+        auto* panel = terminal().findShown<SettlementOrderInfo>();
+        return panel ? panel->remainingLabel()->text() : QString();
+    }
+    bool remainingReads(const QString& figure, const QString& step) {
+        const bool reads = terminal().waitUntil([&] { return remaining() == figure; }, step);
+        EXPECT_TRUE(reads) << step.toStdString() << ": 还差 " << remaining().toStdString() << "\n" << shown().toStdString();
+        return reads;
+    }
     SettlementReverseGoodsLs* goods = nullptr;
     SettlementReverseOrderInfo* bill = nullptr;
 };
@@ -104,6 +116,8 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_EQ(bodyOf(store().sent(kConfirmPath).first())[u"reverseCheckoutOrderId"].toInt(), kReopened);
     EXPECT_TRUE(terminal().waitText(u"多肉葡萄"_s));
     EXPECT_TRUE(bill->refundBlock()->isVisible()) << "what was paid, before the refund";
+    EXPECT_TRUE(terminal().waitText(u"已支付金额"_s)) << shown().toStdString();
+    remainingReads(u"0"_s, u"nothing owed on the paid order"_s);
     terminal().screenshot(u"reverse_checkout_opened"_s);
 
     // One of the two cups is returned: the next confirm keeps one.
@@ -117,6 +131,7 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
                                      u"the confirm of the kept cup"_s));
     terminal().expectNotLoading(u"after the return"_s);
     EXPECT_EQ(lastConfirmCounts(), QList<qint64>{1});
+    remainingReads(u"0"_s, u"nothing owed with a cup returned, before the refund"_s);
 
     // The refund: the back-end refuses it once; the dialog says so and stays.
     injectFault(store(), "POST", kCancelPath, StoreFault::refusal);
@@ -153,6 +168,8 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_TRUE(returned.contains(u"订单号: "_s + kReopenedNo)) << returned.join(u'\n').toStdString();
     EXPECT_TRUE(returned.contains(u"退菜: 多肉葡萄 x1"_s)) << returned.join(u'\n').toStdString();
     EXPECT_TRUE(terminal().waitUntil([&] { return !bill->refundBlock()->isVisible(); }, u"the refund block goes"_s));
+    // Refunded, the kept cup is owed anew.
+    remainingReads(u"16"_s, u"the kept cup owed after the refund"_s);
 
     // A tea from the menu joins the kept cup.
     const QString emptyPath = u"api/store/v1/assistant/cart/empty-cart"_s;
@@ -190,6 +207,17 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_DOUBLE_EQ(paid[u"goodsPrice"].toReal(), 28.0) << "16.00 for the kept cup, 12.00 for the tea";
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().route() != u"/settlement"_s; }, u"the settlement page closes"_s))
         << terminal().route().toStdString();
+    // Back on the order list, refreshed with the new order: the reopened
+    // one reads closed, its income netting to nothing (no fee taken back).
+    ASSERT_TRUE(terminal().waitUntil([&] { return listedOrderCard(replacement) != nullptr; }, u"the new order listed"_s))
+        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kReopened));
+    ASSERT_TRUE(terminal().waitText(u"退款时间："_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the reopened order's detail"_s);
+    EXPECT_TRUE(shown().contains(u"已关闭"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"包装费"_s), nullptr) << "an order without packaging: " << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"反结账"_s), nullptr) << shown().toStdString();
+    terminal().screenshot(u"reverse_checkout_reopened_order_closed"_s);
 }
 
 // The reopened order refunded, its new bill paid in cash, and the store takes

@@ -196,22 +196,22 @@ void SaveLiquorOrderAdd::buildForm() {
             }
     };
     const auto keep = [](QWidget*, const KeloTableRow&, int) { return true; };
-    // 892 under the form's labels: the name, the variant and the quantity
-    // give 20 each of their 252, 140 and 160, so that Delete shows whole.
+    // 892 under the form's labels: the columns (952 in all) scroll sideways
+    // under the name, so Delete is reached whole at the end of the drag.
     QList<KeloTableColumn> columns = {
-        {.key = u"goodsName"_s, .width = 232, .title = c.goodsName,
+        {.key = u"goodsName"_s, .width = 252, .title = c.goodsName,
          .cellBuilder = [lineOf](const KeloTableRow& r, int) {
              const SaveLiquorOrderGoods g = lineOf(r);
              return saveLiquorGoodsCell(g.goodsImage, g.goodsName);
          },
          .cellUpdater = keep},
-        {.key = u"optionName"_s, .width = 120, .title = c.spec,
+        {.key = u"optionName"_s, .width = 140, .title = c.spec,
          .cellBuilder = [lineOf](const KeloTableRow& r, int) {
              const SaveLiquorOrderGoods g = lineOf(r);
              return saveLiquorTextCell(g.optionId < 1 ? u"-"_s : g.optionName);
          },
          .cellUpdater = keep},
-        {.key = u"num"_s, .width = 140, .title = c.qty,
+        {.key = u"num"_s, .width = 160, .title = c.qty,
          .cellBuilder = [lineOf, edit](const KeloTableRow& r, int) -> QWidget* {
              const SaveLiquorOrderGoods g = lineOf(r);
              const QString key = r[u"key"_s].toString();

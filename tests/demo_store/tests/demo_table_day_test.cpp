@@ -1,7 +1,8 @@
 // A table's day at the demo store through the app's own desk, settlement,
 // deposit and booking calls: what the checkout charges (the timed fee once
-// it runs and is ticked), a checkout undone and paid again, and a deposit
-// used once, given back once and never another guest's.
+// it runs and is ticked), a checkout undone and paid again, a deposit
+// used once, given back once and never another guest's, and the day's
+// deposit spending and order expense in the finance reports.
 #include "api_test_support.h"
 #include "demo_cart_line.h"
 #include "demo_store/demo_order_steps.h"
@@ -13,6 +14,7 @@
 #include "pages/order/api/order_api.h"
 #include "pages/reserve/api/reserve_api.h"
 #include "pages/settlement/apis/settlement_api.h"
+#include "utils/decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,82 @@ TEST_F(DemoTableDayTest, a_deposit_given_back_or_spent_is_gone_and_a_walk_in_tab
     ASSERT_NO_FATAL_FAILURE(sendTeas(kV03, 2));
     const OrderConfirmModel bill = confirm(kV03);
     EXPECT_DOUBLE_EQ(bill.price.payPrice, 29.0) << "nothing taken off for the deposit given back";
+}
+
+}  // namespace
+
+namespace {
+
+// Today's deposit spending and order expense as the overall business and
+// the daily close tell them.
+struct DepositFigures {
+    double overallDeposit, overallExpense, closeDeposit, closeExpense;
+};
+
+class DemoTableDayFinanceTest : public DemoTableDayTest {
+protected:
+    Json post(const QString& path, const Json& body) {
+        const auto reply = await(KeloHttpManager::instance().request(path, KeloHttpMethod::post, body));
+        EXPECT_TRUE(reply && (*reply)[u"code"].toInt() == 0) << path.toStdString();
+        return reply ? (*reply)[u"data"] : Json();
+    }
+    DepositFigures figures() {
+        const QString day = clock.date().toString(u"yyyy-MM-dd"_s);
+        const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
+                                  Json::object({{"isBrand", false}, {"isMonth", false}, {"orderChannel", -1}, {"orderType", -1},
+                                                {"page", 1}, {"pageSize", 9999999}, {"time", Json::array({day, day})}}))[u"total"];
+        const Json close = Json::object({{"date", day}, {"orderChannel", -1}});
+        const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, close);
+        double closeExpense = -1;
+        const Json turnover = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, close);
+        for (const Json& part : turnover[u"discountCompose"].toArray())
+            if (part[u"name"].toString() == u"订单支出") closeExpense = part[u"price"].toReal();
+        return {overall[u"reserveDeskDepositDeductPrice"].toReal(), overall[u"orderExpend"].toReal(),
+                summary[u"reserveDeskDepositDeductPrice"].toReal(), closeExpense};
+    }
+    // What today's paid orders took off their bills for a deposit.
+    double takenOffToday() {
+        const QString day = clock.date().toString(u"yyyy-MM-dd"_s);
+        double sum = 0;
+        for (const Json* o : store->allOrders())
+            if ((*o)[u"isPaid"].toBool() && (*o)[u"payTime"].toString().startsWith(day))
+                sum = Decimal::add(sum, (*o)[u"reserveDeskDepositDeductPrice"].toReal(), 2);
+        return sum;
+    }
+};
+
+// A walk-in table's own deposit spent on its bill, and a seated booking's
+// deposit given back in cash before its table pays in cash: the day's
+// deposit spending is what its orders took off their bills, and the
+// deposit given back is no order's expense.
+TEST_F(DemoTableDayFinanceTest, deposit_spending_is_what_the_orders_took_off_and_a_deposit_given_back_no_order_expense) {
+    const DepositFigures before = figures();
+    const double takenBefore = takenOffToday();
+    EXPECT_DOUBLE_EQ(before.overallDeposit, takenBefore);
+    EXPECT_DOUBLE_EQ(before.closeDeposit, takenBefore);
+
+    // V01: walk-in guests over 王先生's booking collect their own 50, which pays their 29.
+    ASSERT_NO_FATAL_FAILURE(open(kV01, 2, kBooking));
+    const DeskDepositSubmitReq own{.cash = true, .contact = u"林"_s, .contactMobile = u"13800000002"_s,
+                                   .deskOrderId = table(kV01).deskOrderId, .needPrint = false, .price = 50, .remark = QString(), .sex = 1};
+    auto collected = await(DeskConsoleApi().deskDepositSubmit(own));
+    ASSERT_TRUE(collected.ok() && collected->code == 0);
+    ASSERT_NO_FATAL_FAILURE(sendTeas(kV01, 2));
+    ASSERT_GT(payInCash(kV01, 0.0), 0);
+    // V03: 王先生's guests seated, the booking's 100 given back in cash, the table's 29 paid in cash.
+    later(10);
+    ASSERT_NO_FATAL_FAILURE(open(kV03, 4, kBooking));
+    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))->code, 0);
+    ASSERT_EQ(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0);
+    ASSERT_NO_FATAL_FAILURE(sendTeas(kV03, 2));
+    ASSERT_GT(payInCash(kV03, 29.0), 0);
+
+    const DepositFigures after = figures();
+    EXPECT_DOUBLE_EQ(takenOffToday() - takenBefore, 29.0);
+    EXPECT_DOUBLE_EQ(after.overallDeposit, takenOffToday());
+    EXPECT_DOUBLE_EQ(after.closeDeposit, takenOffToday());
+    EXPECT_DOUBLE_EQ(after.overallExpense, before.overallExpense) << "the booking's deposit given back is no order's";
+    EXPECT_DOUBLE_EQ(after.closeExpense, before.closeExpense);
 }
 
 }  // namespace

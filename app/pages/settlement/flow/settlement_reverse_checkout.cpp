@@ -143,6 +143,12 @@ GoodsCartStruct SettlementReverseOldCartLs::goodsLsConverter(const AssistantConf
     return c;
 }
 
+double SettlementReverseOldCartLs::paidTotal() const {
+    double paid = 0;
+    for (const auto& p : payInfoLs) paid = Decimal::add(paid, p.payPrice, 2);
+    return paid;
+}
+
 void SettlementReverseOldCartLs::oldCartLsSet() {
     const OrderConfirmModel* answer = owner_.confirm().answer();
     const OrderConfirmModel a = answer ? *answer : OrderConfirmModel{};

@@ -69,6 +69,8 @@ public:
 
     // Rebuilds the paid side from the current confirm answer.
     void oldCartLsSet();
+    // What the reopened order was paid, its payments added at two places.
+    double paidTotal() const;
     // The answer's service fees as the table's set, handed on 500 ms later.
     void svcFeeUpdate();
     void singleGoodsDiscountSet(const AssistantCashierDiscountJoinGoods& discount);

@@ -152,6 +152,7 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
         env.reverseMode = [] { return false; };
         // No paid order is re-settled, so no refund of one waits for confirmation.
         env.reverseRefundConfirmed = [] { return false; };
+        env.reverseStillPaid = [] { return 0.0; };
         return;
     }
     QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);
@@ -203,6 +204,7 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
     QPointer<SettlementReverseCheckout> state = reverse_.get();
     env.reverseMode = [] { return true; };
     env.reverseRefundConfirmed = [state] { return state && state->refund.isRefunded; };
+    env.reverseStillPaid = [state] { return state && !state->refund.isRefunded ? state->oldCart.paidTotal() : 0.0; };
 
     context_.state = state;
     context_.info = info_;
