@@ -42,6 +42,7 @@
 #include "utils/format/currency_format.h"
 #include "utils/crash/sentry.h"
 #include "utils/preference_store.h"
+#include "utils/quit_on_terminate.h"
 #include "utils/text_input_binding.h"
 #include "widgets/business/kelo_usb_printer_connector.h"
 #include "widgets/business/state/app_update_check.h"
@@ -506,6 +507,9 @@ void loadThemeFonts() {
 
 Result<CashierApplication> startCashierApplication(QApplication& app, QElapsedTimer clock) {
     nameApplication();
+    // A machine shutting down ends the terminal through the event loop's
+    // normal end, never in the middle of it.
+    quitOnTerminate(&app);
     KeloTextInputBinding::install();
     KeloTheme::install(app);
     loadThemeFonts();

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-struct DualviewEngineRegistry {
+struct EngineRegistry {
     dualview::Registrar* registrar;
 };
 
@@ -315,7 +315,7 @@ QString DualviewPlugin::createDisplay(QScreen* target) {
                                    [this, generation](const MethodCall& call, const MethodReply& reply) {
                                        handleSubCall(generation, call, reply);
                                    });
-    DualviewEngineRegistry registry{engine_->registrar.get()};
+    EngineRegistry registry{engine_->registrar.get()};
     registering = true;
     registrantCallback(&registry);
     registering = false;
@@ -371,7 +371,7 @@ DUALVIEW_API void DualviewPluginSetRegistrantCallback(DualviewRegistrantCallback
     dualview::registrantCallback = callback;
 }
 
-DUALVIEW_API dualview::Registrar* DualviewEngineRegistryGetRegistrar(DualviewEngineRegistry* registry,
+DUALVIEW_API dualview::Registrar* DualviewEngineRegistryGetRegistrar(EngineRegistry* registry,
                                                                      const char* pluginName) {
     if (!registry || !pluginName || qstrcmp(pluginName, dualview::kPluginName) != 0) return nullptr;
     return registry->registrar;

@@ -11,7 +11,7 @@
 //   DualviewPluginRegisterWithRegistrar(&registrar);
 //   DualviewPluginSetRegistrantCallback(&buildDisplayEngine);
 //
-//   void buildDisplayEngine(DualviewEngineRegistry* registry) {
+//   void buildDisplayEngine(EngineRegistry* registry) {
 //       dualview::Registrar* r = DualviewEngineRegistryGetRegistrar(registry, "DualviewBridge");
 //       // the display's root widget, child of r->view, talking through r->messenger
 //   }
@@ -48,8 +48,8 @@ struct DUALVIEW_API Registrar {
 
 }  // namespace dualview
 
-struct DualviewEngineRegistry;
-using DualviewRegistrantCallback = void (*)(DualviewEngineRegistry* registry);
+struct EngineRegistry;
+using DualviewRegistrantCallback = void (*)(EngineRegistry* registry);
 
 extern "C" {
 // Creates the plugin on the engine of `registrar` (which then owns it). While
@@ -59,6 +59,6 @@ DUALVIEW_API void DualviewPluginRegisterWithRegistrar(dualview::Registrar* regis
 // The host's function that builds the display engine; a later call replaces it.
 DUALVIEW_API void DualviewPluginSetRegistrantCallback(DualviewRegistrantCallback callback);
 // The display engine's registrar for `pluginName`, inside the registrant callback.
-DUALVIEW_API dualview::Registrar* DualviewEngineRegistryGetRegistrar(DualviewEngineRegistry* registry,
+DUALVIEW_API dualview::Registrar* DualviewEngineRegistryGetRegistrar(EngineRegistry* registry,
                                                                      const char* pluginName);
 }

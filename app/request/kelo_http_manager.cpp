@@ -6,6 +6,7 @@
 #include "router/navigator.h"
 #include "utils/device_id.h"
 #include "utils/freed_memory.h"
+#include "utils/json/json_items.h"
 #include "utils/preference_store.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSharedPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcHttp, "kelo.request")
 
@@ -174,13 +177,35 @@ struct KeloHttpManager::Pending {
     // worker that parses a large answer joins.
     QList<QByteArray> received;
     qsizetype receivedSize = 0;
+    // A large answer of announced length is written by the network thread
+    // straight into one buffer of that length (Qt's download buffer), which
+    // the worker parses where it lies: the UI thread neither copies it
+    // (a quarter of its time before a 50,000-goods menu's first tile) nor
+    // turns the loop for each slice of it.
+    QSharedPointer<char> direct;
+    bool directChecked = false;
+
+    // Whether the answer lands in a download buffer of its own, to be taken
+    // whole once it has come (an answer of `from` bytes or more).
+    bool takesDirect(qint64 from) {
+        if (directChecked) return !direct.isNull();
+        const QVariant buffer = reply->attribute(QNetworkRequest::DownloadBufferAttribute);
+        if (!buffer.isValid()) return false;  // not yet known: the headers are still coming
+        directChecked = true;
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced >= from) direct = buffer.value<QSharedPointer<char>>();
+        return !direct.isNull();
+    }
 
     // Takes what the reply holds so far. A body whose length is announced
     // (within `largest`, and not compressed) is read into one block of that
     // length: a chunk of its own per slice took twice the bytes it held
     // (readAll's spare room), and joining the chunks at the end copied the
-    // whole answer once more.
-    void takeAvailable(qint64 largest) {
+    // whole answer once more. A large answer in a download buffer of its
+    // own (`directFrom` bytes or more) stays where it is.
+    void takeAvailable(qint64 largest, qint64 directFrom) {
+        if (received.isEmpty() && takesDirect(directFrom)) return;
         if (received.isEmpty()) {
             bool known = false;
             const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
@@ -419,6 +444,9 @@ void KeloHttpManager::start(const std::shared_ptr<Pending>& p, const Json& data,
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // An answer of announced length up to the bound comes into a buffer of
+    // its own, written by the network thread (see Pending::direct).
+    req.setAttribute(QNetworkRequest::MaximumDownloadBufferSizeAttribute, options_.maxAnswerBytes);
     // Qt queues normal and low priority alike: only the rest going high lets
     // them pass the background ones.
     req.setPriority(backgroundDepth_ > 0 ? QNetworkRequest::LowPriority : QNetworkRequest::HighPriority);
@@ -512,7 +540,7 @@ void KeloHttpManager::watch(const std::shared_ptr<Pending>& p) {
         answering();
         auto s = weak.lock();
         if (!s || s->done || !s->reply || s->tooLarge) return;
-        s->takeAvailable(options_.maxAnswerBytes);
+        s->takeAvailable(options_.maxAnswerBytes, options_.parseOffThreadFrom);
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this, answering, weak](qint64 received, qint64 total) {
         auto s = weak.lock();
@@ -577,7 +605,23 @@ void KeloHttpManager::onFinished(const std::shared_ptr<Pending>& p) {
     }
     if (status.isValid() && (error == QNetworkReply::NoError || isStatusError(error))) {
         const int code = status.toInt();
-        p->takeAvailable(options_.maxAnswerBytes);
+        p->takeAvailable(options_.maxAnswerBytes, options_.parseOffThreadFrom);
+        if (p->direct && code == 200) {
+            // The buffer is all the worker needs: the reply goes now, and
+            // with it Qt's hold of the buffer, which the worker frees once
+            // parsed (not the UI thread, tens of megabytes unmapped).
+            const qint64 size = reply->bytesAvailable();
+            p->timer = nullptr;
+            reply->disconnect(this);
+            reply->deleteLater();
+            parseElsewhere(p, {QByteArray::fromRawData(p->direct.data(), qsizetype(size))});
+            return;
+        }
+        if (p->direct) {
+            // Not an answer parsed elsewhere: its bytes are read as any others.
+            p->direct.reset();
+            p->takeAvailable(options_.maxAnswerBytes, std::numeric_limits<qint64>::max());
+        }
         QList<QByteArray> chunks = std::exchange(p->received, {});
         const qsizetype size = std::exchange(p->receivedSize, 0);
         if (code == 200 && size >= options_.parseOffThreadFrom) {
@@ -656,10 +700,20 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
     // Holds back the answers after it until the worker is done.
     settled_.push_back({p, {}});
     std::weak_ptr<Pending> weak = p;
-    parsers_->start([this, weak, reader = p->reader, items = p->items, chunks = std::move(chunks)]() mutable {
+    parsers_->start([this, weak, reader = p->reader, items = p->items, chunks = std::move(chunks),
+                     direct = std::exchange(p->direct, {})]() mutable {
         qsizetype size = 0;
         for (const QByteArray& c : chunks) size += c.size();
         QByteArray bytes = joined(std::move(chunks), size);
+        // The text is this worker's alone (the answer's own block, or the
+        // download buffer the reply has let go of) and is not read again:
+        // a large list's pages go back as its records are read.
+        std::shared_ptr<const JsonItems> reading = items;
+        if (items && reader && (direct || bytes.isDetached())) {
+            auto own = std::make_shared<JsonItems>(*items);
+            own->handBackText = true;
+            reading = std::move(own);
+        }
         auto parsed = std::make_shared<ParsedAnswer>();
         std::optional<Json> tree;  // dropped once the answer is on its way
         const bool large = bytes.size() >= kReturnMemoryFrom;
@@ -667,11 +721,12 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
             // A big list answer is parsed a slice of its records per thread:
             // at 50,000 goods the menu's one tree took half a second on one.
             const int threads = bytes.size() >= kSpreadFrom ? std::clamp(QThread::idealThreadCount(), 1, 6) : 1;
-            parsed->info = http::readResponseBody(bytes, threads, reader ? items.get() : nullptr);
+            parsed->info = http::readResponseBody(bytes, threads, reader ? reading.get() : nullptr);
             // The text is not read again: a menu's, tens of megabytes, would
             // sit beside its tree and the records read from it, the most
             // memory the load ever takes. One block, it goes at once.
             bytes = QByteArray();
+            direct.reset();
             if (parsed->info && reader) {
                 // The tree is read and dropped here: the UI thread's messages
                 // need only the code and the text.
@@ -706,6 +761,7 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
         // memory, so it is handed back.
         tree.reset();
         bytes = QByteArray();
+        direct.reset();
         if (large && parsed->read) returnFreedMemory();
     });
 }

@@ -60,7 +60,7 @@ struct FakeDisplay {
 };
 FakeDisplay* display = nullptr;
 
-void buildDisplay(DualviewEngineRegistry* registry) {
+void buildDisplay(EngineRegistry* registry) {
     Registrar* r = DualviewEngineRegistryGetRegistrar(registry, "DualviewBridge");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(DualviewEngineRegistryGetRegistrar(registry, "Other"), nullptr);

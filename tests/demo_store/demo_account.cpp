@@ -433,6 +433,9 @@ void installAccountRules(DemoStore& store) {
     store.on("POST", u"api/user/v1/login-mobile"_s, [area](const auto& r) { return area->signIn(r); });
     store.on("POST", u"api/store/v1/assistant/handover/padCashStoreLogin"_s,
              [area](const auto&) { return area->storeSignIn(); });
+    // The terminal's cashier signed out at the back-end; a second sign-out is the same.
+    store.on("POST", u"api/store/v1/assistant/handover/padCashStoreLoginOut"_s,
+             [](const auto&) { return DemoStore::ok(); });
     store.on("GET", u"api/brand/v1/list"_s, [area](const auto&) { return area->brandList(); });
     store.on("GET", u"api/brand/v1/store-list"_s, [area](const auto& r) { return area->storeList(r); });
     store.on("POST", u"api/user/v1/set-password"_s, [area](const auto& r) { return area->setPassword(r); });

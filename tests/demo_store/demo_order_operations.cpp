@@ -221,8 +221,31 @@ void installClosing(DemoStore& store) {
         order->set(u"refundPriceInfo"_s, DemoStore::projected(kept && kept->isObject() ? *kept : Json::object(),
                                                               DemoStore::answerTemplate(u"order_detail")[u"refundPriceInfo"]));
         Json* amounts = order->find(u"refundPriceInfo");
-        amounts->set(u"refundPrice"_s, Decimal::add((*amounts)[u"refundPrice"].toReal(), paid, 2));
-        amounts->set(u"refundSellPrice"_s, Decimal::add((*amounts)[u"refundSellPrice"].toReal(), paid, 2));
+        const auto addTo = [amounts](const QString& key, double v) {
+            amounts->set(key, Decimal::add((*amounts)[key].toReal(), v, 2));
+        };
+        addTo(u"refundPrice"_s, paid);
+        addTo(u"refundSellPrice"_s, paid);
+        // The whole order went back with its goods: its fees as they were
+        // charged, the rest as its goods, so the income tab nets to nothing
+        // rather than taking the refund off the packaging.
+        double fees = 0;
+        for (const char16_t* key : {u"packPrice", u"servicePrice", u"deliveryPrice"}) {
+            const double fee = std::min((*order)[QStringView(key)].isNumber() ? (*order)[QStringView(key)].toReal() : 0.0,
+                                        Decimal::subt(paid, fees, 2));
+            fees = Decimal::add(fees, fee, 2);
+            const QString refundKey = key == std::u16string_view(u"packPrice")      ? u"refundGoodsPack"_s
+                                      : key == std::u16string_view(u"servicePrice") ? u"refundGoodsService"_s
+                                                                                    : u"refundGoodsDelivery"_s;
+            addTo(refundKey, fee);
+        }
+        addTo(u"refundGoodsPrice"_s, Decimal::subt(paid, fees, 2));
+        // And on each tender it was paid with, under the order's own keys.
+        for (const Tender& t : tendersOf(*order)) {
+            const QString key = t.payType == 4 ? u"cashPrice"_s : t.payType == 2 ? u"wechatPrice"_s
+                              : t.payType == 3 ? u"alipayPrice"_s : t.payType == 1048576 ? u"onAccountPrice"_s : QString();
+            if (!key.isEmpty()) addTo(key, t.amount);
+        }
         order->set(u"refundState"_s, 2);
         order->set(u"refundTime"_s, storeTime(store));
         order->set(u"reverseCheckoutRefunded"_s, true);

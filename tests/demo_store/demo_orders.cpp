@@ -91,6 +91,14 @@ void moveToToday(Json::Array& list, const DemoStore& store) {
         });
 }
 
+// An answer's "payPrice" is what the order has paid: nothing before its
+// payment (the record keeps what its payment is to take, for the collection).
+Json paidAsAnswered(const Json& order, Json answer) {
+    const Json& paid = order[u"isPaid"];
+    if (paid.isBool() && !paid.toBool() && answer.find(u"payPrice")) answer.set(u"payPrice"_s, 0.0);
+    return answer;
+}
+
 double orderAmountOf(const Json& object, QStringView key) {
     const Json& v = object[key];
     return v.isNumber() ? v.toReal() : 0.0;
@@ -307,7 +315,7 @@ public:
         const qint64 page = std::max<qint64>(1, filter(u"page") == kOrderFilterAll ? 1 : filter(u"page"));
         Json items = Json::array();
         for (qint64 i = (page - 1) * pageSize; i < std::min<qint64>(matched.size(), page * pageSize); ++i)
-            items.append(DemoStore::projected(*matched[i], shape));
+            items.append(paidAsAnswered(*matched[i], DemoStore::projected(*matched[i], shape)));
         return answer(std::move(items), matched.size());
     }
 
@@ -317,7 +325,7 @@ public:
         const Json& shape = DemoStore::answerTemplate(u"order_detail");
         Json detail = DemoStore::projected(*order, shape);
         if (!order->find(u"incomePriceInfo")) detail.set(u"incomePriceInfo"_s, incomeOf(*order, shape[u"incomePriceInfo"]));
-        return DemoStore::ok(std::move(detail));
+        return DemoStore::ok(paidAsAnswered(*order, std::move(detail)));
     }
 
 private:

@@ -5,13 +5,18 @@
 // said to the cashier, and the stored text stays as it was until the first
 // change on the cash settings writes the whole record again, complete and
 // readable.
+// The demo terminal's record, as scripts/run puts it in place before the
+// first start, reads: the menu offers Redeem, and the cash settings' switch
+// takes it off the menu and puts it back.
 // The General entry's steps scroll the title bar: its scroll area first.
+#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "desk_steps.h"
 #include "scenario_test.h"
 
+#include "pages/checkstand/menu/utils_bar.h"
 #include "pages/settings/cash/settings_cash.h"
 #include "pages/settings/models/cash_settings.h"
 #include "utils/preference_store.h"
@@ -83,6 +88,54 @@ TEST_F(CashRecordUnreadable, the_terminal_runs_on_a_new_record_until_a_change_wr
     EXPECT_TRUE(saved->orderStashAutoNo) << "the missing key written with the new record's value";
     EXPECT_EQ(saved->cateLine, 1) << "the unread record's other values are not taken";
     terminal().expectSettled(u"after the save"_s);
+}
+
+class DemoCashRecord : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    // Whether the menu's tool bar offers Redeem, once the menu shows.
+    std::optional<bool> redeemOffered() {
+        UtilsBar* bar = nullptr;
+        if (!terminal().waitUntil([&] { return (bar = terminal().findShown<UtilsBar>()) != nullptr; }, u"the tool bar"_s))
+            return std::nullopt;
+        terminal().expectNotLoading(u"on the menu"_s);
+        return bar->entryNames().contains(u"ThirdPartyCouponVerifyWidget"_s);
+    }
+    void tapRedemptionSwitch() {
+        ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
+        terminal().tapText(u"收银设置"_s);
+        ASSERT_TRUE(terminal().waitText(u"点单页-分类展示"_s)) << shown().toStdString();
+        CashNormalSettings* general = visiblePage<CashNormalSettings>();
+        ASSERT_TRUE(general);
+        KeloSwitch* redeem = general->switchOf(u"核销（美团、抖音、积分商城、优惠券）"_s);
+        ASSERT_NE(redeem, nullptr);
+        general->scrollArea()->ensureWidgetVisible(redeem, 0, 80);
+        ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(redeem); }, u"the switch in view"_s));
+        terminal().tap(redeem, u"the redemption switch"_s);
+        ASSERT_NO_FATAL_FAILURE(menuFromTitleBar(terminal()));
+    }
+};
+
+TEST_F(DemoCashRecord, the_demo_record_reads_and_the_switch_takes_redeem_off_the_menu_and_back) {
+    QFile demo(QStringLiteral(KELO_DEMO_CASH_SETTINGS));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << KELO_DEMO_CASH_SETTINGS;
+    const QString record = QString::fromUtf8(demo.readAll());
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, record).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    EXPECT_EQ(redeemOffered(), true) << shown().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(tapRedemptionSwitch());
+    EXPECT_EQ(redeemOffered(), false) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapRedemptionSwitch());
+    EXPECT_EQ(redeemOffered(), true) << shown().toStdString();
+    const std::optional<QString> saved = terminal().preferences()->getString(u"KELO_CASH_SETTING"_s);
+    ASSERT_TRUE(saved);
+    const Result<CashSettings> read = json::readModel<CashSettings>(saved->toUtf8());
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    EXPECT_TRUE(read->thirdCouponVerify);
+    terminal().expectSettled(u"after the switches"_s);
 }
 
 }  // namespace

@@ -198,6 +198,9 @@ TEST_F(DeskNumberAreas, the_halls_menu_a_new_area_and_its_new_name_are_kept_by_t
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->nameInput()->text(), u"VIP2"_s);
     touch(editor->nameInput());
+    // The focused field holds its old name selected, for typing over it: the
+    // caret taken to its end keeps it.
+    terminal().press(editor->nameInput(), Qt::Key_End);
     terminal().type(editor->nameInput(), u"A"_s);
     ASSERT_EQ(editor->nameInput()->text(), u"VIP2A"_s);
     terminal().screenshot(u"area_editor_renamed"_s);

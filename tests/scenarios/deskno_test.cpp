@@ -44,34 +44,6 @@ protected:
             if (!t.add) out << t.title;
         return out;
     }
-    void touch(QWidget* w) {
-        QWidget* top = w->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
-        QCoreApplication::processEvents();
-    }
-    // A tap on the tile at `index` (its edit corner with `edit`), as a finger gives it.
-    void tapTile(DeskNoTileGrid* grid, int index, bool edit = false) {
-        QWidget* top = grid->window();
-        const QRectF r = edit ? grid->editRect(index) : grid->tileRect(index);
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, grid->mapTo(top, r.center().toPoint()));
-        QCoreApplication::processEvents();
-    }
-    // A long press on the tile at `from`, drawn onto the place of `to`, let go.
-    void dragTile(DeskNoTileGrid* grid, int from, int to) {
-        QWidget* top = grid->window();
-        QWindow* win = top->windowHandle();
-        const QPoint a = grid->mapTo(top, grid->tileRect(from).center().toPoint());
-        const QPoint b = grid->mapTo(top, grid->tileRect(to).center().toPoint());
-        QTest::mousePress(win, Qt::LeftButton, {}, a);
-        ASSERT_TRUE(terminal().waitUntil([&] { return grid->dragging(); }, u"the held table picked up"_s));
-        for (int i = 1; i <= 8; ++i) {
-            QTest::mouseMove(win, a + (b - a) * i / 8);
-            QCoreApplication::processEvents();
-        }
-        terminal().screenshot(u"deskno_dragging"_s);
-        QTest::mouseRelease(win, Qt::LeftButton, {}, b);
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(DeskNumberTables, a_table_added_and_the_hall_reordered_show_on_the_panel) {
@@ -94,14 +66,14 @@ TEST_F(DeskNumberTables, a_table_added_and_the_hall_reordered_show_on_the_panel)
         << gridTitles(page).join(u", "_s).toStdString();
     EXPECT_TRUE(page->sortButton()->isVisible());
     ASSERT_TRUE(page->grid()->tiles().last().add);
-    tapTile(page->grid(), int(page->grid()->tiles().size()) - 1);
+    tapDeskNoTile(page->grid(), int(page->grid()->tiles().size()) - 1);
     auto* editor = waitShown<DeskNoEditorDialog>(u"the desk editor"_s);
     ASSERT_TRUE(editor);
     // A tap into each field (the offscreen screen shows no caret, so nothing
     // is seen to change), then the keys.
-    touch(editor->nameInput());
+    touchMiddle(editor->nameInput());
     terminal().type(editor->nameInput(), u"A07"_s);
-    touch(editor->capacityInput());
+    touchMiddle(editor->capacityInput());
     terminal().type(editor->capacityInput(), u"6"_s);
     terminal().screenshot(u"deskno_editor_filled"_s);
     terminal().tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
@@ -117,7 +89,7 @@ TEST_F(DeskNumberTables, a_table_added_and_the_hall_reordered_show_on_the_panel)
     terminal().tap(page->sortButton(), u"Sort Tables"_s);
     ASSERT_TRUE(terminal().waitText(u"请长按桌号并拖动进行排序"_s)) << shown().toStdString();
     const int a07 = int(gridTitles(page).indexOf(u"A07"_s));
-    ASSERT_NO_FATAL_FAILURE(dragTile(page->grid(), a07, 0));
+    ASSERT_TRUE(dragDeskNoTile(terminal(), page->grid(), a07, 0));
     ASSERT_TRUE(terminal().waitUntil([&] { return gridTitles(page).value(0) == u"A07"; }, u"A07 first"_s))
         << gridTitles(page).join(u", "_s).toStdString();
     const QStringList order = gridTitles(page);

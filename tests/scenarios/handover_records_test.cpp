@@ -3,12 +3,14 @@
 // handed over, the manager who signs in next finds it among today's records, its detail
 // shows its times and figures, and its receipt is reprinted from the detail:
 // the first try the store refuses (the cashier reads why and the detail
-// stays), the second is sent.
+// stays), the second is sent, and a third whose answer is lost is told so.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "support/lost_answers.h"
 
+#include "i18n/translations.h"
 #include "pages/account/api/handover_open.h"
 #include "pages/account/shift/record_detail.h"
 #include "pages/account/widgets/login_card.h"
@@ -20,6 +22,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <functional>
 
 namespace kelo::scenario {
 namespace {
@@ -94,8 +97,11 @@ protected:
         return nullptr;
     }
     static QWidget* named(const QString& name) { return shownNamed(name); }
+    void openingThenTheDrawer(const std::function<void()>& beforeTheOpening);
 };
 
+KELO_LOSES_ANSWERS(HandoverRecords, the_record_tabs_list_the_shift_before_and_after_its_hand_over_and_its_detail_reprints,
+                   {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew"});
 TEST_F(HandoverRecords, the_record_tabs_list_the_shift_before_and_after_its_hand_over_and_its_detail_reprints) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_NO_FATAL_FAILURE(openHandoverPage());
@@ -167,19 +173,32 @@ TEST_F(HandoverRecords, the_record_tabs_list_the_shift_before_and_after_its_hand
     ASSERT_EQ(store().sent(kReprintPath).size(), 2);
     const Json asked2 = bodyOf(store().sent(kReprintPath).last());
     EXPECT_GT(asked2[u"recordId"].toInt(), 0) << Json::write(asked2).toStdString();
+
+    // A third, taken and its answer lost: told that it is not known whether
+    // it went (the cashier looks at the printer), and nothing goes again.
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+    injectFault(store(), "POST", kReprintPath, StoreFault::truncated, {.storeActs = true});
+    terminal().tap(detail->reprintButton(), u"the detail's reprint a third time"_s);
+    ASSERT_TRUE(terminal().waitText(u"您确定补打交班吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == t().account.handover.common.printUnknown; },
+                                     u"the lost reprint told"_s))
+        << terminal().toast().toStdString();
+    EXPECT_EQ(store().sent(kReprintPath).size(), 3);
     terminal().expectSettled(u"on the record's detail"_s);
 }
 
 // The shift handed over, the manager signs in and opens the next shift from
-// the float dialog. The terminal learns of the open shift from the check it
-// asks again after the opening, which brings the shift's start: the account
-// drawer then offers the hand-over of that shift with its start, never a
-// blank one, and no second Open Shift.
-TEST_F(HandoverRecords, the_account_drawer_after_a_shift_opened_offers_its_hand_over_with_its_start) {
+// the float dialog (`beforeTheOpening` done first). The terminal learns of
+// the open shift from the check it asks again after the opening, which
+// brings the shift's start: the account drawer then offers the hand-over of
+// that shift with its start, never a blank one, and no second Open Shift.
+void HandoverRecords::openingThenTheDrawer(const std::function<void()>& beforeTheOpening) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_NO_FATAL_FAILURE(openHandoverPage());
     ASSERT_NO_FATAL_FAILURE(handOverAndSignOut());
     const auto opens = store().sent(u"api/store/v1/assistant/handover/padCashStoreHandoverOpen").size();
+    beforeTheOpening();
     ASSERT_NO_FATAL_FAILURE(managerTypesTheFloat());
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().scope()->read(handoverOpenProvider)->state().isOpen; },
                                      u"the terminal knows the shift is open"_s));
@@ -208,6 +227,21 @@ TEST_F(HandoverRecords, the_account_drawer_after_a_shift_opened_offers_its_hand_
     terminal().tap(drawer->backButton(), u"the drawer's Back"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return open.isNull() || !open->isVisible(); }, u"the drawer closed"_s));
     terminal().expectSettled(u"with the manager's shift open"_s);
+}
+
+TEST_F(HandoverRecords, the_account_drawer_after_a_shift_opened_offers_its_hand_over_with_its_start) {
+    openingThenTheDrawer([] {});
+}
+
+// The same when the opening's answer is lost after the store took it: the
+// check read at once shows the shift open, and nothing opens it twice.
+KELO_LOSES_ANSWERS(HandoverRecords, a_shift_opened_whose_answer_is_lost_is_known_open_and_opened_once,
+                   {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverOpen"});
+TEST_F(HandoverRecords, a_shift_opened_whose_answer_is_lost_is_known_open_and_opened_once) {
+    openingThenTheDrawer([this] {
+        injectFault(store(), "POST", u"api/store/v1/assistant/handover/padCashStoreHandoverOpen"_s, StoreFault::truncated,
+                    {.storeActs = true});
+    });
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "account_steps.h"
 #include "sale_steps.h"
 #include "demo_seed.h"
+#include "desk_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "support/lost_answers.h"
 
+#include "pages/account/api/handover_open.h"
 #include "pages/account/shift/handover_detail.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
@@ -25,6 +28,15 @@ using namespace Qt::StringLiterals;
 class Handover : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
+    // From the menu: the staff account drawer's hand-over, and Start Hand-over: the shift's detail.
+    void openHandoverDetail() {
+        terminal().tapText(u"员工账号"_s);
+        terminal().tapText(u"交接班"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the hand-over page"_s);
+        terminal().tapText(u"开始交班"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    }
 };
 
 TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_once) {
@@ -36,12 +48,7 @@ TEST_F(Handover, after_a_sale_the_shift_is_handed_over_and_its_receipt_printed_o
 
     // The staff account drawer, its hand-over entry, and the hand-over of
     // this shift with the day's figures.
-    terminal().tapText(u"员工账号"_s);
-    terminal().tapText(u"交接班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the hand-over page"_s);
-    terminal().tapText(u"开始交班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openHandoverDetail());
     const bool loaded = test::waitFor(
         [&] {
             const QStringList texts = terminal().shownTexts();
@@ -154,12 +161,7 @@ TEST_F(Handover, the_bag_of_the_cashier_handing_over_is_not_found_by_the_next_ca
     terminal().tapGoods(u"珍珠奶茶"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().size() == 1; }, u"the tea in the bag"_s));
 
-    terminal().tapText(u"员工账号"_s);
-    terminal().tapText(u"交接班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the hand-over page"_s);
-    terminal().tapText(u"开始交班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openHandoverDetail());
     terminal().expectNotLoading(u"on the hand-over detail"_s);
     // The store refuses the first hand-over: the cashier reads why, the shift
     // and its bag stay (the saved bag still holds the tea).
@@ -249,12 +251,7 @@ TEST_F(Handover, a_day_of_counter_sales_adds_up_in_the_receipts_and_the_hand_ove
         EXPECT_TRUE(receipts()[1].split(u'\n').contains(line)) << line.toStdString() << " not in\n" << receipts()[1].toStdString();
 
     // The hand-over: the voucher is a method of its own on its receipt.
-    terminal().tapText(u"员工账号"_s);
-    terminal().tapText(u"交接班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the hand-over page"_s);
-    terminal().tapText(u"开始交班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openHandoverDetail());
     terminal().expectNotLoading(u"on the hand-over detail"_s);
     terminal().screenshot(u"day_of_trade_handover"_s);
     terminal().tapText(u"确认交班"_s);
@@ -294,12 +291,7 @@ TEST_F(Handover, an_order_paid_in_the_mini_program_is_counted_apart_from_the_cas
     ASSERT_GT(platform, 0) << "the seed has a paid delivery platform's order";
     ASSERT_GT(payCode, 0) << "the seed has a paid pay-code order";
 
-    terminal().tapText(u"员工账号"_s);
-    terminal().tapText(u"交接班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/manage"_s)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the hand-over page"_s);
-    terminal().tapText(u"开始交班"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/handover/detail"_s)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openHandoverDetail());
     // Loaded once the shift's start and its cash row show.
     ASSERT_TRUE(terminal().waitUntil(
         [&] {
@@ -323,6 +315,118 @@ TEST_F(Handover, an_order_paid_in_the_mini_program_is_counted_apart_from_the_cas
     EXPECT_NEAR(total, cashier + others, 0.001) << shown().toStdString();
     terminal().screenshot(u"handover_non_cashier"_s);
     terminal().expectSettled(u"on the hand-over detail"_s);
+}
+
+// The hand-over's answer lost, twice over: once before the store got it
+// (the shift stays open, the cashier is told, and the tap again hands it
+// over with its receipt), once after the store took it (the shift's record
+// read back shows it handed over as sent: the terminal signs out, and the
+// receipt the lost answer carried is asked of the store once, as the
+// records' reprint asks it). The cashier taps Hand Over again only when
+// the detail page stays; the shift is handed over once either way.
+KELO_LOSES_ANSWERS(Handover, a_hand_over_whose_answer_is_lost_is_handed_over_once_and_its_receipt_asked_for,
+                   {"POST", u"api/store/v1/assistant/handover/padCashStoreHandoverNew"});
+TEST_F(Handover, a_hand_over_whose_answer_is_lost_is_handed_over_once_and_its_receipt_asked_for) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const QString handoverPath = u"api/store/v1/assistant/handover/padCashStoreHandoverNew"_s;
+    const QString readPath = u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsDetailNew"_s;
+    const QString reprintPath = u"api/store/v1/assistant/handover/padCashStoreHandoverRecordsPrintNew"_s;
+    const auto receipts = [&] {
+        qsizetype n = 0;
+        for (const QString& job : store().printed()) n += job.contains(u"交班单"_s) ? 1 : 0;
+        return n;
+    };
+    const struct {
+        const char* name;
+        bool storeTakes;
+    } cases[] = {{"the store never got it", false}, {"the store took it", true}};
+    // The open shift of the cashier signed in (each cashier works a shift of their own).
+    QString cashier = u"13800000000"_s;
+    const auto openShift = [&]() -> Json {
+        for (const Json& open : store().demo().area(u"shift"_s)[u"openShifts"].toArray())
+            if (!open[u"byShift"].toBool() && open[u"userMobile"].toString() == cashier) return open;
+        return Json();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The next shift is the store manager's.
+        if (terminal().route() == u"/account/login"_s) {
+            ASSERT_NO_FATAL_FAILURE(signInAsTheManager(terminal()));
+            cashier = u"13800000009"_s;
+        }
+        terminal().expectNotLoading(u"on the menu"_s);
+        // After a hand-over the manager opens the next shift with no float,
+        // as the sign-in asks (else through the account drawer's Open Shift).
+        const auto shiftOpen = [&] { return terminal().scope()->read(handoverOpenProvider)->state().isOpen; };
+        if (!openShift().isObject()) {
+            const QString floatHint = u"无备用金时，请输入0"_s;
+            if (!terminal().waitText(floatHint, std::chrono::seconds(5))) {
+                terminal().tapText(u"员工账号"_s);
+                terminal().tapText(u"开班"_s);
+            }
+            ASSERT_TRUE(terminal().waitText(floatHint)) << shown().toStdString();
+            terminal().tapKey(u"0"_s);
+            terminal().tapText(u"开班"_s);
+            ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(floatHint) == nullptr; }, u"the float dialog closed"_s));
+        }
+        // The account drawer offers the hand-over once the terminal knows the shift is open.
+        ASSERT_TRUE(terminal().waitUntil(shiftOpen, u"the shift known open"_s));
+        ASSERT_NO_FATAL_FAILURE(openHandoverDetail());
+        terminal().expectNotLoading(u"on the hand-over detail"_s);
+        const qint64 shift = openShift()[u"id"].toInt();
+        ASSERT_GT(shift, 0) << "no shift open";
+        const qsizetype sent = store().sent(handoverPath).size(), printed = receipts();
+        const qsizetype reprinted = store().sent(reprintPath).size();
+        injectFault(store(), "POST", handoverPath, StoreFault::truncated, {.storeActs = c.storeTakes});
+        bool told = false;
+        const auto handOver = [&] {
+            if (!terminal().findText(u"交班并退出"_s)) terminal().tapText(u"确认交班"_s);
+            terminal().tapText(u"交班并退出"_s);
+            terminal().waitUntil([&] {
+                told = told || !terminal().toast().isEmpty();
+                return terminal().route() == u"/account/login"_s || !terminal().toast().isEmpty();
+            }, u"the hand-over answered"_s);
+            terminal().expectNotLoading(u"after the hand-over"_s);
+        };
+        handOver();
+        const bool firstSignedOut = terminal().route() == u"/account/login"_s;
+        if (!firstSignedOut) {
+            ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+            handOver();
+        }
+        const bool signedOut = terminal().waitRoute(u"/account/login"_s);
+        if (!signedOut) terminal().failWithScreenshot(u"lost_hand_over_not_signed_out"_s, shown());
+        ASSERT_TRUE(signedOut);
+        EXPECT_EQ(firstSignedOut, c.storeTakes);
+        EXPECT_EQ(store().sent(handoverPath).size(), sent + (c.storeTakes ? 1 : 2));
+        if (!c.storeTakes) {
+            EXPECT_TRUE(told) << "the hand-over that did not happen was not told";
+        }
+        // The shift handed over, once, as the terminal sent it.
+        const Json records = store().demo().area(u"shift"_s)[u"records"];
+        qsizetype handedOver = 0;
+        for (const Json& r : records.toArray()) handedOver += r[u"id"].toInt() == shift ? 1 : 0;
+        EXPECT_EQ(handedOver, 1);
+        if (c.storeTakes) {
+            // Taken and lost: read back by the shift's record before anything
+            // went again, and its receipt, which came in the lost answer,
+            // asked of the store as the records' reprint asks it.
+            EXPECT_FALSE(store().sent(readPath).isEmpty());
+            const auto reprints = store().sent(reprintPath);
+            ASSERT_EQ(reprints.size(), reprinted + 1);
+            EXPECT_EQ(bodyOf(reprints.last())[u"recordId"].toInt(), shift);
+            EXPECT_EQ(receipts(), printed) << "nothing came to print at once";
+        } else {
+            // Never got: the hand-over again carried its receipt, printed once.
+            const bool receipt = terminal().waitUntil([&] { return receipts() > printed; }, u"the hand-over receipt"_s);
+            if (!receipt) terminal().failWithScreenshot(u"lost_hand_over_not_printed"_s, store().printed().join(u"\n---\n"));
+            EXPECT_TRUE(receipt);
+            EXPECT_EQ(receipts(), printed + 1) << store().printed().join(u"\n---\n").toStdString();
+            EXPECT_EQ(store().sent(reprintPath).size(), reprinted);
+        }
+        ASSERT_FALSE(HasFailure());
+    }
+    terminal().expectSettled(u"on the sign-in page"_s);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "pages/order/widgets/delivery/delivery_form_parts.h"
 #include "pages/order/widgets/delivery/delivery_fee_ls_rp.h"
 #include "pages/order/widgets/delivery/goods_booking_dialog.h"
+#include "pages/order/widgets/delivery/delivery_info_drawer.h"
+#include "widgets/common/kelo_drawer_header.h"
 #include "pages/order/widgets/delivery/logistic_selector.h"
 #include "pages/order/widgets/delivery/mall_order_send_dialog.h"
 #include "pages/order/widgets/delivery/order_delivery_dialog.h"
@@ -520,6 +522,19 @@ TEST_F(OrderDialogs, the_delivery_order_goes_to_dada_and_a_goods_booking_moves_a
     EXPECT_TRUE(terminal().waitUntil([&] { return offers(u"cancel-delivery"_s) && !offers(u"order-send"_s); }, u"取消配送"_s))
         << shown().toStdString();
     terminal().expectNotLoading(u"after the dispatch"_s);
+    // Its delivery info: to whom and where it goes, by the platform.
+    terminal().tapText(u"配送信息"_s);
+    auto* info = waitShown<DeliveryInfoDrawer>(u"the delivery info, loaded"_s, [](DeliveryInfoDrawer* d) { return d->loaded(); });
+    ASSERT_NE(info, nullptr) << shown().toStdString();
+    EXPECT_EQ(info->rowValue(u"recipient"_s), u"周先生(男士)"_s);
+    EXPECT_EQ(info->rowValue(u"mobile"_s), u"13900001111"_s);
+    EXPECT_EQ(info->rowValue(u"address"_s), u"浙江省杭州市西湖区文三路 90 号(公司)"_s);
+    EXPECT_EQ(info->rowValue(u"platform"_s), u"聚合配送"_s);
+    terminal().screenshot(u"delivery_info"_s);
+    KeloDrawerHeader* head = info->findChild<KeloDrawerHeader*>();
+    ASSERT_NE(head, nullptr);
+    terminal().tap(head->backArea(), u"the delivery info's back"_s);
+    ASSERT_TRUE(waitGone<DeliveryInfoDrawer>(u"the delivery info"_s));
 
     // The pickup booking for tomorrow, on the goods-booking list.
     const qint64 booking = idOfNo(kPickupBookingNo);

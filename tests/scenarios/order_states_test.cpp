@@ -195,6 +195,19 @@ TEST_F(OrderStates, the_pay_later_order_is_collected_in_cash_after_a_refused_col
     ASSERT_TRUE(terminal().waitText(kPayLaterNo)) << shown().toStdString();
     terminal().expectNotLoading(u"with the order's detail"_s);
 
+    // Nothing paid yet: the head reads what it has paid (nothing), and the
+    // bill what it is due, never its 22 as paid.
+    const auto paidLine = [] {
+        for (QWidget* top : CashierTerminal::windows())
+            for (QLabel* l : top->findChildren<QLabel*>(u"orderPaidAmount"_s))
+                if (CashierTerminal::shownAndReachable(l)) return l->text();
+        return QString();
+    };
+    EXPECT_TRUE(terminal().waitUntil([&] { return paidLine() == u"支付金额：￥0"_s; }, u"the detail's paid amount"_s))
+        << paidLine().toStdString();
+    EXPECT_TRUE(terminal().findText(u"订单应收"_s)) << shown().toStdString();
+    EXPECT_FALSE(terminal().findText(u"支付金额"_s)) << shown().toStdString();
+
     // Made and still owed: the detail offers the collection.
     OrderOperator* bar = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<OrderOperator>()) && bar->buttonFor(u"collect"_s); },

@@ -7,6 +7,10 @@
 #include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "store_faults.h"
+#include "support/lost_answers.h"
+
+#include "i18n/translations.h"
 
 #include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
 #include "pages/checkstand/third_party_coupon/redemption_panels.h"
@@ -154,6 +158,94 @@ TEST_F(Redemption, one_confirm_of_a_typed_member_coupon_loads_it_once_and_its_pa
     EXPECT_EQ(asked.size(), 2);
     for (const auto& request : asked) EXPECT_EQ(request.queryValue(u"verifyCode"), u"88990011"_s);
     EXPECT_TRUE(store().sent(u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify").isEmpty());
+}
+
+// A redemption confirmed while its answer is lost, in the member coupon's
+// panel and in the points-mall order's: once before the store got it (the
+// code read back still reads: the cashier is told, the panel stays, and the
+// Confirm again redeems it), once after the store took it (the code read
+// back is redeemed: the cashier is told the redemption is not proven this
+// terminal's, the panel stays, and a Confirm again only reads the code).
+// The cashier confirms again only while the panel stays. The store
+// redeems the code once, and never receives a second confirm of a code it
+// took.
+KELO_LOSES_ANSWERS(Redemption, a_redemption_whose_answer_is_lost_is_read_back_and_confirmed_once,
+                   {"POST", u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify"},
+                   {"POST", u"api/application/v1/creditShop/confirm-verify"});
+TEST_F(Redemption, a_redemption_whose_answer_is_lost_is_read_back_and_confirmed_once) {
+    ASSERT_NO_FATAL_FAILURE(startWithRedemption());
+    const QString couponConfirm = u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify"_s;
+    const QString mallConfirm = u"api/application/v1/creditShop/confirm-verify"_s;
+    const QString mallRead = u"api/application/v1/creditShop/verify-detail"_s;
+    const QString unknownTitle = t().checkstand.couponVerify.detail.confirmUnknownTitle;
+    const auto panelShown = [&](bool mall) {
+        return mall ? terminal().findShown<IntegralMallVerifyDetail>() != nullptr
+                    : terminal().findShown<CouponVerifyDetail>() != nullptr;
+    };
+    // The code scanned and its panel loaded (the points-mall order's values
+    // read by the panel's own read first).
+    const auto openPanel = [&](bool mall, const QString& code) {
+        const qsizetype reads = store().sent(mallRead).size();
+        ASSERT_NO_FATAL_FAILURE(scan(code));
+        ASSERT_TRUE(terminal().waitUntil([&] { return panelShown(mall); }, u"the panel"_s)) << shown().toStdString();
+        if (mall) {
+            ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(mallRead).size() >= reads + 2; },
+                                             u"the panel's own read of the order"_s));
+        }
+        ASSERT_TRUE(terminal().waitText(t().checkstand.couponVerify.detail.confirmVerify)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the panel"_s);
+    };
+    // Confirm tapped; back once the panel closed or the cashier was told.
+    const auto confirm = [&](bool mall) {
+        terminal().tapText(t().checkstand.couponVerify.detail.confirmVerify);
+        terminal().waitUntil([&] {
+            return !panelShown(mall) || terminal().findText(unknownTitle) != nullptr || !terminal().toast().isEmpty();
+        }, u"the redemption answered"_s);
+        terminal().expectNotLoading(u"after the redemption"_s);
+    };
+    const struct {
+        const char* name;
+        bool mall;
+        bool storeTakes;
+    } cases[] = {
+        {"a member coupon the store never got", false, false},
+        {"a points-mall order the store never got", true, false},
+        {"a member coupon the store took", false, true},
+        {"a points-mall order the store took", true, true},
+    };
+    // The seed has one code of each: after each case the store forgets what
+    // it redeemed, and the next case redeems the same code anew.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.mall ? mallConfirm : couponConfirm;
+        ASSERT_NO_FATAL_FAILURE(openPanel(c.mall, c.mall ? u"JF0012345678"_s : u"HX88990011"_s));
+        const qsizetype sent = store().sent(path).size();
+        injectFault(store(), "POST", path, StoreFault::truncated, {.storeActs = c.storeTakes});
+        confirm(c.mall);
+        const bool toldUnknown = terminal().findText(unknownTitle) != nullptr;
+        if (toldUnknown) terminal().screenshot(u"redemption_unproven"_s);
+        // The panel stays: the cashier reads what is shown, closes it and confirms again.
+        if (panelShown(c.mall)) {
+            if (toldUnknown) terminal().closeDialog(unknownTitle, t().common.confirm);
+            ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+            confirm(c.mall);
+        }
+        EXPECT_EQ(toldUnknown, c.storeTakes) << shown().toStdString();
+        EXPECT_EQ(store().sent(path).size(), sent + (c.storeTakes ? 1 : 2));
+        if (c.storeTakes) {
+            // Still not proven: the second Confirm read the code and sent nothing.
+            EXPECT_TRUE(terminal().findText(unknownTitle) != nullptr) << shown().toStdString();
+            terminal().closeDialog(unknownTitle, t().common.confirm);
+            terminal().tapText(t().common.cancel);
+        }
+        ASSERT_TRUE(terminal().waitUntil([&] { return !panelShown(c.mall); }, u"the panel closed"_s)) << shown().toStdString();
+        terminal().expectSettled(u"after the redemption"_s);
+        Json& redeemed = store().demo().area(u"redemption"_s);
+        EXPECT_EQ(redeemed[c.mall ? u"mallOrders" : u"memberCoupons"].toArray().size(), 1u) << "redeemed once";
+        redeemed.set(u"mallOrders"_s, Json::array());
+        redeemed.set(u"memberCoupons"_s, Json::array());
+        ASSERT_FALSE(HasFailure());
+    }
 }
 
 }  // namespace

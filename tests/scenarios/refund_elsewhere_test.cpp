@@ -15,6 +15,7 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "pages/order/refund/partial/refund_line_tables.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
@@ -68,7 +69,8 @@ protected:
 
 // The other terminal refunds the coffee after the page opened; this
 // terminal's refund of the same coffee is refused: the cashier reads the
-// store's reason, the page stays, and the store holds one refund.
+// store's reason, the page stays and follows the store (the coffee fully
+// refunded, nothing of it chosen), and the store holds one refund.
 TEST_F(RefundsElsewhere, a_refund_refused_after_another_terminal_refunded_the_same_coffee_is_never_told_as_done) {
     prepareStore();
     ASSERT_NO_FATAL_FAILURE(openPaidOrder());
@@ -87,7 +89,22 @@ TEST_F(RefundsElsewhere, a_refund_refused_after_another_terminal_refunded_the_sa
     EXPECT_EQ(store().sent(kElsewhereRecords).size(), readsBefore + 1) << "the records read before the submission";
     ASSERT_TRUE(page && terminal().findShown<OrderRefundPage>() == page) << "the page stays";
     EXPECT_NE(terminal().toast(), u"退款申请提交成功"_s);
+    // The page follows the store: what is refundable read again, the coffee
+    // refunded elsewhere shows fully refunded, nothing of it left chosen.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return page && page->flow()->infoReads() == 2 && !page->flow()->calcPending() && !page->stepperOf(kCoffeeLine); },
+        u"the refundable goods read again"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(terminal().findText(u"已退完"_s)) << shown().toStdString();
+    EXPECT_EQ(page->flow()->quantityOf(kCoffeeLine), 0);
+    EXPECT_EQ(page->flow()->selectedTotal(), 0);
+    EXPECT_NE(page->stepperOf(kTeaLine), nullptr) << "the tea is still to refund";
     terminal().screenshot(u"refund_refused_after_elsewhere"_s);
+    EXPECT_EQ(sentHere(kElsewhereSubmit), 1);
+    // Confirm now asks for goods: nothing goes to the store again.
+    terminal().tap(page->confirmButton(), u"Confirm again"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请选择退款商品"_s; }, u"goods asked for"_s))
+        << terminal().toast().toStdString();
     EXPECT_EQ(sentHere(kElsewhereSubmit), 1);
     const Json::Array held = records();
     ASSERT_EQ(held.size(), 1u) << "only the other terminal's refund";
@@ -199,7 +216,13 @@ TEST_F(RefundsElsewhere, a_partial_refund_refused_after_another_terminal_made_th
     EXPECT_EQ(sentHere(kElsewherePartSubmit), 1);
     EXPECT_EQ(records().size(), 1u) << "only the other terminal's refund";
     EXPECT_EQ(refundedAtStore(), 10);
-    EXPECT_EQ(page->amounts().total, 10) << "the page as entered";
+    // The page follows the store: read and split again, the coffee's line has
+    // nothing left to give back, and no amount stands for it.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return page && page->calcsInFlight() == 0 && refundableOf(page->calcResult().refundGoodsData, kCoffeeLine) == 0; },
+        u"split again"_s))
+        << shown().toStdString();
+    EXPECT_EQ(page->amounts().total, 0);
     terminal().tap(page->cancelButton(), u"Cancel"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPartial>() == nullptr; },
                                      u"the page left"_s));

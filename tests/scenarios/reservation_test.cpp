@@ -12,6 +12,8 @@
 #include "sale_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
+#include "store_faults.h"
+#include "support/lost_answers.h"
 
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -200,6 +202,67 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
             EXPECT_DOUBLE_EQ(CsOrderGoodsItem::lineAmount(line, u"checkstand"_s), 44);
         }
     terminal().screenshot(u"menu_with_the_pre_order"_s);
+}
+
+// A booking's deposit paid in cash whose answer is lost after the store
+// took it: the booking's pay state read back shows it paid, the page goes
+// back to the bookings as after an answered payment, and the deposit is
+// taken and its receipt printed once. The cashier taps Settle again only
+// while the page stays.
+KELO_LOSES_ANSWERS(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_once,
+                   {"POST", u"api/store/v1/assistant/reserveDesk/order-pay"});
+TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_once) {
+    const QString payPath = u"api/store/v1/assistant/reserveDesk/order-pay"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
+    ASSERT_NO_FATAL_FAILURE(terminal().signIn());
+    ASSERT_TRUE(terminal().waitRoute(u"/desk/panel"_s)) << terminal().route().toStdString();
+    terminal().tap(named(terminal().window(), u"deskReserveEntry"_s), u"the panel's Reserve"_s);
+    ASSERT_TRUE(terminal().waitRoute(kBookings)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the bookings page"_s);
+    terminal().tapText(u"新增预订"_s);
+    ReserveDeskAdd* form = waitShown<ReserveDeskAdd>(u"the booking form"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fillBookingForm(terminal(), form, u"6"_s, u"18:30"_s, kFreeRoom, u"Lin"_s));
+    terminal().tap(named(form, u"reserveSexMs"_s), u"Ms."_s);
+    terminal().type(named(form, u"reservePhoneInput"_s), u"13812345678"_s);
+    terminal().type(named(form, u"reserveDepositInput"_s), u"50"_s);
+    ASSERT_TRUE(terminal().waitText(u"确定（￥50）"_s)) << shown().toStdString();
+    terminal().tap(form->confirmButton(), u"the form's Confirm"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement-reserve-order"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the deposit's settlement"_s);
+    const auto receipts = [&] {
+        qsizetype n = 0;
+        for (const QString& job : store().printed()) n += job.contains(u"订金小票"_s) ? 1 : 0;
+        return n;
+    };
+    const qsizetype printed = receipts();
+
+    injectFault(store(), "POST", payPath, StoreFault::truncated, {.storeActs = true});
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"结算"_s)) << shown().toStdString();
+    const auto settle = [&] {
+        terminal().tapText(u"结算"_s);
+        // Back on the bookings once paid; the page stays while the payment is not.
+        terminal().waitUntil([&] { return terminal().route() == kBookings; }, u"the payment answered"_s);
+        terminal().expectNotLoading(u"after the payment"_s);
+    };
+    settle();
+    if (terminal().route() == u"/settlement-reserve-order"_s) {
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+        settle();
+    }
+    ASSERT_TRUE(terminal().waitRoute(kBookings)) << shown().toStdString();
+    EXPECT_EQ(store().sent(payPath).size(), 1) << "the deposit was paid again";
+    const Json& bookings = store().demo().area(u"reservations"_s)[u"bookings"];
+    qsizetype paid = 0;
+    for (const Json& b : bookings.toArray())
+        paid += b[u"deskId"].toInt() == kFreeRoom && b[u"depositPaid"].toBool() ? 1 : 0;
+    EXPECT_EQ(paid, 1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return receipts() > printed; }, u"the deposit's receipt"_s));
+    EXPECT_EQ(receipts(), printed + 1);
+    ASSERT_TRUE(terminal().waitText(u"Lin女士  13812345678"_s)) << shown().toStdString();
+    terminal().expectSettled(u"back on the bookings"_s);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A paid order is checked out again from the order list: the cashier opens
-// it, taps "反结账" with a reason, returns one of its two cups on the
+// it, taps "反结账" with a reason (the bill reads what was paid and nothing
+// owed until the refund), returns one of its two cups on the
 // settlement page, refunds the order (the first refund is refused by the
 // back-end and said so; the dialog stays and the second goes through, and
 // the kitchen's return ticket names the cup), adds
@@ -13,9 +14,11 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "i18n/translations.h"
 #include "loopback_printer/loopback_printer.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/order/dialogs/order_settlement_reverse_dialog.h"
+#include "pages/settlement/page/bill/settlement_order_info.h"
 #include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
 #include "pages/settlement/page/reverse/settlement_reverse_order_info.h"
 #include "support/test_support.h"
@@ -89,6 +92,16 @@ protected:
                                          u"the refund dialog"_s));
         terminal().tap(refund->confirmButton(), u"the refund's Confirm"_s);
     }
+    // The bill's "还差" figure, as shown.
+    QString remaining() {
+        auto* panel = terminal().findShown<SettlementOrderInfo>();
+        return panel ? panel->remainingLabel()->text() : QString();
+    }
+    bool remainingReads(const QString& figure, const QString& step) {
+        const bool reads = terminal().waitUntil([&] { return remaining() == figure; }, step);
+        EXPECT_TRUE(reads) << step.toStdString() << ": 还差 " << remaining().toStdString() << "\n" << shown().toStdString();
+        return reads;
+    }
     SettlementReverseGoodsLs* goods = nullptr;
     SettlementReverseOrderInfo* bill = nullptr;
 };
@@ -104,6 +117,8 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_EQ(bodyOf(store().sent(kConfirmPath).first())[u"reverseCheckoutOrderId"].toInt(), kReopened);
     EXPECT_TRUE(terminal().waitText(u"多肉葡萄"_s));
     EXPECT_TRUE(bill->refundBlock()->isVisible()) << "what was paid, before the refund";
+    EXPECT_TRUE(terminal().waitText(u"已支付金额"_s)) << shown().toStdString();
+    remainingReads(u"0"_s, u"nothing owed on the paid order"_s);
     terminal().screenshot(u"reverse_checkout_opened"_s);
 
     // One of the two cups is returned: the next confirm keeps one.
@@ -117,6 +132,7 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
                                      u"the confirm of the kept cup"_s));
     terminal().expectNotLoading(u"after the return"_s);
     EXPECT_EQ(lastConfirmCounts(), QList<qint64>{1});
+    remainingReads(u"0"_s, u"nothing owed with a cup returned, before the refund"_s);
 
     // The refund: the back-end refuses it once; the dialog says so and stays.
     injectFault(store(), "POST", kCancelPath, StoreFault::refusal);
@@ -153,6 +169,8 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_TRUE(returned.contains(u"订单号: "_s + kReopenedNo)) << returned.join(u'\n').toStdString();
     EXPECT_TRUE(returned.contains(u"退菜: 多肉葡萄 x1"_s)) << returned.join(u'\n').toStdString();
     EXPECT_TRUE(terminal().waitUntil([&] { return !bill->refundBlock()->isVisible(); }, u"the refund block goes"_s));
+    // Refunded, the kept cup is owed anew.
+    remainingReads(u"16"_s, u"the kept cup owed after the refund"_s);
 
     // A tea from the menu joins the kept cup.
     const QString emptyPath = u"api/store/v1/assistant/cart/empty-cart"_s;
@@ -190,6 +208,17 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_DOUBLE_EQ(paid[u"goodsPrice"].toReal(), 28.0) << "16.00 for the kept cup, 12.00 for the tea";
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().route() != u"/settlement"_s; }, u"the settlement page closes"_s))
         << terminal().route().toStdString();
+    // Back on the order list, refreshed with the new order: the reopened
+    // one reads closed, its income netting to nothing (no fee taken back).
+    ASSERT_TRUE(terminal().waitUntil([&] { return listedOrderCard(replacement) != nullptr; }, u"the new order listed"_s))
+        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kReopened));
+    ASSERT_TRUE(terminal().waitText(u"退款时间："_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the reopened order's detail"_s);
+    EXPECT_TRUE(shown().contains(u"已关闭"_s)) << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"包装费"_s), nullptr) << "an order without packaging: " << shown().toStdString();
+    EXPECT_EQ(terminal().findText(u"反结账"_s), nullptr) << shown().toStdString();
+    terminal().screenshot(u"reverse_checkout_reopened_order_closed"_s);
 }
 
 // The reopened order refunded, its new bill paid in cash, and the store takes
@@ -241,6 +270,53 @@ TEST_F(ReverseCheckout, a_reverse_checkout_whose_cash_submit_answer_is_lost_is_c
     EXPECT_EQ(kicks(), kicksBefore + 1) << "the drawer opened once";
     EXPECT_TRUE(terminal().bagLines().isEmpty()) << terminal().bagLines().join(u'\n').toStdString();
 }
+
+// The refund's answer lost: once after the store took it (the reopened
+// order read back shows it refunded: the dialog closes, the cashier is told
+// the refund cannot be proven this terminal's, and the order is paid on),
+// once before the store got it (read back reversible still: told, the
+// dialog stays, and the Confirm again refunds). The cashier taps Confirm
+// again only while the dialog stays. The payment goes back once either way.
+class ReverseRefundLost : public ReverseCheckout, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReverseRefundLost, a_refund_whose_answer_is_lost_is_read_back_and_given_once) {
+    const bool storeTakes = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openReopenedOrder());
+    OrderSettlementReverseDialog* dialog = reverseDialog();
+    ASSERT_TRUE(dialog) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(reverseWithReason(dialog, u"wrong dish"_s));
+    injectFault(store(), "POST", kCancelPath, StoreFault::truncated, {.storeActs = storeTakes});
+    SettlementReverseRefundDialog* refund = nullptr;
+    ASSERT_NO_FATAL_FAILURE(refundReopened(refund));
+    const auto answered = [&] {
+        return terminal().findShown<SettlementReverseRefundDialog>() == nullptr ||
+               (!terminal().toast().isEmpty() && !refund->confirmButton()->isButtonDisabled());
+    };
+    ASSERT_TRUE(terminal().waitUntil(answered, u"the refund answered"_s)) << shown().toStdString();
+    const bool firstClosed = terminal().findShown<SettlementReverseRefundDialog>() == nullptr;
+    if (!firstClosed) {
+        terminal().expectNotLoading(u"after the lost refund"_s);
+        terminal().tap(refund->confirmButton(), u"the refund's Confirm again"_s);
+    }
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<SettlementReverseRefundDialog>() == nullptr; },
+                                     u"the refund dialog closes"_s))
+        << shown().toStdString();
+    EXPECT_EQ(firstClosed, storeTakes);
+    EXPECT_EQ(store().sent(kCancelPath).size(), storeTakes ? 1 : 2);
+    EXPECT_DOUBLE_EQ(reopened()[u"refundPriceInfo"][u"refundPrice"].toReal(), 32.0) << "the payment went back once";
+    if (storeTakes) {
+        const QString title = t().settlement.reverse.refundUnknownTitle;
+        ASSERT_TRUE(terminal().waitText(title)) << shown().toStdString();
+        terminal().screenshot(u"reverse_refund_unproven"_s);
+        terminal().closeDialog(title, t().common.confirm);
+    }
+    terminal().expectNotLoading(u"after the refund"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return !bill->refundBlock()->isVisible(); }, u"the refund block goes"_s));
+    terminal().expectSettled(u"on the reverse checkout"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, ReverseRefundLost, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "store_took_it" : "store_never_got_it"; });
 
 // With the demo's own rights: the store manager is offered the reverse
 // checkout of the paid A003, the store's cashier is not.

@@ -14,6 +14,7 @@
 #include "demo_seed.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "lost_answers.h"
 
 #include "support/layout_check.h"
 #include "support/test_support.h"
@@ -254,6 +255,7 @@ TEST_F(SaleFaults, a_confirm_the_store_cannot_read_shows_its_refusal_and_the_sal
 // terminal (or reaches it broken): the terminal asks what became of the sale
 // and closes it up, once, instead of selling it a second time, and tells no
 // failure of a sale that went through.
+KELO_LOSES_ANSWERS(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_closed_up_once, {"POST", u"api/store/v1/assistant/order/submit"});
 TEST_F(SaleFaults, a_cash_sale_whose_submit_answer_is_lost_is_recorded_and_closed_up_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     // A submit never answered waits out the client's receive time-out (a minute) first.
@@ -587,9 +589,13 @@ TEST_F(SaleFaults, leaving_the_page_after_a_lost_submit_answer_closes_up_the_sal
 }
 
 // The checkout's post of the bag to the server cart fails in each way (the
-// store keeping the bag where an answer is lost on the way back): the bag
-// stays as it was, the cashier is told, and the next checkout bills the bag
-// once and sells it once.
+// store keeping the bag where an answer is lost on the way back): a refusal
+// keeps the bag as it was and tells the cashier, and the next checkout bills
+// the bag once; a post the store took whose answer went wrong is read back
+// in the emptied cart and goes on to the settlement page without a second
+// post. Either way the bag is sold once.
+KELO_LOSES_ANSWERS(SaleFaults, a_checkout_whose_cart_post_fails_in_any_way_keeps_the_bag_and_sells_it_once,
+                   {"POST", u"api/store/v1/assistant/cart/batch-add"});
 TEST_F(SaleFaults, a_checkout_whose_cart_post_fails_in_any_way_keeps_the_bag_and_sells_it_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     for (StoreFault fault : kAnswerFaults) {
@@ -601,18 +607,23 @@ TEST_F(SaleFaults, a_checkout_whose_cart_post_fails_in_any_way_keeps_the_bag_and
         injectFault(store(), "POST", kFaultsBatchAddPath, fault, {.storeActs = fault != StoreFault::refusal});
         bool told = false;
         terminal().tapText(u"收银"_s);
-        ASSERT_TRUE(waitTold([&] { return store().sent(kFaultsBatchAddPath).size() > posts && told; }, told,
-                             u"the failed post told"_s))
-            << shown().toStdString();
-        ASSERT_TRUE(backAtMenuAfter(kFaultsBatchAddPath, posts + 1, u"at the menu after the failed post"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"after the failed post"_s);
-        EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
-        EXPECT_EQ(orders().size(), ordersBefore);
-        clickLockRelease();
-        terminal().tapText(u"收银"_s);
+        if (fault == StoreFault::refusal) {
+            ASSERT_TRUE(waitTold([&] { return store().sent(kFaultsBatchAddPath).size() > posts && told; }, told,
+                                 u"the failed post told"_s))
+                << shown().toStdString();
+            ASSERT_TRUE(backAtMenuAfter(kFaultsBatchAddPath, posts + 1, u"at the menu after the failed post"_s))
+                << shown().toStdString();
+            terminal().expectNotLoading(u"after the failed post"_s);
+            EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
+            EXPECT_EQ(orders().size(), ordersBefore);
+            clickLockRelease();
+            terminal().tapText(u"收银"_s);
+        }
         ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
         terminal().expectNotLoading(u"on the settlement page"_s);
         EXPECT_EQ(serverCartUnits(), 1);
+        // The post the store took is not made again.
+        EXPECT_EQ(store().sent(kFaultsBatchAddPath).size(), posts + (fault == StoreFault::refusal ? 2 : 1));
         ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
         ASSERT_TRUE(terminal().waitUntil([&] { return paidOrders() == paidBefore + 1; }, u"the sale paid"_s));
         EXPECT_EQ(orders().size(), ordersBefore + 1);
@@ -625,6 +636,7 @@ TEST_F(SaleFaults, a_checkout_whose_cart_post_fails_in_any_way_keeps_the_bag_and
 // The store takes the scanned code's payment and its answer fails in each
 // way: the terminal asks the payment's status instead of charging again,
 // finds it paid, and closes the sale up once.
+KELO_LOSES_ANSWERS(SaleFaults, a_scan_payment_whose_pay_answer_fails_in_any_way_is_charged_once, {"POST", u"api/store/v1/assistant/order/orderPay"});
 TEST_F(SaleFaults, a_scan_payment_whose_pay_answer_fails_in_any_way_is_charged_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     for (StoreFault fault : kAnswerFaults) {
@@ -704,6 +716,7 @@ TEST_F(SaleFaults, a_scan_payment_whose_status_checks_fail_in_any_way_is_found_o
 // up; the cancel's answer fails in each way (the store cancelling the order
 // where an answer is lost on the way back). Nothing is charged, the bag stays,
 // and the cashier's cash payment next is the one sale that stands.
+KELO_LOSES_ANSWERS(SaleFaults, a_scan_payment_given_up_whose_cancel_fails_in_any_way_is_sold_once_in_cash, {"POST", u"api/store/v1/assistant/order/cancel"});
 TEST_F(SaleFaults, a_scan_payment_given_up_whose_cancel_fails_in_any_way_is_sold_once_in_cash) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     for (StoreFault fault : kAnswerFaults) {

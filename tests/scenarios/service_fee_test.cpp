@@ -7,8 +7,16 @@
 // and Confirm again saves it to the table.
 #include "demo_seed.h"
 #include "desk_number_steps.h"
+#include "desk_steps.h"
+#include "lost_answers.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "table_faults.h"
+
+#include "i18n/translations.h"
+#include "pages/desk/widgets/desk_service_fee_timer_info_dialog.h"
+#include "pages/desk/widgets/svc_fee_timer_time_editor.h"
+#include "widgets/common/kelo_navigator.h"
 
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/desk/widgets/desk_open_time.h"
@@ -197,6 +205,115 @@ TEST_F(ServiceFees, the_room_fees_are_chosen_and_the_timer_started_on_the_table_
     const Json& join = (*store().demo().findDesk(deskId))[u"serviceJoin"];
     EXPECT_TRUE(join[u"2"].toBool());
     EXPECT_TRUE(join[u"3"].toBool());
+}
+
+// The timer started, its start moved and the fees saved, each answer lost
+// after the store took it: never a failure; the selector reads the table's
+// fees again and shows them as the store holds them, saying so, and each
+// change stands once at the store.
+KELO_LOSES_ANSWERS(ServiceFees, a_timer_started_moved_and_fees_saved_with_their_answers_lost_show_the_stores_fees,
+                   {"POST", u"api/store/v1/assistant/desk/startTimer"},
+                   {"POST", u"api/store/v1/assistant/desk/modifyTimer"},
+                   {"POST", u"api/store/v1/assistant/desk/saveServiceFee"});
+TEST_F(ServiceFees, a_timer_started_moved_and_fees_saved_with_their_answers_lost_show_the_stores_fees) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    OpenDeskDialog* open = openDialogOfTable(terminal(), u"A01"_s);
+    ASSERT_TRUE(open) << shown().toStdString();
+    terminal().tap(open->confirmButton(), u"the dialog's Open"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the menu serving A01"_s);
+    DeskServiceFeeBtn* button = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return (button = terminal().findShown<DeskServiceFeeBtn>()) && button->button() &&
+               CashierTerminal::shownAndReachable(button->button());
+    }, u"the service fee button"_s))
+        << shown().toStdString();
+    terminal().tap(button->button(), u"Service Fee"_s);
+    DeskServiceFeeSelector* selector = nullptr;
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] { return (selector = terminal().findShown<DeskServiceFeeSelector>()) && selector->items().size() == 5; },
+        u"the fee selector"_s))
+        << shown().toStdString();
+    const auto row = [&](const QString& name) { return feeRow(selector, name); };
+    const auto into = [&](const QString& name, const QString& action) {
+        QWidget* w = nullptr;
+        EXPECT_TRUE(terminal().waitUntil([&] {
+            DeskServiceFeeItem* r = row(name);
+            for (QWidget* p = r; p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                    area->ensureWidgetVisible(r);
+                    break;
+                }
+            w = r ? (action.isEmpty() ? r->toggleArea() : r->action(action)) : nullptr;
+            return w && CashierTerminal::shownAndReachable(w);
+        }, name + u' ' + action))
+            << shown().toStdString();
+        return w;
+    };
+    const qint64 deskId = kHallTable;
+    const QString unknown = t().desk.serviceFee.feedback.outcomeUnknown;
+    // The request sent once, its lost answer told (after the notice of the step before has gone).
+    const auto toldUnknown = [&](const QString& path, const QString& what) {
+        const QStringList toasts = toastsUntil(
+            terminal(), [&] { return sentFromHere(store(), path) == 1 && terminal().toast() == unknown; }, what);
+        EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
+        terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the notice gone"_s);
+    };
+
+    // Start Timer, lost: the timer runs at the store and the row shows it running.
+    injectFault(store(), "POST", kTimerPath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(into(u"计时费"_s, u"startTimer"_s), u"Start Timer"_s);
+    ASSERT_TRUE(terminal().waitText(u"确定现在开始计时吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_NO_FATAL_FAILURE(toldUnknown(kTimerPath, u"the start told unknown"_s));
+    EXPECT_TRUE(terminal().waitUntil([&] {
+        DeskServiceFeeItem* timed = row(u"计时费"_s);
+        return timed && !timed->actions().contains(u"startTimer"_s);
+    }, u"the timer running on its row"_s));
+    const QString started = (*store().demo().findDesk(deskId))[u"timerStart"].toString();
+    EXPECT_FALSE(started.isEmpty());
+    EXPECT_EQ(sentFromHere(store(), kTimerPath), 1);
+
+    // Its start moved, lost: the store holds the start sent; the editor stays for Cancel.
+    terminal().tap(into(u"计时费"_s, u"details"_s), u"the timed fee's details"_s);
+    auto* info = waitShownOf<DeskServiceFeeTimerInfoDialog>(terminal(), u"the timer's details"_s);
+    ASSERT_TRUE(info && info->editAction());
+    terminal().tap(info->editAction(), u"the start's Edit"_s);
+    auto* editor = waitShownOf<SvcFeeWithTimerTimeEditor>(terminal(), u"the start's editor"_s);
+    ASSERT_TRUE(editor);
+    const QString modify = u"api/store/v1/assistant/desk/modifyTimer"_s;
+    injectFault(store(), "POST", modify, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
+    ASSERT_NO_FATAL_FAILURE(toldUnknown(modify, u"the move told unknown"_s));
+    ASSERT_EQ(sentFromHere(store(), modify), 1);
+    EXPECT_EQ((*store().demo().findDesk(deskId))[u"timerStart"].toString(), bodyOf(store().sent(modify).last())[u"time"].toString());
+    while (terminal().findShown<SvcFeeWithTimerTimeEditor>() || terminal().findShown<DeskServiceFeeTimerInfoDialog>()) {
+        QWidget* top = terminal().findShown<SvcFeeWithTimerTimeEditor>();
+        if (!top) top = terminal().findShown<DeskServiceFeeTimerInfoDialog>();
+        KeloNavigator::pop(top);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !top->isVisible(); }, u"a dialog closed"_s));
+    }
+
+    // The rate fee chosen and saved, lost: the selector stays, its rows as
+    // the store holds them (the fee chosen); Confirm again closes it.
+    terminal().tap(into(u"包间服务费"_s, QString()), u"the rate fee"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return row(u"包间服务费"_s) && row(u"包间服务费"_s)->radio()->isChecked(); },
+                                     u"the rate fee ticked"_s));
+    injectFault(store(), "POST", kSavePath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(selector->footer()->confirmButton(), u"Confirm"_s);
+    ASSERT_NO_FATAL_FAILURE(toldUnknown(kSavePath, u"the save told unknown"_s));
+    EXPECT_TRUE((*store().demo().findDesk(deskId))[u"serviceJoin"][u"2"].toBool());
+    ASSERT_EQ(terminal().findShown<DeskServiceFeeSelector>(), selector) << "the selector stays";
+    EXPECT_TRUE(terminal().waitUntil([&] { return row(u"包间服务费"_s) && row(u"包间服务费"_s)->radio()->isChecked(); },
+                                     u"the store's choice shown"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !selector->footer()->confirmButton()->isButtonDisabled(); },
+                                     u"Confirm ready again"_s));
+    terminal().tap(selector->footer()->confirmButton(), u"Confirm again"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DeskServiceFeeSelector>() == nullptr; },
+                                     u"the selector closes"_s));
+    EXPECT_TRUE((*store().demo().findDesk(deskId))[u"serviceJoin"][u"2"].toBool());
+    terminal().expectSettled(u"on the menu serving A01"_s);
 }
 
 }  // namespace

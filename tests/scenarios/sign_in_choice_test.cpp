@@ -14,6 +14,9 @@
 #include "desk_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+#include "support/lost_answers.h"
+
+#include "i18n/translations.h"
 
 #include "pages/account/account_login.h"
 #include "pages/account/account_notifier.h"
@@ -34,6 +37,12 @@
 #include "widgets/common/kelo_tree_select.h"
 #include "widgets/business/windows_title_bar.h"
 #include "widgets/common/kelo_checkbox.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace kelo::scenario {
 namespace {
@@ -110,6 +119,49 @@ protected:
     }
 
     bool onTheMenu() { return terminal().route() == kMenu && terminal().signedIn(); }
+
+    // The sign-in card with `mobile` typed and the SMS method chosen, its Send Code shown.
+    LoginCard* smsCardOf(const QString& mobile) {
+        if (!terminal().waitRoute(u"/account/login"_s)) return nullptr;
+        LoginCard* card = loginCard();
+        if (!card) return nullptr;
+        terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+        terminal().type(mobile);
+        terminal().tap(card->methodSwitch()->smsLabel(), u"the SMS method"_s);
+        const bool shown = terminal().waitUntil([&] { return card->secondInput() && card->secondInput()->sendLink(); },
+                                                u"the SMS field"_s);
+        return shown ? card : nullptr;
+    }
+    // From the sign-in page, the registration link: its card, loaded.
+    RegisterCard* openRegistration() {
+        if (!terminal().waitRoute(u"/account/login"_s)) return nullptr;
+        LoginCard* card = loginCard();
+        if (!card) return nullptr;
+        terminal().tap(card->links()->registerLink(), u"the registration link"_s);
+        RegisterCard* reg = nullptr;
+        terminal().waitUntil([&] { return (reg = terminal().findShown<RegisterCard>()) && !reg->loading(); },
+                             u"the registration card"_s);
+        return reg;
+    }
+    // The registration card's industry field tapped: its picker, with its sub-industries.
+    KeloTreeSelectSheet* openIndustryPicker(RegisterCard* reg) {
+        terminal().tap(reg->industrySelect()->field(), u"the industry field"_s);
+        KeloTreeSelectSheet* sheet = nullptr;
+        terminal().waitUntil([&] {
+            sheet = reg->industrySelect()->sheet();
+            return sheet && CashierTerminal::shownAndReachable(sheet) && sheet->secondColumn()->rowAt(0);
+        }, u"the industry picker"_s);
+        return sheet;
+    }
+    // The account of the older brand signed in, its store information open.
+    void olderBrandsStoreInformation() {
+        ASSERT_NO_FATAL_FAILURE(signInWithPassword(u"13811110001"_s));
+        ASSERT_TRUE(terminal().waitUntil([&] { return onTheMenu(); }, u"the menu of the older brand"_s))
+            << terminal().route().toStdString() << ": " << shown().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
+        ASSERT_TRUE(terminal().waitText(u"自营品牌"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the store information"_s);
+    }
 };
 
 TEST_F(SignInChoice, an_account_of_two_brands_chooses_its_brand_and_then_its_store) {
@@ -223,13 +275,8 @@ TEST_F(SignInChoice, a_password_sign_in_passes_the_picture_captcha_after_a_wrong
 
 TEST_F(SignInChoice, an_sms_sign_in_without_a_password_sets_one_on_the_password_card) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
-    LoginCard* card = loginCard();
-    ASSERT_NE(card, nullptr);
-    terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
-    terminal().type(kWithoutPassword);
-    terminal().tap(card->methodSwitch()->smsLabel(), u"the SMS method"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return card->secondInput() && card->secondInput()->sendLink(); }, u"the SMS field"_s));
+    LoginCard* card = smsCardOf(kWithoutPassword);
+    ASSERT_NE(card, nullptr) << terminal().route().toStdString() << ": " << shown().toStdString();
 
     // The SMS code goes out after the picture captcha.
     ASSERT_NO_FATAL_FAILURE(sendCodeAfterCaptcha(card->secondInput()->sendLink()));
@@ -326,13 +373,8 @@ TEST_F(SignInChoice, a_new_store_registers_on_the_registration_card_and_its_acco
     const QString storeName = u"Kelo 新茶铺"_s;
     const QString password = u"kelo2027x"_s;
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString();
-    LoginCard* card = loginCard();
-    ASSERT_NE(card, nullptr);
-    terminal().tap(card->links()->registerLink(), u"the registration link"_s);
-    RegisterCard* reg = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (reg = terminal().findShown<RegisterCard>()) && !reg->loading(); },
-                                     u"the registration card"_s)) << shown().toStdString();
+    RegisterCard* reg = openRegistration();
+    ASSERT_NE(reg, nullptr) << terminal().route().toStdString() << ": " << shown().toStdString();
     ASSERT_TRUE(terminal().waitText(u"新用户注册"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the registration card"_s);
 
@@ -343,12 +385,8 @@ TEST_F(SignInChoice, a_new_store_registers_on_the_registration_card_and_its_acco
         terminal().type(text);
     };
     typeInto(reg->storeNameInput()->field(), storeName, u"the store name"_s);
-    terminal().tap(reg->industrySelect()->field(), u"the industry field"_s);
-    KeloTreeSelectSheet* sheet = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        sheet = reg->industrySelect()->sheet();
-        return sheet && CashierTerminal::shownAndReachable(sheet) && sheet->secondColumn()->rowAt(0);
-    }, u"the industry picker"_s));
+    KeloTreeSelectSheet* sheet = openIndustryPicker(reg);
+    ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->firstColumn()->labels(), (QStringList{u"餐饮"_s, u"零售"_s}));
     EXPECT_EQ(sheet->secondColumn()->labels(), (QStringList{u"茶饮"_s, u"咖啡"_s}));
     terminal().tap(sheet->secondColumn()->rowAt(0), u"the sub-industry 茶饮"_s);
@@ -462,7 +500,7 @@ TEST_F(SignInChoice, a_new_store_registers_on_the_registration_card_and_its_acco
     terminal().tap(close, u"the close button"_s);
     terminal().tapText(u"退出登录"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << shown().toStdString();
-    card = loginCard();
+    LoginCard* card = loginCard();
     ASSERT_NE(card, nullptr);
     terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
     if (card->mobileInput()->clearButton()->isVisible()) terminal().tap(card->mobileInput()->clearButton(), u"the mobile's clear"_s);
@@ -488,6 +526,269 @@ TEST_F(SignInChoice, a_new_store_registers_on_the_registration_card_and_its_acco
     const auto stores = store().sent(u"api/brand/v1/store-list"_s);
     ASSERT_FALSE(stores.isEmpty());
     EXPECT_EQ(stores.last().queryValue(u"brandId").value_or(QString()), QString::number(account[u"brandId"].toInt()));
+}
+
+// The sign-in and the sign-out, each with its answer lost after the store
+// took it: the cashier is told each time and taps again, and the next tap
+// goes through. The terminal's own sign-in to the store lost at the start
+// is told and the start goes on to the menu.
+KELO_LOSES_ANSWERS(SignInChoice, a_sign_in_and_a_sign_out_whose_answers_are_lost_are_told_and_go_through_again,
+                   {"POST", u"api/user/v1/login-password"},
+                   {"POST", u"api/store/v1/assistant/handover/padCashStoreLogin"},
+                   {"POST", u"api/store/v1/assistant/handover/padCashStoreLoginOut"});
+TEST_F(SignInChoice, a_sign_in_and_a_sign_out_whose_answers_are_lost_are_told_and_go_through_again) {
+    const QString terminalSignIn = u"api/store/v1/assistant/handover/padCashStoreLogin"_s;
+    const QString signOut = u"api/store/v1/assistant/handover/padCashStoreLoginOut"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    injectFault(store(), "POST", kPasswordPath, StoreFault::truncated, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(signInWithPassword(QString::fromUtf16(kCashierMobile)));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the lost sign-in told"_s));
+    terminal().expectNotLoading(u"after the lost sign-in"_s);
+    EXPECT_EQ(terminal().route(), u"/account/login"_s);
+    EXPECT_FALSE(terminal().signedIn());
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+
+    // Sign In again; the terminal's sign-in to the store that follows loses its answer.
+    injectFault(store(), "POST", terminalSignIn, StoreFault::truncated, {.storeActs = true});
+    const qsizetype terminalSignIns = store().sent(terminalSignIn).size();
+    LoginCard* card = loginCard();
+    ASSERT_NE(card, nullptr);
+    terminal().tap(card->submitButton(), u"Sign In again"_s);
+    bool told = false;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        told = told || !terminal().toast().isEmpty();
+        return onTheMenu() && store().sent(terminalSignIn).size() > terminalSignIns;
+    }, u"the menu after the second sign-in"_s))
+        << terminal().route().toStdString() << ": " << shown().toStdString();
+    terminal().waitUntil([&] {
+        told = told || !terminal().toast().isEmpty();
+        return told;
+    }, u"the lost terminal sign-in told"_s);
+    EXPECT_TRUE(told) << "the terminal's lost sign-in was not told";
+    EXPECT_EQ(store().sent(terminalSignIn).size(), terminalSignIns + 1);
+    terminal().expectNotLoading(u"after the sign-in"_s);
+    EXPECT_EQ(store().sent(kPasswordPath).size(), 2);
+
+    // The sign-out through the close button: lost, told, still signed in; then again.
+    injectFault(store(), "POST", signOut, StoreFault::truncated, {.storeActs = true});
+    const auto tapSignOut = [&] {
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"no toast"_s));
+        WindowsTitleBarCloseButton* close = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (close = terminal().findShown<WindowsTitleBarCloseButton>()) != nullptr; },
+                                         u"the close button"_s));
+        terminal().tap(close, u"the close button"_s);
+        terminal().tapText(t().widgets.accountInfo.logout);
+    };
+    ASSERT_NO_FATAL_FAILURE(tapSignOut());
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the lost sign-out told"_s));
+    terminal().expectNotLoading(u"after the lost sign-out"_s);
+    EXPECT_TRUE(onTheMenu()) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapSignOut());
+    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << shown().toStdString();
+    EXPECT_EQ(store().sent(signOut).size(), 2);
+    terminal().expectSettled(u"on the sign-in page"_s);
+}
+
+// The SMS sign-in of an account without a password, each of its steps
+// with its answer lost after the store took it: the code's sending (told
+// that it may have gone; it has, and the cashier types it), the sign-in
+// (told, the card stays; again: the password card) and the password's
+// saving (told, the card stays; again: the menu).
+KELO_LOSES_ANSWERS(SignInChoice, an_sms_sign_in_whose_answers_are_lost_is_told_at_each_step_and_goes_through,
+                   {"POST", u"api/user/v1/send-message"}, {"POST", u"api/user/v1/login-mobile"},
+                   {"POST", u"api/user/v1/set-password"});
+TEST_F(SignInChoice, an_sms_sign_in_whose_answers_are_lost_is_told_at_each_step_and_goes_through) {
+    const QString mobilePath = u"api/user/v1/login-mobile"_s;
+    const QString passwordSet = u"api/user/v1/set-password"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    LoginCard* card = smsCardOf(kWithoutPassword);
+    ASSERT_NE(card, nullptr) << terminal().route().toStdString() << ": " << shown().toStdString();
+    const auto toldThenGone = [&](const QString& what) {
+        EXPECT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, what)) << what.toStdString();
+        terminal().expectNotLoading(what);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+    };
+
+    injectFault(store(), "POST", u"api/user/v1/send-message"_s, StoreFault::truncated, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(sendCodeAfterCaptcha(card->secondInput()->sendLink()));
+    ASSERT_NO_FATAL_FAILURE(toldThenGone(u"the lost code's sending told"_s));
+
+    injectFault(store(), "POST", mobilePath, StoreFault::truncated, {.storeActs = true});
+    terminal().tap(card->secondInput()->field(), u"the SMS code field"_s);
+    terminal().type(kSmsCode);
+    terminal().tap(card->submitButton(), u"Sign In"_s);
+    ASSERT_NO_FATAL_FAILURE(toldThenGone(u"the lost sign-in told"_s));
+    EXPECT_EQ(terminal().findShown<PwdSetCard>(), nullptr);
+    ASSERT_EQ(terminal().findShown<LoginCard>(), card) << shown().toStdString();
+    terminal().tap(card->submitButton(), u"Sign In again"_s);
+    PwdSetCard* pwd = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (pwd = terminal().findShown<PwdSetCard>()) != nullptr; }, u"the password card"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"on the password card"_s);
+
+    injectFault(store(), "POST", passwordSet, StoreFault::truncated, {.storeActs = true});
+    terminal().tap(pwd->passwordInput()->field(), u"the password"_s);
+    terminal().type(u"kelo2027"_s);
+    terminal().tap(pwd->confirmInput()->field(), u"the confirmation"_s);
+    terminal().type(u"kelo2027"_s);
+    terminal().tap(pwd->saveButton(), u"Save and Sign In"_s);
+    ASSERT_NO_FATAL_FAILURE(toldThenGone(u"the lost save told"_s));
+    ASSERT_EQ(terminal().findShown<PwdSetCard>(), pwd) << "the card stays: " << shown().toStdString();
+    terminal().tap(pwd->saveButton(), u"Save and Sign In again"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTheMenu(); }, u"the menu after the password"_s))
+        << terminal().route().toStdString();
+    terminal().expectNotLoading(u"after the sign-in"_s);
+    EXPECT_EQ(store().sent(u"api/user/v1/send-message"_s).size(), 1);
+    EXPECT_EQ(store().sent(mobilePath).size(), 2);
+    EXPECT_EQ(store().sent(passwordSet).size(), 2);
+}
+
+// A registration the store took whose answer is lost: the cashier is told
+// the outcome is not known and where to look; Register again finds the
+// account there, and its mobile and password sign in to the new store.
+KELO_LOSES_ANSWERS(SignInChoice, a_registration_whose_answer_is_lost_is_told_and_its_account_signs_in,
+                   {"POST", u"api/store/v1/assistant/user/register-user"});
+TEST_F(SignInChoice, a_registration_whose_answer_is_lost_is_told_and_its_account_signs_in) {
+    const QString mobile = u"13866660002"_s;
+    const QString password = u"kelo2027y"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    RegisterCard* reg = openRegistration();
+    ASSERT_NE(reg, nullptr) << terminal().route().toStdString() << ": " << shown().toStdString();
+    terminal().expectNotLoading(u"on the registration card"_s);
+    terminal().tap(reg->storeNameInput()->field(), u"the store name"_s);
+    terminal().type(u"Kelo 茶屋"_s);
+    KeloTreeSelectSheet* sheet = openIndustryPicker(reg);
+    ASSERT_NE(sheet, nullptr);
+    terminal().tap(sheet->secondColumn()->rowAt(0), u"the sub-industry"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !reg->industrySelect()->text().isEmpty(); }, u"the industry chosen"_s));
+    terminal().tap(reg->mobileInput()->field(), u"the mobile"_s);
+    terminal().type(mobile);
+    ASSERT_NO_FATAL_FAILURE(sendCodeAfterCaptcha(reg->smsInput()->sendLink()));
+    terminal().tap(reg->smsInput()->field(), u"the SMS code"_s);
+    terminal().type(kSmsCode);
+    terminal().tap(reg->passwordInput()->field(), u"the password"_s);
+    terminal().type(password);
+    terminal().tap(reg->pact()->acceptBox(), u"the agreement's box"_s);
+
+    injectFault(store(), "POST", kRegisterPath, StoreFault::truncated, {.storeActs = true});
+    terminal().tap(reg->registerButton(), u"Register"_s);
+    const QString unknown = t().account.register_.outcomeUnknown;
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == unknown; }, u"the lost registration told"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the lost registration"_s);
+    ASSERT_EQ(terminal().findShown<RegisterCard>(), reg) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+    terminal().tap(reg->registerButton(), u"Register again"_s);
+    ASSERT_TRUE(terminal().waitText(u"当前账号已存在"_s)) << shown().toStdString();
+    auto* exists = terminal().findShown<UsrExistDialog>();
+    ASSERT_NE(exists, nullptr);
+    terminal().tap(exists->footer()->confirmButton(), u"Sign in with the password"_s);
+    LoginCard* card = loginCard();
+    ASSERT_NE(card, nullptr);
+    terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+    if (card->mobileInput()->text() != mobile) {
+        if (card->mobileInput()->clearButton()->isVisible()) terminal().tap(card->mobileInput()->clearButton(), u"the mobile's clear"_s);
+        terminal().tap(card->mobileInput()->field(), u"the mobile field"_s);
+        terminal().type(mobile);
+    }
+    terminal().tap(card->secondInput()->field(), u"the password field"_s);
+    terminal().type(password);
+    terminal().tap(card->submitButton(), u"Sign In"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return onTheMenu(); }, u"the new store's menu"_s))
+        << terminal().route().toStdString() << ": " << shown().toStdString();
+    terminal().expectNotLoading(u"after the sign-in"_s);
+    EXPECT_EQ(store().sent(kRegisterPath).size(), 2);
+    const Json registered = store().demo().area(u"account"_s)[u"registered"_s];
+    ASSERT_TRUE(registered.isArray());
+    ASSERT_EQ(registered.toArray().size(), 1u) << "registered once";
+    EXPECT_EQ(terminal().preferences()->getInt(u"KELO_STORE_ID"_s).value_or(0), registered.toArray().front()[u"storeId"].toInt());
+}
+
+// The older brand's name saved while the answer is lost after the store
+// took it: the cashier is told, the store information reads the brand
+// again and shows the name it holds (the one sent), and nothing is sent a
+// second time.
+KELO_LOSES_ANSWERS(SignInChoice, a_brand_name_whose_save_answer_is_lost_is_told_and_shown_as_the_store_holds_it,
+                   {"POST", u"api/brand/v1/brand/save-type"});
+TEST_F(SignInChoice, a_brand_name_whose_save_answer_is_lost_is_told_and_shown_as_the_store_holds_it) {
+    const QString save = u"api/brand/v1/brand/save-type"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(olderBrandsStoreInformation());
+    terminal().tapText(u"自营品牌"_s);
+    KeloFormValueEditor* editor = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (editor = visiblePage<KeloFormValueEditor>()) != nullptr; },
+                                     u"the brand name editor"_s));
+    terminal().tap(editor->input(), u"the brand name field"_s);
+    terminal().press(Qt::Key_End);
+    terminal().type(u"2"_s);
+    injectFault(store(), "POST", save, StoreFault::truncated, {.storeActs = true});
+    terminal().tapText(t().common.confirm);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the lost save told"_s));
+    terminal().expectNotLoading(u"after the lost save"_s);
+    EXPECT_EQ(store().demo().area(u"settings")[u"olderStores"][u"2002"][u"brand"][u"brandName"].toString(), u"自营品牌2"_s)
+        << "the store took the save";
+    ASSERT_TRUE(terminal().waitText(u"自营品牌2"_s)) << "the page shows not what the store holds: " << shown().toStdString();
+    EXPECT_EQ(store().sent(save).size(), 1);
+    terminal().expectSettled(u"on the store information"_s);
+}
+
+// The older brand's logo replaced from a picture on the disk, its upload's
+// answer lost after the store took it: the cashier is told, the logo stays
+// as it was (the copy stored is named nowhere) and nothing is saved; the
+// picture chosen again is uploaded and saved as the brand's logo once.
+KELO_LOSES_ANSWERS(SignInChoice, a_brand_logo_whose_upload_answer_is_lost_is_told_and_the_logo_kept,
+                   {"POST", u"api/common/v1/attach/global-upload"});
+TEST_F(SignInChoice, a_brand_logo_whose_upload_answer_is_lost_is_told_and_the_logo_kept) {
+    const QString upload = u"api/common/v1/attach/global-upload"_s;
+    const QString save = u"api/brand/v1/brand/save-type"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(olderBrandsStoreInformation());
+    const auto logo = [&] {
+        return store().demo().area(u"settings")[u"olderStores"][u"2002"][u"brand"][u"brandLogo"].toString();
+    };
+    const QString before = logo();
+    // A picture on the disk, chosen in the file dialog the logo's row opens.
+    const QString file = home() + u"/logo.png"_s;
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(file));
+    const auto chooseThePicture = [&] {
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+                    chooser.stop();
+                    // The file's path typed into its name field, and its Open.
+                    if (auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s)) name->setText(file);
+                    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                }
+        });
+        chooser.start(20);
+        terminal().tap(shownNamed(u"SettingsBrandLogo"_s), u"the brand's logo"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QFileDialog*>(w)) return false;
+            return true;
+        }, u"the file dialog closed"_s));
+    };
+
+    injectFault(store(), "POST", upload, StoreFault::truncated, {.storeActs = true});
+    ASSERT_NO_FATAL_FAILURE(chooseThePicture());
+    ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the lost upload told"_s));
+    terminal().expectNotLoading(u"after the lost upload"_s);
+    EXPECT_EQ(store().sent(upload).size(), 1);
+    EXPECT_TRUE(store().sent(save).isEmpty()) << "a logo saved of an upload whose answer was lost";
+    EXPECT_EQ(logo(), before);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+
+    ASSERT_NO_FATAL_FAILURE(chooseThePicture());
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(save).size() == 1; }, u"the logo saved"_s));
+    terminal().expectNotLoading(u"after the upload"_s);
+    EXPECT_EQ(store().sent(upload).size(), 2);
+    EXPECT_FALSE(logo().isEmpty());
+    EXPECT_NE(logo(), before);
+    EXPECT_EQ(bodyOf(store().sent(save).first())[u"value"].toString(), logo());
+    terminal().expectSettled(u"on the store information"_s);
 }
 
 }  // namespace

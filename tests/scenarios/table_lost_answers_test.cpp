@@ -7,8 +7,10 @@
 //   the next Order that reads it finds the batch and goes on as sent, beside
 //   the other terminal's batch; the tea is cooked once;
 // - dishes the store never heard, then sent by the other terminal's order
-//   with the table's cart: found in that batch, not sent again; dishes whose
-//   send never arrived and that no batch took go once at the next Order;
+//   with the table's cart: that batch holds a dish this terminal never sent,
+//   so it is no proof of this send; the cashier is told, nothing goes, and
+//   takes them out of the bag; dishes whose send never arrived and that no
+//   batch took go once at the next Order;
 // - a cash deposit the store took, while the other terminal's deposit for
 //   the table is refused (an order carries one deposit): the next tap finds
 //   this terminal's deposit and ends as paid, one drawer kick;
@@ -25,8 +27,11 @@
 //   loaded once the Bill ends, without a tap.
 #include "demo_seed.h"
 #include "desk_steps.h"
+#include "lost_answers.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+
+#include <QElapsedTimer>
 
 #include "i18n/translations.h"
 #include "loopback_printer/loopback_printer.h"
@@ -145,6 +150,7 @@ protected:
     }
 };
 
+KELO_LOSES_ANSWERS(TableLostAnswers, dishes_the_store_took_unanswered_and_unread_are_found_at_the_next_read_and_never_sent_again, {"POST", u"api/store/v1/assistant/order/add-desk-order"});
 TEST_F(TableLostAnswers, dishes_the_store_took_unanswered_and_unread_are_found_at_the_next_read_and_never_sent_again) {
     ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
 
@@ -198,7 +204,7 @@ TEST_F(TableLostAnswers, dishes_the_store_took_unanswered_and_unread_are_found_a
     terminal().expectSettled(u"at the end"_s);
 }
 
-TEST_F(TableLostAnswers, dishes_the_store_never_heard_go_with_the_other_terminals_batch_or_once_at_the_next_order) {
+TEST_F(TableLostAnswers, dishes_the_store_never_heard_are_not_proven_by_another_terminals_batch_and_go_once_when_sent) {
     ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
 
     // The send is lost before the store hears it; the order cannot be read.
@@ -214,25 +220,28 @@ TEST_F(TableLostAnswers, dishes_the_store_never_heard_go_with_the_other_terminal
     ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
     ASSERT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s, u"芝士蛋糕 x 1"_s}}));
 
-    // The next Order reads the order: the tea is in that batch, not sent again.
+    // The next Order reads the order: the tea is in that batch, but so is a
+    // dish this terminal never sent: another terminal's batch, no proof of
+    // this send. Told so, nothing sent; the bag stays for the cashier, who
+    // takes the tea out, it being in the kitchen.
     *readsFail = false;
     ASSERT_TRUE(terminal().waitUntil([&] { return !held()->deskOrderAdding; }, u"the send's hold over"_s));
     terminal().tapText(u"下单"_s);
-    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << shown().toStdString();
-    terminal().expectNotLoading(u"on A01's screen"_s);
+    ASSERT_NO_FATAL_FAILURE(toldThenClosed(t().desk.detail.feedback.addFoundOthers, u"the tea in another's batch"_s));
+    terminal().expectNotLoading(u"after the read"_s);
+    EXPECT_EQ(terminal().route(), kMenu) << "another terminal's batch read as this send's";
     EXPECT_EQ(sentHere(kLostAddOrder), 1);
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
     EXPECT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s, u"芝士蛋糕 x 1"_s}}));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !held()->deskOrderAdding; }, u"the read's hold over"_s));
+    terminal().tapText(u"清空"_s);
+    terminal().closeDialog(u"确定清空购物车吗？"_s, u"清空"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().isEmpty(); }, u"the bag emptied"_s));
     EXPECT_TRUE(cartAtStore().isEmpty());
 
     // A jasmine milk green whose send is lost before the store, the order
     // unread again; nobody sends the table's cart meanwhile. The next Order
     // reads no batch of it and sends it: once, the table's cart not doubled.
-    ASSERT_TRUE(terminal().waitUntil([&] { return shownOnTheTableScreen(terminal(), u"deskAddDish"_s) != nullptr; },
-                                     u"the table's Order button"_s))
-        << shown().toStdString();
-    terminal().tap(shownOnTheTableScreen(terminal(), u"deskAddDish"_s), u"the table's Order"_s);
-    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the menu serving A01 again"_s);
     terminal().tapGoods(u"茉莉奶绿"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines() == QStringList{u"茉莉奶绿 |  | x 1"_s}; },
                                      u"the milk green in the bag"_s))
@@ -253,6 +262,7 @@ TEST_F(TableLostAnswers, dishes_the_store_never_heard_go_with_the_other_terminal
     terminal().expectSettled(u"at the end"_s);
 }
 
+KELO_LOSES_ANSWERS(TableLostAnswers, dishes_lost_and_unread_are_judged_by_what_was_sent_not_by_the_bag_changed_since, {"POST", u"api/store/v1/assistant/order/add-desk-order"});
 TEST_F(TableLostAnswers, dishes_lost_and_unread_are_judged_by_what_was_sent_not_by_the_bag_changed_since) {
     ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
 
@@ -300,6 +310,65 @@ TEST_F(TableLostAnswers, dishes_never_heard_are_not_found_in_another_terminals_b
     EXPECT_EQ(terminal().route(), kMenu) << "the other terminal's tea read as this one's";
     EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s});
     EXPECT_EQ(batchesAtStore().size(), 1);
+}
+
+// A table's reload that fails keeps the order it held, so the batches it
+// held stay "before" a send: a second round of the very dish of the first,
+// lost before the store heard it, is not read as taken by the first round's
+// batch (today it was, and went from the bag uncooked). The table's screen
+// the first round ends on, under the menu its opening showed, hears the
+// store's pushes again (today they went to the closed menu, unheard).
+TEST_F(TableLostAnswers, a_second_round_lost_after_a_failed_reload_is_not_read_as_taken_by_the_first_rounds_batch) {
+    ASSERT_NO_FATAL_FAILURE(teaOnTheHallTablesMenu());
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] { return held()->state().addGoodsOrder.size() == 1 && !held()->isLoading(); },
+                                     u"A01 with its first round"_s));
+    terminal().expectNotLoading(u"on A01's screen"_s);
+
+    // The other terminal sends a cheesecake, once this terminal's own round
+    // is no longer fresh (the store's push of a terminal's own change is let
+    // pass for a few seconds); the reload its push asks for fails.
+    QElapsedTimer sinceRound;
+    sinceRound.start();
+    ASSERT_TRUE(terminal().waitUntil([&] { return sinceRound.elapsed() > 3500; }, u"the own round no longer fresh"_s));
+    auto readsFail = std::make_shared<bool>(true);
+    failReadsWhile(readsFail);
+    const qsizetype reads = sentHere(kLostDeskOrder);
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 13, 130, 22));
+    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+    ASSERT_TRUE(terminal().waitUntil([&] { return sentHere(kLostDeskOrder) > reads && !held()->isLoading(); },
+                                     u"the reload failed"_s));
+    if (terminal().waitText(t().desk.statusUpdater.tips.newOrder, std::chrono::seconds(3)))
+        terminal().closeDialog(t().desk.statusUpdater.tips.newOrder, t().desk.statusUpdater.confirm);
+    EXPECT_EQ(held()->state().addGoodsOrder.size(), 1) << "the first round gone from the held order";
+    *readsFail = false;
+
+    // A second tea, its send lost before the store heard it: the order read
+    // shows the first round's tea (held before) and the cheesecake; no new
+    // batch of this tea, so it was not taken: the bag keeps it.
+    ASSERT_TRUE(terminal().waitUntil([&] { return shownOnTheTableScreen(terminal(), u"deskAddDish"_s) != nullptr; },
+                                     u"the table's Order button"_s));
+    terminal().tap(shownOnTheTableScreen(terminal(), u"deskAddDish"_s), u"the table's Order"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the menu serving A01 again"_s);
+    ASSERT_NO_FATAL_FAILURE(teaInTheBag());
+    injectFault(store(), "POST", kLostAddOrder, StoreFault::dropped);
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return sentHere(kLostAddOrder) == 2 && !held()->deskOrderAdding; },
+                                     u"the second round settled"_s));
+    terminal().expectNotLoading(u"after the lost round"_s);
+    EXPECT_EQ(terminal().route(), kMenu) << "the first round's batch read as the second's";
+    EXPECT_EQ(terminal().bagLines(), QStringList{u"珍珠奶茶 |  | x 1"_s}) << "the uncooked tea gone from the bag";
+    EXPECT_NE(terminal().toast(), t().desk.detail.feedback.addFoundTaken);
+    EXPECT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s}, {u"芝士蛋糕 x 1"_s}}));
+
+    // Sent again: once, the second tea cooked.
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << shown().toStdString();
+    EXPECT_EQ(batchesAtStore(), (QList<QStringList>{{u"珍珠奶茶 x 1"_s}, {u"芝士蛋糕 x 1"_s}, {u"珍珠奶茶 x 1"_s}}));
+    EXPECT_EQ(sentHere(kLostAddOrder), 3);
+    terminal().expectSettled(u"on A01's screen"_s);
 }
 
 class TableLostDeposits : public TableLostAnswers {
@@ -567,6 +636,7 @@ TEST_F(TableLostDeposits, a_cash_deposit_never_heard_while_another_terminal_took
     ASSERT_NO_FATAL_FAILURE(leaveThePayMethods(pay));
 }
 
+KELO_LOSES_ANSWERS(TableLostDeposits, a_cash_deposit_lost_and_found_like_one_at_the_store_is_told_unknown_with_no_failure, {"POST", u"api/store/v1/deposit/submit"});
 TEST_F(TableLostDeposits, a_cash_deposit_lost_and_found_like_one_at_the_store_is_told_unknown_with_no_failure) {
     DeskDepositSettlementDialog* pay = depositOfFifty();
     ASSERT_TRUE(pay) << shown().toStdString();
@@ -584,6 +654,7 @@ TEST_F(TableLostDeposits, a_cash_deposit_lost_and_found_like_one_at_the_store_is
     ASSERT_NO_FATAL_FAILURE(leaveThePayMethods(pay));
 }
 
+KELO_LOSES_ANSWERS(TableLostDeposits, a_scanned_deposit_whose_pay_answer_is_lost_is_polled_by_its_own_order_and_paid_once, {"POST", u"api/store/v1/deposit/pay"});
 TEST_F(TableLostDeposits, a_scanned_deposit_whose_pay_answer_is_lost_is_polled_by_its_own_order_and_paid_once) {
     DeskDepositSettlementDialog* pay = depositOfFifty();
     ASSERT_TRUE(pay) << shown().toStdString();

@@ -4,15 +4,20 @@
 // take out of it only what it put there: another terminal's dishes, added
 // over HTTP as that terminal adds them, are never emptied away. A send the store refuses, or one whose connection drops,
 // leaves the other terminal's dish and this terminal's bag as they were, and
-// the cashier is told; a send the store took but whose answer was lost is
-// found in the table's order: the table's cart went to the kitchen once,
-// this terminal's dish not twice.
+// the cashier is told; a send the store took but whose answer was lost,
+// its batch holding the other terminal's dishes too, is no proof of this
+// send (another terminal's send of the table's cart makes the same batch):
+// the cashier is told, and the table's cart went to the kitchen once, this
+// terminal's dish not twice.
 // The table's Checkout later leaves a dish the other terminal added meanwhile
 // in the table's cart, and the bill is the order's as the store keeps it.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
+
+#include "i18n/translations.h"
+#include "pages/checkstand/menu/components/bag/desk_headers.h"
 
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
@@ -127,15 +132,29 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     EXPECT_TRUE(tableOrderAtStore().isEmpty());
 
     // Sent a third time: the store takes the table's cart to the kitchen,
-    // and its answer is lost. The terminal finds its tea in the table's
-    // order and goes on as sent: the tea is cooked once, never sent again.
+    // and its answer is lost. The batch holds the other terminal's dishes
+    // beside this terminal's tea, as the other terminal's send of the
+    // table's cart would have made it: no proof of this send. The cashier is
+    // told and nothing goes again; the tea is in the kitchen once, and the
+    // cashier goes back to the table's screen.
     injectFault(store(), "POST", kSharedDeskOrderAdd, StoreFault::dropped, {.storeActs = true});
     terminal().tapText(u"下单"_s);
-    if (!terminal().waitRoute(kDeskDetail)) terminal().failWithScreenshot(u"menu_kept"_s, u"the send did not go"_s);
-    ASSERT_EQ(terminal().route(), kDeskDetail) << cartCalls().toStdString() << Json::write(tableAtStore()[u"order"][u"addGoodsOrder"]).toStdString();
-    terminal().expectNotLoading(u"on A01's screen"_s);
+    const QString others = t().desk.detail.feedback.addFoundOthers;
+    ASSERT_TRUE(terminal().waitText(others)) << shown().toStdString() << cartCalls().toStdString();
+    terminal().closeDialog(others, u"确定"_s);
+    terminal().expectNotLoading(u"after the lost send"_s);
+    EXPECT_EQ(terminal().route(), kMenu) << "another terminal's send taken as this one";
     ASSERT_EQ(store().sent(kSharedDeskOrderAdd).size(), 3);
     EXPECT_EQ(tableOrderAtStore(), (QStringList{u"珍珠奶茶 x 2"_s, u"茉莉奶绿 x 1"_s}));
+    EXPECT_TRUE(tableCartAtStore().isEmpty()) << tableCartAtStore().join(u", ").toStdString();
+    DeskDetailRepository* held = terminal().scope()->read(deskDetailRepositoryProvider);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !held->deskOrderAdding; }, u"the send's hold over"_s));
+    DeskNoInfo* header = waitShownOf<DeskNoInfo>(terminal(), u"the menu's table header"_s);
+    ASSERT_TRUE(header);
+    terminal().tap(header->backButton(), u"the menu's Back"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on A01's screen"_s);
+    EXPECT_EQ(store().sent(kSharedDeskOrderAdd).size(), 3) << "the tea sent again";
     EXPECT_TRUE(tableCartAtStore().isEmpty()) << tableCartAtStore().join(u", ").toStdString();
     EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty());
     // The table's screen shows the order as the store keeps it: the two teas

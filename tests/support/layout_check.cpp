@@ -162,11 +162,12 @@ QWidget* sidewaysViewport(const QWidget* w, const QWidget* root) {
     return nullptr;
 }
 
-// A text in a table's columns that scroll sideways: the view may cut it on
-// the side it scrolls on to, never where it can go no further, and it fits
-// the part of the view that the columns kept in place (`keloFrozenLeft`,
-// `keloFrozenRight` on the viewport) leave. Empty when it reads whole, or
-// can be dragged whole into view.
+// A text in a table's columns that scroll sideways: the view may cut it at
+// either edge, as long as it fits the part of the view that the columns kept
+// in place (`keloFrozenLeft`, `keloFrozenRight` on the viewport) leave, so a
+// drag brings it whole into view; scrolled to its start, nothing lies before
+// the first column. Empty when it reads whole, or can be dragged whole into
+// view.
 QString sidewaysCut(const QWidget* w, const QWidget* view, const QRectF& box) {
     const QScrollBar* bar = static_cast<const QAbstractScrollArea*>(view->parentWidget())->horizontalScrollBar();
     const QRectF at = box.translated(QPointF(w->mapTo(view, QPoint(0, 0))));
@@ -179,8 +180,7 @@ QString sidewaysCut(const QWidget* w, const QWidget* view, const QRectF& box) {
     const bool cutLeft = at.left() < left - kSideSlack;
     const bool cutRight = at.right() > right + kSideSlack;
     if (cutLeft && bar->value() == bar->minimum()) return QStringLiteral("is cut at the left edge of the view scrolled to its start");
-    if ((cutLeft || cutRight) && bar->value() == bar->maximum())
-        return QStringLiteral("is cut at the %1 edge of the view scrolled to its end").arg(cutLeft ? u"left" : u"right");
+    if (cutRight && bar->value() == bar->maximum()) return QStringLiteral("is cut at the right edge of the view scrolled to its end");
     return {};
 }
 

@@ -18,10 +18,10 @@
 // viewport itself may cut what is scrolled half out of view. A table's
 // columns that scroll sideways (a viewport that tells the widths of the
 // columns kept in place at its edges, `keloFrozenLeft` and `keloFrozenRight`
-// in pixels, whose inner edges count as the view's) are cut only on the side
-// they scroll on to: never where they can go no further (the left edge at
-// the start, either edge at the end), and none shows a text wider than the
-// view between the frozen ones.
+// in pixels, whose inner edges count as the view's) may be cut at either
+// edge, a drag bringing them whole into view, but never beyond their first
+// or last column (the left edge at the start, the right one at the end), and
+// none shows a text wider than the view between the frozen ones.
 #include <QRect>
 #include <QString>
 #include <QStringList>

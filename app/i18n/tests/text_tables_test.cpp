@@ -111,10 +111,8 @@ constexpr Departure kDepartures[] = {
     {u"finance.timespan.chart.timeBucketLabel", false, u"时段"},
     {u"goods.settingsPage.switchOff", true, u"Off"},
     {u"goods.bookingStock.turnOff", true, u"Off"},
-    {u"onAccount.personEditor.close", true, u"Off"},
     {u"goods.shared.dialogs.confirmTakeOffCount", true, u"Take {count} item(s) off sale?"},
     {u"goods.shared.dialogs.confirmPutOnCount", true, u"Put {count} item(s) on sale?"},
-    {u"onAccount.personDetails.repaymentAction", true, u"Repayment Details"},
     {u"settings.printer.list.disable", true, u"Disable"},
     {u"widgets.menu.items.expiryLabel", true, u"Expiry Label"},
 };

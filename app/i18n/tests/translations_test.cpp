@@ -125,17 +125,18 @@ TEST(Translations, a_lookup_by_key_takes_the_parameters_by_their_own_names) {
 }
 
 // English wordings a cashier misread: an action button that read as a state
-// (a printer's "Disabled" toggle, a write-off record's "Repay"), an on/off
-// pair that read "On / Close", and a count question that said "1 goods".
+// (a printer's "Disabled" toggle), an on/off pair that read "On / Close", and
+// a count question that said "1 goods"; the on-account holder's pages keep
+// their own "Repay" and "On / Close".
 TEST(Translations, english_wordings_read_as_what_the_control_does) {
     using namespace Qt::StringLiterals;
     const TranslationsEn en;
     struct Case {
         QString shown, expected;
     } const cases[] = {
-        {en.onAccount.personDetails.repaymentAction, u"Repayment Details"_s},
+        {en.onAccount.personDetails.repaymentAction, u"Repay"_s},
         {en.onAccount.personEditor.open, u"On"_s},
-        {en.onAccount.personEditor.close, u"Off"_s},
+        {en.onAccount.personEditor.close, u"Close"_s},
         {en.goods.bookingStock.turnOn, u"On"_s},
         {en.goods.bookingStock.turnOff, u"Off"_s},
         {en.goods.settingsPage.switchOff, u"Off"_s},

@@ -106,25 +106,25 @@ Future<AccountNotifier::LoginAnswer> AccountNotifier::loginSubmit(const QString&
 
     const LoginMethod method = loginMethod_;
     const QString mobile = mobile_;
-    Future<Result<LoginRespInterface>> call =
+    Future<ApiOutcome<LoginRespInterface>> call =
         method == LoginMethod::password
             ? api.accountLogin(AccountApi::passwordLoginBody(mobile, password_, captchaId, captchaCode))
             : api.accountLoginBySms(Json::object({{"mobile", mobile}, {"viCode", viCode_}}));
     Promise<LoginAnswer> done;
-    call.then(this, [this, done, method, mobile](const Result<LoginRespInterface>& r) {
+    call.then(this, [this, done, method, mobile](const ApiOutcome<LoginRespInterface>& r) {
         if (Navigator* nav = Global::navigator()) nav->hideLoading();
         submitting_ = false;
-        if (!r) {
-            // No body, or one the reader refuses: the client has shown
-            // nothing, so the cashier must learn that the sign-in failed.
-            accountToast(t().feedback.unknownError);
-        } else if (r->code == 0) {
+        if (const Unknown* lost = r.unknown()) {
+            // No answer, or one the reader refuses: the session it may have
+            // opened is never used; the cashier hears why and signs in again.
+            accountToast(lost->answerUnread ? t().feedback.unknownError : lost->told);
+        } else if (const LoginRespInterface* a = r.taken()) {
             // Granted: what the answer holds is kept, an answer without data
             // as an empty token that expires and refreshes at -1; the
             // back-end's next answers say whether it signs the cashier in.
             LoginInfoModel info;
-            if (r->data) {
-                info = *r->data;
+            if (a->data) {
+                info = *a->data;
             } else {
                 info.accessExpire = -1;
                 info.refreshAfter = -1;
@@ -149,9 +149,10 @@ Future<bool> AccountNotifier::brandListGet(bool isReset) {
     brandLoading_ = true;
     Promise<bool> done;
     api.brandListGet({{"page", brandPage_}, {"pageSize", brandPageSize}})
-        .then(this, [this, done](const Result<BrandListInterface>& r) {
+        .then(this, [this, done](const ApiOutcome<BrandListInterface>& outcome) {
             brandLoading_ = false;
-            if (!r || r->code != 0) {
+            const BrandListInterface* r = outcome.taken();
+            if (!r) {
                 emit changed();
                 done.resolve(false);
                 return;
@@ -187,7 +188,7 @@ Future<bool> AccountNotifier::loadStores(qint64 brandId, int page) {
     storeLoading_ = true;
     Promise<bool> done;
     api.storeListGet({{"page", page}, {"pageSize", storePageSize}, {"brandId", brandId}})
-        .then(this, [this, done, brandId, page](const Result<StoreListInterface>& r) {
+        .then(this, [this, done, brandId, page](const ApiOutcome<StoreListInterface>& outcome) {
             storeLoading_ = false;
             if (brandId != brandId_) {
                 // Another brand was chosen meanwhile: its stores, not these.
@@ -195,7 +196,8 @@ Future<bool> AccountNotifier::loadStores(qint64 brandId, int page) {
                 else done.resolve(false);
                 return;
             }
-            if (!r || r->code != 0) {
+            const StoreListInterface* r = outcome.taken();
+            if (!r) {
                 emit changed();
                 done.resolve(false);
                 return;
@@ -238,11 +240,11 @@ void AccountNotifier::brandOrStoreChoose(const QString& kind, const BrandOrStore
     emit changed();
 }
 
-Future<Result<BaseApiModelEx<StoreCreateInfoInitResp>>> AccountNotifier::handleCreateInfoGet() {
-    using Answer = Result<BaseApiModelEx<StoreCreateInfoInitResp>>;
+Future<ApiOutcome<BaseApiModelEx<StoreCreateInfoInitResp>>> AccountNotifier::handleCreateInfoGet() {
+    using Answer = ApiOutcome<BaseApiModelEx<StoreCreateInfoInitResp>>;
     Promise<Answer> done;
     api.createInfoInit().then(this, [this, done](const Answer& r) {
-        if (r && r->code == 0 && r->data) industryOptions_ = industryOptionsOf(r->data->industryList);
+        if (const auto* a = r.taken(); a && a->data) industryOptions_ = industryOptionsOf(a->data->industryList);
         done.resolve(r);
     });
     return done.future();
@@ -267,15 +269,18 @@ Future<AccountNotifier::RegisterAnswer> AccountNotifier::handleNewUsrRegister() 
     registering_ = true;
     emit changed();
 
-    using Answer = Result<BaseApiModelEx<UsrRegisterResp>>;
+    using Answer = ApiOutcome<BaseApiModelEx<UsrRegisterResp>>;
     const QString mobile = req.mobile;
     Promise<RegisterAnswer> done;
     api.newUsrRegister(req).then(this, [this, done, mobile](const Answer& r) {
         registering_ = false;
-        if (!r) {
-            accountToast(t().feedback.dataParseFailed(r.error().message));
-        } else if (registrationGranted(*r)) {
-            const UsrRegisterResp& info = *r->data;
+        const BaseApiModelEx<UsrRegisterResp>* a = r.taken();
+        if (r.unknown()) {
+            // The account may exist now: a second try is refused as an
+            // existing one, and signing in with the mobile tells.
+            accountToast(t().account.register_.outcomeUnknown);
+        } else if (a && registrationGranted(*a)) {
+            const UsrRegisterResp& info = *a->data;
             setPrefInt(AccountPrefs::brandId, info.brandId);
             setPrefInt(AccountPrefs::brandVersion, 1);
             saveToken(info.accessToken, info.accessExpire, info.refreshAfter, mobile);
@@ -283,12 +288,12 @@ Future<AccountNotifier::RegisterAnswer> AccountNotifier::handleNewUsrRegister() 
             storeId_ = info.storeId;
             brandId_ = info.brandId;
             emit signedIn();
-        } else if (r->code == 0) {
+        } else if (a) {
             // Without its record there is no store to enter and no sign-in to save.
             qCWarning(lcAccount) << "registration answer without data";
             accountToast(t().feedback.unknownError);
-        } else if (r->code != AccountApi::kAccountExistsCode) {
-            accountToast(r->msg);
+        } else if (const Refusal* refused = r.refusal(); refused->code != AccountApi::kAccountExistsCode) {
+            accountToast(refused->message);
         }
         emit changed();
         done.resolve(RegisterAnswer(r));
@@ -300,7 +305,7 @@ bool AccountNotifier::registrationGranted(const BaseApiModelEx<UsrRegisterResp>&
     return answer.code == 0 && answer.data;
 }
 
-Future<Result<LoginConflictCheckRes>> AccountNotifier::loginConflictCheck() {
+Future<ApiOutcome<LoginConflictCheckRes>> AccountNotifier::loginConflictCheck() {
     return api.loginConflictCheck({{"storeId", storeId_}});
 }
 
@@ -311,9 +316,12 @@ Future<bool> AccountNotifier::passwordSet(const QString& password, const QString
     submitting_ = true;
     Promise<bool> done;
     api.accountPwdSet(Json::object({{"password", password}, {"confirmPassword", confirmPassword}}))
-        .then(this, [this, done](const Result<BaseApiModel>& r) {
+        .then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
             submitting_ = false;
-            const bool ok = r && r->code == 0;
+            const bool ok = r.taken() != nullptr;
+            // Setting it again sets the same: the cashier hears that it is not
+            // known, and taps again.
+            if (r.unknown()) accountToast(t().account.pwdSet.outcomeUnknown);
             if (ok) brandListGet(true);
             emit changed();
             done.resolve(ok);

@@ -57,8 +57,8 @@ public:
     // Nothing when no request was made (incomplete or invalid input, or one
     // already in flight); otherwise the answer, or the error of an answer
     // that could not be read.
-    using LoginAnswer = std::optional<Result<LoginRespInterface>>;
-    using RegisterAnswer = std::optional<Result<BaseApiModelEx<UsrRegisterResp>>>;
+    using LoginAnswer = std::optional<ApiOutcome<LoginRespInterface>>;
+    using RegisterAnswer = std::optional<ApiOutcome<BaseApiModelEx<UsrRegisterResp>>>;
 
     // `prefs` is not owned and must outlive the notifier.
     explicit AccountNotifier(PreferenceStore* prefs, QObject* parent = nullptr);
@@ -125,14 +125,14 @@ public:
     // "brand": remembers and saves the brand and loads its stores; any other
     // kind: remembers the store (saved by cacheStoreId()).
     void brandOrStoreChoose(const QString& kind, const BrandOrStoreListItem& item);
-    Future<Result<BaseApiModelEx<StoreCreateInfoInitResp>>> handleCreateInfoGet();
+    Future<ApiOutcome<BaseApiModelEx<StoreCreateInfoInitResp>>> handleCreateInfoGet();
     // Checks the form (the first failure is a toast and sends nothing), then
     // registers; one registration at a time.
     Future<RegisterAnswer> handleNewUsrRegister();
     // The registration was answered with code 0 and its record (whose sign-in
     // was saved as it came): the new store is entered.
     static bool registrationGranted(const BaseApiModelEx<UsrRegisterResp>& answer);
-    Future<Result<LoginConflictCheckRes>> loginConflictCheck();
+    Future<ApiOutcome<LoginConflictCheckRes>> loginConflictCheck();
     void cacheStoreId();
     // One at a time, also with a running sign-in. The future tells whether
     // the back-end took the password.

@@ -9,9 +9,10 @@ Future<bool> GraphicalCodeRepRq::fetch() {
     busy_ = true;
     emit changed();
     Promise<bool> done;
-    api_.graphicalCodeGet().then(this, [this, done](const Result<BaseApiModelEx<GetCaptchaResp>>& r) {
+    api_.graphicalCodeGet().then(this, [this, done](const ApiOutcome<BaseApiModelEx<GetCaptchaResp>>& outcome) {
         busy_ = false;
-        const bool ok = r && r->code == 0 && r->data;
+        const BaseApiModelEx<GetCaptchaResp>* r = outcome.taken();
+        const bool ok = r && r->data;
         if (ok) {
             typedCode_.clear();
             ++refreshCount_;

@@ -39,7 +39,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace kelo {
 
@@ -49,8 +48,9 @@ namespace {
 
 const QString kRoute = u"/expiry-label"_s;
 // What the category (160) and print (320) panels leave of the 1024 design
-// width. The columns' widths (642 in all) are shares of it: every column,
-// the shelf life last, shows whole.
+// width. The columns keep their own widths: wider in all (English), the
+// table scrolls sideways to the last of them; narrower (the add-ons), the
+// rest of the panel stays blank.
 constexpr qreal kTableWidth = 1024 - 160 - 320 - 2;
 constexpr qreal kTickColumn = 52;
 
@@ -451,17 +451,6 @@ void ExpiryLabelPage::makeTable(TypeTable& into, bool forGoods) {
                     .cellBuilder = [](const KeloTableRow& r, int) {
                         return cellText(r[u"shelfLife"_s].toString(), r[u"shelfLifeMuted"_s].toBool());
                     }});
-    // The tick keeps its width; the others share what is left, the last
-    // taking what rounding leaves.
-    qreal given = 0;
-    for (qsizetype i = 1; i < columns.size(); ++i) given += columns[i].width;
-    qreal left = kTableWidth - kTickColumn;
-    const qreal scale = left / given;
-    for (qsizetype i = 1; i < columns.size(); ++i) {
-        const bool last = i + 1 == columns.size();
-        columns[i].width = last ? left : std::floor(columns[i].width * scale);
-        left -= columns[i].width;
-    }
     into.rows = new KeloTableModel(this);
     auto* table = new KeloTable({.columns = columns, .data = into.rows, .rowKey = u"id"_s, .headerHeight = 38,
                                  .headerColor = KeloColor::softFill, .headerTextColor = KeloColor::text,

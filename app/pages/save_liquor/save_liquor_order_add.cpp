@@ -196,22 +196,22 @@ void SaveLiquorOrderAdd::buildForm() {
             }
     };
     const auto keep = [](QWidget*, const KeloTableRow&, int) { return true; };
-    // 892 under the form's labels: the name, the variant and the quantity
-    // give 20 each of their 252, 140 and 160, so that Delete shows whole.
+    // 892 under the form's labels: the columns (952 in all) scroll sideways
+    // under the name, so Delete is reached whole at the end of the drag.
     QList<KeloTableColumn> columns = {
-        {.key = u"goodsName"_s, .width = 232, .title = c.goodsName,
+        {.key = u"goodsName"_s, .width = 252, .title = c.goodsName,
          .cellBuilder = [lineOf](const KeloTableRow& r, int) {
              const SaveLiquorOrderGoods g = lineOf(r);
              return saveLiquorGoodsCell(g.goodsImage, g.goodsName);
          },
          .cellUpdater = keep},
-        {.key = u"optionName"_s, .width = 120, .title = c.spec,
+        {.key = u"optionName"_s, .width = 140, .title = c.spec,
          .cellBuilder = [lineOf](const KeloTableRow& r, int) {
              const SaveLiquorOrderGoods g = lineOf(r);
              return saveLiquorTextCell(g.optionId < 1 ? u"-"_s : g.optionName);
          },
          .cellUpdater = keep},
-        {.key = u"num"_s, .width = 140, .title = c.qty,
+        {.key = u"num"_s, .width = 160, .title = c.qty,
          .cellBuilder = [lineOf, edit](const KeloTableRow& r, int) -> QWidget* {
              const SaveLiquorOrderGoods g = lineOf(r);
              const QString key = r[u"key"_s].toString();
@@ -396,9 +396,10 @@ void SaveLiquorOrderAdd::handleGoodsListGet(const QStringList& keys) {
     query.isSaveLiquor = 1;
     const int ask = ++goodsAsk_;
     QPointer<SaveLiquorOrderAdd> self(this);
-    store_goods::StoreGoodsApi().specListGet(query).then(this, [self, ask](const auto& r) {
+    store_goods::StoreGoodsApi().specListGet(query).then(this, [self, ask](const auto& outcome) {
         // A later choice of goods is the one the lines follow.
-        if (!self || ask != self->goodsAsk_ || !self->req_ || !r || r->code != 0 || !r->data) return;
+        const auto* r = outcome.taken();
+        if (!self || ask != self->goodsAsk_ || !self->req_ || !r || !r->data) return;
         const QList<SaveLiquorOrderGoods> old = self->req_->state().goodsData;
         const qint64 defaultSell = self->scope_->read(saveLiquorGetSettingProvider)->state().defaultSell;
         QList<SaveLiquorOrderGoods> lines;
@@ -604,6 +605,15 @@ void SaveLiquorPickerDialog::confirm() {
     saveLiquorClosePage(this, 1);
 }
 
+Future<QList<SaveLiquorPickerDialog::Tab>> saveLiquorCabinetListRp(qint64 storeId) {
+    return SaveLiquorApi().cabinetListGet(storeId).map([](const auto& r) {
+        QList<SaveLiquorPickerDialog::Tab> tabs;
+        if (const auto* a = r.taken(); a && a->data && a->data->list)
+            for (const SaveLiquorCabinetListItem& c : *a->data->list) tabs.append({c.id, c.name});
+        return tabs;
+    });
+}
+
 SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
     const auto& tr = t().saveLiquor.dialogs.cabinetSelector;
     QPointer<SaveLiquorOrderSaveReq> holder(req);
@@ -615,14 +625,7 @@ SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
          .heading = tr.cabinetNo,
          .selectedId = req->state().cabinetNumberId.value_or(0),
          .selectedText = req->cabinetText,
-         .tabs = [storeId] {
-             return SaveLiquorApi().cabinetListGet(storeId).map([](const auto& r) {
-                 QList<Tab> tabs;
-                 if (const auto* a = r.taken(); a && a->data && a->data->list)
-                     for (const SaveLiquorCabinetListItem& c : *a->data->list) tabs.append({c.id, c.name});
-                 return tabs;
-             });
-         },
+         .tabs = [storeId] { return saveLiquorCabinetListRp(storeId); },
          .ownTabs = {Tab{0, t().common.all}},
          .entries = [storeId](qint64 cabinetId) {
              return SaveLiquorApi().cabinetNumberListGet(storeId, cabinetId).map([](const auto& r) {
@@ -638,35 +641,39 @@ SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req) {
          }});
 }
 
+Future<QList<SaveLiquorPickerDialog::Tab>> deskAreaListRp() {
+    return DeskConsoleApi().deskAreaForConsole().map([](const auto& r) {
+        QList<SaveLiquorPickerDialog::Tab> tabs;
+        if (const auto* answer = r.taken(); answer && answer->data)
+            for (const AssistantAreaItem& a : answer->data->areaList)
+                tabs.append({a.id, (a.floorName >= 1 ? t().saveLiquor.add.floorWithDivider(a.floorName) : QString()) + a.name});
+        return tabs;
+    });
+}
+
+Future<QList<SaveLiquorPickerDialog::Entry>> deskListResp(qint64 areaId) {
+    // Every table of the area whatever its state, by no name.
+    return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {
+        QList<SaveLiquorPickerDialog::Entry> list;
+        if (const auto* answer = r.taken(); answer && answer->data)
+            for (const AssistantDeskItem& d : answer->data->list)
+                list.append({d.id, d.title, saveLiquorDeskText(d.floorName, d.name, d.title)});
+        return list;
+    });
+}
+
 SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req) {
     const auto& tr = t().saveLiquor.dialogs.deskSelector;
     QPointer<SaveLiquorOrderSaveReq> holder(req);
     using Tab = SaveLiquorPickerDialog::Tab;
-    using Entry = SaveLiquorPickerDialog::Entry;
     return new SaveLiquorPickerDialog(
         {.title = tr.title,
          .heading = tr.deskNo,
          .selectedId = req->state().deskId.value_or(0),
          .selectedText = req->deskText,
-         .tabs = [] {
-             return DeskConsoleApi().deskAreaForConsole().map([](const auto& r) {
-                 QList<Tab> tabs;
-                 if (r && r->code == 0 && r->data)
-                     for (const AssistantAreaItem& a : r->data->areaList)
-                         tabs.append({a.id, (a.floorName >= 1 ? t().saveLiquor.add.floorWithDivider(a.floorName) : QString()) + a.name});
-                 return tabs;
-             });
-         },
+         .tabs = [] { return deskAreaListRp(); },
          .ownTabs = {Tab{-1, t().common.all}, Tab{0, t().desk.common.unassignedArea}},
-         .entries = [](qint64 areaId) {
-             return DeskConsoleApi().deskListForConsole({.areaId = areaId, .name = QString(), .state = -1}).map([](const auto& r) {
-                 QList<Entry> list;
-                 if (r && r->code == 0 && r->data)
-                     for (const AssistantDeskItem& d : r->data->list)
-                         list.append({d.id, d.title, saveLiquorDeskText(d.floorName, d.name, d.title)});
-                 return list;
-             });
-         },
+         .entries = [](qint64 areaId) { return deskListResp(areaId); },
          .onConfirm = [holder](qint64 id, const QString& text) {
              if (holder) holder->setDesk(id, text);
          }});

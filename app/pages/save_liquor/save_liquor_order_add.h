@@ -118,6 +118,17 @@ private:
     KeloKeyedChildren* entryKeys_;
 };
 
+// The store's cabinets as the cabinet picker's tabs, after its all-cabinets tab.
+Future<QList<SaveLiquorPickerDialog::Tab>> saveLiquorCabinetListRp(qint64 storeId);
+
+// The store's areas as the table picker's tabs, after its all-areas and
+// no-area tabs; a floor above the ground is named before the area.
+Future<QList<SaveLiquorPickerDialog::Tab>> deskAreaListRp();
+
+// The tables of an area (-1 all, 0 those without one) as the table picker's
+// entries, written into the request as floor, area and table.
+Future<QList<SaveLiquorPickerDialog::Entry>> deskListResp(qint64 areaId);
+
 SaveLiquorPickerDialog* CabinetSelectorDialog(SaveLiquorOrderSaveReq* req);
 SaveLiquorPickerDialog* SaveLiquorDeskSelectorDialog(SaveLiquorOrderSaveReq* req);
 

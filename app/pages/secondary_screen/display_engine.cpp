@@ -34,7 +34,7 @@ void DisplayEngine::resizeEvent(QResizeEvent* event) {
     if (app_) app_->setGeometry(rect());
 }
 
-void buildDisplayEngine(DualviewEngineRegistry* registry) {
+void buildDisplayEngine(EngineRegistry* registry) {
     dualview::Registrar* registrar = DualviewEngineRegistryGetRegistrar(registry, dualview::kPluginName);
     if (!registrar || !registrar->view) return;
     // A registrant registers every plugin of the host on the engine; the

@@ -8,7 +8,7 @@
 // display.
 #include <QWidget>
 
-struct DualviewEngineRegistry;
+struct EngineRegistry;
 
 namespace dualview {
 class Messenger;
@@ -45,6 +45,6 @@ private:
 };
 
 // The registrant the host gives the plugin (DualviewPluginSetRegistrantCallback).
-void buildDisplayEngine(DualviewEngineRegistry* registry);
+void buildDisplayEngine(EngineRegistry* registry);
 
 }  // namespace kelo

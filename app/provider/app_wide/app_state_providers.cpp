@@ -3,6 +3,7 @@
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "request/api/base_api.h"
 #include "request/api_call.h"
+#include "router/navigator.h"
 #include "utils/format/currency_format.h"
 #include "utils/json/model_def.h"
 #include "utils/preference_store.h"
@@ -23,18 +24,20 @@ PreferenceStore* prefsOf(ProviderScope& scope) { return scope.read(sharedPrefere
 Error signedOutError() { return Error{Error::Kind::Other, QStringLiteral("the account signed out")}; }
 
 // The outcome of one fetch: an unreadable answer or one without its data
-// fails; a non-zero code changes nothing; otherwise `apply` takes the data.
-// Answers that arrive after the account signed out are dropped.
+// fails; a refusal or a lost answer (told by the client) changes nothing;
+// otherwise `apply` takes the data. Answers that arrive after the account
+// signed out are dropped.
 template <typename Rp, typename Envelope, typename Apply>
-Future<Result<void>> applyAnswer(Rp* rp, const Future<Result<Envelope>>& answer, const char* what, Apply apply) {
+Future<Result<void>> applyAnswer(Rp* rp, const Future<ApiOutcome<Envelope>>& answer, const char* what, Apply apply) {
     Promise<Result<void>> done;
-    answer.then(rp, [rp, done, what, apply](const Result<Envelope>& r) {
+    answer.then(rp, [rp, done, what, apply](const ApiOutcome<Envelope>& outcome) {
         if (!rp->current()) return done.resolve(signedOutError());
-        if (!r) {
-            qCWarning(lcAppState).noquote() << what << "unreadable:" << r.error().message;
-            return done.resolve(r.error());
+        if (const Unknown* lost = outcome.unknown(); lost && lost->answerUnread) {
+            qCWarning(lcAppState).noquote() << what << "unreadable";
+            return done.resolve(Error::type(QString::fromLatin1(what) + QStringLiteral(": the answer does not read")));
         }
-        if (r->code != 0) return done.resolve(Result<void>());
+        const Envelope* r = outcome.taken();
+        if (!r) return done.resolve(Result<void>());
         if (!r->data) {
             qCWarning(lcAppState).noquote() << what << "answered without data";
             return done.resolve(Error::type(QString::fromLatin1(what) + QStringLiteral(": no data in the answer")));
@@ -45,13 +48,20 @@ Future<Result<void>> applyAnswer(Rp* rp, const Future<Result<Envelope>>& answer,
     return done.future();
 }
 
-// Saves with `save`; on code 0 the store is fetched again, without waiting.
+// Saves with `save`; once taken the store is fetched again, without
+// waiting. A lost answer is told, and the caller reads the store back (a
+// second save sets the same).
 Future<Result<BaseApiModel>> saveThenRefetchStore(ProviderScope& scope, QObject* receiver,
-                                                  const Future<Result<BaseApiModel>>& save) {
+                                                  const Future<ApiOutcome<BaseApiModel>>& save) {
     Promise<Result<BaseApiModel>> done;
-    save.then(receiver, [&scope, done](const Result<BaseApiModel>& r) {
-        if (r && r->code == 0) scope.read(storeInfoRpProvider)->storeInfoGet(scope.read(storeIdProvider)->state());
-        done.resolve(r);
+    save.then(receiver, [&scope, done](const ApiOutcome<BaseApiModel>& r) {
+        if (r.taken()) {
+            scope.read(storeInfoRpProvider)->storeInfoGet(scope.read(storeIdProvider)->state());
+            return done.resolve(BaseApiModel{0, QString()});
+        }
+        if (const Refusal* refused = r.refusal()) return done.resolve(BaseApiModel{refused->code, refused->message});
+        if (Navigator* nav = Global::navigator()) nav->showToast(r.unknown()->told);
+        done.resolve(Error::io(r.unknown()->told));
     });
     return done.future();
 }
@@ -163,14 +173,15 @@ AccountPermRp::AccountPermRp(ProviderScope& scope) : AccountStateNotifier(scope,
 
 Future<Result<void>> AccountPermRp::fetch() {
     Promise<Result<void>> done;
-    legacyApiCall<BaseApiModelEx<AccountPermission>>(QStringLiteral("api/brand/v1/manage/managerPrem"), KeloHttpMethod::get)
-        .then(this, [this, done](const Result<BaseApiModelEx<AccountPermission>>& r) {
+    apiCall<BaseApiModelEx<AccountPermission>>(QStringLiteral("api/brand/v1/manage/managerPrem"), KeloHttpMethod::get)
+        .then(this, [this, done](const ApiOutcome<BaseApiModelEx<AccountPermission>>& outcome) {
             if (!current()) return done.resolve(signedOutError());
-            if (!r) {
-                qCWarning(lcAppState).noquote() << "permissions unreadable:" << r.error().message;
-                return done.resolve(r.error());
+            if (const Unknown* lost = outcome.unknown(); lost && lost->answerUnread) {
+                qCWarning(lcAppState).noquote() << "permissions unreadable";
+                return done.resolve(Error::type(QStringLiteral("permissions: the answer does not read")));
             }
-            if (r->code != 0) return done.resolve(Result<void>());
+            const BaseApiModelEx<AccountPermission>* r = outcome.taken();
+            if (!r) return done.resolve(Result<void>());
             checkstandOrderSources_ = r->data ? r->data->orderSource.checkstand : QList<QString>();
             setState(r->data ? r->data->prem : QList<QString>());
             done.resolve(Result<void>());
@@ -191,7 +202,16 @@ Future<Result<void>> StorePermsRp::getStorePerm() {
                        [this](const StorePermModel& perm) { setState(perm); });
 }
 
-void StorePermsRp::setStorePerm() { BaseApi(prefsOf(scope())).storePermSet(state()); }
+void StorePermsRp::setStorePerm() {
+    // Setting them again sets the same: a lost answer is told, and what the
+    // store holds is read back and shown.
+    BaseApi(prefsOf(scope())).storePermSet(state()).then(this, [this](const ApiOutcome<BaseApiModel>& r) {
+        const Unknown* lost = r.unknown();
+        if (!lost || !current()) return;
+        if (Navigator* nav = Global::navigator()) nav->showToast(lost->told);
+        getStorePerm();
+    });
+}
 
 // --- pay settings -------------------------------------------------------------------
 
@@ -225,10 +245,11 @@ IsSingleStoreRp::IsSingleStoreRp(ProviderScope& scope) : AccountStateNotifier(sc
 
 Future<Result<bool>> IsSingleStoreRp::fetch() {
     Promise<Result<bool>> done;
-    BaseApi(prefsOf(scope())).isSingleStoreGet().then(this, [this, done](const Result<BaseApiModelEx<IsSingleStoreModel>>& r) {
+    BaseApi(prefsOf(scope())).isSingleStoreGet().then(this, [this, done](const ApiOutcome<BaseApiModelEx<IsSingleStoreModel>>& outcome) {
         if (!current()) return done.resolve(signedOutError());
-        if (!r) return done.resolve(r.error());
-        if (r->code == 0) setState(r->data ? r->data->isSingleStore : false);
+        if (const Unknown* lost = outcome.unknown(); lost && lost->answerUnread)
+            return done.resolve(Error::type(QStringLiteral("single store: the answer does not read")));
+        if (const auto* r = outcome.taken()) setState(r->data ? r->data->isSingleStore : false);
         done.resolve(state());
     });
     return done.future();
@@ -257,16 +278,17 @@ SaveLiquorSwitchRp::SaveLiquorSwitchRp(ProviderScope& scope) : AccountStateNotif
 
 Future<Result<void>> SaveLiquorSwitchRp::fetch() {
     Promise<Result<void>> done;
-    legacyApiCall<BaseApiModelEx<SaveLiquorSettingModel>>(QStringLiteral("/api/store/v1/assistant/saveLiquor/getSetting"),
+    apiCall<BaseApiModelEx<SaveLiquorSettingModel>>(QStringLiteral("/api/store/v1/assistant/saveLiquor/getSetting"),
                                                     KeloHttpMethod::get, {}, {}, false)
-        .then(this, [this, done](const Result<BaseApiModelEx<SaveLiquorSettingModel>>& r) {
+        .then(this, [this, done](const ApiOutcome<BaseApiModelEx<SaveLiquorSettingModel>>& outcome) {
             if (!current()) return done.resolve(signedOutError());
-            if (!r) {
-                qCWarning(lcAppState).noquote() << "saved-liquor settings unreadable:" << r.error().message;
+            if (const Unknown* lost = outcome.unknown(); lost && lost->answerUnread) {
+                qCWarning(lcAppState).noquote() << "saved-liquor settings unreadable";
                 setState(0);
-                return done.resolve(r.error());
+                return done.resolve(Error::type(QStringLiteral("saved-liquor settings: the answer does not read")));
             }
-            setState(r->code == 0 && r->data ? 1 : 0);
+            const auto* r = outcome.taken();
+            setState(r && r->data ? 1 : 0);
             done.resolve(Result<void>());
         });
     return done.future();

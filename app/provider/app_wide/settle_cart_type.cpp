@@ -49,7 +49,10 @@ void SettleCartType::set(qint64 type, bool temporary) {
     sale->menuInitialized = type == kDesk;
     scope_.read(keloMenuDatabaseProvider)->orderTypeChange(type == kDesk ? 1 : 0);
     sale->cartGoodsEmpty({.removeOnline = true});
-    if (PreferenceStore* prefs = scope_.read(sharedPreferencesProvider)) {
+    // Only a lasting switch is the terminal's setting on the disk: a
+    // counter sale for now (the desk panel's Quick Pay) left open when the
+    // terminal restarts must not turn the postpay store into a counter.
+    if (PreferenceStore* prefs = temporary ? nullptr : scope_.read(sharedPreferencesProvider)) {
         const QString k = key(savedIdOf(prefs, "KELO_BRAND_ID"), savedIdOf(prefs, "KELO_STORE_ID"));
         if (auto saved = prefs->setInt(k, type); !saved)
             qCWarning(lcCartType).noquote() << "the cart type is not saved:" << saved.error().message;

@@ -31,7 +31,8 @@ public:
     static QString key(qint64 brandId, qint64 storeId);
 
     // Sets and saves the type, switches the channel and empties the cart (the
-    // server's too). A temporary switch keeps savedType().
+    // server's too). A temporary switch keeps savedType() and the saved
+    // preference, so a restart comes back in the saved mode.
     void set(qint64 type, bool temporary = false);
     qint64 savedType() const { return savedType_; }
 

@@ -241,11 +241,11 @@ void GlobalNotifier::finishSignIn(const QString& from, const Promise<Result<bool
     KeloMqttClient* push = ref_.read(keloMqttClient);
     cashDiscountInfoGet();
     QPointer<GlobalNotifier> self(this);
-    push->router()->targets().cashierDiscount = [self] {
+    push->router()->targets().injectFunction.cashierDiscount = [self] {
         if (self) self->cashDiscountInfoGet();
     };
     unNumberedGoodsConfigGet();
-    push->router()->targets().unNumberedGoodsName = [self]() -> Future<Result<QString>> {
+    push->router()->targets().injectFunction.unNumberedGoodsName = [self]() -> Future<Result<QString>> {
         if (!self) return Future<Result<QString>>::ready(Error::argument(QStringLiteral("signed out")));
         return self->unNumberedGoodsConfigGet().map([self](const Result<BaseApiModelEx<UnNumberedGoodsConfig>>& r) {
             if (!r) return Result<QString>(r.error());
@@ -291,11 +291,17 @@ void GlobalNotifier::finishSignIn(const QString& from, const Promise<Result<bool
 Future<bool> GlobalNotifier::padCashStoreLogin() {
     Promise<bool> done;
     const quint64 session = session_;
-    BaseApi(ref_.read(sharedPreferencesProvider)).padCashStoreLogin().then(this, [this, done, session](const Result<PadCashStoreLoginInterface>& r) {
+    BaseApi(ref_.read(sharedPreferencesProvider)).padCashStoreLogin().then(this, [this, done, session](const ApiOutcome<PadCashStoreLoginInterface>& r) {
         if (ended(session)) return done.resolve(false);
-        if (!r) qCWarning(lcGlobal).noquote() << "terminal sign-in unreadable:" << r.error().message;
-        if (r && r->code == 0) handoverStartTime = r->data ? r->data->startTime : QString();
-        done.resolve(r && r->code == 0);
+        // Not answered: the start-up goes on, and the next sign-in signs the
+        // terminal in again (a second one does no harm).
+        if (const Unknown* lost = r.unknown()) {
+            qCWarning(lcGlobal).noquote() << "terminal sign-in not answered";
+            if (Navigator* nav = Global::navigator()) nav->showToast(lost->told);
+        }
+        const PadCashStoreLoginInterface* a = r.taken();
+        if (a) handoverStartTime = a->data ? a->data->startTime : QString();
+        done.resolve(a != nullptr);
     });
     return done.future();
 }
@@ -487,10 +493,12 @@ Future<Result<void>> GlobalNotifier::getSecondaryScreenSetting() {
     const quint64 session = session_;
     SecondScreenApi()
         .secondScreenSettingGet({{QStringLiteral("storeId"), Json(storeId)}})
-        .then(this, [this, done, session](const Result<BaseApiModelEx<SecondScreenSettingGetModel>>& r) {
+        .then(this, [this, done, session](const ApiOutcome<BaseApiModelEx<SecondScreenSettingGetModel>>& outcome) {
             if (ended(session)) return done.resolve(signedOutError());
-            if (!r) return done.resolve(r.error());
-            if (r->code != 0) return done.resolve(Result<void>());
+            if (const Unknown* lost = outcome.unknown(); lost && lost->answerUnread)
+                return done.resolve(Error::type(QStringLiteral("customer display settings unreadable")));
+            const auto* r = outcome.taken();
+            if (!r) return done.resolve(Result<void>());
             if (!r->data) return done.resolve(Error::type(QStringLiteral("customer display settings without data")));
             secondScreenSetting = r->data->isFirst ? SecondScreenSettingGetModel{} : *r->data;
             const QVariantMap value{
@@ -525,14 +533,23 @@ Future<Result<BaseApiModelEx<UnNumberedGoodsConfig>>> GlobalNotifier::unNumbered
     using Answer = Result<BaseApiModelEx<UnNumberedGoodsConfig>>;
     Promise<Answer> done;
     const quint64 session = session_;
-    CheckstandApi().unNumberedGoodsConfig().then(this, [this, done, session](const Answer& r) {
+    CheckstandApi().unNumberedGoodsConfig().then(this, [this, done, session](const ApiOutcome<BaseApiModelEx<UnNumberedGoodsConfig>>& r) {
         if (ended(session)) return done.resolve(signedOutError());
-        if (r && r->code == 0) {
-            if (!r->data) return done.resolve(Error::type(QStringLiteral("open-item setting without data")));
-            unNumberedGoodsConfig = *r->data;
+        if (const auto* a = r.taken()) {
+            if (!a->data) return done.resolve(Error::type(QStringLiteral("open-item setting without data")));
+            unNumberedGoodsConfig = *a->data;
             emit changed();
+            return done.resolve(*a);
         }
-        done.resolve(r);
+        // Refused: the envelope as the back-end wrote it; no answer: the
+        // client's text of it. The setting stays as it was either way.
+        if (const Refusal* refused = r.refusal()) {
+            BaseApiModelEx<UnNumberedGoodsConfig> no;
+            no.code = refused->code;
+            no.msg = refused->message;
+            return done.resolve(no);
+        }
+        done.resolve(Error::io(r.unknown()->told));
     });
     return done.future();
 }
@@ -541,14 +558,15 @@ Future<Result<void>> GlobalNotifier::cashDiscountInfoGet() {
     Promise<Result<void>> done;
     BaseApi(ref_.read(sharedPreferencesProvider))
         .cashDiscountInfoGet()
-        .then(this, [this, done, session = session_](const Result<BaseApiModelEx<CashDiscountModel>>& r) {
+        .then(this, [this, done, session = session_](const ApiOutcome<BaseApiModelEx<CashDiscountModel>>& answer) {
             if (ended(session)) return done.resolve(signedOutError());
             Result<void> outcome;
-            if (!r) {
-                outcome = r.error();
-            } else if (r->code == 0 && !r->data) {
+            const auto* r = answer.taken();
+            if (const Unknown* lost = answer.unknown(); lost && lost->answerUnread) {
+                outcome = Error::type(QStringLiteral("cashier discounts unreadable"));
+            } else if (r && !r->data) {
                 outcome = Error::type(QStringLiteral("cashier discounts without data"));
-            } else if (r->code == 0) {
+            } else if (r) {
                 cashDiscountCustom = r->data->customSetting;
                 orderDiscountList = r->data->orderDiscountList;
                 goodsDiscountList = r->data->goodsDiscountList;
@@ -563,10 +581,12 @@ Future<Result<void>> GlobalNotifier::cashDiscountInfoGet() {
 Future<Result<void>> GlobalNotifier::getGoodsSettingFn() {
     Promise<Result<void>> done;
     const quint64 session = session_;
-    BaseApi(ref_.read(sharedPreferencesProvider)).getGoodsSetting().then(this, [this, done, session](const Result<GoodsSettingInterface>& r) {
+    BaseApi(ref_.read(sharedPreferencesProvider)).getGoodsSetting().then(this, [this, done, session](const ApiOutcome<GoodsSettingInterface>& outcome) {
         if (ended(session)) return done.resolve(signedOutError());
-        if (!r) return done.resolve(r.error());
-        if (r->code != 0) return done.resolve(Result<void>());
+        if (const Unknown* lost = outcome.unknown(); lost && lost->answerUnread)
+            return done.resolve(Error::type(QStringLiteral("goods setting unreadable")));
+        const GoodsSettingInterface* r = outcome.taken();
+        if (!r) return done.resolve(Result<void>());
         if (!r->data) return done.resolve(Error::type(QStringLiteral("goods setting without data")));
         goodsSetting = *r->data;
         emit changed();
@@ -621,8 +641,12 @@ void GlobalNotifier::loginInfoClear(bool toLogin) {
 
 Future<bool> GlobalNotifier::logout() {
     Promise<bool> done;
-    HandoverApi().padCashStoreLoginOut().then(this, [this, done](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0) return done.resolve(false);
+    HandoverApi().padCashStoreLoginOut().then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        // Not answered: a second sign-out does no harm, and the cashier, told
+        // why, stays signed in here until one is answered.
+        if (const Unknown* lost = r.unknown())
+            if (Navigator* nav = Global::navigator()) nav->showToast(lost->told);
+        if (!r.taken()) return done.resolve(false);
         loginInfoClear(true);
         cancelPendingShutdown();
         auto* timer = new QTimer(this);

@@ -28,7 +28,10 @@ public:
     // An empty path answers code -1 "无效的文件地址" without a request; a file
     // that cannot be read is an error of the call. Otherwise the form {"file":
     // the file under the name after the path's last "/", "convertWebp": 1}
-    // goes to BaseApi::globalUpload.
+    // goes to BaseApi::globalUpload. A lost answer (told by the client)
+    // answers kUploadUnanswered; an answer that does not read is an error
+    // whose message is what the cashier is told.
+    static constexpr qint64 kUploadUnanswered = -3;
     Future<Result<BaseApiModelEx<FileUploadResp>>> upload(const QString& path, UploadProgress progress = {}) const;
 
     // What an upload's answer leaves a picture field with: the address the

@@ -2,7 +2,9 @@
 
 #include "i18n/locale_settings.h"
 #include "i18n/translations.h"
+#include "request/api_call.h"
 #include "request/kelo_http_manager.h"
+#include "request/store_change.h"
 #include "router/navigator.h"
 
 #include <QRegularExpression>
@@ -10,14 +12,21 @@
 
 namespace kelo {
 
-Future<Result<BaseApiModel>> smsCodeSendApi(const SmsCodeSendParams& params) {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const StoreChange kSmsCodeSend{KeloHttpMethod::post, u"api/user/v1/send-message"_s, Settle::safeToResend,
+                               u"it sends one more code; the newest one is the one that signs in"_s};
+
+}  // namespace
+
+Future<ApiOutcome<BaseApiModel>> smsCodeSendApi(const SmsCodeSendParams& params) {
     const Json data = Json::object({{"mobile", params.mobile},
                                     {"scene", params.scene},
                                     {"captchaId", params.captchaId},
                                     {"captchaCode", params.captchaCode}});
-    return KeloHttpManager::instance()
-        .request(QStringLiteral("api/user/v1/send-message"), KeloHttpMethod::post, data)
-        .map([](const std::optional<Json>& answer) { return BaseApiModel::fromJson(answer); });
+    return apiChange<BaseApiModel>(kSmsCodeSend, data);
 }
 
 bool isSmsMobile(const QString& mobile) {
@@ -86,22 +95,25 @@ void KeloSmsCodeSend::show(Phase phase) {
     if (onTextChanged_) onTextChanged_(text_);
 }
 
-Future<bool> KeloSmsCodeSend::smsCodeSend(const QString& mobile, const QString& captchaId, const QString& captchaCode) {
+Future<KeloSmsCodeSend::Sent> KeloSmsCodeSend::smsCodeSend(const QString& mobile, const QString& captchaId,
+                                                           const QString& captchaCode) {
     show(Phase::waiting);
     sending_ = true;
-    Promise<bool> done;
-    smsCodeSendApi({mobile, scene_, captchaId, captchaCode}).then(this, [this, done](const Result<BaseApiModel>& r) {
-        // A body that does not read is refused like a non-zero code.
-        if (!r || r->code != 0) {
+    Promise<Sent> done;
+    smsCodeSendApi({mobile, scene_, captchaId, captchaCode}).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        // Not answered: a code may be on its way. The cashier is told so, and
+        // may ask again (a second code does no harm).
+        if (r.unknown()) toast(t().account.login.codeSendUnknown);
+        if (!r.taken()) {
             show(Phase::resend);
             sending_ = false;
-            done.resolve(false);
+            done.resolve(r.unknown() ? Sent::unknown : Sent::refused);
             return;
         }
         show(Phase::counting);
         if (!timer_) timer_ = newTicker(tickerFactory_);
         timer_->start([this] { tick(); });  // restarts a running one
-        done.resolve(true);
+        done.resolve(Sent::taken);
     });
     return done.future();
 }

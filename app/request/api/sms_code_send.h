@@ -9,6 +9,7 @@
 //
 // Countdowns tick once a second on a CountdownTicker; tests pass a ticker
 // they drive by hand.
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 
@@ -28,7 +29,7 @@ struct SmsCodeSendParams {
 };
 
 // POST "api/user/v1/send-message" {"mobile", "scene", "captchaId", "captchaCode"}.
-Future<Result<BaseApiModel>> smsCodeSendApi(const SmsCodeSendParams& params);
+Future<ApiOutcome<BaseApiModel>> smsCodeSendApi(const SmsCodeSendParams& params);
 
 // The mobile numbers an SMS can go to: 11 digits, "1" then not "0".
 bool isSmsMobile(const QString& mobile);
@@ -53,9 +54,11 @@ public:
                              CountdownTickerFactory ticker = {}, QObject* parent = nullptr);
     ~KeloSmsCodeSend() override;
 
-    // Sends the code; true when the back-end took it and the countdown runs.
-    // While `sending()` the link is pale and ignores taps (the caller checks).
-    Future<bool> smsCodeSend(const QString& mobile, const QString& captchaId, const QString& captchaCode);
+    // How a send ended: taken (the countdown runs), refused, or not answered
+    // (a code may be on its way: the cashier is told so, and Resend is offered).
+    enum class Sent { taken, refused, unknown };
+    // Sends the code. While `sending()` the link is pale and ignores taps (the caller checks).
+    Future<Sent> smsCodeSend(const QString& mobile, const QString& captchaId, const QString& captchaCode);
 
     const QString& text() const { return text_; }
     int countdown() const { return countdown_; }

@@ -1109,6 +1109,8 @@ TEST_F(HttpClientTest, an_answer_parsed_on_a_worker_comes_back_as_one_parsed_on_
         const char* path;
         QByteArray body;
         qint64 code;  // what the UI thread has always given
+        int status = 200;
+        FixtureAction action = FixtureAction::Respond;
     };
     const Case cases[] = {
         {"api/page", page, 0},
@@ -1120,6 +1122,13 @@ TEST_F(HttpClientTest, an_answer_parsed_on_a_worker_comes_back_as_one_parsed_on_
         {"api/textcode", textCode, -2},
         {"api/refused", menuAnswer(3000, 5001, QStringLiteral("库存不足")), 5001},
         {"api/signedout", menuAnswer(3000, 101101, QStringLiteral("expired")), 101101},
+        // Its whole length announced, half of it sent: the answer never
+        // wholly came, whatever the bytes that did.
+        {"api/cut", page, 411, 200, FixtureAction::Truncate},
+        // A large body with a status of its own: the back-end's refusal, or
+        // a bad answer.
+        {"api/refused400", menuAnswer(3000, 5001, QStringLiteral("库存不足")), 5001, 400},
+        {"api/failed500", page, 412, 500},
     };
     // What a call leaves behind: its answer, what was shown, where it went,
     // and whether the sign-in survived.
@@ -1144,7 +1153,7 @@ TEST_F(HttpClientTest, an_answer_parsed_on_a_worker_comes_back_as_one_parsed_on_
         return out;
     };
     for (const Case& c : cases) {
-        backend.addRule({.path = c.path, .rawBody = c.body});
+        backend.addRule({.path = c.path, .status = c.status, .rawBody = c.body, .action = c.action});
         const Seen onUi = seen(c, kNeverOffThread);
         const Seen onWorker = seen(c, 0);
         EXPECT_EQ(codeOf(onUi.answer), c.code) << c.path;
@@ -1159,7 +1168,9 @@ TEST_F(HttpClientTest, an_answer_parsed_on_a_worker_comes_back_as_one_parsed_on_
     const Seen signedOut = seen(cases[8], 0);
     EXPECT_EQ(signedOut.pushes, QStringList{QStringLiteral("/account/login")});
     EXPECT_FALSE(signedOut.signedIn);
-    EXPECT_TRUE(reports.isEmpty());
+    // Only the cut answer is a connection error, reported on both roads.
+    ASSERT_EQ(reports.size(), 2);
+    for (const HttpErrorReport& r : reports) EXPECT_EQ(r.hint[u"url"].toString(), u"api/cut");
 }
 
 TEST_F(HttpClientTest, records_read_on_a_worker_equal_those_read_on_the_ui_thread_and_fail_alike) {

@@ -42,9 +42,29 @@ const Provider<KeloMqttClient> keloMqttClient{
 
 MqttBackend MqttBackend::http() {
     MqttBackend b;
-    b.serveInfoGet = [] { return BaseApi().mqttServeInfoGet(); };
-    // The client's usual toast for a refused test push.
-    b.mqttConnectable = [](const QString& deviceId) { return BaseApi().mqttConnectable(deviceId); };
+    // The broker access: what was read, or why there is none (a lost answer
+    // as the error its text names, told by the client).
+    b.serveInfoGet = [] {
+        return BaseApi().mqttServeInfoGet().map([](const ApiOutcome<MqttInfoInterface>& r) -> Result<MqttInfoInterface> {
+            if (const MqttInfoInterface* a = r.answer()) return *a;
+            if (const Refusal* refused = r.refusal()) {
+                MqttInfoInterface no;
+                no.code = refused->code;
+                no.msg = refused->message;
+                return no;
+            }
+            return Error::io(r.unknown()->told);
+        });
+    };
+    // The client's usual toast for a refused test push; a lost one is no news
+    // for the cashier (one more test push does no harm, and the health check
+    // asks again).
+    b.mqttConnectable = [](const QString& deviceId) {
+        return BaseApi().mqttConnectable(deviceId).map([](const ApiOutcome<BaseApiModel>& r) -> std::optional<Json> {
+            if (const BaseApiModel* a = r.answer()) return Json::object({{"code", a->code}, {"msg", a->msg}});
+            return std::nullopt;
+        });
+    };
     // The push client's own report; silent, it is no news for the cashier.
     b.logCollect = [](const Json& body) {
         return KeloHttpManager::instance().request(QStringLiteral("api/common/v1/log/logPrinterCollect"),

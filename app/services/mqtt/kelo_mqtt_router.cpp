@@ -155,7 +155,7 @@ Result<void> KeloMqttRouter::handle(int row, const PushMessage& m, const QString
     case kPrint: return onPrint(m, text);
     case kStock: return onStock(m);
     case kGoods: return onGoods(m);
-    case kCashierDiscount: call(t_.cashierDiscount); return {};
+    case kCashierDiscount: call(t_.injectFunction.cashierDiscount); return {};
     case kCashierDesk: return onDesk(m);
     case kMealScreen: return onMealScreen(m);
     case kPrinterLog: call(t_.printLogUpload); return {};
@@ -226,8 +226,8 @@ Result<void> KeloMqttRouter::onGoods(const PushMessage& m) {
     if (!update) return update.error();
     if (update->goodsIds.value_or(QList<qint64>()).contains(MqttGoodsUpdate::kUnNumberedGoodsId)) {
         // The open item's name changed: only the cart's open-item lines follow.
-        if (!t_.unNumberedGoodsName) return {};
-        t_.unNumberedGoodsName().then(this, [this, m](const Result<QString>& name) {
+        if (!t_.injectFunction.unNumberedGoodsName) return {};
+        t_.injectFunction.unNumberedGoodsName().then(this, [this, m](const Result<QString>& name) {
             if (!name) {
                 fail(m, name.error());
                 return;
@@ -258,7 +258,7 @@ Result<void> KeloMqttRouter::onDesk(const PushMessage& m) {
     // A change this terminal made, or a desk cleared by itself after payment.
     if (!cid->value_or(QString()).isEmpty() && **cid == self) return {};
     if (*type == 5 && *autoClear == 1) return {};
-    if (t_.deskStatusChange) t_.deskStatusChange(*desk, *type);
+    if (t_.injectFunction.deskStatusChange) t_.injectFunction.deskStatusChange(*desk, *type);
     return {};
 }
 

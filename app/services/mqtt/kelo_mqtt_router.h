@@ -32,6 +32,15 @@
 
 namespace kelo {
 
+// The callbacks of the pushes other areas handle, installed by them at run
+// time: the global state reloads the cashier discounts and reads the open
+// item's configured name, the desk status updater takes the desk events.
+struct MqttInjectFunction {
+    Seam<void(), "MqttInjectFunction.cashierDiscount", "services/mqtt"> cashierDiscount;
+    Seam<Future<Result<QString>>(), "MqttInjectFunction.unNumberedGoodsName", "services/mqtt"> unNumberedGoodsName;
+    Seam<void(qint64 deskId, qint64 type), "MqttInjectFunction.deskStatusChange", "services/mqtt"> deskStatusChange;
+};
+
 struct MqttRouteTargets {
     // The global state: new-order and refund-request counters.
     Seam<void(const MqttNoticeInfo& info), "MqttRouteTargets.updateNewOrder", "services/mqtt"> updateNewOrder;
@@ -47,15 +56,13 @@ struct MqttRouteTargets {
         goodsStockSync;
     Seam<void(const MqttGoodsUpdate& update, int channel), "MqttRouteTargets.goodsDetailSync", "services/mqtt">
         goodsDetailSync;
-    // The open item: its configured name (awaited), then the cart's rename.
-    Seam<Future<Result<QString>>(), "MqttRouteTargets.unNumberedGoodsName", "services/mqtt"> unNumberedGoodsName;
+    // The open item: the cart's rename once its configured name is read.
     Seam<void(const QString& name), "MqttRouteTargets.renameOpenItems", "services/mqtt"> renameOpenItems;
     // The global state's reloads.
-    Seam<void(), "MqttRouteTargets.cashierDiscount", "services/mqtt"> cashierDiscount;
     Seam<void(), "MqttRouteTargets.generalSettingGet", "services/mqtt"> generalSettingGet;
     Seam<void(), "MqttRouteTargets.accountPermFetch", "services/mqtt"> accountPermFetch;
-    // The desk status updater.
-    Seam<void(qint64 deskId, qint64 type), "MqttRouteTargets.deskStatusChange", "services/mqtt"> deskStatusChange;
+    // The cashier discounts, the open item's name and the desk events.
+    MqttInjectFunction injectFunction;
     // The order-calling screen.
     Seam<void(), "MqttRouteTargets.orderCallingCount", "services/mqtt"> orderCallingCount;
     Seam<void(), "MqttRouteTargets.orderCallingList", "services/mqtt"> orderCallingList;  // refresh because of a push

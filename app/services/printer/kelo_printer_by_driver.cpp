@@ -283,13 +283,16 @@ QString KeloPrinterWindowsByDriver::printerNameOf(const QString& identifier) con
     return parts.size() > 2 ? parts[2] : QString();
 }
 
-QString KeloPrinterWindowsByDriver::write(const QString& printerName, const QByteArray& bytes) const {
+PrinterByDriverWriter::PrinterByDriverWriter(QString server, QString printerName)
+    : server_(std::move(server)), printerName_(std::move(printerName)) {}
+
+QString PrinterByDriverWriter::printLines(const QByteArray& bytes) const {
     const QString failed = t().services.printer.printFailed;
     auto exception = [](const QString& step, int status) -> QString {
         return u"Exception: "_s + step + u" error, status: "_s + QString::number(status) + u", error: "_s + lastError();
     };
     Http http = connectTo(server_);
-    const QByteArray name = printerName.toUtf8();
+    const QByteArray name = printerName_.toUtf8();
     // The queue must exist by its exact name before a job is made for it.
     cups_dest_t* dest = http ? cupsGetNamedDest(http.get(), name.constData(), nullptr) : nullptr;
     if (!dest) return exception(u"OpenPrint"_s, 0);
@@ -308,10 +311,14 @@ QString KeloPrinterWindowsByDriver::write(const QString& printerName, const QByt
         return exception(u"WritePrinter"_s, int(wrote));
     }
     if (finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        qCWarning(lcPrinterDriver).noquote() << "driver print to" << printerName << "refused:" << lastError();
+        qCWarning(lcPrinterDriver).noquote() << "driver print to" << printerName_ << "refused:" << lastError();
         return failed;
     }
     return {};
+}
+
+QString KeloPrinterWindowsByDriver::write(const QString& printerName, const QByteArray& bytes) const {
+    return PrinterByDriverWriter(server_, printerName).printLines(bytes);
 }
 
 }  // namespace kelo

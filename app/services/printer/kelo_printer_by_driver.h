@@ -89,6 +89,20 @@ private:
     QString server_;
 };
 
+// One raw document to one queue. The connection to the print system and the
+// job made for the document last only while printLines runs and are let go
+// on every path; a job that could not be filled is cancelled.
+class PrinterByDriverWriter {
+public:
+    PrinterByDriverWriter(QString server, QString printerName);
+    // The empty text when the print system took `bytes`, else the failure.
+    QString printLines(const QByteArray& bytes) const;
+
+private:
+    QString server_;
+    QString printerName_;
+};
+
 class KeloPrinterWindowsByDriver {
 public:
     explicit KeloPrinterWindowsByDriver(QString server = {});

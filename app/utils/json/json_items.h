@@ -29,6 +29,16 @@ struct JsonItems {
     // it could not, and the item is parsed from its start again and handed
     // to `take`, which then gives its value or its error.
     std::function<bool(qsizetype index, json::TextReader& item)> read;
+    // Optional, called instead of `begin` when the items will be handed
+    // over one after the other from the first, on one thread: each place
+    // may be made as its item comes (a list of tens of thousands of records
+    // then grows as the text it is read from goes, see handBackText).
+    std::function<void(qsizetype count)> beginInOrder;
+    // The text is the parse's own and read once (a large answer's body):
+    // its pages are handed back to the system as its items are read (each
+    // thread its slice's), so the text and the records read from it are
+    // not held in full at once. Nothing reads the text after the parse.
+    bool handBackText = false;
 };
 
 namespace json {

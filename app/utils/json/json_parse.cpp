@@ -21,6 +21,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace kelo {
 
@@ -274,6 +278,7 @@ public:
     bool runEach(int depth, qsizetype index, const JsonItems& items) {
         skipSpace();
         for (;;) {
+            itemStart_ = p_;
             if (!items.read || !readItem(depth, index, items.read)) {
                 // What a failed read left on the stacks is no item's.
                 values_.clear();
@@ -282,6 +287,9 @@ public:
                 if (!parseValue(v, depth)) return false;
                 items.take(index, std::move(v));
             }
+            // The text before this item is read for good (this one the next
+            // item's read may look back at).
+            if (released_) handBackBefore(itemStart_);
             ++index;
             skipSpace();
             if (p_ == end_) return true;
@@ -293,6 +301,14 @@ public:
             skipSpace();
         }
     }
+
+    // runEach hands the pages of its text back to the system as its items
+    // are read, from `from` on.
+    void handBackFrom(const char* from) { released_ = from; }
+    // Where the item runEach read last (or failed at) starts.
+    const char* itemStart() const { return itemStart_; }
+    // Offsets in errors count from `origin` bytes before the text's start.
+    void countFrom(qsizetype origin) { origin_ = origin; }
 
     Result<Json> run() {
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
@@ -311,8 +327,26 @@ private:
 
     Error fail(const char* what) { return fail(what, p_); }
     Error fail(const char* what, const char* at) {
-        error_ = Error::parse(QStringLiteral("JSON parse error at byte %1: %2").arg(at - begin_).arg(QLatin1StringView(what)));
+        error_ = Error::parse(
+            QStringLiteral("JSON parse error at byte %1: %2").arg(at - begin_ + origin_).arg(QLatin1StringView(what)));
         return error_;
+    }
+
+    // Hands back the whole pages of the text from released_ up to `to`, a
+    // megabyte or more at a time: the text is read once and nobody reads
+    // that part of it again.
+    void handBackBefore(const char* to) {
+#if defined(Q_OS_LINUX)
+        static const quintptr kPage = quintptr(::sysconf(_SC_PAGESIZE));  // 4 KiB, or 16 or 64 on some ARM kernels
+        constexpr qsizetype kAtLeast = 1024 * 1024;
+        if (to - released_ < kAtLeast) return;
+        const quintptr from = (quintptr(released_) + kPage - 1) & ~(kPage - 1);
+        const quintptr upTo = quintptr(to) & ~(kPage - 1);
+        if (upTo > from) ::madvise(reinterpret_cast<void*>(from), size_t(upTo - from), MADV_DONTNEED);
+        released_ = to;
+#else
+        Q_UNUSED(to);
+#endif
     }
 
     void skipSpace() {
@@ -831,6 +865,11 @@ private:
     std::vector<Json>& values_ = s_.values;
     std::vector<Json::Member>& members_ = s_.members;
     std::vector<char16_t>& scratch_ = s_.scratch;
+    // The records its items' reader reads, one after the other.
+    json::ReadMemo memo_;
+    const char* itemStart_ = nullptr;
+    const char* released_ = nullptr;  // the text before it is handed back; none: it is kept
+    qsizetype origin_ = 0;
 };
 
 }  // namespace
@@ -838,89 +877,63 @@ private:
 namespace json {
 
 struct TextReaderAccess {
-    static TextReader over(Parser* parser, int depth) { return TextReader(parser, depth); }
+    static TextReader over(Parser* parser, int depth) {
+        return TextReader(parser, parser->begin_, parser->p_, parser->end_, depth, &parser->memo_);
+    }
     static Parser& parser(void* p) { return *static_cast<Parser*>(p); }
+    static const char* at(const TextReader& in) { return in.p_; }
+    // The parser behind a reader, its cursor at the reader's for a step made
+    // there; the reader takes the cursor back once the step is done.
+    class AtReader {
+    public:
+        AtReader(void* parser, const char*& at) : p_(*static_cast<Parser*>(parser)), at_(at) { p_.p_ = at; }
+        ~AtReader() { at_ = p_.p_; }
+        Parser* operator->() { return &p_; }
+
+    private:
+        Parser& p_;
+        const char*& at_;
+    };
 };
+using AtReader = TextReaderAccess::AtReader;
 
 TextReader::TextReader(QByteArrayView text)
-    : parser_(new Parser(text.data(), text.data() + text.size())), own_(true) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    if (p.end_ - p.p_ >= 3 && std::memcmp(p.p_, "\xEF\xBB\xBF", 3) == 0) p.p_ += 3;
+    : p_(text.data()), end_(text.data() + text.size()), begin_(text.data()),
+      parser_(new Parser(text.data(), text.data() + text.size())), own_(true),
+      memo_(&static_cast<Parser*>(parser_)->memo_) {
+    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
 }
 
-TextReader::TextReader(void* parser, int depth) : parser_(parser), own_(false), depth_(depth) {}
+TextReader::TextReader(void* parser, const char* begin, const char* at, const char* end, int depth, ReadMemo* memo)
+    : p_(at), end_(end), begin_(begin), parser_(parser), own_(false), depth_(depth), memo_(memo) {}
 
 TextReader::~TextReader() {
     if (own_) delete static_cast<Parser*>(parser_);
 }
 
-TextReader::Token TextReader::peek() {
-    Parser& p = TextReaderAccess::parser(parser_);
-    p.skipSpace();
-    if (p.p_ == p.end_) return Token::Bad;
-    switch (*p.p_) {
-    case '{': return Token::Object;
-    case '[': return Token::Array;
-    case '"': return Token::String;
-    case 't': return Token::True;
-    case 'f': return Token::False;
-    case 'n': return Token::Null;
-    default: return *p.p_ == '-' || (*p.p_ >= '0' && *p.p_ <= '9') ? Token::Number : Token::Bad;
-    }
-}
-
-// The literals are matched as words, not parsed into a value each: a goods
-// record holds a score of flags.
-bool TextReader::readBool(bool& out) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    p.skipSpace();
-    const qsizetype left = p.end_ - p.p_;
-    if (left >= 4 && load32(p.p_) == load32("true")) {
-        p.p_ += 4;
-        out = true;
-        return true;
-    }
-    if (left >= 5 && load32(p.p_) == load32("fals") && p.p_[4] == 'e') {
-        p.p_ += 5;
-        out = false;
-        return true;
-    }
-    return false;
-}
-
-bool TextReader::readNull() {
-    Parser& p = TextReaderAccess::parser(parser_);
-    p.skipSpace();
-    if (p.end_ - p.p_ < 4 || load32(p.p_) != load32("null")) return false;
-    p.p_ += 4;
-    return true;
-}
-
 bool TextReader::readNumber(Json& out) {
     if (peek() != Token::Number) return false;
     Json v;
-    if (!TextReaderAccess::parser(parser_).parseNumber(v)) return false;
+    if (!AtReader(parser_, p_)->parseNumber(v)) return false;
     out = std::move(v);
     return true;
 }
 
-// The number fields of a record (a goods record holds some thirty) are read
-// without a value made for each.
-bool TextReader::readReal(double& out) {
+bool TextReader::readRealElsewhere(double& out) {
     if (peek() != Token::Number) return false;
     qint64 i = 0;
     bool isInt = false;
-    if (!TextReaderAccess::parser(parser_).scanNumber(i, out, isInt)) return false;
+    if (!AtReader(parser_, p_)->scanNumber(i, out, isInt)) return false;
     if (isInt) out = double(i);
     return true;
 }
 
-bool TextReader::readInteger(qint64 min, qint64 max, qint64& out) {
+bool TextReader::readIntegerElsewhere(qint64 min, qint64 max, qint64& out) {
     if (peek() != Token::Number) return false;
     qint64 x = 0;
     double d = 0;
     bool isInt = false;
-    if (!TextReaderAccess::parser(parser_).scanNumber(x, d, isInt)) return false;
+    if (!AtReader(parser_, p_)->scanNumber(x, d, isInt)) return false;
     if (!isInt) {
         // As the tree's reader: cut toward zero, [-2^63, 2^63) fits.
         d = std::trunc(d);
@@ -934,108 +947,43 @@ bool TextReader::readInteger(qint64 min, qint64 max, qint64& out) {
 
 bool TextReader::readString(QString& out) {
     if (peek() != Token::String) return false;
-    Parser& p = TextReaderAccess::parser(parser_);
-    ++p.p_;
-    return p.parseString(out, p.s_.texts.get());
+    ++p_;
+    AtReader p(parser_, p_);
+    return p->parseString(out, p->s_.texts.get());
 }
 
 bool TextReader::readValue(Json& out) {
     Json v;
-    if (!TextReaderAccess::parser(parser_).parseValue(v, depth_)) return false;
+    if (!AtReader(parser_, p_)->parseValue(v, depth_)) return false;
     out = std::move(v);
     return true;
 }
 
 bool TextReader::skipValue() {
     Json v;
-    return TextReaderAccess::parser(parser_).parseValue(v, depth_);
+    return AtReader(parser_, p_)->parseValue(v, depth_);
 }
-
-
 
 bool TextReader::key(QByteArrayView& raw, QString& decoded, bool& plain) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    if (p.p_ == p.end_ || *p.p_ != '"') return false;
-    const char* start = ++p.p_;
+    if (p_ == end_ || *p_ != '"') return false;
+    const char* start = ++p_;
     // Keys are plain ASCII nearly always: matched by their bytes, never made texts.
-    p.p_ = plainRunEnd(p.p_, p.end_);
-    while (p.p_ < p.end_ && !kStop.stop[quint8(*p.p_)]) ++p.p_;
-    plain = p.p_ < p.end_ && *p.p_ == '"';
+    p_ = plainRunEnd(p_, end_);
+    while (p_ < end_ && !kStop.stop[quint8(*p_)]) ++p_;
+    plain = p_ < end_ && *p_ == '"';
     if (plain) {
-        raw = QByteArrayView(start, p.p_ - start);
-        ++p.p_;
+        raw = QByteArrayView(start, p_ - start);
+        ++p_;
     } else {
-        p.p_ = start;
-        if (!p.parseString(decoded, p.s_.keys.get())) return false;
+        p_ = start;
+        AtReader p(parser_, p_);
+        if (!p->parseString(decoded, p->s_.keys.get())) return false;
     }
-    p.skipSpace();
-    if (p.p_ == p.end_ || *p.p_ != ':') return false;
-    ++p.p_;
-    p.skipSpace();
+    skipSpace();
+    if (p_ == end_ || *p_ != ':') return false;
+    ++p_;
+    skipSpace();
     return true;
-}
-
-bool TextReader::keyIs(QByteArrayView key) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    const qsizetype n = key.size();
-    // Keys are a few bytes: compared in words, not through a call of memcmp.
-    if (p.end_ - p.p_ < n + 3 || p.p_[0] != '"' || p.p_[n + 1] != '"' || !sameShortBytes(p.p_ + 1, key.data(), n))
-        return false;
-    const char* after = p.p_ + n + 2;
-    while (after < p.end_ && (*after == ' ' || *after == '\n' || *after == '\r' || *after == '\t')) ++after;
-    if (after == p.end_ || *after != ':') return false;
-    p.p_ = after + 1;
-    p.skipSpace();
-    return true;
-}
-
-
-
-
-
-bool TextReader::enter(Token kind) {
-    if (peek() != kind || !TextReaderAccess::parser(parser_).enter(depth_ + 1)) return false;
-    ++depth_;
-    return true;
-}
-
-bool TextReader::closeEmpty(char close) {
-    Parser& p = TextReaderAccess::parser(parser_);
-    if (p.p_ == p.end_ || *p.p_ != close) return false;
-    ++p.p_;
-    --depth_;
-    return true;
-}
-
-bool TextReader::step(char close, bool& closed) {
-    const bool object = close == '}';
-    closed = false;
-    switch (TextReaderAccess::parser(parser_).next(close, object ? "unterminated object" : "unterminated array",
-                                                   object ? "expected ',' or '}'" : "expected ',' or ']'")) {
-    case Parser::Step::More: return true;
-    case Parser::Step::Done:
-        closed = true;
-        --depth_;
-        return false;
-    case Parser::Step::Failed: break;
-    }
-    return false;
-}
-
-bool TextReader::atEnd() {
-    Parser& p = TextReaderAccess::parser(parser_);
-    p.skipSpace();
-    return p.p_ == p.end_;
-}
-
-qsizetype TextReader::position() const {
-    const Parser& p = TextReaderAccess::parser(parser_);
-    return p.p_ - p.begin_;
-}
-
-QByteArrayView TextReader::textSince(qsizetype start) const {
-    const Parser& p = TextReaderAccess::parser(parser_);
-    return QByteArrayView(p.begin_ + start, p.p_ - (p.begin_ + start));
 }
 
 }  // namespace json
@@ -1045,7 +993,10 @@ namespace {
 bool Parser::readItem(int depth, qsizetype index, const std::function<bool(qsizetype, json::TextReader&)>& read) {
     const char* start = p_;
     json::TextReader in = json::TextReaderAccess::over(this, depth);
-    if (read(index, in)) return true;
+    if (read(index, in)) {
+        p_ = json::TextReaderAccess::at(in);
+        return true;
+    }
     p_ = start;
     return false;
 }
@@ -1272,6 +1223,35 @@ std::optional<ArraySpan> findArray(const char* b, const char* e, const std::vect
 
 }  // namespace
 
+namespace {
+
+qsizetype leadingSpace(const char* p, const char* e) {
+    const char* q = p;
+    while (q < e && (*q == ' ' || *q == '\n' || *q == '\r' || *q == '\t')) ++q;
+    return q - p;
+}
+
+// What parse() gives for a whole text whose part before `at` (an item of
+// the array at nesting `depth` on a key path, its first when `first`) has
+// been read and handed back: the part read held no error, so the first is
+// the one a parse from that item on finds, in the place of the objects and
+// the array around it. Only an error can come of it (the item did not
+// parse); its offset is the whole text's.
+Result<Json> parseFrom(const char* b, const char* e, const char* at, int depth, bool first) {
+    QByteArray text;
+    for (int i = 1; i < depth; ++i) text += "{\"\":";
+    text += first ? "[" : "[0,";
+    const qsizetype around = text.size();
+    text.append(at, e - at);
+    Parser rest(text.constData(), text.constData() + text.size());
+    rest.countFrom((at - b) - around);
+    Result<Json> parsed = rest.run();
+    if (!parsed) return parsed.error();
+    return Error::parse(QStringLiteral("JSON parse error at byte %1: invalid item").arg(at - b));
+}
+
+}  // namespace
+
 Result<Json> Json::parse(QByteArrayView utf8) {
     Parser parser(utf8.data(), utf8.data() + utf8.size());
     return parser.run();
@@ -1343,23 +1323,35 @@ Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int th
     const bool empty = std::all_of(b + span->open + 1, b + span->close,
                                    [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
     const qsizetype count = empty ? 0 : qsizetype(span->commas.size()) + 1;
-    if (items.begin) items.begin(count);
+    threads = int(std::clamp<qsizetype>(threads, 1, std::max<qsizetype>(count, 1)));
+    if (threads == 1 && items.beginInOrder) items.beginInOrder(count);
+    else if (items.begin) items.begin(count);
     if (count == 0) return root;
-    threads = int(std::clamp<qsizetype>(threads, 1, count));
+    // Each slice hands back the text it has read as it goes (the first
+    // from the text's start: the rest of the document is read already).
+    const bool handBack = items.handBackText;
     std::vector<char> failed(size_t(threads), 0);
+    std::vector<const char*> failedAt(size_t(threads), nullptr);  // handing back: where the item that did not parse starts
     auto run = [&](int k) {
         const qsizetype first = count * k / threads, last = count * (k + 1) / threads;
         const qsizetype from = first == 0 ? span->open + 1 : span->commas[size_t(first - 1)] + 1;
         const qsizetype to = last == count ? span->close : span->commas[size_t(last - 1)];
-        failed[size_t(k)] = !Parser(b + from, b + to).runEach(span->depth, first, items);
+        Parser slice(b + from, b + to);
+        if (handBack) slice.handBackFrom(k == 0 ? b : b + from);
+        failed[size_t(k)] = !slice.runEach(span->depth, first, items);
+        if (failed[size_t(k)] && handBack) failedAt[size_t(k)] = slice.itemStart();
     };
     std::vector<std::thread> workers;
     for (int k = 1; k < threads; ++k) workers.emplace_back(run, k);
     run(0);
     for (std::thread& w : workers) w.join();
-    // The error of an item is told as parse() tells it, from the whole text.
-    if (std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; })) return Json::parse(utf8);
-    return root;
+    // The error of an item is told as parse() tells it, from the whole text:
+    // the first slice that failed holds it, the slices before it read.
+    const auto firstFailed = std::find(failed.begin(), failed.end(), char(1));
+    if (firstFailed == failed.end()) return root;
+    if (!handBack) return Json::parse(utf8);
+    const char* broken = failedAt[size_t(firstFailed - failed.begin())];
+    return parseFrom(b, e, broken, span->depth, broken == b + span->open + 1 + leadingSpace(b + span->open + 1, e));
 }
 
 }  // namespace kelo

@@ -1,4 +1,5 @@
 #include "utils/json/model_def.h"
+#include "utils/json/text_reader.h"
 
 #include <QHash>
 
@@ -263,7 +264,25 @@ bool readInto(const ModelInfo& info, const Json& json, void* model, Error& error
     return true;
 }
 
-bool readTextInto(const ModelInfo& info, TextReader& in, void* model) {
+bool readTextInto(const ModelInfo& info, TextReader& in, void* model, const void* previous) {
+    // The outermost record of a read keeps where its members were written,
+    // for the next record; it goes by the last record's where this one is
+    // written alike (nested models go without, their text being compared
+    // whole as their parent's member).
+    ReadMemo* memo = in.memo();
+    const bool recording = memo && !memo->busy;
+    const bool repeating = recording && previous && memo->info == &info && memo->model == previous;
+    if (recording) {
+        memo->busy = true;
+        memo->model = nullptr;  // until this record is read whole
+        memo->next.clear();
+    }
+    struct Release {
+        ReadMemo* memo;
+        ~Release() {
+            if (memo) memo->busy = false;
+        }
+    } release{recording ? memo : nullptr};
     if (!in.enterObject()) return false;
     // Each field as its member comes, then those that did not come as the
     // tree read takes them: 0 absent, 1 read, 2 null.
@@ -277,9 +296,32 @@ bool readTextInto(const ModelInfo& info, TextReader& in, void* model) {
     }
     std::fill(seen, seen + n, quint8(0));
     char* base = static_cast<char*>(model);
+    const char* before = static_cast<const char*>(previous);
     if (!in.emptyObject()) {
         int hint = 0;
-        for (bool closed = false;;) {
+        size_t place = 0;  // the member's place in the record
+        for (bool closed = false;; ++place) {
+            const char* at = in.cursor();
+            // A member written as the last record's at its place has its value.
+            if (repeating && place < memo->members.size()) {
+                const ReadMemo::Member& m = memo->members[place];
+                if (in.takeRepeat(m.at, m.length)) {
+                    if (m.field >= 0) {
+                        if (seen[m.field]) return false;  // a repeated key, as below
+                        seen[m.field] = m.seen;
+                        const ModelInfo::Field& field = info.fields[size_t(m.field)];
+                        if (m.seen == 1 && field.kind != ModelInfo::Kind::Check)
+                            field.ops->copy(base + field.offset, before + field.offset);
+                        hint = m.field + 1;
+                    }
+                    memo->next.emplace_back(at, m.length, m.field, m.seen);
+                    if (!in.nextMember(closed)) {
+                        if (!closed) return false;
+                        break;
+                    }
+                    continue;
+                }
+            }
             // Members mostly come in the declared order: the next field's
             // key is tried first, as the bytes it is written in.
             int f = hint;
@@ -290,6 +332,7 @@ bool readTextInto(const ModelInfo& info, TextReader& in, void* model) {
                 if (!in.key(raw, decoded, plain)) return false;
                 f = plain ? info.findUtf8(raw, hint) : info.find(decoded, hint);
             }
+            quint8 state = 0;
             if (f < 0) {
                 if (!in.skipValue()) return false;  // unknown keys are ignored
             } else {
@@ -298,9 +341,9 @@ bool readTextInto(const ModelInfo& info, TextReader& in, void* model) {
                 const ModelInfo::Field& field = info.fields[size_t(f)];
                 if (in.peek() == TextReader::Token::Null) {
                     if (!in.readNull()) return false;
-                    seen[f] = 2;
+                    state = 2;
                 } else {
-                    seen[f] = 1;
+                    state = 1;
                     if (field.kind == ModelInfo::Kind::Check) {
                         Json v;
                         Error error;
@@ -309,8 +352,10 @@ bool readTextInto(const ModelInfo& info, TextReader& in, void* model) {
                         return false;
                     }
                 }
+                seen[f] = state;
                 hint = f + 1;
             }
+            if (recording) memo->next.emplace_back(at, in.cursor() - at, f, state);
             if (!in.nextMember(closed)) {
                 if (!closed) return false;
                 break;
@@ -329,6 +374,11 @@ bool readTextInto(const ModelInfo& info, TextReader& in, void* model) {
         const bool ok = field.kind == ModelInfo::Kind::Check ? field.ops->check(kNull, error)
                                                              : field.ops->read(kNull, base + field.offset, error);
         if (!ok) return false;
+    }
+    if (recording) {
+        std::swap(memo->members, memo->next);
+        memo->info = &info;
+        memo->model = model;
     }
     return true;
 }

@@ -78,7 +78,12 @@ bool readInto(const ModelInfo& info, const Json& json, void* model, Error& error
 // from the text (utils/json/text_reader.h). False: it could not (bad text,
 // a key it does not take, a repeated key), and the model is left half read;
 // the tree read of the same text then gives the value or the error.
-bool readTextInto(const ModelInfo& info, TextReader& in, void* model);
+// `previous`: the record this reader read just before, into a model made
+// alike and kept as read (the item before in a list read item by item): a
+// member written as it was written there takes that record's value of it,
+// unread (the records of a list repeat most of their members), shared where
+// the value is shared on copy.
+bool readTextInto(const ModelInfo& info, TextReader& in, void* model, const void* previous = nullptr);
 // The same for a whole text holding the one object.
 bool readTextInto(const ModelInfo& info, QByteArrayView text, void* model);
 Json writeFrom(const ModelInfo& info, const void* model);

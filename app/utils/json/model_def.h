@@ -515,6 +515,7 @@ struct FieldOps {
     bool (*copyItems)(const void* from, void* to, Error& error) = nullptr;  // lists of models only
     bool (*readText)(TextReader& in, void* field) = nullptr;                 // kept fields only
     bool (*same)(const void* a, const void* b) = nullptr;                    // kept fields only
+    void (*copy)(void* to, const void* from) = nullptr;                      // kept fields only
 };
 
 // A kept field is read and written; a checked key is only validated. Each
@@ -529,6 +530,7 @@ inline constexpr FieldOps kFieldOps = {
     copyItemsOf<T>(),
     [](TextReader& in, void* f) { return readTextOf(in, *static_cast<T*>(f)); },
     [](const void* a, const void* b) { return sameValue(*static_cast<const T*>(a), *static_cast<const T*>(b)); },
+    [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); },
 };
 
 template <typename T>

@@ -630,6 +630,18 @@ TEST(JsonModel, a_model_read_straight_from_its_text_reads_as_its_tree) {
         goodsWith(R"("price": 30)", R"("price": 12345678901234567890123)"),
         goodsWith(R"("count": 2)", R"("count": -2147483648)"),
         goodsWith(R"("amount": 3)", R"("amount": 2.50E+1)"),
+        goodsWith(R"("price": 30)", R"("price": -5.25)"),
+        goodsWith(R"("price": 30)", R"("price": 0.1234567890123456789)"),
+        goodsWith(R"("price": 30)", R"("price": 123456789012345678.5)"),
+        goodsWith(R"("price": 30)", R"("price": 9007199254740993)"),
+        goodsWith(R"("price": 30)", R"("price": 900719925474099.3)"),
+        goodsWith(R"("price": 30)", R"("price": -123456789012345678)"),
+        goodsWith(R"("price": 30)", R"("price": 1234567890123456789)"),
+        goodsWith(R"("price": 30)", R"("price": 0.0000000000000000001)"),
+        goodsWith(R"("id": 12.7)", R"("id": -0)"),
+        goodsWith(R"("id": 12.7)", R"("id": 999999999999999999)"),
+        goodsWith(R"("id": 12.7)", R"("id": -0.5)"),
+        goodsWith(R"("count": 2)", R"("count": 2147483647)"),
         goodsWith(R"("remark": null)", R"("remark": "r", "memberPrice": 3, "unit": null, "sort": 9.9)"),
         goodsWith(R"("remark": null)", R"("unit": "杯", "sort": null)"),
         goodsWith(R"("extra": {"z": [1]})", R"("extra": null)"),
@@ -654,6 +666,11 @@ TEST(JsonModel, a_model_read_straight_from_its_text_reads_as_its_tree) {
         goodsWith(R"("name": "宫保鸡丁")", R"("name": null)"),
         goodsWith(R"("name": "宫保鸡丁", )", ""),
         goodsWith(R"("count": 2)", R"("count": 3000000000)"),
+        goodsWith(R"("count": 2)", R"("count": 2147483648)"),
+        goodsWith(R"("count": 2)", R"("count": -)"),
+        goodsWith(R"("count": 2)", R"("count": 2.)"),
+        goodsWith(R"("price": 30)", R"("price": 00.5)"),
+        goodsWith(R"("price": 30)", R"("price": .5)"),
         goodsWith(R"("id": 12.7)", R"("id": 1e19)"),
         goodsWith(R"("id": 12.7)", R"("id": "12")"),
         goodsWith(R"("price": 30)", R"("price": "30")"),
@@ -717,10 +734,16 @@ TEST(JsonModel, list_records_read_straight_as_they_are_parsed_read_as_their_tree
     // A small list answer cut at every byte and with each byte spoilt: the
     // parse fails with the whole parse's error or gives its envelope, and
     // every record, read straight or handed over as a tree, reads as the
-    // record of the whole parse's tree does.
+    // record of the whole parse's tree does. Each record is read by the one
+    // before it, as a long list's are: the records repeat members of the one
+    // before (a number that only begins alike, a null where a text was, a
+    // repeated key after repeated members, a record written wholly alike).
     const QByteArray answer = QByteArray(R"({"code":0,"msg":"o\"k","data":{"count":3,"list":[)") + kGoods + "," +
+                              goodsWith(R"("count": 2)", R"("count": 20)") + "," +
                               goodsWith(R"("name": "宫保鸡丁")", R"("na\u006de": "\ud83d\ude00\n")") + "," +
-                              goodsWith(R"("count": 2)", R"("count": 1, "count": 2)") + R"(],"more":[{}]}})";
+                              goodsWith(R"("count": 2)", R"("count": 1, "count": 2)") + "," +
+                              goodsWith(R"("remark": null)", R"("remark": "r")") + "," + kGoods + "," + kGoods + "," +
+                              goodsWith(R"("num": 4)", R"("num": 4, "remark": null)") + R"(],"more":[{}]}})";
     const char spoilers[] = {'"', '}', ',', '0', 'x', '\\', '\xff'};
     struct Text {
         QByteArray text;
@@ -737,23 +760,36 @@ TEST(JsonModel, list_records_read_straight_as_they_are_parsed_read_as_their_tree
             t[i] = c;
             texts.push_back({std::move(t), 1, "byte " + std::to_string(i) + " = " + std::to_string(int(c))});
         }
+    texts.push_back({answer, 1, "whole"});
     int readStraight = 0;
     for (const auto& [text, threads, what] : texts) {
         {
             SCOPED_TRACE(what);
             std::mutex lock;
-            std::map<qsizetype, std::optional<Goods>> goods;  // none: a tree that does not read
-            kelo::JsonItems sink{{"data", "list"}, [&](qsizetype) {},
+            // Each record read into its place, by the one before it; none: a
+            // tree that does not read.
+            std::vector<Goods> goods;
+            std::vector<std::optional<bool>> got;
+            kelo::JsonItems sink{{"data", "list"},
+                                 [&](qsizetype count) {
+                                     goods.assign(size_t(count), Goods{});
+                                     got.assign(size_t(count), std::nullopt);
+                                 },
                                  [&](qsizetype index, Json&& item) {
                                      auto g = Goods::fromJson(item);
                                      const std::lock_guard guard(lock);
-                                     goods[index] = g ? std::optional<Goods>(*g) : std::nullopt;
+                                     if (g) goods[size_t(index)] = *g;
+                                     got[size_t(index)] = bool(g);
                                  },
                                  [&](qsizetype index, kelo::json::TextReader& item) {
-                                     Goods g;
-                                     if (!kelo::json::readTextInto(Goods::jsonModel(), item, &g)) return false;
+                                     Goods& g = goods[size_t(index)];
+                                     const Goods* before = index > 0 ? &goods[size_t(index) - 1] : nullptr;
+                                     if (!kelo::json::readTextInto(Goods::jsonModel(), item, &g, before)) {
+                                         g = Goods{};
+                                         return false;
+                                     }
                                      const std::lock_guard guard(lock);
-                                     goods[index] = std::move(g);
+                                     got[size_t(index)] = true;
                                      ++readStraight;
                                      return true;
                                  }};
@@ -766,18 +802,25 @@ TEST(JsonModel, list_records_read_straight_as_they_are_parsed_read_as_their_tree
             }
             const Json* list = (*one)[u"data"].find(u"list");
             if (!list || !list->isArray() || (*each)[u"data"][u"list"].size() != 0 || list->size() == 0) {
-                EXPECT_TRUE(goods.empty());
+                EXPECT_TRUE(std::none_of(got.begin(), got.end(), [](const auto& g) { return g.has_value(); }));
                 EXPECT_EQ(Json::write(*each), Json::write(*one));
                 continue;
             }
             ASSERT_EQ(qsizetype(goods.size()), list->size());
             for (qsizetype i = 0; i < list->size(); ++i) {
                 auto expected = Goods::fromJson(list->at(i));
-                ASSERT_EQ(bool(goods[i]), bool(expected)) << "record " << i;
+                ASSERT_TRUE(got[size_t(i)].has_value()) << "record " << i;
+                ASSERT_EQ(*got[size_t(i)], bool(expected)) << "record " << i;
                 if (expected) {
-                    EXPECT_EQ(kelo::json::toText(*goods[i]).toStdString(), kelo::json::toText(*expected).toStdString())
+                    EXPECT_EQ(kelo::json::toText(goods[size_t(i)]).toStdString(), kelo::json::toText(*expected).toStdString())
                         << "record " << i;
                 }
+            }
+            if (what == "whole") {
+                // The record written as the one before it holds that record's values, shared.
+                ASSERT_EQ(goods.size(), 8u);
+                EXPECT_TRUE(goods[6].name.isSharedWith(goods[5].name));
+                EXPECT_TRUE(goods[6].specs.isSharedWith(goods[5].specs));
             }
         }
     }

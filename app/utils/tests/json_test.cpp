@@ -584,3 +584,75 @@ TEST(JsonParse, a_list_of_long_records_is_split_where_one_parse_reads_it) {
         }
     }
 }
+
+TEST(JsonParse, a_large_text_read_in_order_and_handed_back_as_it_goes_reads_as_one_parse) {
+    // A list of some megabytes whose text is the parse's own: the text
+    // behind the items read goes back to the system as they are read (on
+    // one thread they come in order), so an item that does not parse is
+    // told from what is left of the text, and must be told as a parse of
+    // the whole text tells it, whichever slice it falls in.
+    QByteArray items;
+    const int count = 40000;
+    for (int i = 0; i < count; ++i)
+        items += QByteArray(i ? "," : "") + R"({"id":)" + QByteArray::number(i) + R"(,"name":"招牌奶茶 )" + QByteArray::number(i) +
+                 R"(","tags":["hot",{"a":"]"}],"price":)" + QByteArray::number(10 + i % 97) + ".5}";
+    const QByteArray good = R"({"code":0,"data":{"count":40000,"list":[ )" + items + R"( ],"more":[1]},"msg":"ok"})";
+    ASSERT_GT(good.size(), 3 * 1000 * 1000);
+    const auto spoiled = [&good](const QByteArray& at, const QByteArray& to) {
+        QByteArray text = good;
+        const qsizetype where = text.indexOf(at);
+        EXPECT_GE(where, 0) << at.toStdString();
+        return text.replace(where, at.size(), to);
+    };
+    const struct {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"whole", good},
+        {"the first item broken", spoiled(R"({"id":0,)", R"({"id":0,,)")},
+        {"an item deep in the text broken", spoiled(R"({"id":30000,)", R"({"id":30000,"x":tru,)")},
+        {"a comma missing between two items", spoiled(R"(.5},{"id":20001,)", R"(.5} {"id":20001,)")},
+        {"two items broken, in two slices", spoiled(R"({"id":29000,)", R"({"id":29000,1)").replace(R"({"id":14000,)", R"({"id":14000,"y")")},
+        {"the last item broken", spoiled(R"({"id":39999,)", R"({"id":39999,"x":"\q",)")},
+        {"a bad byte in a name", spoiled("招牌奶茶 25000", "招牌奶茶 \xff")},
+        {"cut inside the list", good.left(good.size() * 3 / 4)},
+    };
+    for (const auto& c : cases) {
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads));
+            const Result<Json> one = Json::parse(c.text);
+            // The parse's own copy, given up to it.
+            QByteArray own(c.text.constData(), c.text.size());
+            std::mutex lock;
+            std::optional<qsizetype> told, toldInOrder;
+            std::map<qsizetype, Json> handed;
+            bool outOfOrder = false;
+            kelo::JsonItems sink{{"data", "list"},
+                                 [&](qsizetype n) { told = n; },
+                                 [&](qsizetype index, Json&& item) {
+                                     const std::lock_guard guard(lock);
+                                     if (toldInOrder && index != qsizetype(handed.size())) outOfOrder = true;
+                                     handed[index] = std::move(item);
+                                 }};
+            sink.beginInOrder = [&](qsizetype n) { toldInOrder = n; };
+            sink.handBackText = true;
+            Result<Json> each = kelo::json::parseEach(own, sink, threads);
+            own = QByteArray();
+            ASSERT_EQ(bool(each), bool(one));
+            EXPECT_FALSE(outOfOrder);
+            if (!one) {
+                EXPECT_EQ(each.error().message.toStdString(), one.error().message.toStdString());
+                continue;
+            }
+            // One thread tells the count as the items will come, in order;
+            // several, all at once.
+            EXPECT_EQ(toldInOrder, threads == 1 ? std::optional<qsizetype>(count) : std::nullopt);
+            EXPECT_EQ(told, threads == 1 ? std::nullopt : std::optional<qsizetype>(count));
+            ASSERT_EQ(qsizetype(handed.size()), count);
+            Json* list = each->find(u"data")->find(u"list");
+            ASSERT_TRUE(list && list->isArray());
+            for (auto& [index, item] : handed) list->append(std::move(item));
+            EXPECT_EQ(Json::write(*each), Json::write(*one));
+        }
+    }
+}

@@ -278,9 +278,9 @@ void GlobalMenu::goodsBookingOrderCountGet() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope || !scope->read(accountPermRpProvider)->has(QStringLiteral("CheckstandOrderBooking.view"))) return;
     const quint64 opening = opening_;
-    BaseApi().goodsBookingOrderCountGet().then(this, [this, opening](const auto& r) {
+    BaseApi().goodsBookingOrderCountGet().then(this, [this, opening](const auto& outcome) {
         if (opening != opening_ || !isVisible()) return;
-        if (r && r->code == 0 && r->data) {
+        if (const auto* r = outcome.taken(); r && r->data) {
             bookingCount_ = r->data->count;
             rebuild();
         }

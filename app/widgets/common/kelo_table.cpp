@@ -362,16 +362,6 @@ protected:
         };
         const int trailingFrom = int(s.columns.size()) - std::max(0, s.frozenTrailingColumns);
         drawTitles(frozen, std::max(frozen, trailingFrom), frozenWidth);
-        if (table_->endFiller_ > 0) {
-            // The blank at the end goes on in the ground of the last title
-            // there (a title cell drawn by the caller has its own).
-            qreal end = 0;
-            for (int c = 0; c < trailingFrom; ++c) end += table_->columnWidth(c);
-            QColor ground = s.headerColor.isValid() ? s.headerColor : KeloColor::softFill;
-            for (const auto& [c, cell] : std::as_const(table_->titleCells_))
-                if (c == trailingFrom - 1 && cell && cell->autoFillBackground()) ground = cell->palette().color(cell->backgroundRole());
-            p.fillRect(QRectF(end, 0, table_->endFiller_, height()), ground);
-        }
         if (s.frozenTrailingColumns > 0) {
             // The trailing titles at the right edge of the view.
             qreal tx = 0;
@@ -451,8 +441,8 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
             body_->setFooterBand(hscroll_->horizontalScrollBar()->value(), hscroll_->viewport()->width());
         };
         connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, band);
-        // The view's width is known once laid out and may change: the end follows it.
-        connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &KeloTable::fitEnd);
+        // The view's width is known once laid out and may change: its frozen edges follow it.
+        connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &KeloTable::markFrozenEdges);
         connect(hscroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, band);
         if (spec_.frozenColumns > 0 || spec_.frozenTrailingColumns > 0) {
             connect(hscroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
@@ -473,7 +463,7 @@ KeloTable::KeloTable(const KeloTableSpec& spec, QWidget* parent) : QWidget(paren
     if (!spec_.horizontalScroll) setFixedWidth(int(std::lround(tableWidth())));
     else if (spec_.width) setMaximumWidth(int(std::lround(*spec_.width)));
     content_->setFixedWidth(int(std::lround(contentWidth())));
-    fitEnd();
+    markFrozenEdges();
     rebuildHeader();
     computeAllSelected();
 
@@ -553,7 +543,7 @@ int KeloTable::frozenShift() const {
 int KeloTable::trailingShift() const {
     if (spec_.frozenTrailingColumns <= 0 || !hscroll_) return 0;
     const QScrollBar* bar = hscroll_->horizontalScrollBar();
-    return bar->value() - bar->maximum() + endFiller_;
+    return bar->value() - bar->maximum();
 }
 
 std::pair<qreal, qreal> KeloTable::frozenWidths() const {
@@ -714,38 +704,21 @@ void KeloTable::setColumnWidths(const QList<KeloTableColumn>& columns) {
     if (!spec_.horizontalScroll) setFixedWidth(int(std::lround(tableWidth())));
     // The sideways range follows the content's width; the value stays where
     // it was while the range holds it.
-    content_->setFixedWidth(int(std::lround(contentWidth())) + endFiller_);
-    fitEnd();
+    content_->setFixedWidth(int(std::lround(contentWidth())));
+    markFrozenEdges();
     body_->forEachBuiltItem([](int, QWidget* w) { static_cast<KeloTableRowWidget*>(w)->relayout(); });
     rebuildHeader();
 }
 
-void KeloTable::fitEnd() {
+void KeloTable::markFrozenEdges() {
     if (!hscroll_) return;
     QWidget* view = hscroll_->viewport();
     const auto [leading, trailing] = frozenWidths();
     // The frozen edges, told on the view for what checks a screen's layout.
+    // The columns end with the last one: scrolled to its end the view may
+    // cut a column at the frozen edge, which a drag back shows whole.
     view->setProperty("keloFrozenLeft", int(std::lround(leading)));
     view->setProperty("keloFrozenRight", int(std::lround(trailing)));
-    const int columns = int(std::lround(contentWidth()));
-    const int over = columns - view->width();  // how far the columns run past the view
-    int filler = 0;
-    if (over > 0 && view->width() > 0) {
-        // The first place where a column that scrolls starts at the frozen
-        // edge with the rest in view; the blank makes up the difference. A
-        // column whose part out of view is no more than its cell's inset
-        // shows what it holds whole already. A column wider than the view
-        // between the frozen ones reads whole nowhere: putting it out of
-        // view at the end would show blank only.
-        qreal at = 0, last = 0;
-        for (int c = 0; c < int(spec_.columns.size()) && at < over; ++c)
-            if (!isFrozenLeading(c) && !isFrozenTrailing(c)) at += (last = columnWidth(c));
-        const bool insetOnly = over - (at - last) <= spec_.cellPadding.value_or(12);
-        if (!insetOnly && last <= view->width() - leading - trailing) filler = std::max(0, int(std::lround(at)) - over);
-    }
-    if (filler == endFiller_) return;
-    endFiller_ = filler;
-    content_->setFixedWidth(columns + endFiller_);
 }
 
 void KeloTable::setLoading(bool loading) {

@@ -160,14 +160,9 @@ public:
     // How far the frozen columns are moved right to stay in view (the
     // sideways scroll position; 0 without frozen columns).
     int frozenShift() const;
-    // How far the trailing frozen columns are moved (left, so at most 0,
-    // less the end's blank) to stay at the right edge of the view.
+    // How far the trailing frozen columns are moved (left, so at most 0) to
+    // stay at the right edge of the view.
     int trailingShift() const;
-    // With horizontalScroll, the blank after the last column that scrolls:
-    // scrolled to its end, the table shows the columns there whole, none
-    // cut at the view's left edge (or the frozen columns' edge), so the
-    // end lies where a column starts. 0 when the columns fit.
-    int endFiller() const { return endFiller_; }
     // Whether column `i` is a leading or a trailing frozen column.
     bool isFrozenLeading(int i) const { return i < spec_.frozenColumns; }
     bool isFrozenTrailing(int i) const { return i >= int(spec_.columns.size()) - spec_.frozenTrailingColumns; }
@@ -213,7 +208,8 @@ private:
     void refreshSelection();
     void rebuildHeader();
     void placeTitleCells();
-    void fitEnd();
+    // Tells the sideways view where the frozen columns keep it (layout checks).
+    void markFrozenEdges();
     // The widths of the leading and of the trailing frozen columns.
     std::pair<qreal, qreal> frozenWidths() const;
     void onModelReset();
@@ -226,7 +222,6 @@ private:
     QVariantList selected_;
     bool allSelected_ = false;
     qreal columnsWidth_ = 0;
-    int endFiller_ = 0;
     QWidget* content_;
     QWidget* header_;
     KeloCheckbox* headerBox_ = nullptr;

@@ -38,10 +38,10 @@ protected:
         };
     }
     PadCashStoreHandoverPreviewDetailResp shift() {
-        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        auto p = answered(HandoverApi().padCashStoreHandoverPreview());
         EXPECT_TRUE(p && p->code == 0 && p->data);
         if (!p || !p->data) return {};
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
         EXPECT_TRUE(d && d->code == 0 && d->data);
         return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     }
@@ -101,7 +101,7 @@ TEST_F(DemoCashierCollectionsTest, each_cashiers_row_holds_what_that_cashier_too
     signIn(kFrontCashier, u"前台收银员"_s, u"13833330006"_s);
     const qint64 booking = book();
     ASSERT_GT(booking, 0);
-    auto paid = await(SettlementApi().reserveOrderPay({{u"orderId"_s, booking}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}));
+    auto paid = answered(SettlementApi().reserveOrderPay({{u"orderId"_s, booking}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}));
     ASSERT_TRUE(paid && paid->code == 0);
     ASSERT_EQ(codeOf(ReserveApi().reserveDeskOrderRefund(booking)), 0);
     OnAccountRepaymentSubmitReq repay{.discountPrice = 0, .payType = 4, .personId = 601, .remark = QString(),
@@ -165,7 +165,7 @@ TEST_F(DemoCashierCollectionsTest, a_booking_records_the_cashier_who_made_it_as_
     signIn(kFrontCashier, u"前台收银员"_s, u"13833330006"_s);
     const qint64 booking = book();
     ASSERT_GT(booking, 0);
-    ASSERT_EQ(await(SettlementApi().reserveOrderPay({{u"orderId"_s, booking}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}))->code, 0);
+    ASSERT_EQ(answered(SettlementApi().reserveOrderPay({{u"orderId"_s, booking}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}))->code, 0);
     auto detail = await(ReserveApi().reserveDeskOrderListDetail(booking));
     ASSERT_TRUE(detail && detail->code == 0 && detail->data);
     EXPECT_EQ(detail->data->memberNickname, u"前台收银员"_s);
@@ -204,7 +204,7 @@ protected:
 // daily close does).
 TEST_F(DemoCashBetweenShiftsTest, money_taken_between_a_hand_over_and_the_next_shift_is_in_the_next_shift) {
     signIn(kLateCashier, u"晚班收银员"_s, u"13833330004"_s);
-    const auto open = await(HandoverApi().padCashStoreHandoverPreview());
+    const auto open = answered(HandoverApi().padCashStoreHandoverPreview());
     ASSERT_TRUE(open && open->code == 0 && open->data);
     PadCashStoreHandoverNewReq handover{.handoverRecordsId = open->data->handoverRecordsId, .isPrint = false,
                                         .pettyCash = 0, .pettyCashRemark = {}, .submitAmount = 0,
@@ -213,7 +213,7 @@ TEST_F(DemoCashBetweenShiftsTest, money_taken_between_a_hand_over_and_the_next_s
 
     later(6);
     signIn(kFrontCashier, u"前台收银员"_s, u"13833330006"_s);
-    auto check = await(HandoverApi().padCashStoreHandoverOpenCheck());
+    auto check = answered(HandoverApi().padCashStoreHandoverOpenCheck());
     ASSERT_TRUE(check && check->code == 0 && check->data);
     ASSERT_FALSE(check->data->isOpen);
     OnAccountRepaymentSubmitReq repay{.discountPrice = 0, .payType = 4, .personId = 601, .remark = QString(),

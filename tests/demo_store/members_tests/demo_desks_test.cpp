@@ -359,7 +359,7 @@ TEST_F(DemoDeskSaleTest, the_dishes_sent_to_a_desk_are_those_of_its_cart_on_the_
                            {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
                            {u"uuidStrForMd5"_s, u"pearl-md5"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
                            {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
-    auto added = await(CheckstandApi().goodsAddToCart(add));
+    auto added = answered(CheckstandApi().goodsAddToCart(add));
     ASSERT_TRUE(added && added->code == 0) << (added ? added->msg.toStdString() : added.error().message.toStdString());
     DeskOrderAddReq req;
     req.deskId = 201;

@@ -39,7 +39,8 @@ TEST_F(DemoMemberSalesTest, the_seed_reads_with_the_apps_own_readers) {
     EXPECT_EQ(tiers->data->balanceCustomRule.rewardType, (QList<qint64>{1, 2, 3}));
     auto custom = await(MemberDepositApi().memberCustomBalanceRewardGet(1001, 88));
     EXPECT_TRUE(custom && custom->data);
-    auto methods = await(PaymentApi().storeCustomPaymentAvailableGet());
+    const auto methodsOutcome = await(PaymentApi().storeCustomPaymentAvailableGet());
+    const auto* methods = methodsOutcome.taken();
     ASSERT_TRUE(methods && methods->data);
     EXPECT_EQ(methods->data->list.size(), 2);
     auto coupons = await(SendCouponApi().couponListGet(CouponListReq::forTopUpRewards()));
@@ -155,10 +156,10 @@ TEST_F(DemoMemberSalesTest, the_shift_counts_the_cash_of_top_ups_card_sales_and_
     store->area(u"memberOrders").set(u"payCodeOrders"_s, Json::array());
     // The open shift's figures as the hand-over page reads them.
     auto shiftFigures = [this] {
-        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        auto p = answered(HandoverApi().padCashStoreHandoverPreview());
         EXPECT_TRUE(p && p->code == 0 && p->data);
         if (!p || !p->data) return PadCashStoreHandoverPreviewDetailResp{};
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
         EXPECT_TRUE(d && d->code == 0 && d->data);
         return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     };
@@ -208,10 +209,10 @@ TEST_F(DemoMemberSalesTest, the_shift_counts_a_bookings_deposit_paid_and_given_b
     store->area(u"reservations").set(u"bookings"_s, Json::array());
     store->area(u"memberOrders").set(u"payCodeOrders"_s, Json::array());
     auto shiftFigures = [this] {
-        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        auto p = answered(HandoverApi().padCashStoreHandoverPreview());
         EXPECT_TRUE(p && p->code == 0 && p->data);
         if (!p || !p->data) return PadCashStoreHandoverPreviewDetailResp{};
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
         EXPECT_TRUE(d && d->code == 0 && d->data);
         return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     };
@@ -228,7 +229,7 @@ TEST_F(DemoMemberSalesTest, the_shift_counts_a_bookings_deposit_paid_and_given_b
     const qint64 id = made->data->orderId;
     // Owed, not yet paid: nothing taken.
     EXPECT_DOUBLE_EQ(shiftFigures().cashPrice, before.cashPrice);
-    auto paid = await(SettlementApi().reserveOrderPay({{u"orderId"_s, id}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}));
+    auto paid = answered(SettlementApi().reserveOrderPay({{u"orderId"_s, id}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}));
     ASSERT_TRUE(paid && paid->code == 0) << (paid ? paid->msg.toStdString() : paid.error().message.toStdString());
 
     const PadCashStoreHandoverPreviewDetailResp taken = shiftFigures();

@@ -313,13 +313,13 @@ TEST_F(DemoMembersTest, a_sale_paid_with_balance_takes_it_off_the_member) {
                            {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
                            {u"uuidStrForMd5"_s, u"pearl-md5"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
                            {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
-    auto added = await(CheckstandApi().goodsAddToCart(add));
+    auto added = answered(CheckstandApi().goodsAddToCart(add));
     ASSERT_TRUE(added && added->code == 0);
     OrderSubmitRequest submit;
     submit.memberId = 1001;
     submit.balanceDiscount = true;
     submit.usedBalanceVal = 24.0;
-    auto paid = await(SettlementApi().orderSubmitV2(submit));
+    auto paid = answered(SettlementApi().orderSubmitV2(submit));
     ASSERT_TRUE(paid) << paid.error().message.toStdString();
     ASSERT_EQ(paid->code, 0) << paid->msg.toStdString();
     const MemberSearchModel m = member(1001);

@@ -152,12 +152,12 @@ protected:
         store->area(u"memberOrders").set(u"payCodeOrders"_s, Json::array());
     }
     PadCashStoreHandoverOpenCheckResp openCheck() {
-        auto r = await(HandoverApi().padCashStoreHandoverOpenCheck());
+        auto r = answered(HandoverApi().padCashStoreHandoverOpenCheck());
         EXPECT_TRUE(r && r->code == 0 && r->data);
         return r && r->data ? *r->data : PadCashStoreHandoverOpenCheckResp{};
     }
     PadCashStoreHandoverPreviewResp preview() {
-        auto r = await(HandoverApi().padCashStoreHandoverPreview());
+        auto r = answered(HandoverApi().padCashStoreHandoverPreview());
         EXPECT_TRUE(r && r->code == 0 && r->data) << (r ? "" : r.error().message.toStdString());
         return r && r->data ? *r->data : PadCashStoreHandoverPreviewResp{};
     }
@@ -186,7 +186,7 @@ TEST_F(DemoShiftTest, the_open_shift_shows_the_sales_paid_since_it_opened) {
     EXPECT_EQ(p.unacceptedOrderNum, 1);
     EXPECT_EQ(p.unsettledOrderNum, 1);
 
-    const auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p.handoverRecordsId));
+    const auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p.handoverRecordsId));
     ASSERT_TRUE(d) << d.error().message.toStdString();
     ASSERT_TRUE(d->data);
     EXPECT_DOUBLE_EQ(d->data->cashPrice, 40.0);
@@ -205,7 +205,7 @@ TEST_F(DemoShiftTest, the_open_shift_shows_the_sales_paid_since_it_opened) {
     ASSERT_EQ(d->data->cashierList.size(), 1);
     EXPECT_EQ(d->data->cashierList[0].userName, u"演示收银员"_s);
 
-    const auto stale = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p.handoverRecordsId + 1));
+    const auto stale = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p.handoverRecordsId + 1));
     ASSERT_TRUE(stale);
     EXPECT_NE(stale->code, 0);
 }
@@ -218,7 +218,7 @@ TEST_F(DemoShiftTest, the_open_shift_shows_the_sales_paid_since_it_opened) {
 TEST_F(DemoShiftTest, the_back_office_s_money_is_in_the_shift_s_cash_and_other_business) {
     const auto detail = [this] {
         const PadCashStoreHandoverPreviewResp p = preview();
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p.handoverRecordsId));
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p.handoverRecordsId));
         EXPECT_TRUE(d && d->data);
         return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     };
@@ -282,7 +282,7 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
                                    .pettyCashRemark = u"零钱"_s,
                                    .submitAmount = 120,
                                    .submitAmountRemark = {}};
-    const auto done = await(api.padCashStoreHandoverNew(req));
+    const auto done = answered(api.padCashStoreHandoverNew(req));
     ASSERT_TRUE(done) << done.error().message.toStdString();
     ASSERT_EQ(done->code, 0);
     ASSERT_TRUE(done->data);
@@ -297,14 +297,14 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_TRUE(receipt.contains(u"收款合计：35.00"_s)) << receipt.toStdString();
 
     // Handed over: the same record cannot be handed over twice; no shift is open.
-    EXPECT_NE(await(api.padCashStoreHandoverNew(req))->code, 0);
+    EXPECT_NE(answered(api.padCashStoreHandoverNew(req))->code, 0);
     EXPECT_FALSE(openCheck().isOpen);
     EXPECT_EQ(preview().handoverRecordsId, 0);
 
     PadCashStoreHandoverRecordsListNewReq query;
     query.date = {QDate(2025, 3, 14).startOfDay(), QDate(2025, 3, 14).startOfDay()};
     query.handoverTime = handoverRangeText(QDate(2025, 3, 14), QDate(2025, 3, 14));
-    const auto list = await(api.padCashStoreHandoverRecordsListNewGet(query));
+    const auto list = answered(api.padCashStoreHandoverRecordsListNewGet(query));
     ASSERT_TRUE(list) << list.error().message.toStdString();
     ASSERT_EQ(list->data->list.size(), 1);
     EXPECT_EQ(list->data->list[0].id, p.handoverRecordsId);
@@ -314,9 +314,9 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
     EXPECT_EQ(list->data->list[0].duration, u"12小时30分"_s);
     query.date = {QDate(2025, 3, 15).startOfDay(), QDate(2025, 3, 16).startOfDay()};
     query.handoverTime = handoverRangeText(QDate(2025, 3, 15), QDate(2025, 3, 16));
-    EXPECT_EQ(await(api.padCashStoreHandoverRecordsListNewGet(query))->data->list.size(), 0);
+    EXPECT_EQ(answered(api.padCashStoreHandoverRecordsListNewGet(query))->data->list.size(), 0);
 
-    const auto detail = await(api.padCashStoreHandoverRecordsDetailNewGet(p.handoverRecordsId));
+    const auto detail = answered(api.padCashStoreHandoverRecordsDetailNewGet(p.handoverRecordsId));
     ASSERT_TRUE(detail) << detail.error().message.toStdString();
     ASSERT_EQ(detail->data->list.size(), 1);
     EXPECT_DOUBLE_EQ(detail->data->list[0].submitAmount, 120);
@@ -329,9 +329,9 @@ TEST_F(DemoShiftTest, the_hand_over_closes_the_shift_with_its_receipt_and_record
         return Json::object({{u"userId"_s, 3004}, {u"userName"_s, u"店长"_s}, {u"mobile"_s, u"13800000009"_s},
                              {u"signInTime"_s, u"2025-03-14 08:00:00"_s}});
     };
-    EXPECT_EQ(await(api.padCashStoreHandoverOpen(-1))->code, demo::kBadRequest);
-    EXPECT_EQ(await(api.padCashStoreHandoverOpen(50))->code, 0);
-    EXPECT_NE(await(api.padCashStoreHandoverOpen(50))->code, 0);
+    EXPECT_EQ(answered(api.padCashStoreHandoverOpen(-1))->code, demo::kBadRequest);
+    EXPECT_EQ(answered(api.padCashStoreHandoverOpen(50))->code, 0);
+    EXPECT_NE(answered(api.padCashStoreHandoverOpen(50))->code, 0);
     EXPECT_TRUE(openCheck().isOpen);
     EXPECT_EQ(openCheck().openTime, u"2025-03-14 12:30:00"_s);
     EXPECT_GT(preview().handoverRecordsId, p.handoverRecordsId);
@@ -346,7 +346,8 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     // The seed's 45 tasks (15 of each state) come before the ones pushed here.
     QSet<qint64> seededFailed;
     // Kept in a local: a range over a member of the temporary answer would dangle.
-    const auto seeded = await(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = 2}, false));
+    const auto seeded = await(
+        demo::envelopeOf(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = 2}, false)));
     ASSERT_TRUE(seeded && seeded->data);
     for (const BrandPrinterTask& t : seeded->data->list) seededFailed.insert(t.taskId);
     EXPECT_EQ(seededFailed.size(), 15);
@@ -362,7 +363,7 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
 
     const KeloPrinterApi api;
     auto listed = [&](qint64 status) {
-        auto r = await(api.printerTaskListGet(PrinterTaskListReq{.status = status}, false));
+        auto r = await(demo::envelopeOf(api.printerTaskListGet(PrinterTaskListReq{.status = status}, false)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         QList<qint64> out;
         if (r && r->data)
@@ -395,15 +396,15 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_EQ(counts->data->list[0].printNum, 2);
 
     // A printer's configuration, as the engine reads it when its address changes.
-    const auto printer = await(api.printerInfoGet(9001, 2001));
+    const auto printer = await(demo::envelopeOf(api.printerInfoGet(9001, 2001)));
     ASSERT_TRUE(printer) << printer.error().message.toStdString();
     ASSERT_TRUE(printer->data);
     EXPECT_EQ(printer->data->data.name, u"前台小票机"_s);
     EXPECT_EQ(printer->data->data.storeId, 2001);
-    EXPECT_NE(await(api.printerInfoGet(1, 2001))->code, 0);
+    EXPECT_TRUE(await(api.printerInfoGet(1, 2001)).refusal());
 
     QSignalSpy reprinted(store.get(), &demo::DemoStore::printTaskReprint);
-    EXPECT_TRUE(await(api.printerTaskReprint({kitchen})));
+    EXPECT_TRUE(await(api.printerTaskReprint({kitchen})).taken());
     EXPECT_EQ(reprinted.size(), 1);
     // It goes out again as it was pushed, naming its task, so the terminal's
     // report of the new print reaches the same task.
@@ -420,8 +421,8 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_TRUE(notify(kitchen, 1));
     EXPECT_FALSE(listed(2).contains(kitchen));
     EXPECT_TRUE(listed(1).contains(kitchen));
-    EXPECT_FALSE(await(api.printerTaskReprint({999})));
-    EXPECT_TRUE(await(api.printerTaskDelete({kitchen, receipt})));
+    EXPECT_TRUE(await(api.printerTaskReprint({999})).refusal());
+    EXPECT_TRUE(await(api.printerTaskDelete({kitchen, receipt})).taken());
     EXPECT_EQ(listed(-1).first(), again);
     EXPECT_FALSE(listed(-1).contains(kitchen));
     EXPECT_FALSE(listed(-1).contains(receipt));
@@ -436,7 +437,8 @@ protected:
         return o;
     }
     QList<qint64> listed(qint64 status) {
-        auto r = await(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = status}, false));
+        auto r = await(demo::envelopeOf(
+            KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = status}, false)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         QList<qint64> out;
         if (r && r->data)
@@ -474,7 +476,7 @@ TEST_F(DemoPrintTaskDaysTest, a_print_task_older_than_seven_days_is_no_longer_ke
         EXPECT_EQ(ids->contains(failed), c.kept);
     }
     EXPECT_TRUE(listed(-1).isEmpty()) << "the seed's tasks are older still";
-    EXPECT_FALSE(await(KeloPrinterApi().printerTaskReprint({failed})));
+    EXPECT_TRUE(await(KeloPrinterApi().printerTaskReprint({failed})).refusal());
 }
 
 }  // namespace demo_calling_shift_test
@@ -501,11 +503,11 @@ protected:
 };
 
 TEST_F(DemoShiftStateTest, a_handed_over_shift_and_the_print_tasks_stay_so_after_a_restart) {
-    const auto p = await(HandoverApi().padCashStoreHandoverPreview());
+    const auto p = answered(HandoverApi().padCashStoreHandoverPreview());
     ASSERT_TRUE(p && p->data);
     PadCashStoreHandoverNewReq req{.handoverRecordsId = p->data->handoverRecordsId, .isPrint = false, .pettyCash = 0,
                                    .pettyCashRemark = {}, .submitAmount = 0, .submitAmountRemark = {}};
-    ASSERT_EQ(await(HandoverApi().padCashStoreHandoverNew(req))->code, 0);
+    ASSERT_EQ(answered(HandoverApi().padCashStoreHandoverNew(req))->code, 0);
     const qint64 task = store->addPrintTask(Json::object({{u"ip"_s, u"127.0.0.1"_s}, {u"printType"_s, 0}}));
 
     // A second store on the same file, as the next run of the demo.

@@ -300,7 +300,7 @@ TEST_F(DemoOpsTest, a_collections_entries_sent_again_stand_for_the_entries_sent_
         EXPECT_DOUBLE_EQ(Decimal::subt(balanceBefore, (*store->findMember(1001))[u"balance"].toReal(), 2),
                          c.memberCharged);
         // The rest paid online by a scanned code: polled until the store has it.
-        const auto pay = await(sale.orderPay({{u"orderId"_s, Json(id)},
+        const auto pay = answered(sale.orderPay({{u"orderId"_s, Json(id)},
                                               {u"payMethod"_s, Json(qint64(1))},
                                               {u"payType"_s, Json(qint64(2))},
                                               {u"authCode"_s, Json(u"130000000000000007"_s)}}));

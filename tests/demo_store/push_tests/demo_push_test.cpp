@@ -107,7 +107,7 @@ protected:
                          [this](const QString& topic, const QByteArray&) { topics << topic; });
         MqttRouteTargets& t = client->router()->targets();
         t.newPrintTask = [this](const QString& job) { return manager->printTaskProcessor()->newTask(job); };
-        t.deskStatusChange = [this](qint64 desk, qint64 type) { deskEvents << qMakePair(desk, type); };
+        t.injectFunction.deskStatusChange = [this](qint64 desk, qint64 type) { deskEvents << qMakePair(desk, type); };
         t.orderCallingCount = [this] { ++callingRefreshes; };
         client->setUpdateNewOrderFn([this](bool isPush, const std::optional<MqttNoticeInfo>& info) {
             if (!isPush || !info) return;
@@ -292,7 +292,7 @@ TEST_F(DemoPushTest, order_desk_and_calling_changes_reach_their_reactions) {
 }
 
 TEST_F(DemoPushTest, the_credential_call_hands_out_the_broker_of_the_options) {
-    auto answer = await(BaseApi().mqttServeInfoGet());
+    auto answer = answered(BaseApi().mqttServeInfoGet());
     ASSERT_TRUE(answer.ok());
     ASSERT_TRUE(answer->data.has_value());
     EXPECT_EQ(answer->data->url, u"127.0.0.1"_s);
@@ -306,7 +306,7 @@ TEST_F(DemoPushTest, the_credential_call_hands_out_the_broker_of_the_options) {
     ASSERT_TRUE(none.install().ok());
     demo::DemoPush quiet(none);
     KeloHttpManager::instance().configure({.apiBase = bare.baseUrl(), .connectTimeout = 3s, .sendTimeout = 3s, .receiveTimeout = 3s});
-    auto nothing = await(BaseApi().mqttServeInfoGet());
+    auto nothing = answered(BaseApi().mqttServeInfoGet());
     ASSERT_TRUE(nothing.ok());
     EXPECT_EQ(nothing->code, 0);
     EXPECT_FALSE(nothing->data.has_value());

@@ -20,7 +20,7 @@ protected:
     // The goods list of channel 0 as the menu cache asks for it.
     QList<GoodsListStruct> goodsList() {
         const Json::Object query{{u"channel"_s, 0}, {u"name"_s, u""_s}, {u"memberId"_s, 0}, {u"desk"_s, 0}};
-        auto r = await(CheckstandApi().goodsAndCateListGet(query));
+        auto r = answered(CheckstandApi().goodsAndCateListGet(query));
         EXPECT_TRUE(r && r->code == 0 && r->data) << (r ? r->msg : r.error().message).toStdString();
         return r && r->data ? r->data->list : QList<GoodsListStruct>{};
     }
@@ -28,7 +28,7 @@ protected:
     QStringList detailNames(const QList<qint64>& ids) {
         Json::Array asked;
         for (qint64 id : ids) asked.push_back(Json::object({{"id", id}}));
-        auto r = await(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, 0}, {u"goodsList"_s, Json(std::move(asked))}}));
+        auto r = answered(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, 0}, {u"goodsList"_s, Json(std::move(asked))}}));
         EXPECT_TRUE(r && r->code == 0 && r->data) << (r ? r->msg : r.error().message).toStdString();
         QStringList names;
         if (r && r->data)

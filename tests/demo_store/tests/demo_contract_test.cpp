@@ -390,7 +390,7 @@ TEST_F(DemoContractStoreTest, each_endpoint_refuses_a_drift_from_its_request_for
 
 TEST_F(DemoContractStoreTest, a_malformed_request_gets_the_refusal_envelope_before_the_rule_answers) {
     const qsizetype before = backend.requests().size();
-    auto refused = await(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(u"7"_s)}}));
+    auto refused = answered(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(u"7"_s)}}));
     ASSERT_TRUE(refused.ok()) << refused.error().message.toStdString();
     EXPECT_EQ(refused->code, demo::kMalformedRequestCode);
     EXPECT_EQ(refused->msg, u"参数错误：id 应为整数"_s);
@@ -402,10 +402,10 @@ TEST_F(DemoContractStoreTest, a_malformed_request_gets_the_refusal_envelope_befo
 // that drops a key on purpose) is not kept.
 TEST_F(DemoContractStoreTest, each_refusal_over_the_network_is_kept_with_its_endpoint) {
     EXPECT_TRUE(store->contractRefusals().isEmpty());
-    auto taken = await(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(7)}}));
+    auto taken = answered(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(7)}}));
     ASSERT_TRUE(taken.ok()) << taken.error().message.toStdString();
     EXPECT_NE(taken->code, demo::kMalformedRequestCode);
-    auto refused = await(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(7)}, {u"memberId"_s, Json(3)}}));
+    auto refused = answered(CheckstandApi().cartGoodsRemove({{u"channel"_s, Json(0)}, {u"id"_s, Json(7)}, {u"memberId"_s, Json(3)}}));
     ASSERT_TRUE(refused.ok()) << refused.error().message.toStdString();
     EXPECT_EQ(refused->code, demo::kMalformedRequestCode);
     EXPECT_EQ(refused->msg, u"参数错误：未知参数 memberId"_s);

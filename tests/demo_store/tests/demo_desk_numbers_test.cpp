@@ -25,14 +25,14 @@ protected:
     QStringList panelTitles(qint64 areaId) {
         auto r = await(DeskConsoleApi().deskListForConsole({areaId, {}, -1}));
         QStringList out;
-        if (r && r->data)
-            for (const AssistantDeskItem& d : r->data->list) out << d.title;
+        if (r.taken() && r.taken()->data)
+            for (const AssistantDeskItem& d : r.taken()->data->list) out << d.title;
         return out;
     }
     DeskAreaList areas() {
         auto r = await(DeskNoManageApi().deskAreaListGet(1));
-        EXPECT_TRUE(r && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
-        return r && r->data ? *r->data : DeskAreaList{};
+        EXPECT_TRUE(r.taken() && r.taken()->data);
+        return r.taken() && r.taken()->data ? *r.taken()->data : DeskAreaList{};
     }
     std::unique_ptr<demo::DemoStore> store;
 };
@@ -52,7 +52,7 @@ TEST_F(DemoDeskNumbersTest, a_run_of_desks_shows_in_the_desk_panel_and_in_the_co
         run.list.append(row);
     }
     auto added = await(DeskNoManageApi().deskNoBatchAdd(run));
-    ASSERT_TRUE(added && added->code == 0);
+    ASSERT_TRUE(added.taken());
     EXPECT_TRUE(panelTitles(hall.id).contains(u"Z3"_s));
     const DeskAreaList after = areas();
     EXPECT_EQ(after.allNum, before.allNum + 3);
@@ -60,18 +60,17 @@ TEST_F(DemoDeskNumbersTest, a_run_of_desks_shows_in_the_desk_panel_and_in_the_co
 
     // The same names again are refused, and nothing is added.
     auto again = await(DeskNoManageApi().deskNoBatchAdd(run));
-    ASSERT_TRUE(again);
-    EXPECT_NE(again->code, 0);
+    EXPECT_TRUE(again.refusal());
     EXPECT_EQ(areas().allNum, before.allNum + 3);
 
     auto listed = await(DeskNoManageApi().deskListGet({hall.id, 1, 9999, 1}));
-    ASSERT_TRUE(listed && listed->data);
+    ASSERT_TRUE(listed.taken() && listed.taken()->data);
     qint64 z1 = 0;
-    for (const BrandStoreDeskListItem& d : listed->data->list)
+    for (const BrandStoreDeskListItem& d : listed.taken()->data->list)
         if (d.title == u"Z1"_s) z1 = d.id;
     ASSERT_GT(z1, 0);
     auto removed = await(DeskNoManageApi().deskNoBatchDelete(z1));
-    ASSERT_TRUE(removed && removed->code == 0);
+    ASSERT_TRUE(removed.taken());
     EXPECT_FALSE(panelTitles(-1).contains(u"Z1"_s));
 }
 
@@ -88,7 +87,7 @@ TEST_F(DemoDeskNumbersTest, a_deleted_floor_takes_its_areas_and_leaves_its_desks
     ASSERT_GT(terrace.deskNum, 0);
     ASSERT_EQ(onFloor, 2);
     auto gone = await(DeskNoManageApi().deskFloorDelete(1, terrace.floorId));
-    ASSERT_TRUE(gone && gone->code == 0);
+    ASSERT_TRUE(gone.taken());
     const DeskAreaList after = areas();
     EXPECT_EQ(after.notNum, before.notNum + terrace.deskNum);
     EXPECT_EQ(after.areaDeskList.size(), before.areaDeskList.size() - 2);
@@ -100,8 +99,7 @@ TEST_F(DemoDeskNumbersTest, a_floor_with_tables_in_use_is_not_deleted) {
     const DeskAreaList before = areas();
     const AreaDeskListItem first = before.areaDeskList.first();
     auto refused = await(DeskNoManageApi().deskFloorDelete(1, first.floorId));
-    ASSERT_TRUE(refused);
-    EXPECT_NE(refused->code, 0);
+    EXPECT_TRUE(refused.refusal());
     EXPECT_EQ(areas().areaDeskList.size(), before.areaDeskList.size());
     EXPECT_EQ(areas().notNum, before.notNum);
 }

@@ -49,7 +49,7 @@ protected:
                                 {u"type"_s, 0},          {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12.0},
                                 {u"uuidStrForMd5"_s, u"md5-tea"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
                                 {u"printerId"_s, 0},     {u"isTempGoods"_s, false}};
-        auto r = await(CheckstandApi().goodsAddToCart(line));
+        auto r = answered(CheckstandApi().goodsAddToCart(line));
         ASSERT_TRUE(r.ok() && r->code == 0);
     }
 
@@ -82,7 +82,7 @@ protected:
             }
             body.orderGoods = lines;
         }
-        auto r = await(SettlementApi().orderSubmitV2(body));
+        auto r = answered(SettlementApi().orderSubmitV2(body));
         EXPECT_TRUE(r.ok());
         if (!r) return {-1, 0};
         return {r->code, r->data ? r->data->orderId : 0};
@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(DemoOrderRecordTest, a_sale_records_the_demo_store_and_the_signed_in_cashier) {
-    auto signIn = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13800000000"_s, u"pw"_s, {}, {})));
+    auto signIn = answered(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13800000000"_s, u"pw"_s, {}, {})));
     ASSERT_TRUE(signIn.ok() && signIn->code == 0);
     addTeas(1);
     const auto [code, orderId] = cashSale(12.0, 0.0);
@@ -127,7 +127,7 @@ TEST_F(DemoOrderRecordTest, a_sale_records_the_demo_store_and_the_signed_in_cash
     EXPECT_EQ(list.first().storeName, u"演示收银员"_s);
 
     // Another account's sale names that account.
-    auto other = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13912345678"_s, u"pw"_s, {}, {})));
+    auto other = answered(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13912345678"_s, u"pw"_s, {}, {})));
     ASSERT_TRUE(other.ok() && other->code == 0);
     addTeas(1);
     const auto [again, nextId] = cashSale(12.0, 0.0);
@@ -175,34 +175,34 @@ TEST_F(DemoOrderRecordTest, the_income_pane_of_a_paid_order_comes_from_its_lines
 }
 
 TEST_F(DemoOrderRecordTest, the_sign_in_time_and_user_are_the_actual_sign_in) {
-    auto user = await(BaseApi().usrInfoGet());
+    auto user = answered(BaseApi().usrInfoGet());
     ASSERT_TRUE(user.ok() && user->data);
     EXPECT_EQ(user->data->nickname, u"演示收银员"_s);  // the store's cashier before anyone signs in
 
-    auto login = await(BaseApi().padCashStoreLogin());
+    auto login = answered(BaseApi().padCashStoreLogin());
     ASSERT_TRUE(login.ok() && login->data);
     EXPECT_EQ(login->data->startTime, u"2026-12-18 08:30:15"_s);
-    auto open = await(HandoverApi().padCashStoreHandoverOpenCheck());
+    auto open = answered(HandoverApi().padCashStoreHandoverOpenCheck());
     ASSERT_TRUE(open.ok() && open->data);
     EXPECT_EQ(open->data->loginTime, u"2026-12-18 08:30:15"_s);
 
     // The terminal signs in to the store again at every start and re-read of
     // the session: the cashier's sign-in time stays the first one's.
     clock = clock.addSecs(3600);
-    login = await(BaseApi().padCashStoreLogin());
+    login = answered(BaseApi().padCashStoreLogin());
     ASSERT_TRUE(login.ok() && login->data);
     EXPECT_EQ(login->data->startTime, u"2026-12-18 08:30:15"_s);
-    open = await(HandoverApi().padCashStoreHandoverOpenCheck());
+    open = answered(HandoverApi().padCashStoreHandoverOpenCheck());
     ASSERT_TRUE(open.ok() && open->data);
     EXPECT_EQ(open->data->loginTime, u"2026-12-18 08:30:15"_s);
 
     // A new sign-in of the account starts its time anew, by the clock.
-    ASSERT_TRUE(await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13800000000"_s, u"pw"_s, {}, {}))).ok());
+    ASSERT_TRUE(answered(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13800000000"_s, u"pw"_s, {}, {}))).ok());
     clock = clock.addSecs(60);
-    login = await(BaseApi().padCashStoreLogin());
+    login = answered(BaseApi().padCashStoreLogin());
     ASSERT_TRUE(login.ok() && login->data);
     EXPECT_EQ(login->data->startTime, u"2026-12-18 09:31:15"_s);
-    open = await(HandoverApi().padCashStoreHandoverOpenCheck());
+    open = answered(HandoverApi().padCashStoreHandoverOpenCheck());
     ASSERT_TRUE(open.ok() && open->data);
     EXPECT_EQ(open->data->loginTime, u"2026-12-18 09:31:15"_s);
 
@@ -217,15 +217,15 @@ TEST_F(DemoOrderRecordTest, the_sign_in_time_and_user_are_the_actual_sign_in) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto signIn = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(c.mobile, u"pw"_s, {}, {})));
+        auto signIn = answered(AccountApi().accountLogin(AccountApi::passwordLoginBody(c.mobile, u"pw"_s, {}, {})));
         ASSERT_TRUE(signIn.ok() && signIn->code == 0);
-        user = await(BaseApi().usrInfoGet());
+        user = answered(BaseApi().usrInfoGet());
         ASSERT_TRUE(user.ok() && user->data);
         EXPECT_EQ(user->data->mobile, c.mobile);
         EXPECT_EQ(user->data->nickname, c.nickname);
         EXPECT_EQ(user->data->id, c.id);
     }
-    auto noNumber = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(QString(), u"pw"_s, {}, {})));
+    auto noNumber = answered(AccountApi().accountLogin(AccountApi::passwordLoginBody(QString(), u"pw"_s, {}, {})));
     ASSERT_TRUE(noNumber.ok());
     EXPECT_NE(noNumber->code, 0);
 }
@@ -244,14 +244,14 @@ TEST_F(DemoOrderRecordTest, each_brand_version_has_an_account_with_one_brand_and
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mobile.toStdString());
-        auto signIn = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(c.mobile, u"pw"_s, {}, {})));
+        auto signIn = answered(AccountApi().accountLogin(AccountApi::passwordLoginBody(c.mobile, u"pw"_s, {}, {})));
         ASSERT_TRUE(signIn.ok() && signIn->code == 0);
-        auto brands = await(AccountApi().brandListGet({{u"page"_s, 1}, {u"pageSize"_s, 20}}));
+        auto brands = answered(AccountApi().brandListGet({{u"page"_s, 1}, {u"pageSize"_s, 20}}));
         ASSERT_TRUE(brands.ok() && brands->code == 0 && brands->data);
         ASSERT_EQ(brands->data->list.size(), 1);
         EXPECT_EQ(brands->data->list[0].id, c.brandId);
         EXPECT_EQ(brands->data->list[0].brandVersionOrZero(), c.version);
-        auto stores = await(AccountApi().storeListGet({{u"page"_s, 1}, {u"pageSize"_s, 20}, {u"brandId"_s, c.brandId}}));
+        auto stores = answered(AccountApi().storeListGet({{u"page"_s, 1}, {u"pageSize"_s, 20}, {u"brandId"_s, c.brandId}}));
         ASSERT_TRUE(stores.ok() && stores->code == 0 && stores->data);
         ASSERT_EQ(stores->data->list.size(), 1);
         EXPECT_EQ(stores->data->list[0].id, c.storeId);
@@ -394,10 +394,10 @@ TEST_F(DemoOrderRecordTest, a_reverse_checkout_closes_the_order_it_replaces_and_
             }
         }
         // Its cart is still there to sell.
-        auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+        auto cart = answered(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
         ASSERT_TRUE(cart.ok() && cart->data);
         EXPECT_EQ(cart->data->list.size(), 1);
-        ASSERT_TRUE(await(CheckstandApi().cartGoodsEmpty()).ok());
+        ASSERT_TRUE(answered(CheckstandApi().cartGoodsEmpty()).ok());
     }
 }
 
@@ -508,7 +508,7 @@ TEST_F(DemoOrderRecordTest, a_store_method_is_on_the_order_by_its_name_in_either
         } else {
             body.customPayData = QList<CustomPayItem>{{.customPayType = 1024, .customPayPrice = 12.0, .customPayName = {}}};
         }
-        auto r = await(SettlementApi().orderSubmitV2(body));
+        auto r = answered(SettlementApi().orderSubmitV2(body));
         ASSERT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
         const OrderDetailModel d = detailOf(r->data->orderId);
         for (const auto& [data, name, price] :

@@ -26,19 +26,19 @@ protected:
     // `num` pearl milk teas (goods 1, 12.00) in the counter cart, one line.
     void addTeas(qint64 num) {
         const Json::Object line = demo_test::teaCartLine(num);
-        auto added = await(CheckstandApi().goodsAddToCart(line));
+        auto added = answered(CheckstandApi().goodsAddToCart(line));
         ASSERT_TRUE(added.ok() && added->code == 0);
     }
     // The cart checked out with the coupons of `req`, the rest paid in cash; the envelope code.
     qint64 payInCash(const OrderConfirmReq& req) {
-        auto priced = await(SettlementApi().orderConfirmV2(req));
+        auto priced = answered(SettlementApi().orderConfirmV2(req));
         EXPECT_TRUE(priced.ok() && priced->code == 0 && priced->data);
         if (!priced.ok() || !priced->data) return -1;
         OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
         body.cash = true;
         body.cashPrice = priced->data->price.payPrice;
         body.giveChangePrice = 0.0;
-        auto paid = await(SettlementApi().orderSubmitV2(body));
+        auto paid = answered(SettlementApi().orderSubmitV2(body));
         EXPECT_TRUE(paid.ok());
         return paid.ok() ? paid->code : -1;
     }
@@ -77,7 +77,7 @@ TEST_F(DemoRedemptionTest, group_buy_codes_prepare_their_coupons_and_others_are_
                           Case{"the same coupon typed", u"code"_s, u"DY20241219001"_s, 0, 0, 2},
                           Case{"the Douyin voucher", u"code"_s, u"DY20241219002"_s, 0, 1, 1},
                           Case{"an unknown code", u"code"_s, u"123"_s, 300401, 0, 0}}) {
-        auto r = await(CheckstandApi().tiktokVerifyGoodsLiSearch({{c.key, Json(c.code)}, {u"couponType"_s, Json(0)}}));
+        auto r = answered(CheckstandApi().tiktokVerifyGoodsLiSearch({{c.key, Json(c.code)}, {u"couponType"_s, Json(0)}}));
         ASSERT_TRUE(r.ok()) << c.what << ": " << r.error().message.toStdString();
         EXPECT_EQ(r->code, c.envelope) << c.what;
         if (c.envelope != 0) continue;
@@ -85,30 +85,30 @@ TEST_F(DemoRedemptionTest, group_buy_codes_prepare_their_coupons_and_others_are_
         EXPECT_EQ(r->data->couponType, c.couponType) << c.what;
         EXPECT_EQ(r->data->couponNum, c.units) << c.what;
     }
-    auto combo = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
+    auto combo = answered(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
     ASSERT_TRUE(combo.ok() && combo->code == 0 && combo->data);
     EXPECT_EQ(combo->data->couponType, 1);
     EXPECT_EQ(combo->data->goodsId, (QList<qint64>{1, 3}));
-    auto voucher = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219002"_s));
+    auto voucher = answered(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219002"_s));
     ASSERT_TRUE(voucher.ok() && voucher->code == 0 && voucher->data);
     EXPECT_EQ(voucher->data->couponType, 2);
-    auto refused = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"HX88990011"_s));
+    auto refused = answered(CheckstandApi().meituanVerifyGoodsLsSearch(u"HX88990011"_s));
     ASSERT_TRUE(refused.ok());
     EXPECT_NE(refused->code, 0);
 }
 
 TEST_F(DemoRedemptionTest, a_member_coupon_and_a_points_mall_order_redeem_once) {
-    auto coupon = await(CheckstandApi().couponVerifyDetailGet(u"88990011"_s));
+    auto coupon = answered(CheckstandApi().couponVerifyDetailGet(u"88990011"_s));
     ASSERT_TRUE(coupon.ok() && coupon->code == 0 && coupon->data) << (coupon ? coupon->msg.toStdString() : "");
     EXPECT_EQ(coupon->data->id, 7001);
-    auto first = await(CheckstandApi().couponConfirmVerify({{u"id"_s, Json(7001)}}));
+    auto first = answered(CheckstandApi().couponConfirmVerify({{u"id"_s, Json(7001)}}));
     ASSERT_TRUE(first.ok());
     EXPECT_EQ(first->code, 0);
-    auto again = await(CheckstandApi().couponConfirmVerify({{u"id"_s, Json(7001)}}));
+    auto again = answered(CheckstandApi().couponConfirmVerify({{u"id"_s, Json(7001)}}));
     EXPECT_NE(again->code, 0) << "a coupon redeems once";
-    EXPECT_NE(await(CheckstandApi().couponVerifyDetailGet(u"88990011"_s))->code, 0) << "and is then no longer found";
+    EXPECT_NE(answered(CheckstandApi().couponVerifyDetailGet(u"88990011"_s))->code, 0) << "and is then no longer found";
 
-    auto order = await(CheckstandApi().verifyDetailGet(u"0012345678"_s));
+    auto order = answered(CheckstandApi().verifyDetailGet(u"0012345678"_s));
     ASSERT_TRUE(order.ok() && order->code == 0 && order->data) << (order ? order->msg.toStdString() : "");
     ASSERT_EQ(order->data->goods.attributeList.size(), 2);
     const auto body = [](Json attrs) {
@@ -117,12 +117,12 @@ TEST_F(DemoRedemptionTest, a_member_coupon_and_a_points_mall_order_redeem_once) 
                                                                      {"goodsType", 0}, {"num", 1}, {"specId", 1}})})}};
     };
     const Json oneGroup = Json::array({Json::object({{"id", 12}, {"name", "半糖"}, {"num", 1}})});
-    EXPECT_NE(await(CheckstandApi().confirmMallVerify(body(oneGroup)))->code, 0) << "a group without a value is refused";
+    EXPECT_NE(answered(CheckstandApi().confirmMallVerify(body(oneGroup)))->code, 0) << "a group without a value is refused";
     const Json both = Json::array({Json::object({{"id", 12}, {"name", "半糖"}, {"num", 1}}),
                                    Json::object({{"id", 23}, {"name", "少冰"}, {"num", 1}})});
-    EXPECT_EQ(await(CheckstandApi().confirmMallVerify(body(both)))->code, 0);
-    EXPECT_NE(await(CheckstandApi().confirmMallVerify(body(both)))->code, 0) << "an order redeems once";
-    auto soldOut = await(CheckstandApi().verifyDetailGet(u"0087654321"_s));
+    EXPECT_EQ(answered(CheckstandApi().confirmMallVerify(body(both)))->code, 0);
+    EXPECT_NE(answered(CheckstandApi().confirmMallVerify(body(both)))->code, 0) << "an order redeems once";
+    auto soldOut = answered(CheckstandApi().verifyDetailGet(u"0087654321"_s));
     ASSERT_TRUE(soldOut.ok() && soldOut->data);
     EXPECT_EQ(soldOut->data->goods.stock, 0);
 }
@@ -136,13 +136,13 @@ TEST_F(DemoRedemptionTest, a_group_buy_code_redeemed_by_a_paid_sale_keeps_only_i
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.saleMeituanVerifySelectedCoupon = QList{meituanUnit()};
     ASSERT_EQ(payInCash(req), 0);
-    auto meituan = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
+    auto meituan = answered(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
     ASSERT_TRUE(meituan.ok() && meituan->code == 0 && meituan->data);
     EXPECT_EQ(meituan->data->couponNum, 1) << "one of its two units left";
 
     ASSERT_NO_FATAL_FAILURE(addTeas(1));
     ASSERT_EQ(payInCash(req), 0);
-    meituan = await(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
+    meituan = answered(CheckstandApi().meituanVerifyGoodsLsSearch(u"MT20241219001"_s));
     ASSERT_TRUE(meituan.ok());
     EXPECT_NE(meituan->code, 0) << "both units redeemed: the code is used";
     EXPECT_EQ(meituan->msg, u"券码无效或已核销"_s);
@@ -156,7 +156,7 @@ TEST_F(DemoRedemptionTest, a_group_buy_code_redeemed_by_a_paid_sale_keeps_only_i
     ASSERT_EQ(payInCash(douyinReq), 0);
     for (const auto& [key, code] : {std::pair{u"code"_s, u"DY20241219001"_s}, std::pair{u"shortUrl"_s, u"https://v.douyin.com/keloDemo1/"_s}}) {
         SCOPED_TRACE(code.toStdString());
-        auto douyin = await(CheckstandApi().tiktokVerifyGoodsLiSearch({{key, Json(code)}, {u"couponType"_s, Json(0)}}));
+        auto douyin = answered(CheckstandApi().tiktokVerifyGoodsLiSearch({{key, Json(code)}, {u"couponType"_s, Json(0)}}));
         ASSERT_TRUE(douyin.ok() && douyin->code == 0 && douyin->data);
         EXPECT_EQ(douyin->data->couponNum, 1);
         ASSERT_TRUE(douyin->data->goodsMap && douyin->data->goodsMap->size() == 1);

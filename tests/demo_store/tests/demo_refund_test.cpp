@@ -228,7 +228,7 @@ TEST_F(DemoRefundTest, a_partial_refund_of_the_cover_charge_and_of_a_custom_tend
 // the checkout sends it: the method in customPayData and in the single
 // fields) is refunded over its two tenders, each in its own row under its name.
 TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_each_tender_on_its_own) {
-    auto added = await(CheckstandApi().goodsAddToCart(
+    auto added = answered(CheckstandApi().goodsAddToCart(
         {{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 2}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
          {u"uuid"_s, u"101:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
          {u"type"_s, 0}, {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-tea"_s},
@@ -242,7 +242,7 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     body.customPayData = QList<CustomPayItem>{{.customPayType = 1024, .customPayPrice = 20.0, .customPayName = QString()}};
     body.customPayPrice = 20.0;
     body.customPayType = 1024;
-    auto submitted = await(SettlementApi().orderSubmitV2(body));
+    auto submitted = answered(SettlementApi().orderSubmitV2(body));
     ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
     const qint64 orderId = submitted->data->orderId;
 
@@ -325,7 +325,7 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        auto added = await(CheckstandApi().goodsAddToCart(
+        auto added = answered(CheckstandApi().goodsAddToCart(
             {{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 2}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
              {u"uuid"_s, u"101:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
              {u"type"_s, 0}, {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-tea"_s},
@@ -334,7 +334,7 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
         OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
         body.cash = true;
         body.cashPrice = 24.0;
-        auto submitted = await(SettlementApi().orderSubmitV2(body));
+        auto submitted = answered(SettlementApi().orderSubmitV2(body));
         ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
         const qint64 orderId = submitted->data->orderId;
         const Json before = overview(), teaBefore = teaRow(), closeBefore = closeGoods();
@@ -500,10 +500,10 @@ class DemoRefundShiftTest : public DemoRefundTest {
 protected:
     // The open shift's figures, as the hand-over page reads them.
     PadCashStoreHandoverPreviewDetailResp shiftFigures() {
-        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        auto p = answered(HandoverApi().padCashStoreHandoverPreview());
         EXPECT_TRUE(p && p->code == 0 && p->data);
         if (!p || !p->data) return {};
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
         EXPECT_TRUE(d && d->code == 0 && d->data);
         return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     }
@@ -578,7 +578,7 @@ TEST_F(DemoRefundShiftTest, an_order_paid_online_or_to_a_platform_is_no_cashier_
     EXPECT_EQ(d.nonCashierPayTotal.payNum, rowOf(d.nonCashierPayList, 2).payNum + platformOrders);  // the pay code by WeChat
     EXPECT_DOUBLE_EQ(rowOf(d.payList, 2).payPrice.value_or(0), cashierWechat);
     // The preview's income card reads the same split.
-    auto p = await(HandoverApi().padCashStoreHandoverPreview());
+    auto p = answered(HandoverApi().padCashStoreHandoverPreview());
     ASSERT_TRUE(p && p->data);
     EXPECT_DOUBLE_EQ(p->data->nonCashierIncomePrice, d.nonCashierIncomePrice);
     EXPECT_DOUBLE_EQ(p->data->cashierIncomePrice, d.cashierIncomePrice);

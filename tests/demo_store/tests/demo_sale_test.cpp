@@ -71,7 +71,7 @@ protected:
     }
 
     void add(const Json::Object& request) {
-        auto r = await(CheckstandApi().goodsAddToCart(request));
+        auto r = answered(CheckstandApi().goodsAddToCart(request));
         ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
         ASSERT_EQ(r->code, 0) << r->msg.toStdString();
     }
@@ -88,17 +88,17 @@ protected:
         DeskOrderAddReq send;
         send.deskId = desk;
         send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
-        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+        ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOrderAdd(send))), 0);
     }
 
     OrderConfirmInterface confirm(const OrderConfirmReq& req) {
-        auto r = await(SettlementApi().orderConfirmV2(req));
+        auto r = answered(SettlementApi().orderConfirmV2(req));
         EXPECT_TRUE(r.ok()) << (r ? "" : r.error().message.toStdString());
         return r ? *r : OrderConfirmInterface{};
     }
 
     BaseApiModelEx<OrderSubmitResp> submit(const OrderSubmitRequest& body) {
-        auto r = await(SettlementApi().orderSubmitV2(body));
+        auto r = answered(SettlementApi().orderSubmitV2(body));
         EXPECT_TRUE(r.ok()) << (r ? "" : r.error().message.toStdString());
         return r ? *r : BaseApiModelEx<OrderSubmitResp>{};
     }
@@ -124,7 +124,7 @@ protected:
     }
 
     OrderPayResult payStatus(qint64 orderId) {
-        auto r = await(SettlementApi().orderPayStatusCheck(
+        auto r = answered(SettlementApi().orderPayStatusCheck(
             {{u"memberId"_s, 0}, {u"orderId"_s, orderId}, {u"isQuery"_s, true}}));
         EXPECT_TRUE(r.ok());
         return r ? *r : OrderPayResult{};
@@ -132,9 +132,9 @@ protected:
 
     // The open shift's hand-over figures as the hand-over page reads them.
     PadCashStoreHandoverPreviewDetailResp shiftFigures() {
-        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        auto p = answered(HandoverApi().padCashStoreHandoverPreview());
         if (!p || !p->data) return {};
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p->data->handoverRecordsId));
         return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     }
 
@@ -172,7 +172,7 @@ TEST_F(DemoSaleTest, a_confirm_prices_plain_spec_weighed_and_set_meal_lines_with
     meal.emplace_back(u"optionalGoodsCart"_s, Json::array({setMealPart(1, 10, 1, 0.0)}));
     add(meal);
 
-    auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+    auto cart = answered(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
     ASSERT_TRUE(cart.ok()) << cart.error().message.toStdString();
     ASSERT_TRUE(cart->data);
     EXPECT_EQ(cart->data->list.size(), 4);
@@ -211,7 +211,7 @@ TEST_F(DemoSaleTest, a_confirm_prices_plain_spec_weighed_and_set_meal_lines_with
 TEST_F(DemoSaleTest, a_count_change_takes_an_integer_number_of_units_off) {
     addTwoTeas();
     auto lines = [this] {
-        auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+        auto cart = answered(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
         return cart && cart->data ? cart->data->list : QList<GoodsCartStruct>{};
     };
     ASSERT_EQ(lines().size(), 1);
@@ -227,7 +227,7 @@ TEST_F(DemoSaleTest, a_count_change_takes_an_integer_number_of_units_off) {
         {"the integer -1", Json(qint64(-1)), 0, 1},
     };
     for (const auto& c : cases) {
-        auto r = await(CheckstandApi().goodsAddMinusFromCart({{u"channel"_s, 0}, {u"id"_s, id}, {u"num"_s, c.num}}));
+        auto r = answered(CheckstandApi().goodsAddMinusFromCart({{u"channel"_s, 0}, {u"id"_s, id}, {u"num"_s, c.num}}));
         ASSERT_TRUE(r.ok()) << c.what;
         EXPECT_EQ(r->code, c.code) << c.what;
         if (c.code != 0) {
@@ -256,7 +256,7 @@ TEST_F(DemoSaleTest, a_confirm_is_refused_for_an_empty_cart_and_an_unknown_membe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (void)await(CheckstandApi().cartGoodsEmpty());
+        (void)answered(CheckstandApi().cartGoodsEmpty());
         if (c.withGoods) addTwoTeas();
         OrderConfirmReq req = OrderConfirmReq::initial();
         req.memberId = c.memberId;
@@ -287,13 +287,13 @@ TEST_F(DemoSaleTest, one_goods_detail_is_answered_by_id_or_bar_code_and_refused_
         Json::Object query = c.query;
         query.emplace_back(u"channel"_s, Json(qint64(0)));
         query.emplace_back(u"memberId"_s, Json(qint64(1001)));
-        auto r = await(CheckstandApi().goodsDetailGet(query, false));
+        auto r = answered(CheckstandApi().goodsDetailGet(query, false));
         ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
         EXPECT_EQ(r->code, c.code) << r->msg.toStdString();
         EXPECT_EQ(r->data ? r->data->name : QString(), c.goods);
     }
     // The member price comes with the spec, as the member's sale shows it.
-    auto jasmine = await(CheckstandApi().goodsDetailGet(
+    auto jasmine = answered(CheckstandApi().goodsDetailGet(
         {{u"channel"_s, Json(qint64(0))}, {u"id"_s, Json(qint64(2))}, {u"memberId"_s, Json(qint64(1001))}}, false));
     ASSERT_TRUE(jasmine.ok() && jasmine->data && jasmine->data->spec && !jasmine->data->spec->isEmpty());
     EXPECT_TRUE(jasmine->data->spec->first().memberPrice.memberPriceUsable);
@@ -307,7 +307,7 @@ TEST_F(DemoSaleTest, goods_answers_carry_the_member_price_only_for_a_member) {
     for (const qint64 member : {qint64(0), qint64(1001)}) {
         SCOPED_TRACE(member);
         const bool usable = member > 0;
-        auto list = await(CheckstandApi().goodsAndCateListGet(
+        auto list = answered(CheckstandApi().goodsAndCateListGet(
             {{u"channel"_s, 0}, {u"name"_s, QString()}, {u"memberId"_s, member}, {u"deskId"_s, member ? 0 : 3}}, false, {}));
         ASSERT_TRUE(list.ok() && list->code == 0 && list->data);
         const auto tile = std::find_if(list->data->list.cbegin(), list->data->list.cend(),
@@ -317,12 +317,12 @@ TEST_F(DemoSaleTest, goods_answers_carry_the_member_price_only_for_a_member) {
         EXPECT_DOUBLE_EQ(tile->memberPrice.memberPrice, 11.0);
         EXPECT_DOUBLE_EQ(tile->realPrice.value_or(0), 13.0);
 
-        auto one = await(CheckstandApi().goodsDetailGet({{u"channel"_s, 0}, {u"id"_s, 2}, {u"memberId"_s, member}}, false));
+        auto one = answered(CheckstandApi().goodsDetailGet({{u"channel"_s, 0}, {u"id"_s, 2}, {u"memberId"_s, member}}, false));
         ASSERT_TRUE(one.ok() && one->data && one->data->spec && !one->data->spec->isEmpty());
         EXPECT_EQ(one->data->spec->first().memberPrice.memberPriceUsable, usable);
     }
     // The menu's details are loaded without a member.
-    auto batch = await(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, 0}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, 2}})})}}));
+    auto batch = answered(CheckstandApi().goodsDetailBatchGet({{u"channel"_s, 0}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, 2}})})}}));
     ASSERT_TRUE(batch.ok() && batch->data);
     bool seen = false;
     for (const GoodsBatchResp& entry : batch->data->goodsList) {
@@ -388,7 +388,7 @@ TEST_F(DemoSaleTest, each_payment_ends_as_the_store_says) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (void)await(CheckstandApi().cartGoodsEmpty());
+        (void)answered(CheckstandApi().cartGoodsEmpty());
         addTwoTeas();
         QSignalSpy paid(store.get(), &demo::DemoStore::orderPaid);
         OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
@@ -409,7 +409,7 @@ TEST_F(DemoSaleTest, each_payment_ends_as_the_store_says) {
             continue;
         }
         EXPECT_FALSE(submitted.data->payFinish);
-        auto pay = await(SettlementApi().orderPay(
+        auto pay = answered(SettlementApi().orderPay(
             {{u"orderId"_s, orderId}, {u"payMethod"_s, 1}, {u"payType"_s, 1}, {u"authCode"_s, QString::fromUtf16(c.payCode)}}));
         ASSERT_TRUE(pay.ok());
         if (c.then == Then::refusedAtPay) {
@@ -495,7 +495,7 @@ TEST_F(DemoSaleTest, an_open_item_is_named_by_its_number_and_the_open_item_setti
     for (auto& [key, value] : open)
         if (key == u"price") value = 8.0;
     add(open);
-    auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+    auto cart = answered(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
     ASSERT_TRUE(cart.ok() && cart->data && cart->data->list.size() == 1);
     EXPECT_EQ(cart->data->list.first().goodsName, u"03手写商品"_s);
     EXPECT_DOUBLE_EQ(cart->data->list.first().totalPrice, 8.0);
@@ -536,7 +536,7 @@ TEST_F(DemoSaleTest, the_state_file_keeps_orders_and_carts_across_a_restart) {
     auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(detail.ok() && detail->data);
     EXPECT_TRUE(detail->data->goods.size() == 1);
-    auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+    auto cart = answered(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
     ASSERT_TRUE(cart.ok() && cart->data);
     ASSERT_EQ(cart->data->list.size(), 1);
     EXPECT_EQ(cart->data->list.first().goodsId, 13);
@@ -556,12 +556,12 @@ TEST_F(DemoSaleTest, the_state_file_keeps_orders_and_carts_across_a_restart) {
 // and pays the desk's order with its fees.
 TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_discounts) {
     constexpr qint64 kDesk = 101;  // A01, empty
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(kDesk, 3, 0, QString(), 0))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(kDesk, 3, 0, QString(), 0))), 0);
     DeskServiceFeeSaveReq fees;
     fees.deskId = kDesk;
     fees.serviceType0.join = true;  // 5.00 an order
     fees.serviceType1.join = true;  // 2.00 a guest
-    ASSERT_EQ(await(DeskConsoleApi().deskServiceFeeSave(fees))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskServiceFeeSave(fees))), 0);
     for (Json::Object line : {addRequest(1, 10, 2, u"md5-tea"_s), addRequest(6, 60, 1, u"md5-mango"_s)}) {
         line.emplace_back(u"deskId"_s, kDesk);
         line.emplace_back(u"cartType"_s, 2);
@@ -577,8 +577,8 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     twoOff.goodsNum = 1;
     twoOff.md5 = u"md5-tea"_s;
     send.cashierDiscountJoinGoods = QList<AssistantCashierDiscountJoinGoods>{twoOff};
-    ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
-    ASSERT_EQ(await(CheckstandApi().cartGoodsEmpty(2, kDesk))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOrderAdd(send))), 0);
+    ASSERT_EQ(answered(CheckstandApi().cartGoodsEmpty(2, kDesk))->code, 0);
 
     // The desk order's own cart list (no cart type) holds the dishes, the
     // discounts in force and the fees; the bag's desk cart stays empty.
@@ -587,7 +587,7 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
         req.checkDiscount = true;
         req.inputDiscount = false;
         req.deskId = kDesk;
-        auto listed = await(CheckstandApi().cartListPost(req.toJson().toObject()));
+        auto listed = answered(CheckstandApi().cartListPost(req.toJson().toObject()));
         EXPECT_TRUE(listed && listed->code == 0 && listed->data) << (listed ? listed->msg.toStdString() : "");
         return listed && listed->data ? *listed->data : CartListModel::empty();
     };
@@ -610,12 +610,12 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     ninety.discountType = 0;
     ninety.discountValue = 9.0;
     discount.cashierDiscountJoinOrder = ninety;
-    ASSERT_EQ(await(DeskConsoleApi().deskDiscountSave(discount))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskDiscountSave(discount))), 0);
     const CartListModel saved = orderCart();
     ASSERT_TRUE(saved.oldCashierDiscountJoinOrder);
     EXPECT_EQ(saved.oldCashierDiscountJoinOrder->cashierDiscountId, 41);
     EXPECT_DOUBLE_EQ(saved.totalPrice, 47.0);  // 40.00 at 90 %, and the fees
-    auto bag = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"deskId"_s, kDesk}, {u"cartType"_s, 2}}));
+    auto bag = answered(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"deskId"_s, kDesk}, {u"cartType"_s, 2}}));
     ASSERT_TRUE(bag && bag->data);
     EXPECT_TRUE(bag->data->list.isEmpty());
 
@@ -644,9 +644,9 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     EXPECT_TRUE(submitted.data->payFinish);
 
     auto desk = await(DeskConsoleApi().deskOrderDetail(kDesk));
-    ASSERT_TRUE(desk && desk->data);
-    EXPECT_EQ(desk->data->state, desk_state::waitClear);
-    EXPECT_EQ(desk->data->orderId, submitted.data->orderId);
+    ASSERT_TRUE(desk.taken() && desk.taken()->data);
+    EXPECT_EQ(desk.taken()->data->state, desk_state::waitClear);
+    EXPECT_EQ(desk.taken()->data->orderId, submitted.data->orderId);
     auto order = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(order && order->data);
     EXPECT_EQ(order->data->deskId, kDesk);
@@ -686,13 +686,13 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         printed.clear();
-        ASSERT_EQ(await(DeskConsoleApi().deskOpen(c.desk, 2, 0, QString(), 0))->code, 0);
+        ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(c.desk, 2, 0, QString(), 0))), 0);
         auto opened = await(DeskConsoleApi().deskOrderDetail(c.desk));
-        ASSERT_TRUE(opened && opened->data);
+        ASSERT_TRUE(opened.taken() && opened.taken()->data);
         auto deposit = await(DeskConsoleApi().deskDepositSubmit({.cash = true, .contact = u"林"_s, .contactMobile = u"13800000001"_s,
-                                                                 .deskOrderId = opened->data->deskOrderId, .needPrint = false,
+                                                                 .deskOrderId = opened.taken()->data->deskOrderId, .needPrint = false,
                                                                  .price = c.deposit, .remark = QString(), .sex = 1}));
-        ASSERT_TRUE(deposit && deposit->code == 0);
+        ASSERT_TRUE(deposit.taken());
         sendTwoTeasTo(c.desk);
         // The teas went to the kitchen as they were sent; the checkout prints no kitchen ticket again.
         ASSERT_EQ(printed.size(), 1);
@@ -737,7 +737,7 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
 // counter's eat-in choice (no order type sent), it is recorded as dine-in
 // and found under the order list's dine-in tab.
 TEST_F(DemoSaleTest, a_tables_order_is_recorded_as_dine_in) {
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))), 0);
     sendTwoTeasTo(101);
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.deskId = 101;
@@ -769,7 +769,7 @@ TEST_F(DemoSaleTest, a_tables_order_is_recorded_as_dine_in) {
 // A table's paid order tells its detail which table it was and when that
 // table was opened, not only when it was paid.
 TEST_F(DemoSaleTest, a_tables_order_names_its_table_and_when_it_was_opened) {
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(101, 2, 0, QString(), 0))), 0);
     Json* desk = store->findDesk(101);
     ASSERT_TRUE(desk && (*desk)[u"order"].isObject());
     // Opened an hour before the bill is paid.
@@ -850,7 +850,7 @@ TEST_F(DemoSaleTest, group_buy_coupons_on_lines_come_off_the_cart_and_the_checko
         const Json written = req.toJson();
         for (const char16_t* key : {u"saleMeituanVerifySelectedCoupon", u"saleDouyinVerifySelectedCoupon"})
             if (written[key].isArray()) list.emplace_back(QString::fromUtf16(key), written[key]);
-        auto cart = await(CheckstandApi().cartListPost(list));
+        auto cart = answered(CheckstandApi().cartListPost(list));
         ASSERT_TRUE(cart.ok() && cart->data);
         EXPECT_DOUBLE_EQ(cart->data->totalPrice, c.payPrice);
         EXPECT_DOUBLE_EQ(cart->data->preferentialAmount, 4.0 + c.meituanOff + c.douyinOff);
@@ -862,13 +862,13 @@ TEST_F(DemoSaleTest, group_buy_coupons_on_lines_come_off_the_cart_and_the_checko
 // the booking's id.
 TEST_F(DemoSaleTest, a_seated_booking_s_deposit_is_on_its_table_s_bill) {
     // The booking's guests came: it is marked arrived, then its table opened for it.
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(1, 1))->code, 0);
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 paid
+    ASSERT_EQ(test::outcomeCode(await(ReserveApi().reserveDeskOrderFinish(1, 1))), 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))), 0);  // booking 1: 100.00 paid
     auto opened = await(DeskConsoleApi().deskOrderDetail(201));
-    ASSERT_TRUE(opened && opened->data && opened->data->depositInfo);
-    EXPECT_TRUE(opened->data->depositInfo->has);
-    EXPECT_DOUBLE_EQ(opened->data->depositInfo->deposit, 100.0);
-    EXPECT_EQ(opened->data->depositInfo->depositType, 0);
+    ASSERT_TRUE(opened.taken() && opened.taken()->data && opened.taken()->data->depositInfo);
+    EXPECT_TRUE(opened.taken()->data->depositInfo->has);
+    EXPECT_DOUBLE_EQ(opened.taken()->data->depositInfo->deposit, 100.0);
+    EXPECT_EQ(opened.taken()->data->depositInfo->depositType, 0);
     sendTwoTeasTo(201);
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.deskId = 201;
@@ -889,9 +889,9 @@ TEST_F(DemoSaleTest, a_seated_booking_s_deposit_is_on_its_table_s_bill) {
 // the booking keeps what paid the bill and what went back.
 TEST_F(DemoSaleTest, a_seated_booking_s_deposit_change_goes_out_of_the_shift_s_cash_and_deposits) {
     const auto shift = [this] {
-        auto p = await(HandoverApi().padCashStoreHandoverPreview());
+        auto p = answered(HandoverApi().padCashStoreHandoverPreview());
         EXPECT_TRUE(p && p->data);
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p && p->data ? p->data->handoverRecordsId : 0));
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p && p->data ? p->data->handoverRecordsId : 0));
         EXPECT_TRUE(d && d->data);
         return d && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     };
@@ -907,8 +907,8 @@ TEST_F(DemoSaleTest, a_seated_booking_s_deposit_change_goes_out_of_the_shift_s_c
         return f;
     };
     const Figures before = figuresOf(shift());
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(1, 1))->code, 0);            // its guests came
-    ASSERT_EQ(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))->code, 0);  // booking 1: 100.00 in cash
+    ASSERT_EQ(test::outcomeCode(await(ReserveApi().reserveDeskOrderFinish(1, 1))), 0);            // its guests came
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOpen(201, 6, 0, QString(), 1))), 0);  // booking 1: 100.00 in cash
     sendTwoTeasTo(201);                                                               // 29.00
     OrderConfirmReq req = OrderConfirmReq::initial();
     req.deskId = 201;
@@ -1127,7 +1127,7 @@ TEST_F(DemoSaleTest, a_member_sale_charges_balance_and_points_once_and_a_cancell
     ASSERT_EQ(waiting.code, 0) << waiting.msg.toStdString();
     EXPECT_FALSE(waiting.data->payFinish);
     EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{166.0, qint64(500)}));
-    auto cancelled = await(SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(waiting.data->orderId)));
+    auto cancelled = answered(SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(waiting.data->orderId)));
     ASSERT_TRUE(cancelled && cancelled->code == 0);
     EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{166.0, qint64(1000)}));
 }
@@ -1146,7 +1146,7 @@ TEST_F(DemoSaleTest, a_prepaid_card_is_found_by_number_and_offers_what_it_may_pa
                           {u"NOPE", false, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.number).toStdString());
-        auto r = await(SettlementApi().icCardInfoSearch(QString::fromUtf16(c.number), 24.0));
+        auto r = answered(SettlementApi().icCardInfoSearch(QString::fromUtf16(c.number), 24.0));
         ASSERT_TRUE(r.ok());
         ASSERT_EQ(r->code, 0);
         ASSERT_TRUE(r->data);
@@ -1162,7 +1162,7 @@ TEST_F(DemoSaleTest, a_prepaid_card_is_found_by_number_and_offers_what_it_may_pa
 // unpaid order gives the card its money back.
 TEST_F(DemoSaleTest, a_prepaid_card_pays_its_part_of_a_sale_and_is_charged_once) {
     auto available = [this](const QString& number) {
-        auto r = await(SettlementApi().icCardInfoSearch(number, 1000.0));
+        auto r = answered(SettlementApi().icCardInfoSearch(number, 1000.0));
         return r && r->data ? r->data->cardData.availableDenom : -1.0;
     };
     addTwoTeas();  // 24.00
@@ -1204,7 +1204,7 @@ TEST_F(DemoSaleTest, a_prepaid_card_pays_its_part_of_a_sale_and_is_charged_once)
     ASSERT_EQ(waiting.code, 0) << waiting.msg.toStdString();
     EXPECT_FALSE(waiting.data->payFinish);
     EXPECT_DOUBLE_EQ(available(u"3F2A1B0C"_s), 456.0);
-    auto cancelled = await(SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(waiting.data->orderId)));
+    auto cancelled = answered(SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(waiting.data->orderId)));
     ASSERT_TRUE(cancelled && cancelled->code == 0);
     EXPECT_DOUBLE_EQ(available(u"3F2A1B0C"_s), 476.0);
 }
@@ -1378,7 +1378,7 @@ TEST_F(DemoSaleTest, the_menu_sells_the_store_price_the_sold_off_spec_and_the_go
     } cases[] = {{0, 17.5, true, false}, {2, 18.0, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
-        auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, c.channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
+        auto list = answered(CheckstandApi().goodsAndCateListGet({{u"channel"_s, c.channel}, {u"name"_s, u""_s}, {u"memberId"_s, 0}}, false));
         ASSERT_TRUE(list.ok() && list->data);
         bool jasmine = false;
         for (const auto& tile : list->data->list) {
@@ -1389,11 +1389,11 @@ TEST_F(DemoSaleTest, the_menu_sells_the_store_price_the_sold_off_spec_and_the_go
         }
         EXPECT_EQ(jasmine, c.jasmineOnMenu);
         // A push names the goods: the list of those goods only.
-        auto pushed = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, c.channel}, {u"goodsIds"_s, u"6,8"_s}}, false));
+        auto pushed = answered(CheckstandApi().goodsAndCateListGet({{u"channel"_s, c.channel}, {u"goodsIds"_s, u"6,8"_s}}, false));
         ASSERT_TRUE(pushed.ok() && pushed->data);
         EXPECT_EQ(pushed->data->list.size(), 2);
 
-        auto batch = await(CheckstandApi().goodsDetailBatchGet(
+        auto batch = answered(CheckstandApi().goodsDetailBatchGet(
             {{u"channel"_s, c.channel}, {u"goodsList"_s, Json::array({Json::object({{u"id"_s, 6}}), Json::object({{u"id"_s, 8}}),
                                                                      Json::object({{u"id"_s, 2}})})}}));
         ASSERT_TRUE(batch.ok() && batch->data);
@@ -1418,7 +1418,7 @@ TEST_F(DemoSaleTest, the_menu_sells_the_store_price_the_sold_off_spec_and_the_go
     // The cart of the pickup menu is priced at the store price: two cups 35.00.
     Json::Object sago = addRequest(6, 60, 2, u"md5-sago"_s);
     add(sago);
-    auto cart = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
+    auto cart = answered(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
     ASSERT_TRUE(cart.ok() && cart->data);
     EXPECT_DOUBLE_EQ(cart->data->totalPrice, 35.0);
 }
@@ -1434,7 +1434,7 @@ TEST_F(DemoSaleTest, a_goods_whose_every_spec_is_sold_off_or_out_of_stock_is_sol
         return backOffice(*store, u"api/goods/v1/store/goods/set-stock"_s, Json::parse(body.toUtf8()).value())[u"code"].toInt();
     };
     auto tile = [&] {
-        auto list = await(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"goodsIds"_s, u"8"_s}}, false));
+        auto list = answered(CheckstandApi().goodsAndCateListGet({{u"channel"_s, 0}, {u"goodsIds"_s, u"8"_s}}, false));
         EXPECT_TRUE(list.ok() && list->data && list->data->list.size() == 1);
         return list.ok() && list->data && !list->data->list.isEmpty() ? list->data->list.first() : GoodsListStruct{};
     };
@@ -1551,7 +1551,7 @@ TEST_F(DemoSaleTest, a_member_coupon_a_sale_used_is_used_up_and_an_unpaid_cancel
     const auto waiting = submit(scan);
     ASSERT_EQ(waiting.code, 0) << waiting.msg.toStdString();
     EXPECT_TRUE(ownCoupons().isEmpty());
-    auto cancelled = await(SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(waiting.data->orderId)));
+    auto cancelled = answered(SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(waiting.data->orderId)));
     ASSERT_TRUE(cancelled && cancelled->code == 0);
     EXPECT_EQ(ownCoupons(), (QList<qint64>{7001}));
     EXPECT_TRUE(offered(confirm(other)).contains(7001));
@@ -1699,7 +1699,7 @@ TEST_F(DemoSaleTest, an_order_paid_by_a_shown_code_is_recorded_by_the_codes_chan
         ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
         const qint64 orderId = submitted.data->orderId;
         for (qint64 type : c.payTypes) {
-            auto pay = await(SettlementApi().orderPay({{u"orderId"_s, orderId}, {u"payMethod"_s, 0}, {u"payType"_s, type}}));
+            auto pay = answered(SettlementApi().orderPay({{u"orderId"_s, orderId}, {u"payMethod"_s, 0}, {u"payType"_s, type}}));
             ASSERT_TRUE(pay && pay->code == 0);
         }
         bool paid = false;
@@ -1855,7 +1855,7 @@ TEST_F(DemoSaleTest, a_reverse_checkouts_refund_without_returns_gives_the_paymen
     step.reverseCheckoutOrder = true;
     step.reverseCheckoutReason = u"重新结账"_s;
     step.reverseCheckoutOrderGoods = QList<AssistantOrderCancelReverseCheckoutOrderGoods>{};
-    auto r = await(SettlementApi().orderCancel(step));
+    auto r = answered(SettlementApi().orderCancel(step));
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r->code, 0) << r->msg.toStdString();
     const Json& reopened = *store->findOrder(kReversible);
@@ -1909,12 +1909,12 @@ TEST_F(DemoSaleTest, a_reverse_checkout_prices_the_reopened_order_then_its_final
     for (const Refused& c : {Refused{"three of two", kReversibleLine, 3}, Refused{"another order's line", 7000401, 1},
                              Refused{"none", kReversibleLine, 0}}) {
         SCOPED_TRACE(c.name);
-        auto r = await(SettlementApi().orderCancel(returnStep(c.orderGoodsId, c.num)));
+        auto r = answered(SettlementApi().orderCancel(returnStep(c.orderGoodsId, c.num)));
         ASSERT_TRUE(r.ok());
         EXPECT_NE(r->code, 0);
     }
     EXPECT_EQ((*store->findOrder(kReversible))[u"goods"].at(0)[u"refundTotal"].toInt(), 0);
-    auto returned = await(SettlementApi().orderCancel(returnStep(kReversibleLine, 1)));
+    auto returned = answered(SettlementApi().orderCancel(returnStep(kReversibleLine, 1)));
     ASSERT_TRUE(returned.ok());
     ASSERT_EQ(returned->code, 0) << returned->msg.toStdString();
     const Json& reopened = *store->findOrder(kReversible);
@@ -1922,7 +1922,7 @@ TEST_F(DemoSaleTest, a_reverse_checkout_prices_the_reopened_order_then_its_final
     EXPECT_TRUE(reopened[u"isPaid"].toBool());
     EXPECT_NE(reopened[u"state"].toInt(), -10);
     EXPECT_DOUBLE_EQ(reopened[u"refundPriceInfo"][u"refundPrice"].toReal(), 32.0);
-    auto again = await(SettlementApi().orderCancel(returnStep(kReversibleLine, 1)));
+    auto again = answered(SettlementApi().orderCancel(returnStep(kReversibleLine, 1)));
     ASSERT_TRUE(again.ok());
     EXPECT_NE(again->code, 0) << "one return step per reverse checkout";
 
@@ -1991,8 +1991,8 @@ TEST_F(DemoSaleTest, a_tables_reverse_checkout_keeps_its_fees_and_prices_those_s
     EXPECT_DOUBLE_EQ(opened.data->price.payPrice, 37.0);
 
     const auto set = await(DeskConsoleApi().deskServiceFeeGet(paidId, std::nullopt));
-    ASSERT_TRUE(set && set->code == 0 && set->data);
-    const DeskServiceFeeResp fees = *set->data;
+    ASSERT_TRUE(set.taken() && set.taken()->data);
+    const DeskServiceFeeResp fees = *set.taken()->data;
     ASSERT_TRUE(fees.serviceType0 && fees.serviceType1 && fees.serviceType2 && fees.serviceType3);
     EXPECT_TRUE(fees.serviceType0->join) << "charged";
     EXPECT_FALSE(fees.serviceType1->join);
@@ -2055,7 +2055,7 @@ TEST_F(DemoSaleTest, an_add_on_line_is_priced_at_the_deal_and_one_it_does_not_of
         {"below the deal's price", 15, 150, 1, 1.0, 1.0, false},
         {"a price that is not the units'", 15, 150, 1, 3.0, 2.0, false},
     };
-    auto login = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13833330003"_s, u"pw123456"_s)));
+    auto login = answered(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13833330003"_s, u"pw123456"_s)));
     ASSERT_TRUE(login.ok() && login->code == 0);
     addTwoTeas();
     for (const Case& c : cases) {
@@ -2086,7 +2086,7 @@ TEST_F(DemoSaleTest, an_add_on_line_is_priced_at_the_deal_and_one_it_does_not_of
         EXPECT_DOUBLE_EQ(added->price, 3.0);
     }
     // The seed's store offers no deal: the tart is refused there.
-    auto cashier = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13800000000"_s, u"pw123456"_s)));
+    auto cashier = answered(AccountApi().accountLogin(AccountApi::passwordLoginBody(u"13800000000"_s, u"pw123456"_s)));
     ASSERT_TRUE(cashier.ok() && cashier->code == 0);
     OrderConfirmReq req = OrderConfirmReq::initial();
     AppConfirmOrderAddExchangeGoods tart;

@@ -1,7 +1,8 @@
 // A table's day at the demo store through the app's own desk, settlement,
 // deposit and booking calls: what the checkout charges (the timed fee once
-// it runs and is ticked), a checkout undone and paid again, and a deposit
-// used once, given back once and never another guest's.
+// it runs and is ticked), a checkout undone and paid again, a deposit
+// used once, given back once and never another guest's, and the day's
+// deposit spending and order expense in the finance reports.
 #include "api_test_support.h"
 #include "demo_cart_line.h"
 #include "demo_store/demo_order_steps.h"
@@ -13,6 +14,7 @@
 #include "pages/order/api/order_api.h"
 #include "pages/reserve/api/reserve_api.h"
 #include "pages/settlement/apis/settlement_api.h"
+#include "utils/decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -43,21 +45,21 @@ protected:
 
     void open(qint64 desk, qint64 guests, qint64 booking = 0) {
         auto r = await(DeskConsoleApi().deskOpen(desk, guests, 0, QString(), booking));
-        ASSERT_TRUE(r.ok() && r->code == 0) << (r ? r->msg.toStdString() : "");
+        ASSERT_TRUE(r.taken()) << (r.refusal() ? r.refusal()->message.toStdString() : "");
     }
     // `num` pearl milk teas (12.00 each) sent to the table's order.
     void sendTeas(qint64 desk, qint64 num) {
         const Json::Object line = demo_test::teaCartLine(num, desk);
-        ASSERT_EQ(await(CheckstandApi().goodsAddToCart(line))->code, 0);
+        ASSERT_EQ(answered(CheckstandApi().goodsAddToCart(line))->code, 0);
         DeskOrderAddReq send;
         send.deskId = desk;
         send.goodsPrinter = QList<AssistantSubmitOrderGoodsPrinter>{};
-        ASSERT_EQ(await(DeskConsoleApi().deskOrderAdd(send))->code, 0);
+        ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOrderAdd(send))), 0);
     }
     DeskOrderDetail table(qint64 desk) {
         auto r = await(DeskConsoleApi().deskOrderDetail(desk));
-        EXPECT_TRUE(r.ok() && r->code == 0 && r->data);
-        return r.ok() && r->data ? *r->data : DeskOrderDetail{};
+        EXPECT_TRUE(r.taken() && r.taken()->data);
+        return r.taken() && r.taken()->data ? *r.taken()->data : DeskOrderDetail{};
     }
     static OrderConfirmReq checkoutOf(qint64 desk) {
         OrderConfirmReq req = OrderConfirmReq::initial();
@@ -67,7 +69,7 @@ protected:
         return req;
     }
     OrderConfirmModel confirm(qint64 desk) {
-        auto r = await(SettlementApi().orderConfirmV2(checkoutOf(desk)));
+        auto r = answered(SettlementApi().orderConfirmV2(checkoutOf(desk)));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : "");
         return r.ok() && r->data ? *r->data : OrderConfirmModel{};
     }
@@ -78,13 +80,13 @@ protected:
         body.cash = true;
         body.cashPrice = cash;
         body.giveChangePrice = std::max(0.0, cash - bill.price.payPrice);
-        auto r = await(SettlementApi().orderSubmitV2(body));
+        auto r = answered(SettlementApi().orderSubmitV2(body));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : "");
         return r.ok() && r->data ? r->data->orderId : 0;
     }
     PadCashStoreHandoverPreviewDetailResp shift() {
-        auto p = await(HandoverApi().padCashStoreHandoverPreview());
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(p && p->data ? p->data->handoverRecordsId : 0));
+        auto p = answered(HandoverApi().padCashStoreHandoverPreview());
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(p && p->data ? p->data->handoverRecordsId : 0));
         EXPECT_TRUE(d.ok() && d->data);
         return d.ok() && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     }
@@ -134,12 +136,12 @@ PrintedSale printedSale(const Json& order) {
 // its name, with the table's number.
 TEST_F(DemoTableDayTest, the_timed_fee_running_and_ticked_is_charged_at_the_checkout_and_on_the_receipt) {
     ASSERT_NO_FATAL_FAILURE(open(kA01, 2));
-    ASSERT_EQ(await(DeskConsoleApi().deskServiceFeeTimerStart(kA01))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskServiceFeeTimerStart(kA01))), 0);
     DeskServiceFeeSaveReq fees;
     fees.deskId = kA01;
     fees.serviceType0.join = true;  // 5.00 an order
     fees.serviceType4.join = true;  // 6.00 a half hour begun
-    ASSERT_EQ(await(DeskConsoleApi().deskServiceFeeSave(fees))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskServiceFeeSave(fees))), 0);
     ASSERT_NO_FATAL_FAILURE(sendTeas(kA01, 2));  // 24.00
     later(31);                                   // two half hours begun: 12.00
 
@@ -173,7 +175,7 @@ TEST_F(DemoTableDayTest, an_undone_checkout_is_given_back_and_the_table_is_paid_
 
     later(2);
     pushed.clear();
-    ASSERT_EQ(await(DeskConsoleApi().deskOrderRollback(deskOrderId))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOrderRollback(deskOrderId))), 0);
     EXPECT_EQ(table(kA01).state, desk_state::waitPay);
     const Json& undone = *store->findOrder(first);
     EXPECT_EQ(undone[u"refundState"].toInt(), 2) << "its money went back";
@@ -181,7 +183,7 @@ TEST_F(DemoTableDayTest, an_undone_checkout_is_given_back_and_the_table_is_paid_
     ASSERT_EQ(slips.size(), 1) << "its refund ticket, of the fee too";
     EXPECT_TRUE(slips.front().contains(u"现金: 29.00"_s)) << slips.front().toStdString();
     EXPECT_DOUBLE_EQ(cashOf(shift()), cashBefore) << "the cash went back out of the drawer";
-    EXPECT_NE(await(DeskConsoleApi().deskOrderRollback(deskOrderId))->code, 0) << "nothing paid to undo";
+    EXPECT_TRUE(await(DeskConsoleApi().deskOrderRollback(deskOrderId)).refusal()) << "nothing paid to undo";
 
     later(2);
     const qint64 again = payInCash(kA01, 29.0);
@@ -206,8 +208,9 @@ TEST_F(DemoTableDayTest, a_deposit_given_back_or_spent_is_gone_and_a_walk_in_tab
     EXPECT_FALSE(walkIn.depositInfo && walkIn.depositInfo->has) << "王先生's deposit is not the walk-in guests'";
     const DeskDepositSubmitReq own{.cash = true, .contact = u"林"_s, .contactMobile = u"13800000002"_s,
                                    .deskOrderId = walkIn.deskOrderId, .needPrint = false, .price = 50, .remark = QString(), .sex = 1};
-    auto collected = await(DeskConsoleApi().deskDepositSubmit(own));
-    ASSERT_TRUE(collected.ok() && collected->code == 0 && collected->data) << (collected ? collected->msg.toStdString() : "");
+    auto outcome = await(DeskConsoleApi().deskDepositSubmit(own));
+    ASSERT_TRUE(outcome.taken() && outcome.taken()->data) << (outcome.refusal() ? outcome.refusal()->message.toStdString() : "");
+    const auto* collected = outcome.taken();
     ASSERT_TRUE(table(kV01).depositInfo && table(kV01).depositInfo->has);
     EXPECT_DOUBLE_EQ(table(kV01).depositInfo->deposit, 50.0);
     // Spent on its bill (24 + 5 of the 50; 21 back at the checkout), then not given back again.
@@ -223,15 +226,91 @@ TEST_F(DemoTableDayTest, a_deposit_given_back_or_spent_is_gone_and_a_walk_in_tab
     // opened for the booking, then the booking marked seated).
     ASSERT_NO_FATAL_FAILURE(open(kV03, 4, kBooking));
     EXPECT_FALSE(table(kV03).depositInfo && table(kV03).depositInfo->has) << "not seated yet";
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))), 0);
     ASSERT_TRUE(table(kV03).depositInfo && table(kV03).depositInfo->has);
     EXPECT_DOUBLE_EQ(table(kV03).depositInfo->deposit, 100.0);
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0);
+    ASSERT_EQ(test::outcomeCode(await(ReserveApi().reserveDeskOrderRefund(kBooking))), 0);
     EXPECT_FALSE(table(kV03).depositInfo && table(kV03).depositInfo->has) << "given back: off the table's order";
-    EXPECT_NE(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0) << "given back once";
+    EXPECT_TRUE(await(ReserveApi().reserveDeskOrderRefund(kBooking)).refusal()) << "given back once";
     ASSERT_NO_FATAL_FAILURE(sendTeas(kV03, 2));
     const OrderConfirmModel bill = confirm(kV03);
     EXPECT_DOUBLE_EQ(bill.price.payPrice, 29.0) << "nothing taken off for the deposit given back";
+}
+
+}  // namespace
+
+namespace {
+
+// Today's deposit spending and order expense as the overall business and
+// the daily close tell them.
+struct DepositFigures {
+    double overallDeposit, overallExpense, closeDeposit, closeExpense;
+};
+
+class DemoTableDayFinanceTest : public DemoTableDayTest {
+protected:
+    Json post(const QString& path, const Json& body) {
+        const auto reply = await(KeloHttpManager::instance().request(path, KeloHttpMethod::post, body));
+        EXPECT_TRUE(reply && (*reply)[u"code"].toInt() == 0) << path.toStdString();
+        return reply ? (*reply)[u"data"] : Json();
+    }
+    DepositFigures figures() {
+        const QString day = clock.date().toString(u"yyyy-MM-dd"_s);
+        const Json overall = post(u"api/brand/v1/finance/business-turnover-list"_s,
+                                  Json::object({{"isBrand", false}, {"isMonth", false}, {"orderChannel", -1}, {"orderType", -1},
+                                                {"page", 1}, {"pageSize", 9999999}, {"time", Json::array({day, day})}}))[u"total"];
+        const Json close = Json::object({{"date", day}, {"orderChannel", -1}});
+        const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, close);
+        double closeExpense = -1;
+        const Json turnover = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, close);
+        for (const Json& part : turnover[u"discountCompose"].toArray())
+            if (part[u"name"].toString() == u"订单支出") closeExpense = part[u"price"].toReal();
+        return {overall[u"reserveDeskDepositDeductPrice"].toReal(), overall[u"orderExpend"].toReal(),
+                summary[u"reserveDeskDepositDeductPrice"].toReal(), closeExpense};
+    }
+    // What today's paid orders took off their bills for a deposit.
+    double takenOffToday() {
+        const QString day = clock.date().toString(u"yyyy-MM-dd"_s);
+        double sum = 0;
+        for (const Json* o : store->allOrders())
+            if ((*o)[u"isPaid"].toBool() && (*o)[u"payTime"].toString().startsWith(day))
+                sum = Decimal::add(sum, (*o)[u"reserveDeskDepositDeductPrice"].toReal(), 2);
+        return sum;
+    }
+};
+
+// A walk-in table's own deposit spent on its bill, and a seated booking's
+// deposit given back in cash before its table pays in cash: the day's
+// deposit spending is what its orders took off their bills, and the
+// deposit given back is no order's expense.
+TEST_F(DemoTableDayFinanceTest, deposit_spending_is_what_the_orders_took_off_and_a_deposit_given_back_no_order_expense) {
+    const DepositFigures before = figures();
+    const double takenBefore = takenOffToday();
+    EXPECT_DOUBLE_EQ(before.overallDeposit, takenBefore);
+    EXPECT_DOUBLE_EQ(before.closeDeposit, takenBefore);
+
+    // V01: walk-in guests over 王先生's booking collect their own 50, which pays their 29.
+    ASSERT_NO_FATAL_FAILURE(open(kV01, 2, kBooking));
+    const DeskDepositSubmitReq own{.cash = true, .contact = u"林"_s, .contactMobile = u"13800000002"_s,
+                                   .deskOrderId = table(kV01).deskOrderId, .needPrint = false, .price = 50, .remark = QString(), .sex = 1};
+    auto collected = await(DeskConsoleApi().deskDepositSubmit(own));
+    ASSERT_TRUE(collected.ok() && collected->code == 0);
+    ASSERT_NO_FATAL_FAILURE(sendTeas(kV01, 2));
+    ASSERT_GT(payInCash(kV01, 0.0), 0);
+    // V03: 王先生's guests seated, the booking's 100 given back in cash, the table's 29 paid in cash.
+    later(10);
+    ASSERT_NO_FATAL_FAILURE(open(kV03, 4, kBooking));
+    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))->code, 0);
+    ASSERT_EQ(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0);
+    ASSERT_NO_FATAL_FAILURE(sendTeas(kV03, 2));
+    ASSERT_GT(payInCash(kV03, 29.0), 0);
+
+    const DepositFigures after = figures();
+    EXPECT_DOUBLE_EQ(takenOffToday() - takenBefore, 29.0);
+    EXPECT_DOUBLE_EQ(after.overallDeposit, takenOffToday());
+    EXPECT_DOUBLE_EQ(after.closeDeposit, takenOffToday());
+    EXPECT_DOUBLE_EQ(after.overallExpense, before.overallExpense) << "the booking's deposit given back is no order's";
+    EXPECT_DOUBLE_EQ(after.closeExpense, before.closeExpense);
 }
 
 }  // namespace

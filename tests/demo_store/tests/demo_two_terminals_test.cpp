@@ -81,12 +81,12 @@ protected:
     // The cashier `mobile` signs in at `till` and the terminal signs in to the store.
     void signIn(Till& till, const QString& mobile) {
         at(till);
-        auto r = await(AccountApi().accountLogin(AccountApi::passwordLoginBody(mobile, u"123456"_s, {}, {})));
+        auto r = answered(AccountApi().accountLogin(AccountApi::passwordLoginBody(mobile, u"123456"_s, {}, {})));
         ASSERT_TRUE(r.ok() && r->code == 0 && r->data) << mobile.toStdString();
         ASSERT_TRUE(till.prefs->setString(u"KELO_USR_TOKEN"_s, r->data->accessToken).ok());
         ASSERT_TRUE(till.prefs->setInt(u"KELO_BRAND_ID"_s, 1001).ok());
         ASSERT_TRUE(till.prefs->setInt(u"KELO_STORE_ID"_s, 2001).ok());
-        auto login = await(BaseApi().padCashStoreLogin());
+        auto login = answered(BaseApi().padCashStoreLogin());
         ASSERT_TRUE(login.ok() && login->code == 0);
     }
     QString tokenOf(Till& till) { return till.prefs->getString(u"KELO_USR_TOKEN"_s).value_or(QString()); }
@@ -94,16 +94,16 @@ protected:
     // A pearl milk tea (12.00) sold at the counter of the terminal in front, paid in cash; its order id.
     qint64 sellTea() {
         const Json::Object line = demo_test::teaCartLine(1);
-        auto added = await(CheckstandApi().goodsAddToCart(line));
+        auto added = answered(CheckstandApi().goodsAddToCart(line));
         EXPECT_TRUE(added.ok() && added->code == 0);
         const OrderConfirmReq req = OrderConfirmReq::initial();
-        auto confirmed = await(SettlementApi().orderConfirmV2(req));
+        auto confirmed = answered(SettlementApi().orderConfirmV2(req));
         EXPECT_TRUE(confirmed.ok() && confirmed->code == 0);
         OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
         body.cash = true;
         body.cashPrice = 12.0;
         body.giveChangePrice = 0.0;
-        auto submitted = await(SettlementApi().orderSubmitV2(body));
+        auto submitted = answered(SettlementApi().orderSubmitV2(body));
         EXPECT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data);
         return submitted.ok() && submitted->data ? submitted->data->orderId : 0;
     }
@@ -122,17 +122,17 @@ protected:
     }
 
     PadCashStoreHandoverOpenCheckResp openCheck() {
-        auto r = await(HandoverApi().padCashStoreHandoverOpenCheck());
+        auto r = answered(HandoverApi().padCashStoreHandoverOpenCheck());
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data);
         return r.ok() && r->data ? *r->data : PadCashStoreHandoverOpenCheckResp{};
     }
     PadCashStoreHandoverPreviewResp preview() {
-        auto r = await(HandoverApi().padCashStoreHandoverPreview());
+        auto r = answered(HandoverApi().padCashStoreHandoverPreview());
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data);
         return r.ok() && r->data ? *r->data : PadCashStoreHandoverPreviewResp{};
     }
     PadCashStoreHandoverPreviewDetailResp shift() {
-        auto d = await(HandoverApi().padCashStoreHandoverPreviewDetailGet(preview().handoverRecordsId));
+        auto d = answered(HandoverApi().padCashStoreHandoverPreviewDetailGet(preview().handoverRecordsId));
         EXPECT_TRUE(d.ok() && d->code == 0 && d->data);
         return d.ok() && d->data ? *d->data : PadCashStoreHandoverPreviewDetailResp{};
     }
@@ -166,7 +166,7 @@ TEST_F(DemoTwoTerminalsTest, each_sign_in_is_its_own_cashier_and_each_sale_is_fi
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
         at(*c.till);
-        auto user = await(BaseApi().usrInfoGet());
+        auto user = answered(BaseApi().usrInfoGet());
         ASSERT_TRUE(user.ok() && user->data);
         EXPECT_EQ(user->data->id, c.userId);
         EXPECT_EQ(openCheck().userName, QString::fromUtf16(c.name));
@@ -251,19 +251,19 @@ TEST_F(DemoTwoTerminalsTest, a_shift_opened_or_handed_over_at_one_terminal_is_so
     at(b());
     EXPECT_EQ(preview().handoverRecordsId, open.handoverRecordsId);
     later(5);
-    auto handed = await(HandoverApi().padCashStoreHandoverNew(
+    auto handed = answered(HandoverApi().padCashStoreHandoverNew(
         {.handoverRecordsId = open.handoverRecordsId, .isPrint = false, .pettyCash = 0, .pettyCashRemark = {},
          .submitAmount = 0, .submitAmountRemark = {}}));
     ASSERT_TRUE(handed.ok() && handed->code == 0);
     at(a());
     EXPECT_FALSE(openCheck().isOpen) << "handed over at the other terminal";
     later(5);
-    ASSERT_EQ(await(HandoverApi().padCashStoreHandoverOpen(50))->code, 0);
+    ASSERT_EQ(answered(HandoverApi().padCashStoreHandoverOpen(50))->code, 0);
     at(b());
     const PadCashStoreHandoverOpenCheckResp seen = openCheck();
     EXPECT_TRUE(seen.isOpen);
     EXPECT_EQ(seen.openTime, u"2025-03-14 12:40:00"_s);
-    EXPECT_NE(await(HandoverApi().padCashStoreHandoverOpen(50))->code, 0) << "opened already, at the other terminal";
+    EXPECT_NE(answered(HandoverApi().padCashStoreHandoverOpen(50))->code, 0) << "opened already, at the other terminal";
 
     // The manager, on two terminals of the store that hands over by cashier.
     ASSERT_NO_FATAL_FAILURE(signIn(a(), kManagerMobile));
@@ -271,7 +271,7 @@ TEST_F(DemoTwoTerminalsTest, a_shift_opened_or_handed_over_at_one_terminal_is_so
     EXPECT_EQ(preview().handoverRecordsId, 0);
     ASSERT_NO_FATAL_FAILURE(signIn(b(), kManagerMobile));
     later(1);
-    ASSERT_EQ(await(HandoverApi().padCashStoreHandoverOpen(100))->code, 0);
+    ASSERT_EQ(answered(HandoverApi().padCashStoreHandoverOpen(100))->code, 0);
     at(a());
     EXPECT_TRUE(openCheck().isOpen);
     EXPECT_EQ(openCheck().userName, u"店长"_s);

@@ -7,14 +7,55 @@
 
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/deskno/deskno_page.h"
+#include "pages/desk/deskno/deskno_tile_grid.h"
 
+#include <QCoreApplication>
 #include <QPoint>
+#include <QTest>
+#include <QWindow>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace kelo::scenario {
+
+// A finger's tap on the middle of `w` (the offscreen screen shows no caret:
+// a field tapped so is not seen to change).
+inline void touchMiddle(QWidget* w) {
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, w->mapTo(top, w->rect().center()));
+    QCoreApplication::processEvents();
+}
+
+// A finger's tap on the tile at `index` of the desk-number grid (its edit
+// corner with `edit`).
+inline void tapDeskNoTile(DeskNoTileGrid* grid, int index, bool edit = false) {
+    QWidget* top = grid->window();
+    const QRectF r = edit ? grid->editRect(index) : grid->tileRect(index);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, grid->mapTo(top, r.center().toPoint()));
+    QCoreApplication::processEvents();
+}
+
+// A long press on the grid's tile at `from`, drawn onto the place of `to`,
+// let go; false when the tile was not picked up.
+inline bool dragDeskNoTile(CashierTerminal& terminal, DeskNoTileGrid* grid, int from, int to) {
+    using namespace Qt::StringLiterals;
+    QWidget* top = grid->window();
+    QWindow* win = top->windowHandle();
+    const QPoint a = grid->mapTo(top, grid->tileRect(from).center().toPoint());
+    const QPoint b = grid->mapTo(top, grid->tileRect(to).center().toPoint());
+    QTest::mousePress(win, Qt::LeftButton, {}, a);
+    if (!terminal.waitUntil([&] { return grid->dragging(); }, u"the held table picked up"_s)) return false;
+    for (int i = 1; i <= 8; ++i) {
+        QTest::mouseMove(win, a + (b - a) * i / 8);
+        QCoreApplication::processEvents();
+    }
+    terminal.screenshot(u"deskno_dragging"_s);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, b);
+    QCoreApplication::processEvents();
+    return true;
+}
 
 // The desk numbers' back-end paths start here.
 inline const QString kDeskApi = QStringLiteral("api/store/v1/desk/");

@@ -138,6 +138,18 @@ void ChildTerminal::quit() {
     }
 }
 
+void ChildTerminal::terminate() {
+    process_->terminate();  // SIGTERM
+    const bool ended = test::waitFor([&] { return process_->state() == QProcess::NotRunning; }, std::chrono::minutes(1));
+    output_ += QString::fromUtf8(process_->readAllStandardOutput() + process_->readAllStandardError());
+    EXPECT_TRUE(ended) << "the terminal did not end on SIGTERM\n" << output_.toStdString();
+    if (ended) {
+        EXPECT_EQ(process_->exitStatus(), QProcess::NormalExit) << "SIGTERM ended the process where it stood\n"
+                                                                << output_.toStdString();
+        EXPECT_EQ(process_->exitCode(), 0) << output_.toStdString();
+    }
+}
+
 void ChildTerminal::kill() {
     process_->kill();  // SIGKILL: nothing of the application runs any more
     process_->waitForFinished(10000);

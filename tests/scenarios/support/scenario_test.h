@@ -66,12 +66,14 @@ bool registerStep(const char* name, Step step);
 // A terminal in a child process.
 class ChildTerminal {
 public:
-    enum class End { quit, kill };
+    enum class End { quit, terminate, kill };
     ~ChildTerminal();
     // The report, once the step is done (empty and a failure when it died or failed).
     QStringList report() const { return report_; }
     // Quits through the close button and waits for the process to end.
     void quit();
+    // SIGTERM, as a machine that shuts down sends it; waits for the end.
+    void terminate();
     // kill -9.
     void kill();
     QString output() const { return output_; }
@@ -85,7 +87,15 @@ private:
 };
 
 // The test list names the way a terminal ended by its word.
-inline void PrintTo(ChildTerminal::End end, std::ostream* os) { *os << (end == ChildTerminal::End::quit ? "quit" : "kill"); }
+inline const char* nameOf(ChildTerminal::End end) {
+    switch (end) {
+    case ChildTerminal::End::quit: return "quit";
+    case ChildTerminal::End::terminate: return "terminate";
+    case ChildTerminal::End::kill: return "kill";
+    }
+    return "?";
+}
+inline void PrintTo(ChildTerminal::End end, std::ostream* os) { *os << nameOf(end); }
 
 class ScenarioTest : public ::testing::Test {
 protected:

@@ -5,18 +5,17 @@
 // and the picture captcha.
 //
 // Stateless. Each method sends one request through KeloHttpManager and
-// completes with the answer read by its model's reader. A non-zero code is
-// no error here: the envelope carries it (after the client's 2 s toast,
-// except for newUsrRegister, whose message is left to its caller), and so
-// does a transport failure, as the client's local code and text. The future
-// holds an error only when the client handed back no body or the answer
-// cannot be read.
+// completes with one of three outcomes (request/api_outcome.h): taken,
+// refused (after the client's 2 s toast, except for newUsrRegister, whose
+// message is left to its caller) or unknown. The sign-ins, the registration
+// and the password setting change the store: their lost answer is the
+// caller's to tell (`unknown()->told`); the reads' is the client's.
 //
-//   AccountApi().accountLogin(body).then(this, [this](const Result<LoginRespInterface>& r) {
-//       if (!r) return;                                   // unreadable answer
-//       if (r->code == AccountApi::kCaptchaRequiredCode) ...  // ask for the picture captcha
+//   AccountApi().accountLogin(body).then(this, [this](const ApiOutcome<LoginRespInterface>& r) {
+//       if (const Refusal* no = r.refusal(); no && no->code == AccountApi::kCaptchaRequiredCode) ...  // the picture captcha
 //   });
 #include "pages/account/models/account_models.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
@@ -38,23 +37,23 @@ public:
                                   const QString& captchaCode = {});
 
     // POST api/user/v1/login-password (body: passwordLoginBody).
-    Future<Result<LoginRespInterface>> accountLogin(const Json& data) const;
+    Future<ApiOutcome<LoginRespInterface>> accountLogin(const Json& data) const;
     // POST api/user/v1/login-mobile {mobile, viCode}.
-    Future<Result<LoginRespInterface>> accountLoginBySms(const Json& data) const;
+    Future<ApiOutcome<LoginRespInterface>> accountLoginBySms(const Json& data) const;
     // GET api/brand/v1/list {page, pageSize}.
-    Future<Result<BrandListInterface>> brandListGet(const Json::Object& query) const;
+    Future<ApiOutcome<BrandListInterface>> brandListGet(const Json::Object& query) const;
     // GET api/brand/v1/store-list {page, pageSize, brandId}.
-    Future<Result<StoreListInterface>> storeListGet(const Json::Object& query) const;
+    Future<ApiOutcome<StoreListInterface>> storeListGet(const Json::Object& query) const;
     // GET api/brand/v1/create/init.
-    Future<Result<BaseApiModelEx<StoreCreateInfoInitResp>>> createInfoInit() const;
+    Future<ApiOutcome<BaseApiModelEx<StoreCreateInfoInitResp>>> createInfoInit() const;
     // POST api/store/v1/assistant/user/register-user with the form; no toast.
-    Future<Result<BaseApiModelEx<UsrRegisterResp>>> newUsrRegister(const UsrRegisterReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<UsrRegisterResp>>> newUsrRegister(const UsrRegisterReq& req) const;
     // GET api/store/v1/assistant/handover/padCashStoreCheck {storeId}.
-    Future<Result<LoginConflictCheckRes>> loginConflictCheck(const Json::Object& query) const;
+    Future<ApiOutcome<LoginConflictCheckRes>> loginConflictCheck(const Json::Object& query) const;
     // POST api/user/v1/set-password {password, confirmPassword}.
-    Future<Result<BaseApiModel>> accountPwdSet(const Json& data) const;
+    Future<ApiOutcome<BaseApiModel>> accountPwdSet(const Json& data) const;
     // GET api/user/v1/get-captcha: a new picture captcha.
-    Future<Result<BaseApiModelEx<GetCaptchaResp>>> graphicalCodeGet() const;
+    Future<ApiOutcome<BaseApiModelEx<GetCaptchaResp>>> graphicalCodeGet() const;
 };
 
 }  // namespace kelo

@@ -6,10 +6,11 @@
 // terminal's sign-out. The cashier, brand and store are the HTTP client's
 // headers, never parameters.
 //
-// Stateless; make one for each call. Answers, toasts and errors as
-// AccountApi (account_api.h): a non-zero code or a transport failure is an
-// envelope, an unreadable answer an error.
+// Stateless; make one for each call. Outcomes and toasts as AccountApi
+// (account_api.h): the opening, the hand-over, the reprint and the sign-out
+// change the store, and their lost answer is the caller's to tell.
 #include "pages/account/models/handover_models.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 
@@ -20,34 +21,34 @@ namespace kelo {
 class HandoverApi {
 public:
     // GET padCashStoreHandoverOpenCheck.
-    Future<Result<BaseApiModelEx<PadCashStoreHandoverOpenCheckResp>>> padCashStoreHandoverOpenCheck() const;
+    Future<ApiOutcome<BaseApiModelEx<PadCashStoreHandoverOpenCheckResp>>> padCashStoreHandoverOpenCheck() const;
     // POST padCashStoreHandoverOpen {pettyCash}.
-    Future<Result<BaseApiModel>> padCashStoreHandoverOpen(double pettyCash) const;
+    Future<ApiOutcome<BaseApiModel>> padCashStoreHandoverOpen(double pettyCash) const;
     // GET padCashStoreHandoverPreview.
-    Future<Result<BaseApiModelEx<PadCashStoreHandoverPreviewResp>>> padCashStoreHandoverPreview() const;
+    Future<ApiOutcome<BaseApiModelEx<PadCashStoreHandoverPreviewResp>>> padCashStoreHandoverPreview() const;
     // GET padCashStoreHandoverPreviewDetail {handoverRecordsId}.
-    Future<Result<BaseApiModelEx<PadCashStoreHandoverPreviewDetailResp>>> padCashStoreHandoverPreviewDetailGet(
+    Future<ApiOutcome<BaseApiModelEx<PadCashStoreHandoverPreviewDetailResp>>> padCashStoreHandoverPreviewDetailGet(
         qint64 handoverRecordsId) const;
     // POST padCashStoreHandoverNew with the request as the body.
-    Future<Result<BaseApiModelEx<HandOverNewResp>>> padCashStoreHandoverNew(
+    Future<ApiOutcome<BaseApiModelEx<HandOverNewResp>>> padCashStoreHandoverNew(
         const PadCashStoreHandoverNewReq& request) const;
     // GET padCashStoreHandoverRecordsListNew with the query (date=first&date=last...).
-    Future<Result<BaseApiModelEx<PadCashStoreHandoverRecordsListNewResp>>> padCashStoreHandoverRecordsListNewGet(
+    Future<ApiOutcome<BaseApiModelEx<PadCashStoreHandoverRecordsListNewResp>>> padCashStoreHandoverRecordsListNewGet(
         const PadCashStoreHandoverRecordsListNewReq& request) const;
     // GET padCashStoreHandoverRecordsDetailNew {recordId}.
-    Future<Result<BaseApiModelEx<PadCashStoreHandoverRecordsDetailNewResp>>> padCashStoreHandoverRecordsDetailNewGet(
-        qint64 recordId) const;
+    Future<ApiOutcome<BaseApiModelEx<PadCashStoreHandoverRecordsDetailNewResp>>> padCashStoreHandoverRecordsDetailNewGet(
+        qint64 recordId, bool showMsg = true) const;
     // POST padCashStoreHandoverRecordsPrintNew {recordId, cashierEquipmentId}: the back-end prints the
     // record again on this terminal's printers.
-    Future<Result<BaseApiModel>> padCashStoreHandoverRecordsPrintNew(qint64 recordId,
+    Future<ApiOutcome<BaseApiModel>> padCashStoreHandoverRecordsPrintNew(qint64 recordId,
                                                                      const QString& cashierEquipmentId) const;
     // GET padCashStoreHandoverUnfinishedRecordsList with the query (no startTime key when it is empty).
-    Future<Result<BaseApiModelEx<PadCashStoreHandoverUnfinishedRecordsListResp>>>
+    Future<ApiOutcome<BaseApiModelEx<PadCashStoreHandoverUnfinishedRecordsListResp>>>
     padCashStoreHandoverUnfinishedRecordsListGet(const PadCashStoreHandoverUnfinishedRecordsListReq& request) const;
     // GET padCashStoreHandoverStaffList.
-    Future<Result<BaseApiModelEx<PadCashStoreHandoverStaffListResp>>> padCashStoreHandoverStaffListGet() const;
+    Future<ApiOutcome<BaseApiModelEx<PadCashStoreHandoverStaffListResp>>> padCashStoreHandoverStaffListGet() const;
     // POST padCashStoreLoginOut, no body: signs the terminal's cashier out at the back-end.
-    Future<Result<BaseApiModel>> padCashStoreLoginOut() const;
+    Future<ApiOutcome<BaseApiModel>> padCashStoreLoginOut() const;
 };
 
 }  // namespace kelo

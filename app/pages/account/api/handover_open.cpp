@@ -1,6 +1,8 @@
 #include "pages/account/api/handover_open.h"
 
+#include "i18n/translations.h"
 #include "pages/account/api/handover_api.h"
+#include "router/navigator.h"
 
 #include <QTimer>
 
@@ -45,8 +47,9 @@ HandoverOpen::HandoverOpen(QObject* parent) : StateNotifier(PadCashStoreHandover
 Future<bool> HandoverOpen::fetch() {
     Promise<bool> done;
     HandoverApi().padCashStoreHandoverOpenCheck().then(
-        this, [this, done](const Result<BaseApiModelEx<PadCashStoreHandoverOpenCheckResp>>& r) {
-            const bool replaced = r && r->code == 0 && r->data;
+        this, [this, done](const ApiOutcome<BaseApiModelEx<PadCashStoreHandoverOpenCheckResp>>& outcome) {
+            const BaseApiModelEx<PadCashStoreHandoverOpenCheckResp>* r = outcome.taken();
+            const bool replaced = r && r->data;
             if (replaced) setState(*r->data);
             done.resolve(replaced);
         });
@@ -56,9 +59,21 @@ Future<bool> HandoverOpen::fetch() {
 bool HandoverOpen::padCashStoreHandoverOpen(double pettyCash) {
     if (busy_) return false;
     busy_ = true;
-    HandoverApi().padCashStoreHandoverOpen(pettyCash).then(this, [this](const Result<BaseApiModel>& r) {
+    HandoverApi().padCashStoreHandoverOpen(pettyCash).then(this, [this](const ApiOutcome<BaseApiModel>& r) {
         busy_ = false;
-        if (!r || r->code != 0) return;
+        if (r.refusal()) return;
+        if (const Unknown* lost = r.unknown()) {
+            // The shift may be open: the check read at once shows it (a
+            // second opening is refused while one is), or says it is not.
+            const QString told = lost->told;
+            fetch().then(this, [this, told](bool read) {
+                Navigator* nav = Global::navigator();
+                if (!nav) return;
+                if (!read) nav->showToast(t().account.handover.common.openUnknown);
+                else if (!state().isOpen) nav->showToast(told);
+            });
+            return;
+        }
         // The check a second later brings the open shift with its start; the
         // state stays as it was until then.
         QTimer::singleShot(refetchDelay_, this, [this] { fetch(); });

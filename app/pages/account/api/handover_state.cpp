@@ -1,6 +1,8 @@
 #include "pages/account/api/handover_state.h"
 
+#include "i18n/translations.h"
 #include "pages/account/api/handover_api.h"
+#include "router/navigator.h"
 #include "utils/clock.h"
 #include "utils/decimal.h"
 
@@ -14,6 +16,8 @@ Q_LOGGING_CATEGORY(lcHandoverState, "kelo.handover")
 namespace kelo {
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QDateTime nowOf(const HandoverClock& clock) { return clock ? clock() : kelo::Clock::now(); }
 
@@ -67,8 +71,8 @@ HandoverPreview::HandoverPreview() {
 }
 
 void HandoverPreview::fetch() {
-    HandoverApi().padCashStoreHandoverPreview().then(this, [this](const Result<BaseApiModelEx<PadCashStoreHandoverPreviewResp>>& r) {
-        if (r && r->code == 0 && r->data) setState(*r->data);
+    HandoverApi().padCashStoreHandoverPreview().then(this, [this](const ApiOutcome<BaseApiModelEx<PadCashStoreHandoverPreviewResp>>& r) {
+        if (const auto* a = r.taken(); a && a->data) setState(*a->data);
     });
 }
 
@@ -76,8 +80,9 @@ HandoverPreviewDetail::HandoverPreviewDetail(HandoverReqNew* request) : request_
 
 void HandoverPreviewDetail::fetch(qint64 handoverRecordsId) {
     HandoverApi().padCashStoreHandoverPreviewDetailGet(handoverRecordsId).then(
-        this, [this, handoverRecordsId](const Result<BaseApiModelEx<PadCashStoreHandoverPreviewDetailResp>>& r) {
-            if (!r || r->code != 0 || !r->data) return;
+        this, [this, handoverRecordsId](const ApiOutcome<BaseApiModelEx<PadCashStoreHandoverPreviewDetailResp>>& outcome) {
+            const BaseApiModelEx<PadCashStoreHandoverPreviewDetailResp>* r = outcome.taken();
+            if (!r || !r->data) return;
             // The request is filled before the detail is published, so a
             // screen that redraws on the detail shows the filled amounts.
             if (request_) {
@@ -92,7 +97,8 @@ void HandoverPreviewDetail::fetch(qint64 handoverRecordsId) {
         });
 }
 
-HandoverReqNew::HandoverReqNew(HandoverSignOut signOut) : signOut_(std::move(signOut)) {}
+HandoverReqNew::HandoverReqNew(HandoverSignOut signOut, std::function<QString()> equipmentId)
+    : signOut_(std::move(signOut)), equipmentId_(std::move(equipmentId)) {}
 
 void HandoverReqNew::cancelPendingShutdown() {
     if (QTimer* t = shutdownTimer()) {
@@ -104,26 +110,91 @@ void HandoverReqNew::cancelPendingShutdown() {
 bool HandoverReqNew::handover() {
     if (busy_) return false;
     busy_ = true;
-    HandoverApi().padCashStoreHandoverNew(state()).then(this, [this](const Result<BaseApiModelEx<HandOverNewResp>>& r) {
-        busy_ = false;
-        if (!r || r->code != 0) return;
-        cancelPendingShutdown();
-        auto* timer = new QTimer(QCoreApplication::instance());
-        timer->setSingleShot(true);
-        HandoverSignOut hooks = signOut_;
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, hooks] {
-            if (hooks.mqttDisconnect) hooks.mqttDisconnect();
-            if (hooks.printerLogout) hooks.printerLogout();
-            timer->deleteLater();
-        });
-        shutdownTimer() = timer;
-        timer->start(shutdownDelay_);
-        if (signOut_.clearSignIn) signOut_.clearSignIn();
-        if (r->data && signOut_.printHandoverJob)
-            for (const PrintInfoFromMqtt& job : r->data->printData) signOut_.printHandoverJob(job);
-        qCInfo(lcHandoverState) << "handed over; receipt jobs:" << (r->data ? r->data->printData.size() : 0);
+    // The last hand-over was not answered: the shift's record is read first.
+    if (lostHandover_) {
+        settleLost();
+        return true;
+    }
+    const PadCashStoreHandoverNewReq sent = state();
+    HandoverApi().padCashStoreHandoverNew(sent).then(this, [this, sent](const ApiOutcome<BaseApiModelEx<HandOverNewResp>>& r) {
+        if (const auto* a = r.taken()) {
+            busy_ = false;
+            handedOver(a->data ? a->data->printData : QList<PrintInfoFromMqtt>{});
+            return;
+        }
+        if (r.refusal()) {
+            busy_ = false;
+            return;
+        }
+        lostHandover_ = LostHandover{sent, r.unknown()->told};
+        settleLost();
     });
     return true;
+}
+
+void HandoverReqNew::settleLost() {
+    const LostHandover lost = *lostHandover_;
+    HandoverApi().padCashStoreHandoverRecordsDetailNewGet(lost.sent.handoverRecordsId, false).then(
+        this, [this, lost](const ApiOutcome<BaseApiModelEx<PadCashStoreHandoverRecordsDetailNewResp>>& r) {
+            busy_ = false;
+            Navigator* nav = Global::navigator();
+            if (r.refusal()) {
+                // No handed-over record of the shift: it is still open, and
+                // the hand-over did not go through.
+                lostHandover_.reset();
+                if (nav) nav->showToast(lost.told);
+                return;
+            }
+            const auto* a = r.taken();
+            bool matches = false;
+            if (a && a->data)
+                for (const PadCashStoreHandoverRecordsDetailNewItem& day : a->data->list)
+                    matches = matches || (qFuzzyCompare(1.0 + day.pettyCash, 1.0 + lost.sent.pettyCash) &&
+                                          qFuzzyCompare(1.0 + day.submitAmount, 1.0 + lost.sent.submitAmount) &&
+                                          day.pettyCashRemark == lost.sent.pettyCashRemark &&
+                                          day.submitAmountRemark == lost.sent.submitAmountRemark);
+            if (!matches) {
+                // Not read, or handed over otherwise than this terminal sent
+                // it: nothing goes again, and the cashier is told.
+                if (nav)
+                    nav->showAlert({.content = t().account.handover.common.handoverUnknown,
+                                    .height = 236,
+                                    .hideCancel = true,
+                                    .titleKey = {u"account.handover.common.handoverUnknownTitle"_s}});
+                return;
+            }
+            lostHandover_.reset();
+            qCInfo(lcHandoverState) << "the lost hand-over of shift" << lost.sent.handoverRecordsId << "was taken";
+            if (!lost.sent.isPrint) return handedOver({});
+            // The receipt came in the answer that was lost: the back-end prints
+            // the record again on this terminal's printers, asked while the
+            // sign-in still holds.
+            const QString equipment = equipmentId_ ? equipmentId_() : QString();
+            HandoverApi().padCashStoreHandoverRecordsPrintNew(lost.sent.handoverRecordsId, equipment)
+                .then(this, [this](const ApiOutcome<BaseApiModel>& printed) {
+                    if (printed.unknown())
+                        if (Navigator* n = Global::navigator()) n->showToast(t().account.handover.common.printUnknown);
+                    handedOver({});
+                });
+        });
+}
+
+void HandoverReqNew::handedOver(const QList<PrintInfoFromMqtt>& receipt) {
+    cancelPendingShutdown();
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+    HandoverSignOut hooks = signOut_;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, hooks] {
+        if (hooks.mqttDisconnect) hooks.mqttDisconnect();
+        if (hooks.printerLogout) hooks.printerLogout();
+        timer->deleteLater();
+    });
+    shutdownTimer() = timer;
+    timer->start(shutdownDelay_);
+    if (signOut_.clearSignIn) signOut_.clearSignIn();
+    if (signOut_.printHandoverJob)
+        for (const PrintInfoFromMqtt& job : receipt) signOut_.printHandoverJob(job);
+    qCInfo(lcHandoverState) << "handed over; receipt jobs:" << receipt.size();
 }
 
 HandoverRecordRespRp::HandoverRecordRespRp(std::function<PadCashStoreHandoverRecordsListNewReq()> query)
@@ -175,8 +246,8 @@ void HandoverUnfinishedRecordsReqRp::reset() {
 
 void HandoverRecordsDetail::fetch(qint64 recordId) {
     HandoverApi().padCashStoreHandoverRecordsDetailNewGet(recordId).then(
-        this, [this](const Result<BaseApiModelEx<PadCashStoreHandoverRecordsDetailNewResp>>& r) {
-            if (r && r->code == 0 && r->data) setState(*r->data);
+        this, [this](const ApiOutcome<BaseApiModelEx<PadCashStoreHandoverRecordsDetailNewResp>>& r) {
+            if (const auto* a = r.taken(); a && a->data) setState(*a->data);
         });
 }
 
@@ -199,7 +270,11 @@ void renewHandoverManageState(ProviderScope& scope) {
 }
 
 void renewHandoverDetailState(ProviderScope& scope) {
-    if (!scope.read(handoverReqNewProvider)->busy()) renewed(scope, handoverReqNewProvider);
+    // One waiting for its answer, or whose answer was lost and is not settled
+    // yet, is kept: its sign-out and receipts follow, or its record is read
+    // before anything goes again.
+    const HandoverReqNew* held = scope.read(handoverReqNewProvider);
+    if (!held->busy() && !held->unsettled()) renewed(scope, handoverReqNewProvider);
     renewed(scope, handoverPreviewDetailProvider);
 }
 

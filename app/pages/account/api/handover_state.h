@@ -6,6 +6,7 @@
 // its state when an answer fails (code not 0, no data, unreadable).
 #include "pages/account/api/handover_session.h"
 #include "pages/account/models/handover_models.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
@@ -49,16 +50,25 @@ class HandoverReqNew : public StateNotifier<PadCashStoreHandoverNewReq> {
 public:
     static constexpr std::chrono::milliseconds kShutdownDelay{6000};
 
-    explicit HandoverReqNew(HandoverSignOut signOut = {});
+    // `equipmentId`: the terminal's equipment id, which a reprint of the
+    // receipt names.
+    explicit HandoverReqNew(HandoverSignOut signOut = {}, std::function<QString()> equipmentId = {});
     // The screens change the request's fields in place.
     PadCashStoreHandoverNewReq& request() { return const_cast<PadCashStoreHandoverNewReq&>(state()); }
 
     // Sends the request. A second call while one is being answered is
     // ignored (false), so one tap gives one hand-over and one receipt. On
     // code 0: the shut-down timer starts, the sign-in is cleared, then every
-    // returned receipt job goes to the print engine in order.
+    // returned receipt job goes to the print engine in order. A hand-over
+    // whose answer was lost is settled by the shift's record read by its id:
+    // handed over with the amounts and remarks sent, it ends as a taken one
+    // (its receipt, asked for, printed again by the back-end, since the
+    // answer that held it is gone); still open, the cashier hears why and
+    // may hand over again; not read, the cashier is told it is unknown, and
+    // the next call reads again and sends nothing.
     bool handover();
     bool busy() const { return busy_; }
+    bool unsettled() const { return lostHandover_.has_value(); }
 
     // A new sign-in stops the shut-down of the previous hand-over, which
     // would otherwise close the new session's push and print connections.
@@ -66,9 +76,18 @@ public:
     void setShutdownDelay(std::chrono::milliseconds delay) { shutdownDelay_ = delay; }
 
 private:
+    void handedOver(const QList<PrintInfoFromMqtt>& receipt);
+    void settleLost();
     HandoverSignOut signOut_;
+    std::function<QString()> equipmentId_;
     bool busy_ = false;
     std::chrono::milliseconds shutdownDelay_ = kShutdownDelay;
+    // A hand-over whose answer was lost: what it sent and the client's text of it.
+    struct LostHandover {
+        PadCashStoreHandoverNewReq sent;
+        QString told;
+    };
+    std::optional<LostHandover> lostHandover_;
 };
 
 // One query and its list. fetch() runs one request at a time; a fetch asked
@@ -77,7 +96,7 @@ private:
 template <typename Query, typename Resp>
 class HandoverListRp : public StateNotifier<decltype(Resp::list)> {
 public:
-    using Fetcher = std::function<Future<Result<BaseApiModelEx<Resp>>>(const Query&)>;
+    using Fetcher = std::function<Future<ApiOutcome<BaseApiModelEx<Resp>>>(const Query&)>;
     // `query` reads the current query; `fetcher` asks the back-end.
     HandoverListRp(std::function<Query()> query, Fetcher fetcher)
         : query_(std::move(query)), fetcher_(std::move(fetcher)) {}
@@ -88,8 +107,8 @@ public:
         }
         busy_ = true;
         again_ = false;
-        fetcher_(query_()).then(this, [this](const Result<BaseApiModelEx<Resp>>& r) {
-            if (r && r->code == 0 && r->data) this->setState(r->data->list);
+        fetcher_(query_()).then(this, [this](const ApiOutcome<BaseApiModelEx<Resp>>& r) {
+            if (const BaseApiModelEx<Resp>* a = r.taken(); a && a->data) this->setState(a->data->list);
             busy_ = false;
             if (again_) fetch();
         });
@@ -157,7 +176,12 @@ inline const Provider<HandoverPreview> handoverPreviewProvider{
     "handoverPreview", [](ProviderScope&) { return std::make_shared<HandoverPreview>(); }};
 inline const Provider<HandoverReqNew> handoverReqNewProvider{
     "handoverReqNew",
-    [](ProviderScope& s) { return std::make_shared<HandoverReqNew>(s.read(handoverSessionProvider)->signOut()); }};
+    [](ProviderScope& s) {
+        QPointer<HandoverSession> session = s.read(handoverSessionProvider);
+        return std::make_shared<HandoverReqNew>(session->signOut(), [session] {
+            return session ? session->cashierEquipmentId() : QString();
+        });
+    }};
 inline const Provider<HandoverPreviewDetail> handoverPreviewDetailProvider{
     "handoverPreviewDetail",
     [](ProviderScope& s) { return std::make_shared<HandoverPreviewDetail>(s.read(handoverReqNewProvider)); }};
@@ -196,7 +220,8 @@ inline const Provider<HandoverPageKey> handoverPageKeyProvider{
 // The shift page: its tab, the preview, both record queries and their lists.
 void renewHandoverManageState(ProviderScope& scope);
 // The hand-over detail: the figures and the hand-over request. A hand-over
-// still waiting for its answer is kept, so its sign-out and receipts follow.
+// still waiting for its answer, or whose lost answer is not settled yet, is
+// kept, so its sign-out and receipts follow.
 void renewHandoverDetailState(ProviderScope& scope);
 // The record detail.
 void renewHandoverRecordsDetailState(ProviderScope& scope);

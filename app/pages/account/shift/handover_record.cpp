@@ -105,10 +105,13 @@ void confirmHandoverReprint(const QWidget* context, qint64 recordId) {
         if (r != 1) return;
         // The alert is closed already; the answer only decides the toast.
         HandoverApi().padCashStoreHandoverRecordsPrintNew(recordId, equipmentId).then(
-            QCoreApplication::instance(), [](const Result<BaseApiModel>& answer) {
-                if (!answer || answer->code != 0) return;
-                if (Navigator* nav = Global::navigator())
-                    nav->showToast(t().account.handover.common.printInstructionSent);
+            QCoreApplication::instance(), [](const ApiOutcome<BaseApiModel>& answer) {
+                // One more copy does no harm: a lost answer is told as not known,
+                // and the cashier may print again after a look at the printer.
+                Navigator* nav = Global::navigator();
+                if (!nav || answer.refusal()) return;
+                nav->showToast(answer.taken() ? t().account.handover.common.printInstructionSent
+                                              : t().account.handover.common.printUnknown);
             });
     });
 }
@@ -277,8 +280,9 @@ public:
         onLocaleChanged(this, [this](const Translations&) { select_->setOptions(options()); });
         // The staff are asked once per visit of the tab; a failed answer leaves "all" alone.
         HandoverApi().padCashStoreHandoverStaffListGet().then(
-            this, [this](const Result<BaseApiModelEx<PadCashStoreHandoverStaffListResp>>& r) {
-                if (!r || r->code != 0 || !r->data) return;
+            this, [this](const ApiOutcome<BaseApiModelEx<PadCashStoreHandoverStaffListResp>>& outcome) {
+                const auto* r = outcome.taken();
+                if (!r || !r->data) return;
                 staff_ = r->data->list;
                 select_->setOptions(options());
             });

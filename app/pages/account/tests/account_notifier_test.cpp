@@ -128,7 +128,7 @@ TEST_F(AccountNotifierTest, answers_that_grant_nothing_save_nothing) {
         respond("POST", "api/user/v1/login-password", c.body);
         typePasswordSignIn();
         auto answer = await(state->loginSubmit());
-        ASSERT_TRUE(answer && *answer) << c.body;
+        ASSERT_TRUE(answer && answer->answer()) << c.body;
         EXPECT_FALSE(prefs->containsKey(u"KELO_USR_TOKEN"_s)) << c.body;
         EXPECT_FALSE(prefs->containsKey(u"KELO_LOGIN_MOBILE"_s)) << c.body;
         EXPECT_EQ(toasts.toasts, c.toasts) << c.body;
@@ -155,7 +155,7 @@ TEST_F(AccountNotifierTest, a_sign_in_granted_without_a_token_keeps_what_it_was_
         respond("POST", "api/user/v1/login-password", c.body);
         typePasswordSignIn();
         auto answer = await(state->loginSubmit());
-        ASSERT_TRUE(answer && *answer) << c.body;
+        ASSERT_TRUE(answer && answer->taken()) << c.body;
         ASSERT_TRUE(prefs->containsKey(u"KELO_USR_TOKEN"_s)) << c.body;
         EXPECT_EQ(pref("KELO_USR_TOKEN"), c.token) << c.body;
         EXPECT_EQ(prefInt("KELO_USR_TOKEN_EXPIRE"), c.expire) << c.body;
@@ -180,7 +180,7 @@ TEST_F(AccountNotifierTest, unreadable_answers_end_the_wait_with_the_local_error
         typePasswordSignIn();
         auto answer = await(state->loginSubmit());
         ASSERT_TRUE(answer.has_value()) << body;
-        EXPECT_FALSE(*answer) << body;
+        EXPECT_TRUE(answer->unknown()) << body;
         EXPECT_FALSE(state->submitting()) << body;
         EXPECT_FALSE(prefs->containsKey(u"KELO_USR_TOKEN"_s)) << body;
         EXPECT_EQ(toasts.toasts, QStringList{u"未知错误"_s}) << body;
@@ -323,8 +323,7 @@ TEST_F(AccountNotifierTest, registration_checks_the_form_in_order_and_registers_
     auto first = state->handleNewUsrRegister();
     EXPECT_FALSE(await(state->handleNewUsrRegister()).has_value());  // a second tap
     auto answer = await(first);
-    ASSERT_TRUE(answer && *answer);
-    EXPECT_EQ((*answer)->code, 0);
+    ASSERT_TRUE(answer && answer->taken());
     EXPECT_EQ(sent(u"api/store/v1/assistant/user/register-user").size(), 1);
     EXPECT_EQ(pref("KELO_USR_TOKEN"), u"demo-token-0002"_s);
     EXPECT_EQ(prefInt("KELO_BRAND_ID"), 1001);
@@ -343,8 +342,8 @@ TEST_F(AccountNotifierTest, refused_registrations_show_the_back_end_s_message_ex
     state->setRegisterAgreed(true);
     loadCase("account_exists");
     auto exists = await(state->handleNewUsrRegister());
-    ASSERT_TRUE(exists && *exists);
-    EXPECT_EQ((*exists)->code, AccountApi::kAccountExistsCode);
+    ASSERT_TRUE(exists && exists->refusal());
+    EXPECT_EQ(exists->refusal()->code, AccountApi::kAccountExistsCode);
     EXPECT_TRUE(toasts.toasts.isEmpty());
     respond("POST", "api/store/v1/assistant/user/register-user", R"({"code":5001,"msg":"门店名称已被使用","data":null})");
     await(state->handleNewUsrRegister());
@@ -358,7 +357,7 @@ TEST_F(AccountNotifierTest, industries_become_two_levels_of_options) {
             R"({"code":0,"msg":"ok","data":{"industryList":[{"label":"餐饮","value":1,"children":[{"label":"茶饮","value":11,
                 "children":[{"label":"奶茶","value":111}]}]},{"label":"零售","value":2}],"storeNumList":[]}})");
     auto r = await(state->handleCreateInfoGet());
-    ASSERT_TRUE(r && r->code == 0);
+    ASSERT_TRUE(r.taken());
     const auto& options = state->industryOptions();
     ASSERT_EQ(options.size(), 2);
     EXPECT_EQ(options.at(0).label, u"餐饮");

@@ -148,7 +148,8 @@ protected:
         f.then(&receiver, [&](const T& v) { value = v; });
         EXPECT_TRUE(kelo::test::waitFor([&] { return value.has_value(); })) << "no answer";
         if (value) return *value;
-        if constexpr (std::is_default_constructible_v<T>) return T{};
+        if constexpr (requires { T::unknown(kelo::Unknown{}); }) return T::unknown({.told = QStringLiteral("no answer")});
+        else if constexpr (std::is_default_constructible_v<T>) return T{};
         else return T(kelo::Error{kelo::Error::Kind::Other, QStringLiteral("no answer")});
     }
 

@@ -157,7 +157,8 @@ void LoginCard::submitLogin() {
     if (submitting_ || !state_) return;
     submitting_ = true;
     state_->loginSubmit().then(this, [this](const AccountNotifier::LoginAnswer& answer) {
-        if (!state_ || !answer || !*answer || (*answer)->code != AccountApi::kCaptchaRequiredCode) {
+        const Refusal* refused = answer ? answer->refusal() : nullptr;
+        if (!state_ || !refused || refused->code != AccountApi::kCaptchaRequiredCode) {
             submitting_ = false;
             return;
         }
@@ -167,7 +168,8 @@ void LoginCard::submitLogin() {
         showGraphicalCodeDialog(this, [state](const QString& id, const QString& code) {
             if (!state) return Future<GraphicalCodeVerdict>::ready(GraphicalCodeVerdict::closeWith());
             return state->loginSubmit(id, code).map([](const AccountNotifier::LoginAnswer& a) {
-                const bool again = a && *a && (*a)->code == AccountApi::kCaptchaRequiredCode;
+                const Refusal* refused = a ? a->refusal() : nullptr;
+                const bool again = refused && refused->code == AccountApi::kCaptchaRequiredCode;
                 return again ? GraphicalCodeVerdict::newPicture() : GraphicalCodeVerdict::closeWith();
             });
         }).then(this, [this](const DialogResult&) { submitting_ = false; });

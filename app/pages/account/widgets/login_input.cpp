@@ -127,8 +127,11 @@ void LoginInput::sendCode() {
     QPointer<KeloSmsCodeSend> sender = smsSend_;
     showGraphicalCodeDialog(this, [sender, mobile](const QString& id, const QString& code) {
         if (!sender) return Future<GraphicalCodeVerdict>::ready(GraphicalCodeVerdict::closeWith());
-        return sender->smsCodeSend(mobile, id, code).map([](bool sent) {
-            return sent ? GraphicalCodeVerdict::closeWith(1) : GraphicalCodeVerdict::newPicture();
+        // A send not answered may have sent the code: the picture goes, and
+        // the cashier looks for the message or taps Resend.
+        return sender->smsCodeSend(mobile, id, code).map([](KeloSmsCodeSend::Sent sent) {
+            return sent == KeloSmsCodeSend::Sent::refused ? GraphicalCodeVerdict::newPicture()
+                                                          : GraphicalCodeVerdict::closeWith(1);
         });
     });
 }

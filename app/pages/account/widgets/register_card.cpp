@@ -158,15 +158,16 @@ void RegisterCard::buildForm() {
 void RegisterCard::submitRegister() {
     if (!state_) return;
     state_->handleNewUsrRegister().then(this, [this](const AccountNotifier::RegisterAnswer& answer) {
-        if (!state_ || !answer || !*answer) return;
-        const BaseApiModelEx<UsrRegisterResp>& r = **answer;
-        if (r.code == AccountApi::kAccountExistsCode) {
+        if (!state_ || !answer) return;
+        const Refusal* refused = answer->refusal();
+        const BaseApiModelEx<UsrRegisterResp>* taken = answer->taken();
+        if (refused && refused->code == AccountApi::kAccountExistsCode) {
             showUsrExistDialog(this).then(this, [this](const DialogResult& choice) {
                 if (choice != 1 || !state_) return;
                 state_->setMobile(state_->registerReq().mobile);
                 state_->cardKeySwitch(QString::fromLatin1(AccountCard::login));
             });
-        } else if (AccountNotifier::registrationGranted(r)) {
+        } else if (taken && AccountNotifier::registrationGranted(*taken)) {
             // A code 0 without its record saved nothing: there is no store to enter.
             enterStore(this, state_, StoreEntryFrom::registration);
         }

@@ -59,12 +59,13 @@ void enterStore(QWidget* card, AccountNotifier* state, StoreEntryFrom from) {
     state->setEnteringStore(true);
     QPointer<QWidget> guard(card);
     QPointer<AccountNotifier> stateGuard(state);
-    state->loginConflictCheck().then(state, [guard, stateGuard, from](const Result<LoginConflictCheckRes>& r) {
+    state->loginConflictCheck().then(state, [guard, stateGuard, from](const ApiOutcome<LoginConflictCheckRes>& outcome) {
         if (!guard) {
             stateGuard->setEnteringStore(false);
             return;
         }
         // A failed check counts as no conflict.
+        const LoginConflictCheckRes* r = outcome.answer();
         if (!(r && r->data && r->data->logging)) {
             storeEntryInit(guard, stateGuard, from);
             return;

@@ -1,7 +1,10 @@
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/checkstand/models/menu_fingerprint.h"
 
+#include "i18n/translations.h"
+#include "request/api_call.h"
 #include "request/kelo_http_manager.h"
+#include "request/store_change.h"
 #include "router/navigator.h"
 #include "utils/json/json_items.h"
 
@@ -56,24 +59,48 @@ Result<T> readAnswer(const QString& path, const std::optional<Json>& answer) {
     return read;
 }
 
-// A large answer (the goods list, a batch of details) is read off the UI thread.
+// One request, its answer read with `read` where it was parsed (a worker
+// thread for a large one), as one of the three outcomes: a change tells its
+// own lost answer (`told` byCaller), a read leaves it to the client.
+template <typename T, typename Read>
+Future<ApiOutcome<T>> outcomeRead(const QString& path, KeloHttpMethod method, const Json& data, const Json::Object& query,
+                                  bool showMsg, LostAnswerTold told, Read read,
+                                  std::shared_ptr<const JsonItems> items = nullptr) {
+    using Envelope = api_detail::EnvelopeRead<T>;
+    return KeloHttpManager::instance()
+        .requestReadOutcome<Envelope>(path, method, data, query, showMsg, told,
+                                      [read](const std::optional<Json>& answer) {
+                                          Envelope out;
+                                          out.read = read(answer);
+                                          api_detail::readEnvelopeHead(answer, out.hasCode, out.code, out.msg);
+                                          return out;
+                                      },
+                                      std::move(items))
+        .map([path, showMsg, told](const std::pair<HttpOutcome, Envelope>& r) {
+            return api_detail::outcomeOf<T>(path, r.first, r.second, showMsg, told);
+        });
+}
+
+// A request that only asks: a lost answer is the client's to tell.
 template <typename T>
-Future<Result<T>> sendCall(const QString& path, KeloHttpMethod method, const Json::Object& fields,
-                           bool showMsg = true) {
+Future<ApiOutcome<T>> askCall(const char* path, KeloHttpMethod method, const Json::Object& fields, bool showMsg = true) {
+    const QString at = QLatin1StringView(path);
     const bool get = method == KeloHttpMethod::get;
-    return KeloHttpManager::instance().requestRead<Result<T>>(
-        path, method, get ? Json() : Json(fields), get ? fields : Json::Object(), showMsg,
-        [path](const std::optional<Json>& answer) { return readAnswer<T>(path, answer); });
+    return outcomeRead<T>(at, method, get ? Json() : Json(fields), get ? fields : Json::Object(), showMsg,
+                          LostAnswerTold::byClient, [at](const std::optional<Json>& answer) { return readAnswer<T>(at, answer); });
 }
 
 template <typename T>
-Future<Result<T>> postCall(const char* path, const Json::Object& body, bool showMsg = true) {
-    return sendCall<T>(QLatin1StringView(path), KeloHttpMethod::post, body, showMsg);
+Future<ApiOutcome<T>> getCall(const char* path, const Json::Object& query = {}, bool showMsg = true) {
+    return askCall<T>(path, KeloHttpMethod::get, query, showMsg);
 }
 
+// A request that changes the server cart or redeems a code, as `change` declares it.
 template <typename T>
-Future<Result<T>> getCall(const char* path, const Json::Object& query = {}, bool showMsg = true) {
-    return sendCall<T>(QLatin1StringView(path), KeloHttpMethod::get, query, showMsg);
+Future<ApiOutcome<T>> changeCall(const StoreChange& change, const Json::Object& body, bool showMsg = true) {
+    const QString at = change.path();
+    return outcomeRead<T>(at, change.method(), Json(body), {}, showMsg, LostAnswerTold::byCaller,
+                          [at](const std::optional<Json>& answer) { return readAnswer<T>(at, answer); });
 }
 
 Json::Object oneKey(const char* key, Json value) { return {{QLatin1StringView(key), std::move(value)}}; }
@@ -134,6 +161,12 @@ struct GoodsRecords {
     std::atomic<bool> untold = false;
     std::mutex failedLock;
     std::optional<std::pair<qsizetype, QString>> failed;  // the first record that does not read, and why
+    bool inOrder = false;  // the records come one after the other, each made as it comes
+
+    GoodsListStruct& place(qsizetype index) {
+        if (inOrder && goods.size() == index) goods.emplace_back();  // within the room reserved
+        return places[index];
+    }
 
     static std::shared_ptr<const JsonItems> items(const std::shared_ptr<GoodsRecords>& records) {
         auto items = std::make_shared<JsonItems>();
@@ -145,21 +178,32 @@ struct GoodsRecords {
             records->places = records->goods.data();
             records->texts.assign(std::size_t(count), 0);
         };
+        // Read in order, each record is made as it comes: the tens of
+        // megabytes of records grow as the answer's text is handed back.
+        items->beginInOrder = [records](qsizetype count) {
+            records->begun = true;
+            records->inOrder = true;
+            records->goods.reserve(count);
+            records->places = records->goods.data();
+            records->texts.assign(std::size_t(count), 0);
+        };
         items->take = [records](qsizetype index, Json&& record) {
             records->untold = true;
             Error error;
-            const bool read = readGoodsRecord(record, records->places[index], error);
+            const bool read = readGoodsRecord(record, records->place(index), error);
             record = Json();
             if (read) return;
             const std::lock_guard lock(records->failedLock);
             if (!records->failed || records->failed->first > index) records->failed = {index, error.message};
         };
         // Most records read straight from the answer's text, no tree made of
-        // them; one that does not is parsed and read as above, for its error.
+        // them, each by the one before it (whose members it mostly repeats);
+        // one that does not is parsed and read as above, for its error.
         items->read = [records](qsizetype index, json::TextReader& record) {
-            GoodsListStruct& into = records->places[index];
+            GoodsListStruct& into = records->place(index);
             const qsizetype from = record.position();
-            if (json::readTextInto(GoodsListStruct::jsonModel(), record, &into)) {
+            const GoodsListStruct* before = index > 0 ? &records->places[index - 1] : nullptr;
+            if (json::readTextInto(GoodsListStruct::jsonModel(), record, &into, before)) {
                 records->texts[std::size_t(index)] = textFingerprint(record.textSince(from));
                 return true;
             }
@@ -217,50 +261,71 @@ Result<GoodsAndCateInterface> readGoodsListAnswer(const QString& path, const std
     return whole(std::move(read));
 }
 
-// The goods list read where it was parsed, with the message to show.
+// The goods list read where it was parsed, with the message to show and
+// the envelope's code and message.
 struct GoodsListAnswer {
     Result<GoodsAndCateInterface> list;
     std::optional<QString> message;
+    bool hasCode = false;
+    qint64 code = 0;
+    std::optional<QString> msg;
 };
 
 }  // namespace
 
-Future<Result<GoodsAndCateInterface>> CheckstandApi::goodsAndCateListGet(
+Future<ApiOutcome<GoodsAndCateInterface>> CheckstandApi::goodsAndCateListGet(
     const Json::Object& query, bool showToast, std::function<void(QList<GoodsListStruct>&)> prepareList) const {
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-list");
     auto records = std::make_shared<GoodsRecords>();
     return KeloHttpManager::instance()
-        .requestRead<GoodsListAnswer>(path, KeloHttpMethod::get, {}, query, false,
-                                      [path, prepareList, records](const std::optional<Json>& answer) {
-                                          GoodsListAnswer read{readGoodsListAnswer(path, answer, *records), goodsListMessage(answer)};
-                                          if (prepareList && read.list && read.list->data) prepareList(read.list->data->list);
-                                          return read;
-                                      },
-                                      GoodsRecords::items(records))
-        .map([showToast](const GoodsListAnswer& answer) {
+        .requestReadOutcome<GoodsListAnswer>(
+            path, KeloHttpMethod::get, {}, query, false, LostAnswerTold::byClient,
+            [path, prepareList, records](const std::optional<Json>& answer) {
+                GoodsListAnswer read{readGoodsListAnswer(path, answer, *records), goodsListMessage(answer)};
+                if (prepareList && read.list && read.list->data) prepareList(read.list->data->list);
+                api_detail::readEnvelopeHead(answer, read.hasCode, read.code, read.msg);
+                return read;
+            },
+            GoodsRecords::items(records))
+        .map([path, showToast](const std::pair<HttpOutcome, GoodsListAnswer>& r) {
+            const GoodsListAnswer& answer = r.second;
             if (showToast && answer.message)
                 if (Navigator* nav = Global::navigator()) nav->showToast(*answer.message);
-            return answer.list;
+            api_detail::EnvelopeRead<GoodsAndCateInterface> read;
+            read.read = answer.list;
+            read.hasCode = answer.hasCode;
+            read.code = answer.code;
+            read.msg = answer.msg;
+            ApiOutcome<GoodsAndCateInterface> out = api_detail::outcomeOf<GoodsAndCateInterface>(
+                path, r.first, std::move(read), false, LostAnswerTold::byClient);
+            // A menu that is not read is told in the list's own words: the
+            // client's text of its failure, or what did not read in a list
+            // that came whole.
+            if (const Unknown* lost = out.unknown()) {
+                if (lost->answerUnread && !answer.list)
+                    return ApiOutcome<GoodsAndCateInterface>::unknown(
+                        {.told = t().feedback.dataParseFailed(answer.list.error().message), .answerUnread = true});
+                if (!lost->answerUnread && answer.message)
+                    return ApiOutcome<GoodsAndCateInterface>::unknown({.told = *answer.message});
+            }
+            return out;
         });
 }
 
-Future<Result<GoodsDetailInterface>> CheckstandApi::goodsDetailGet(const Json::Object& query,
-                                                                   std::optional<bool> showMsg) const {
+Future<ApiOutcome<GoodsDetailInterface>> CheckstandApi::goodsDetailGet(const Json::Object& query,
+                                                                       std::optional<bool> showMsg) const {
     return getCall<GoodsDetailInterface>("api/store/v1/assistant/goods/get-one", query, showMsg.value_or(true));
 }
 
-Future<Result<GoodsDetailBatchInterface>> CheckstandApi::goodsDetailBatchGet(const Json::Object& body) const {
-    const QString path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one");
-    return KeloHttpManager::instance().requestRead<Result<GoodsDetailBatchInterface>>(
-        path, KeloHttpMethod::post, Json(body), {}, true,
-        [path](const std::optional<Json>& answer) { return readAnswer<GoodsDetailBatchInterface>(path, answer); });
+Future<ApiOutcome<GoodsDetailBatchInterface>> CheckstandApi::goodsDetailBatchGet(const Json::Object& body) const {
+    return askCall<GoodsDetailBatchInterface>("api/store/v1/assistant/goods/get-batch-one", KeloHttpMethod::post, body);
 }
 
-Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(
+Future<ApiOutcome<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(
     const Json::Object& body, std::shared_ptr<const QHash<qint64, QString>> listNames) const {
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one");
-    return KeloHttpManager::instance().requestRead<Result<StoredGoodsDetailBatch>>(
-        path, KeloHttpMethod::post, Json(body), {}, true,
+    return outcomeRead<StoredGoodsDetailBatch>(
+        path, KeloHttpMethod::post, Json(body), {}, true, LostAnswerTold::byClient,
         [path, listNames](const std::optional<Json>& answer) -> Result<StoredGoodsDetailBatch> {
             // The details outlive the answer's tree by the menu's life.
             json::OwnTexts own;
@@ -291,82 +356,118 @@ Future<Result<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(
         });
 }
 
-Future<Result<CartListInterface>> CheckstandApi::cartListPost(const Json::Object& body) const {
-    return postCall<CartListInterface>("api/store/v1/assistant/cart/get-list-post", body);
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The server cart's changes. A lost add or count change is settled by the
+// sale's server cart read back (the line of the md5 sent, its units those it
+// held at the send with the change applied); a cart that other terminals
+// fill too (a served table's) tells such a count and takes it for no proof.
+const StoreChange kCartAdd{KeloHttpMethod::post, u"api/store/v1/assistant/cart/add"_s, Settle::byRecordRead,
+                           u"the line of the md5 sent, read back in the sale's own server cart with the units sent "
+                           u"added to those it held at the send"_s};
+const StoreChange kCartBatchAdd{KeloHttpMethod::post, u"api/store/v1/assistant/cart/batch-add"_s, Settle::byRecordRead,
+                                u"the sale's server cart read back after the post: the lines sent found in it, "
+                                u"nothing posted again on top of them unread"_s};
+const StoreChange kCartAddSub{KeloHttpMethod::post, u"api/store/v1/assistant/cart/cartAddSub"_s, Settle::byRecordRead,
+                              u"the line read back in the sale's own server cart with the change sent applied to the "
+                              u"units it held at the send"_s};
+const StoreChange kCartRemove{KeloHttpMethod::post, u"api/store/v1/assistant/cart/remove"_s, Settle::safeToResend,
+                              u"a line already gone is no error: the store changes nothing; the bag is read back"_s};
+const StoreChange kCartEmpty{KeloHttpMethod::post, u"api/store/v1/assistant/cart/empty-cart"_s, Settle::safeToResend,
+                             u"it empties the cart: a second one leaves it empty"_s};
+// A redeemed code reads the same whichever terminal redeemed it.
+const StoreChange kCouponConfirm{KeloHttpMethod::post,
+                                 u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify"_s,
+                                 Settle::toldUnknown,
+                                 u"a redeemed coupon shows not who redeemed it: told unknown, its code read before a "
+                                 u"second try"_s};
+const StoreChange kMallConfirm{KeloHttpMethod::post, u"api/application/v1/creditShop/confirm-verify"_s,
+                               Settle::toldUnknown,
+                               u"a redeemed points-mall order shows not who redeemed it: told unknown, its code read "
+                               u"before a second try"_s};
+
+}  // namespace
+
+Future<ApiOutcome<CartListInterface>> CheckstandApi::cartListPost(const Json::Object& body, bool showMsg) const {
+    return askCall<CartListInterface>("api/store/v1/assistant/cart/get-list-post", KeloHttpMethod::post, body, showMsg);
 }
 
-Future<Result<BaseApiModelEx<Json>>> CheckstandApi::goodsAddToCart(const Json::Object& body) const {
-    return postCall<BaseApiModel>("api/store/v1/assistant/cart/add", body).map([](const Result<BaseApiModel>& r) {
-        if (!r) return Result<BaseApiModelEx<Json>>(r.error());
-        BaseApiModelEx<Json> out;
-        out.code = r->code;
-        out.msg = r->msg;
-        return Result<BaseApiModelEx<Json>>(std::move(out));
+Future<ApiOutcome<BaseApiModelEx<Json>>> CheckstandApi::goodsAddToCart(const Json::Object& body) const {
+    return changeCall<BaseApiModel>(kCartAdd, body).map([](const ApiOutcome<BaseApiModel>& r) {
+        return r.mapAnswer([](const BaseApiModel& m) {
+            BaseApiModelEx<Json> out;
+            out.code = m.code;
+            out.msg = m.msg;
+            return out;
+        });
     });
 }
 
-Future<Result<BaseApiModel>> CheckstandApi::goodsBatchAddToCart(const Json::Object& body) const {
-    return postCall<BaseApiModel>("api/store/v1/assistant/cart/batch-add", body);
+Future<ApiOutcome<BaseApiModel>> CheckstandApi::goodsBatchAddToCart(const Json::Object& body) const {
+    return changeCall<BaseApiModel>(kCartBatchAdd, body);
 }
 
-Future<Result<BaseApiModel>> CheckstandApi::goodsAddMinusFromCart(const Json::Object& body) const {
-    return postCall<BaseApiModel>("api/store/v1/assistant/cart/cartAddSub", body, false);
+Future<ApiOutcome<BaseApiModel>> CheckstandApi::goodsAddMinusFromCart(const Json::Object& body) const {
+    return changeCall<BaseApiModel>(kCartAddSub, body, false);
 }
 
-Future<Result<BaseApiModel>> CheckstandApi::cartGoodsRemove(const Json::Object& body) const {
-    return postCall<BaseApiModel>("api/store/v1/assistant/cart/remove", body);
+Future<ApiOutcome<BaseApiModel>> CheckstandApi::cartGoodsRemove(const Json::Object& body) const {
+    return changeCall<BaseApiModel>(kCartRemove, body);
 }
 
-Future<Result<BaseApiModel>> CheckstandApi::cartGoodsEmpty(std::optional<qint64> cartType,
-                                                           std::optional<qint64> deskId) const {
+Future<ApiOutcome<BaseApiModel>> CheckstandApi::cartGoodsEmpty(std::optional<qint64> cartType,
+                                                               std::optional<qint64> deskId) const {
     Json::Object body = oneKey("channel", 0);
     if (deskId) {
         body.emplace_back(QStringLiteral("deskId"), *deskId);
         body.emplace_back(QStringLiteral("cartType"), cartType.value_or(0));
     }
-    return postCall<BaseApiModel>("api/store/v1/assistant/cart/empty-cart", body);
+    return changeCall<BaseApiModel>(kCartEmpty, body);
 }
 
-Future<Result<CartGoodsCheckInterface>> CheckstandApi::cartGoodsCheck() const {
+Future<ApiOutcome<CartGoodsCheckInterface>> CheckstandApi::cartGoodsCheck() const {
     return getCall<CartGoodsCheckInterface>("api/store/v1/assistant/cart/check-goods", oneKey("channel", 0));
 }
 
-Future<Result<BaseApiModelEx<GetStoreMustPlanResp>>> CheckstandApi::storeMustPlanGet(const Json::Object& query) const {
+Future<ApiOutcome<BaseApiModelEx<GetStoreMustPlanResp>>> CheckstandApi::storeMustPlanGet(const Json::Object& query) const {
     return getCall<BaseApiModelEx<GetStoreMustPlanResp>>("api/store/v1/assistant/cart/get-store-must-plan", query);
 }
 
-Future<Result<BaseApiModelEx<UnNumberedGoodsConfig>>> CheckstandApi::unNumberedGoodsConfig() const {
+Future<ApiOutcome<BaseApiModelEx<UnNumberedGoodsConfig>>> CheckstandApi::unNumberedGoodsConfig() const {
     return getCall<BaseApiModelEx<UnNumberedGoodsConfig>>("api/store/v1/assistant/setting/noGoodsSetting");
 }
 
-Future<Result<BaseApiModelEx<AssistantMemberCouponVerifyDetailResp>>> CheckstandApi::couponVerifyDetailGet(
-    const QString& verifyCode) const {
+Future<ApiOutcome<BaseApiModelEx<AssistantMemberCouponVerifyDetailResp>>> CheckstandApi::couponVerifyDetailGet(
+    const QString& verifyCode, bool showMsg) const {
     return getCall<BaseApiModelEx<AssistantMemberCouponVerifyDetailResp>>(
-        "api/store/v1/assistant/member/assistantMemberCouponVerifyDetail", oneKey("verifyCode", verifyCode));
+        "api/store/v1/assistant/member/assistantMemberCouponVerifyDetail", oneKey("verifyCode", verifyCode), showMsg);
 }
 
-Future<Result<BaseApiModel>> CheckstandApi::couponConfirmVerify(const Json::Object& body) const {
-    return postCall<BaseApiModel>("api/store/v1/assistant/member/assistantMemberCouponConfirmVerify", body);
+Future<ApiOutcome<BaseApiModel>> CheckstandApi::couponConfirmVerify(const Json::Object& body) const {
+    return changeCall<BaseApiModel>(kCouponConfirm, body);
 }
 
-Future<Result<BaseApiModelEx<CreditShopVerifyDetailResp>>> CheckstandApi::verifyDetailGet(
-    const QString& verifyCode) const {
+Future<ApiOutcome<BaseApiModelEx<CreditShopVerifyDetailResp>>> CheckstandApi::verifyDetailGet(const QString& verifyCode,
+                                                                                              bool showMsg) const {
     return getCall<BaseApiModelEx<CreditShopVerifyDetailResp>>("api/application/v1/creditShop/verify-detail",
-                                                               oneKey("verifyCode", verifyCode));
+                                                               oneKey("verifyCode", verifyCode), showMsg);
 }
 
-Future<Result<BaseApiModel>> CheckstandApi::confirmMallVerify(const Json::Object& body) const {
-    return postCall<BaseApiModel>("api/application/v1/creditShop/confirm-verify", body);
+Future<ApiOutcome<BaseApiModel>> CheckstandApi::confirmMallVerify(const Json::Object& body) const {
+    return changeCall<BaseApiModel>(kMallConfirm, body);
 }
 
-Future<Result<TiktokVerifyGoodsLsInterface>> CheckstandApi::tiktokVerifyGoodsLiSearch(const Json::Object& query) const {
+Future<ApiOutcome<TiktokVerifyGoodsLsInterface>> CheckstandApi::tiktokVerifyGoodsLiSearch(const Json::Object& query) const {
     return getCall<TiktokVerifyGoodsLsInterface>("api/sale/v1/douyinVerify/saleCertificatePrepare", query);
 }
 
-Future<Result<BaseApiModelEx<MeituanVerifyPrepareResp>>> CheckstandApi::meituanVerifyGoodsLsSearch(
+Future<ApiOutcome<BaseApiModelEx<MeituanVerifyPrepareResp>>> CheckstandApi::meituanVerifyGoodsLsSearch(
     const QString& code) const {
-    return postCall<BaseApiModelEx<MeituanVerifyPrepareResp>>("api/sale/v1/meituan/tuangou/meituanCouponPrepare",
-                                                              oneKey("code", code));
+    // The prepare only reads the coupon: nothing is redeemed before the submit.
+    return askCall<BaseApiModelEx<MeituanVerifyPrepareResp>>("api/sale/v1/meituan/tuangou/meituanCouponPrepare",
+                                                             KeloHttpMethod::post, oneKey("code", code));
 }
 
 }  // namespace kelo

@@ -728,7 +728,8 @@ void CsOrderGoodsItem::removeCashDiscount() {
     sale->cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true})
         .then(sale, [sale](const Result<BaseApiModel>&) {
             if (!sale) return;
-            sale->batchAddToCart().then(sale, [sale](const Result<BaseApiModel>&) {
+            // Whatever the post's outcome, the member's cart read back is what the bag shows.
+            sale->batchAddToCart().then(sale, [sale](const ApiOutcome<BaseApiModel>&) {
                 if (sale) sale->shoppingBagListGet();
             });
         });

@@ -122,14 +122,15 @@ Future<bool> CheckStandNotifier::shoppingBagListGet(BagRefreshOptions o) {
     };
 
     if (hasMember() || o.preOrderCartId) {
-        checkstandApi.cartListPost(shoppingBagRequest(o)).then(this, [self, o, apply](const Result<CartListInterface>& r) {
+        checkstandApi.cartListPost(shoppingBagRequest(o)).then(this, [self, o, apply](const ApiOutcome<CartListInterface>& r) {
             if (!self) return apply(CartListInterface{});
             CartListInterface answer;
-            if (r) {
-                answer = *r;
+            if (const CartListInterface* a = r.answer()) {
+                answer = *a;
             } else {
-                qCWarning(lcBag).noquote() << "server cart unreadable:" << r.error().message;
-                answer.code = -1;
+                if (const Unknown* lost = r.unknown(); lost && lost->answerUnread)
+                    qCWarning(lcBag).noquote() << "server cart unreadable";
+                answer.code = r.refusal() ? r.refusal()->code : -1;
             }
             if (self->menuDatabase) {
                 if (answer.code != 0 || !o.preOrderCartId)
@@ -299,11 +300,11 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
     notifyListenersDebounced();
 }
 
-Future<Result<BaseApiModel>> CheckStandNotifier::batchAddToCart(const std::optional<QString>& preOrderCartId) {
+Future<ApiOutcome<BaseApiModel>> CheckStandNotifier::batchAddToCart(const std::optional<QString>& preOrderCartId) {
     // The lines posted include a saved cart still waiting for the menu.
     if (menuDatabase) menuDatabase->takeSavedCartNow();
     if (!menuDatabase || menuDatabase->cartInfo().list.isEmpty())
-        return Future<Result<BaseApiModel>>::ready(BaseApiModel{0, QString()});
+        return Future<ApiOutcome<BaseApiModel>>::ready(ApiOutcome<BaseApiModel>::taken(BaseApiModel{0, QString()}));
     Json::Array goods;
     const QList<GoodsCartStruct>& lines = menuDatabase->cartInfo().list;
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
@@ -332,8 +333,8 @@ Future<Result<BaseApiModel>> CheckStandNotifier::batchAddToCart(const std::optio
         if (line.reqParams && !line.md5.isEmpty()) units[line.md5] += line.goodsType == 2 ? 1 : line.number;
     QPointer<CheckStandNotifier> self(this);
     const qint64 desk = deskInService.id;
-    return posted.map([self, units, desk](const Result<BaseApiModel>& r) {
-        if (self && (!r || r->code == 0)) {
+    return posted.map([self, units, desk](const ApiOutcome<BaseApiModel>& r) {
+        if (self && !r.refusal()) {
             if (self->tablePostedDesk_ != desk) self->tablePosted_.clear();
             self->tablePostedDesk_ = desk;
             for (auto it = units.cbegin(); it != units.cend(); ++it) self->tablePosted_[it.key()] += it.value();
@@ -356,17 +357,51 @@ Future<bool> CheckStandNotifier::localizeCash() {
     // confirm), and a second post on top of it made the bill twice the bag.
     // At a served table that cart is the table's, shared with the other
     // terminals: only this terminal's lines of that earlier round go.
-    // A call that came back without an envelope (an empty or unreadable
-    // answer) was told to nobody by the HTTP client: the checkout tells it,
-    // or the cashier's tap on the checkout would seem to do nothing.
+    // Every failed emptying has been told (a refusal by the HTTP client, an
+    // answer not read by the emptying), so the cashier's tap on the checkout
+    // never seems to do nothing.
     cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true})
         .then(this, [self, end](const Result<BaseApiModel>& emptied) {
             if (!self) return end(false);
-            if (!emptied) saleToast(t().feedback.networkError);
             if (!emptied || emptied->code != 0) return end(false);
-            self->batchAddToCart().then(self, [end](const Result<BaseApiModel>& r) {
-                if (!r) saleToast(t().feedback.networkError);
-                end(r && r->code == 0);
+            // The lines posted, to tell from the cart read back whether a
+            // post whose answer was lost went in.
+            QHash<QString, qint64> posted;
+            if (self->menuDatabase)
+                for (const GoodsCartStruct& line : self->menuDatabase->cartInfo().list)
+                    if (line.reqParams && !line.md5.isEmpty()) posted[line.md5] += line.goodsType == 2 ? 1 : line.number;
+            self->batchAddToCart().then(self, [self, end, posted](const ApiOutcome<BaseApiModel>& r) {
+                if (r.taken()) return end(true);
+                if (r.refusal() || !self) return end(false);
+                // Lost: the emptied cart read back holds the bag's lines, or nothing.
+                const QString told = r.unknown()->told;
+                self->checkstandApi.cartListPost(self->shoppingBagRequest({}), false)
+                    .then(self, [self, end, posted, told](const ApiOutcome<CartListInterface>& read) {
+                        const CartListInterface* a = read.taken();
+                        if (!self || !a || !a->data) {
+                            saleToast(t().checkstand.feedback.cartChangeUnknown);
+                            return end(false);
+                        }
+                        QHash<QString, qint64> held;
+                        for (const GoodsCartStruct& line : a->data->list)
+                            held[line.md5] += line.goodsType == 2 ? 1 : line.number;
+                        // A served table's cart holds the other terminals' lines too:
+                        // its lines show not whose post made them.
+                        if (held == posted && !self->isDeskSale()) return end(true);
+                        if (held.isEmpty() && !self->isDeskSale()) {
+                            saleToast(told);
+                            return end(false);
+                        }
+                        QStringList names;
+                        qint64 units = 0;
+                        for (const GoodsCartStruct& line : a->data->list) {
+                            if (!names.contains(line.goodsName)) names << line.goodsName;
+                            units += line.goodsType == 2 ? 1 : line.number;
+                        }
+                        saleToast(t().checkstand.feedback.cartChangeUnproven(names.join(runtimeListSeparator()),
+                                                                            QString::number(units)));
+                        end(false);
+                    });
             });
         });
     // The flag must not stay set when the notifier goes before the answer.
@@ -374,18 +409,56 @@ Future<bool> CheckStandNotifier::localizeCash() {
 }
 
 Future<std::optional<bool>> CheckStandNotifier::serverCartHoldsLines() {
-    return checkstandApi.cartListPost(shoppingBagRequest({})).map([](const Result<CartListInterface>& r) {
-        if (!r || r->code != 0 || !r->data) return std::optional<bool>();
-        return std::optional<bool>(!r->data->list.isEmpty());
+    return checkstandApi.cartListPost(shoppingBagRequest({})).map([](const ApiOutcome<CartListInterface>& r) {
+        const CartListInterface* a = r.taken();
+        if (!a || !a->data) return std::optional<bool>();
+        return std::optional<bool>(!a->data->list.isEmpty());
     });
+}
+
+Future<CartChangeSeen> CheckStandNotifier::settleLostCartChange() {
+    if (!lostCartChange_) return Future<CartChangeSeen>::ready(CartChangeSeen::notLanded);
+    const LostCartChange asked = *lostCartChange_;
+    Promise<CartChangeSeen> done;
+    QPointer<CheckStandNotifier> self(this);
+    shoppingBagListGet().then(this, [self, asked, done](bool read) {
+        if (!self) return done.resolve(CartChangeSeen::unknown);
+        if (!read) {
+            // Still unknown: the next add or change reads the cart again first.
+            saleToast(t().checkstand.feedback.cartChangeUnknown);
+            return done.resolve(CartChangeSeen::unknown);
+        }
+        self->lostCartChange_.reset();
+        double now = 0;
+        for (const GoodsCartStruct& line : self->shoppingBagList) {
+            if (asked.lineId > 0 ? line.id != asked.lineId : line.md5 != asked.md5) continue;
+            now += !asked.weighed ? double(line.number) : asked.lineId > 0 ? line.weightValue : 1.0;
+        }
+        auto same = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+        // A served table's cart is filled by the other terminals too: its
+        // count shows not whose change made it.
+        const bool shared = self->isDeskSale();
+        if (!shared && same(now, std::max(0.0, asked.before + asked.change))) {
+            if (asked.landed) asked.landed();
+            return done.resolve(CartChangeSeen::landed);
+        }
+        if (!shared && same(now, asked.before)) {
+            saleToast(asked.told);
+            return done.resolve(CartChangeSeen::notLanded);
+        }
+        saleToast(t().checkstand.feedback.cartChangeUnproven(asked.name, Decimal::dropZero(Number(now))));
+        done.resolve(CartChangeSeen::unproven);
+    });
+    return done.future();
 }
 
 Future<bool> CheckStandNotifier::shoppingBagGoodsStatusCheck(BagStatusCheckOptions o) {
     Promise<bool> done;
     QPointer<CheckStandNotifier> self(this);
-    checkstandApi.cartGoodsCheck().then(this, [self, o, done](const Result<CartGoodsCheckInterface>& r) {
+    checkstandApi.cartGoodsCheck().then(this, [self, o, done](const ApiOutcome<CartGoodsCheckInterface>& r) {
         if (!self) return done.resolve(false);
-        if (r && r->code == 0 && r->data && r->data->count > 0) self->unavailableCartGoods = r->data->list;
+        const CartGoodsCheckInterface* a = r.taken();
+        if (a && a->data && a->data->count > 0) self->unavailableCartGoods = a->data->list;
         if (o.isStopGetCardList) {
             QStringList names;
             for (const GoodsCartStruct& line : self->unavailableCartGoods) names << line.goodsName;
@@ -394,7 +467,7 @@ Future<bool> CheckStandNotifier::shoppingBagGoodsStatusCheck(BagStatusCheckOptio
             self->shoppingBagListGet({.fromOdrStash = o.fromOdrStash, .isAddPre = o.isAddPre,
                                       .preOrderCartId = o.preOrderCartId});
         }
-        done.resolve(r && r->code == 0);
+        done.resolve(a != nullptr);
     });
     return done.future();
 }
@@ -495,14 +568,33 @@ Future<bool> CheckStandNotifier::cartGoodsRemove(bool removeOnly, CartGoodsRemov
         decide(BaseApiModel{0, QString()});
         return done.future();
     }
-    checkstandApi.cartGoodsRemove(body).then(this, [decide](const Result<BaseApiModel>& r) {
-        decide(r ? *r : BaseApiModel{-1, r.error().message});
+    checkstandApi.cartGoodsRemove(body).then(this, [self, decide, member, id](const ApiOutcome<BaseApiModel>& r) {
+        if (r.taken()) return decide(BaseApiModel{0, QString()});
+        if (const Refusal* refused = r.refusal()) return decide(BaseApiModel{refused->code, refused->message});
+        // Lost: a removal of a line already gone changes nothing, so the
+        // member's cart read back says whether the line went.
+        if (!self || !member) return decide(BaseApiModel{-1, r.unknown()->told});
+        const QString told = r.unknown()->told;
+        self->shoppingBagListGet().then(self, [self, decide, id, told](bool read) {
+            const bool gone = read && self &&
+                              std::none_of(self->shoppingBagList.cbegin(), self->shoppingBagList.cend(),
+                                           [id](const GoodsCartStruct& line) { return line.id == id; });
+            if (!gone) saleToast(read ? told : t().checkstand.feedback.cartChangeUnknown);
+            decide(gone ? BaseApiModel{0, QString()} : BaseApiModel{-1, told});
+        });
     });
     return done.future();
 }
 
 Future<BaseApiModel> CheckStandNotifier::cartGoodsCountChange(qint64 position, const GoodsCartStruct& line, bool isRequire) {
     if (!menuDatabase) return Future<BaseApiModel>::ready(BaseApiModel{-1, QString()});
+    // The last change of the member's cart was not answered: the cart is
+    // read first, and this tap changes nothing until it shows what that one did.
+    if (hasMember() && lostCartChange_) {
+        Promise<BaseApiModel> settled;
+        settleLostCartChange().then(this, [settled](CartChangeSeen) { settled.resolve(BaseApiModel{-1, QString()}); });
+        return settled.future();
+    }
     qint64 k = 1;
     if (line.startQuantityLimit == 1 && line.number <= line.startQuantity.value_or(0)) k = line.number;
     const bool byWeight = !isRequire && line.goodsType == 2;
@@ -528,9 +620,9 @@ Future<BaseApiModel> CheckStandNotifier::cartGoodsCountChange(qint64 position, c
     const bool member = hasMember();
     Promise<BaseApiModel> done;
     QPointer<CheckStandNotifier> self(this);
-    checkstandApi.goodsAddMinusFromCart(body).then(this, [self, member, local, line, done](const Result<BaseApiModel>& r) {
-        const BaseApiModel deciding = member ? (r ? *r : BaseApiModel{-1, r.error().message}) : local;
-        if (!self || deciding.code != 0) return done.resolve(deciding);
+    // The coupon a step off a coupon's line frees, once the step is known done.
+    auto couponsBack = [self, line] {
+        if (!self) return;
         if (line.tiktokCouponInfo && self->menuDatabase) {
             self->menuDatabase->tiktokVerifyGoodsDelete(line.tiktokCouponInfo->certificateId.value_or(0), line.md5);
             TiktokVerifyGoodsLsModel& cur = self->tiktokVerifyInfo;
@@ -549,6 +641,30 @@ Future<BaseApiModel> CheckStandNotifier::cartGoodsCountChange(qint64 position, c
                 cur = jsonCopied(cur);
             }
         }
+    };
+    const LostCartChange asked{.lineId = line.id,
+                               .name = line.goodsName,
+                               .before = byWeight ? line.weightValue : double(line.number),
+                               .change = change,
+                               .weighed = byWeight};
+    checkstandApi.goodsAddMinusFromCart(body).then(this, [self, member, local, asked, couponsBack, done](const ApiOutcome<BaseApiModel>& r) {
+        if (self && member && r.unknown()) {
+            // No answer: the step may have gone. The member's cart read back says.
+            LostCartChange lost = asked;
+            lost.told = r.unknown()->told;
+            lost.landed = couponsBack;
+            self->lostCartChange_ = std::move(lost);
+            self->settleLostCartChange().then(self, [done](CartChangeSeen seen) {
+                done.resolve(seen == CartChangeSeen::landed ? BaseApiModel{0, QString()} : BaseApiModel{-1, QString()});
+            });
+            return;
+        }
+        const BaseApiModel deciding = !member ? local
+                                      : r.taken() ? BaseApiModel{0, QString()}
+                                      : r.refusal() ? BaseApiModel{r.refusal()->code, r.refusal()->message}
+                                                    : BaseApiModel{-1, QString()};
+        if (!self || deciding.code != 0) return done.resolve(deciding);
+        couponsBack();
         self->shoppingBagListGet().then(self, [done, deciding](bool) { done.resolve(deciding); });
     });
     return done.future();

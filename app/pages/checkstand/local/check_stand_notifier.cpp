@@ -1,5 +1,6 @@
 #include "pages/checkstand/local/check_stand_notifier.h"
 
+#include "i18n/translations.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "utils/crash/sentry.h"
 
@@ -76,7 +77,12 @@ void CheckStandNotifier::plateNumberInfoClear() {
     eatInPlateNumberSaved.clear();
 }
 
-void CheckStandNotifier::clearMemberSilently() { selectedMemberInfo = pureMemberInfo(); }
+void CheckStandNotifier::clearMemberSilently() {
+    selectedMemberInfo = pureMemberInfo();
+    // The bag is the local cart again: a lost change of the member's cart
+    // is no longer what the next add is read against.
+    lostCartChange_.reset();
+}
 
 void CheckStandNotifier::dispose() {
     disposed = true;
@@ -129,8 +135,16 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
         }
     }
     if (ownLines && (options.tableCartSent || own.isEmpty())) tablePosted_.clear();
-    auto emptyServer = [this, ownLines, own, cartType, deskId] {
-        return ownLines ? tableCartOwnLinesRemove(own) : checkstandApi.cartGoodsEmpty(cartType, deskId);
+    auto emptyServer = [this, ownLines, own, cartType, deskId]() -> Future<Answer> {
+        if (ownLines) return tableCartOwnLinesRemove(own);
+        // A second emptying leaves the cart empty: a lost answer is told, and
+        // the next try empties it again.
+        return checkstandApi.cartGoodsEmpty(cartType, deskId).map([](const ApiOutcome<BaseApiModel>& r) -> Answer {
+            if (r.taken()) return BaseApiModel{0, QString()};
+            if (const Refusal* refused = r.refusal()) return BaseApiModel{refused->code, refused->message};
+            saleToast(r.unknown()->told);
+            return Error::io(r.unknown()->told);
+        });
     };
 
     if (serverFirst) {
@@ -155,18 +169,20 @@ Future<Result<BaseApiModel>> CheckStandNotifier::tableCartOwnLinesRemove(const Q
     if (own.isEmpty()) return Future<Answer>::ready(BaseApiModel{0, QString()});
     Promise<Answer> done;
     QPointer<CheckStandNotifier> self(this);
-    checkstandApi.cartListPost(shoppingBagRequest({})).then(this, [self, own, done](const Result<CartListInterface>& r) {
+    checkstandApi.cartListPost(shoppingBagRequest({})).then(this, [self, own, done](const ApiOutcome<CartListInterface>& r) {
         if (!self) return done.resolve(BaseApiModel{-1, QString()});
-        if (!r) return done.resolve(r.error());
-        if (r->code != 0 || !r->data) return done.resolve(BaseApiModel{r->code != 0 ? r->code : -1, r->msg});
+        if (const Refusal* refused = r.refusal()) return done.resolve(BaseApiModel{refused->code, refused->message});
+        const CartListInterface* a = r.taken();
+        if (!a) return done.resolve(Error::io(r.unknown()->told));
+        if (!a->data) return done.resolve(BaseApiModel{-1, a->msg});
         QList<TableCartStep> steps;
         QHash<QString, qint64> left = own;
-        for (const GoodsCartStruct& line : r->data->list) {
+        for (const GoodsCartStruct& line : a->data->list) {
             const qint64 held = line.goodsType == 2 ? 1 : line.number;
             const qint64 mine = std::min(left.value(line.md5), held);
             if (mine < 1) continue;
             left[line.md5] -= mine;
-            steps.append({line.id, line.goodsType != 2 && mine < held ? mine : 0});
+            steps.append({line.id, line.goodsType != 2 && mine < held ? mine : 0, line.md5, held, mine});
         }
         Promise<Answer> ran;
         ran.future().then(self, [self, done](const Answer& a) {
@@ -190,10 +206,40 @@ void CheckStandNotifier::tableCartStepsRun(QList<TableCartStep> steps, Promise<R
     body.emplace_back(QStringLiteral("deskId"), Json(deskInService.id));
     body.emplace_back(QStringLiteral("cartType"), Json(qint64(2)));
     QPointer<CheckStandNotifier> self(this);
-    auto next = [self, steps, done](const Result<BaseApiModel>& a) {
+    // A step taken: this terminal's units of it are no longer in the table's
+    // cart, so a later try takes none of another terminal's in their place.
+    auto taken = [self, step, steps, done] {
         if (!self) return done.resolve(BaseApiModel{-1, QString()});
-        if (!a || a->code != 0) return done.resolve(a);
+        if (auto it = self->tablePosted_.find(step.md5); it != self->tablePosted_.end()) {
+            *it -= step.mine;
+            if (*it < 1) self->tablePosted_.erase(it);
+        }
         self->tableCartStepsRun(steps, done);
+    };
+    auto next = [self, step, taken, done](const ApiOutcome<BaseApiModel>& a) {
+        if (!self) return done.resolve(BaseApiModel{-1, QString()});
+        if (a.taken()) return taken();
+        if (const Refusal* refused = a.refusal()) return done.resolve(BaseApiModel{refused->code, refused->message});
+        // Lost: the table's cart read back says whether the line lost this
+        // terminal's units (a removal of a line already gone is no error).
+        const QString told = a.unknown()->told;
+        self->checkstandApi.cartListPost(self->shoppingBagRequest({}), false)
+            .then(self, [self, step, taken, told, done](const ApiOutcome<CartListInterface>& read) {
+                const CartListInterface* cart = read.taken();
+                if (!self || !cart || !cart->data) {
+                    saleToast(t().checkstand.feedback.cartChangeUnknown);
+                    return done.resolve(Error::io(told));
+                }
+                const GoodsCartStruct* line = nullptr;
+                for (const GoodsCartStruct& l : cart->data->list)
+                    if (l.id == step.id) line = &l;
+                const qint64 held = line ? (line->goodsType == 2 ? 1 : line->number) : 0;
+                if (held == step.held - step.mine) return taken();
+                if (held == step.held) saleToast(told);
+                else saleToast(t().checkstand.feedback.cartChangeUnproven(line ? line->goodsName : QString(),
+                                                                          QString::number(held)));
+                done.resolve(Error::io(told));
+            });
     };
     if (step.units > 0) checkstandApi.goodsAddMinusFromCart(body).then(this, next);
     else checkstandApi.cartGoodsRemove(body).then(this, next);

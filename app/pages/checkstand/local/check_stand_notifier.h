@@ -123,6 +123,25 @@ struct CartEmptyOptions {
     bool tableCartSent = false;
 };
 
+// What the server cart read back after a change whose answer was lost says
+// of that change: it went in, it did not, the cart cannot tell (it holds
+// something else, or other terminals change it too), or it could not be read.
+enum class CartChangeSeen { landed, notLanded, unproven, unknown };
+
+// A change of a line of the member's server cart whose answer was lost: what
+// it asked, to tell from the cart read back whether it went in.
+struct LostCartChange {
+    QString md5;         // an add: the line's identity
+    qint64 lineId = 0;   // a count change: the server line
+    QString name;        // the goods, as the cashier is told
+    double before = 0;   // units the line held at the send (weighed: its lines, or its weight)
+    double change = 0;   // what the request added (negative: took off)
+    bool weighed = false;
+    QString told;        // the client's text of the lost answer
+    // What the taken change does on this terminal, once it is known in.
+    std::function<void()> landed;
+};
+
 // Options of a bag refresh.
 struct BagRefreshOptions {
     bool fromOdrStash = false;  // the refresh after recalling a parked order
@@ -318,10 +337,10 @@ public:
 
     // ---- Group-buy coupons ----
     // Prepares a typed or scanned (text with "http") Douyin code as the current
-    // coupon and lists the menu goods it pays for; the answer's code other
-    // than 0 is a failure for the caller. `verifyScene` 0: verified while
+    // coupon and lists the menu goods it pays for; only a taken answer is a
+    // coupon for the caller. `verifyScene` 0: verified while
     // adding goods, so a coupon of the wrong kind is refused with a toast.
-    Future<Result<TiktokVerifyGoodsLsInterface>> tiktokVerifyGoodsSearch(const QString& text, ThirdPartyCouponType type,
+    Future<ApiOutcome<TiktokVerifyGoodsLsInterface>> tiktokVerifyGoodsSearch(const QString& text, ThirdPartyCouponType type,
                                                                          qint64 verifyScene);
     // The same for a Meituan code: the prepared coupon, or after a refusal
     // of its kind the unchanged current one; an error when none came.
@@ -386,7 +405,7 @@ public:
     Future<std::optional<bool>> serverCartHoldsLines();
     // The local lines' add requests in the order they were added, in one
     // batch; code 0 without a request when the cart is empty.
-    Future<Result<BaseApiModel>> batchAddToCart(const std::optional<QString>& preOrderCartId = std::nullopt);
+    Future<ApiOutcome<BaseApiModel>> batchAddToCart(const std::optional<QString>& preOrderCartId = std::nullopt);
     // The back-end's off-sale check, then a toast of the off-sale names
     // (isStopGetCardList) or a bag refresh started without waiting.
     Future<bool> shoppingBagGoodsStatusCheck(BagStatusCheckOptions options = {});
@@ -400,6 +419,15 @@ public:
     Future<BaseApiModel> cartGoodsCountChange(qint64 position, const GoodsCartStruct& line, bool isRequire = false);
     // The request map of a server cart refresh.
     Json::Object shoppingBagRequest(const BagRefreshOptions& options) const;
+    // A change of the member's server cart whose answer was lost, until the
+    // cart read back has told what it did: the next add or count change
+    // reads the cart first and sends nothing.
+    bool cartChangeUnsettled() const { return lostCartChange_.has_value(); }
+    // Refreshes the bag from the server cart and settles that change by it:
+    // in (its `landed` runs), not in (the cashier is told the lost answer's
+    // text), or not to be told (the cashier is told what the cart holds);
+    // unread, it stays for the next try and the cashier is told so.
+    Future<CartChangeSeen> settleLostCartChange();
 
     // ---- Editing a cart line ----
     // Puts a bag line's own choices back into the goods being configured
@@ -487,13 +515,19 @@ private:
     // order took yet, per line identity, and the table.
     QHash<QString, qint64> tablePosted_;
     qint64 tablePostedDesk_ = 0;
-    // One step of it: the line `id`, `units` taken off, or removed when 0.
+    // One step of it: the line `id`, `units` taken off, or removed when 0;
+    // the line's identity, what it held when read and this terminal's units
+    // of it, to settle a step whose answer was lost by the cart read back.
     struct TableCartStep {
         qint64 id = 0;
         qint64 units = 0;
+        QString md5;
+        qint64 held = 0;
+        qint64 mine = 0;
     };
     void tableCartStepsRun(QList<TableCartStep> steps, Promise<Result<BaseApiModel>> done);
     void applyBagAnswer(CartListModel cart, const BagRefreshOptions& options);
+    std::optional<LostCartChange> lostCartChange_;
     // The answer's list is priced where it was read (the menu cache's and
     // the member's alike).
     void applyCategoryAnswer(const GoodsAndCateInterface& answer, bool reset, std::optional<bool> openedAll,

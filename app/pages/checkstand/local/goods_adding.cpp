@@ -23,6 +23,13 @@ namespace {
 
 BaseApiModel failed(const QString& msg = QString()) { return BaseApiModel{-1, msg}; }
 
+// The units an add request asks for.
+qint64 addRequestUnits(const Json::Object& req) {
+    for (const auto& [k, v] : req)
+        if (k == u"num") return v.toInt();
+    return 0;
+}
+
 const QString kTiktokPanel = QStringLiteral("tiktokVerifyList");
 const QString kMeituanPanel = QStringLiteral("meituanVerifyList");
 
@@ -113,13 +120,13 @@ Future<GoodsDetailGetRes> CheckStandNotifier::handleGoodsDetailGet(const QList<q
 
     if (hasMember() || q.isFromDeskOrderDiscount) {
         Promise<GoodsDetailGetRes> done;
-        checkstandApi.goodsDetailGet(query, q.showMsg).then(this, [apply, done](const Result<GoodsDetailInterface>& r) {
+        checkstandApi.goodsDetailGet(query, q.showMsg).then(this, [apply, done](const ApiOutcome<GoodsDetailInterface>& r) {
             GoodsDetailInterface resp;
-            if (r) {
-                resp = *r;
+            if (const GoodsDetailInterface* a = r.answer()) {
+                resp = *a;
             } else {
-                resp.code = -1;
-                resp.msg = r.error().message;
+                resp.code = r.refusal() ? r.refusal()->code : -1;
+                resp.msg = r.refusal() ? r.refusal()->message : r.unknown()->told;
             }
             done.resolve(apply(std::move(resp)));
         });
@@ -361,13 +368,37 @@ Future<BaseApiModel> CheckStandNotifier::addToShoppingBagFutureGenerate(const Go
     };
     if (!hasMember()) return Future<BaseApiModel>::ready(addLocal());
 
+    // The last change of the server cart was not answered: the cart is read
+    // first, and this tap sends nothing until it shows what that one did.
+    if (lostCartChange_) {
+        Promise<BaseApiModel> settled;
+        settleLostCartChange().then(this, [settled](CartChangeSeen) { settled.resolve(failed()); });
+        return settled.future();
+    }
     Json::Object body = req;
     setKey(body, QStringLiteral("randomSalt"), Json(digest.randomSalt));
+    // What the line of this identity holds in the member's server cart now,
+    // as the bag last read it: a lost answer is settled against it.
+    LostCartChange asked{.md5 = digest.md5, .name = goods.name, .change = 1, .weighed = goods.type == 2};
+    if (!asked.weighed) asked.change = double(addRequestUnits(req));
+    for (const GoodsCartStruct& line : shoppingBagList)
+        if (line.md5 == digest.md5) asked.before += asked.weighed ? 1 : double(line.number);
     Promise<BaseApiModel> done;
-    checkstandApi.goodsAddToCart(body).then(this, [self, addLocal, done](const Result<BaseApiModelEx<Json>>& r) {
-        if (r && r->code == 0) return done.resolve(addLocal());
+    checkstandApi.goodsAddToCart(body).then(this, [self, addLocal, asked, done](const ApiOutcome<BaseApiModelEx<Json>>& r) {
+        if (r.taken()) return done.resolve(addLocal());
         if (self) self->goodsLimitBuyInfo = GoodsLimitBuyInfoInterface{};
-        done.resolve(r ? BaseApiModel{r->code, r->msg} : failed(r.error().message));
+        if (const Refusal* refused = r.refusal()) return done.resolve(BaseApiModel{refused->code, refused->message});
+        // No answer: the line may be in the cart. The cart read back says.
+        if (!self) return done.resolve(failed());
+        LostCartChange lost = asked;
+        lost.told = r.unknown()->told;
+        lost.landed = [self, addLocal] {
+            if (self) addLocal();
+        };
+        self->lostCartChange_ = std::move(lost);
+        self->settleLostCartChange().then(self, [done](CartChangeSeen seen) {
+            done.resolve(seen == CartChangeSeen::landed ? BaseApiModel{0, QString()} : failed());
+        });
     });
     return done.future();
 }
@@ -613,6 +644,18 @@ Future<std::optional<BaseApiModel>> CheckStandNotifier::handleAddToShoppingBag(A
     if (addingToBag) {
         call(failed());
         return refuse();
+    }
+    // Pay Now empties the bag for the goods alone. The bag looks empty while
+    // a saved one waits for the menu: that one comes back first, and Pay Now
+    // leaves it be, or the sale it holds would go unpaid and unsaved.
+    if (o.immediateCash && menuDatabase && menuDatabase->savedCartWaiting()) {
+        menuDatabase->takeSavedCartNow();
+        if (!menuDatabase->cartInfo().list.isEmpty()) {
+            addRefusal(t().checkstand.feedback.savedBagBeforePayNow);
+            shoppingBagListGet();
+            call(failed());
+            return refuse();
+        }
     }
     goodsDetail.isTempGoods = o.isTempGoods;
     goodsDetail.printerId = o.printerId;

@@ -55,7 +55,7 @@ TiktokVerifyGoodsLsModel CheckStandNotifier::emptyTiktokCoupon() {
     return c;
 }
 
-Future<Result<TiktokVerifyGoodsLsInterface>> CheckStandNotifier::tiktokVerifyGoodsSearch(const QString& text,
+Future<ApiOutcome<TiktokVerifyGoodsLsInterface>> CheckStandNotifier::tiktokVerifyGoodsSearch(const QString& text,
                                                                                           ThirdPartyCouponType type,
                                                                                           qint64 verifyScene) {
     const bool scanned = text.contains(QStringLiteral("http"));
@@ -65,10 +65,10 @@ Future<Result<TiktokVerifyGoodsLsInterface>> CheckStandNotifier::tiktokVerifyGoo
     const Json::Object query{{scanned ? QStringLiteral("shortUrl") : QStringLiteral("code"), Json(text)},
                              {QStringLiteral("couponType"), Json(couponType)}};
     couponBusy(true);
-    Promise<Result<TiktokVerifyGoodsLsInterface>> done;
+    Promise<ApiOutcome<TiktokVerifyGoodsLsInterface>> done;
     QPointer<CheckStandNotifier> self(this);
     checkstandApi.tiktokVerifyGoodsLiSearch(query).then(
-        this, [self, text, type, verifyScene, scanned, done](const Result<TiktokVerifyGoodsLsInterface>& r) {
+        this, [self, text, type, verifyScene, scanned, done](const ApiOutcome<TiktokVerifyGoodsLsInterface>& r) {
             couponBusy(false);
             if (!self) {
                 done.resolve(r);
@@ -76,13 +76,14 @@ Future<Result<TiktokVerifyGoodsLsInterface>> CheckStandNotifier::tiktokVerifyGoo
             }
             self->tiktokVerifyGoodsList.clear();
             const bool showsGoods = type != ThirdPartyCouponType::tiktokVoucher;
-            if (!r || r->code != 0 || !r->data) {
+            const TiktokVerifyGoodsLsInterface* taken = r.taken();
+            if (!taken || !taken->data) {
                 self->tiktokVerifyInfo = emptyTiktokCoupon();
                 if (showsGoods) self->notifyListenersDebounced();
                 done.resolve(r);
                 return;
             }
-            self->tiktokVerifyInfo = *r->data;
+            self->tiktokVerifyInfo = *taken->data;
             TiktokVerifyGoodsLsModel& coupon = self->tiktokVerifyInfo;
             if (verifyScene == 0 && coupon.couponType == 0 && type == ThirdPartyCouponType::tiktokAll) {
                 couponToast(t().checkstand.feedback.pleaseUseTiktokCoupon);
@@ -137,29 +138,30 @@ Future<Result<MeituanVerifyPrepareResp>> CheckStandNotifier::meituanVerifyGoodsS
     Promise<Result<MeituanVerifyPrepareResp>> done;
     QPointer<CheckStandNotifier> self(this);
     checkstandApi.meituanVerifyGoodsLsSearch(text).then(
-        this, [self, text, type, verifyScene, voucher, done](const Result<BaseApiModelEx<MeituanVerifyPrepareResp>>& r) {
+        this, [self, text, type, verifyScene, voucher, done](const ApiOutcome<BaseApiModelEx<MeituanVerifyPrepareResp>>& r) {
             couponBusy(false);
-            if (!r) {
+            if (const Unknown* lost = r.unknown()) {
                 if (self) self->meituanVerifyInfo = emptyMeituanCoupon();
-                done.resolve(r.error());
+                done.resolve(Error::io(lost->told));
                 return;
             }
             if (!self) {
                 done.resolve(Error{Error::Kind::Other, QStringLiteral("the sale has ended")});
                 return;
             }
-            if (r->code != 0) {
+            if (const Refusal* refused = r.refusal()) {
                 self->meituanVerifyInfo = emptyMeituanCoupon();
                 if (!voucher) self->notifyListenersDebounced();
-                done.resolve(Error{Error::Kind::Other, r->msg});
+                done.resolve(Error{Error::Kind::Other, refused->message});
                 return;
             }
             // Code 0 without the coupon: nothing to show, the operation ends.
-            if (!r->data) {
+            const BaseApiModelEx<MeituanVerifyPrepareResp>* taken = r.taken();
+            if (!taken->data) {
                 done.resolve(Error{Error::Kind::Other, QStringLiteral("no coupon in the answer")});
                 return;
             }
-            MeituanVerifyPrepareResp coupon = *r->data;
+            MeituanVerifyPrepareResp coupon = *taken->data;
             if (verifyScene == 0 && type != ThirdPartyCouponType::meituanAll &&
                 ((coupon.couponType == 1 && voucher) || (coupon.couponType == 2 && !voucher))) {
                 const auto& kinds = t().checkstand.couponVerify.couponTypes;

@@ -81,7 +81,7 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         for (const GoodsListStruct& g : list)
             if (g.name.size() >= kSharedNameLength) longNames->insert(g.id, g.name);
     };
-    CheckstandApi().goodsAndCateListGet(query, options.showToast, prepare).then(this, [this, channel, load, finish, options, longNames](const Result<GoodsAndCateInterface>& r) {
+    CheckstandApi().goodsAndCateListGet(query, options.showToast, prepare).then(this, [this, channel, load, finish, options, longNames](const ApiOutcome<GoodsAndCateInterface>& r) {
         if (loads_[channel] != load) return finish(BaseApiModel{});
         // Whichever way the list answered, the lookups that waited for it go
         // on once the channel is as this answer leaves it.
@@ -90,15 +90,18 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
             int channel;
             ~ListAnswered() { menu->listAnswered(channel); }
         } answered{this, channel};
-        if (!r || r->code != 0) {
-            const qint64 code = r ? r->code : -1;
+        const GoodsAndCateInterface* taken = r.taken();
+        if (!taken) {
+            const Refusal* refused = r.refusal();
+            const Unknown* lost = r.unknown();
+            const qint64 code = refused ? refused->code : -1;
             // A list that came whole but does not read (a record of the wrong
             // shape, say) brings no message of the back-end's: it is told as
             // the client tells an answer of the wrong type, and that text is
             // the reason the empty menu gives.
-            const QString msg = r ? r->msg : t().feedback.dataParseFailed(r.error().message);
-            if (!r) {
-                qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << r.error().message;
+            const QString msg = refused ? refused->message : lost->told;
+            if (lost && lost->answerUnread) {
+                qCWarning(lcMenuDatabase).noquote() << "channel" << channel << "menu unreadable:" << msg;
                 if (options.showToast)
                     if (Navigator* nav = Global::navigator()) nav->showToast(msg);
             }
@@ -107,8 +110,7 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
             // refused load leaves an empty menu that takes no orders and says
             // why.
             const bool complete = lists_.contains(channel) && lists_[channel].code == 0 && lists_[channel].data;
-            const bool unanswered = !r || KeloHttpManager::isUnansweredCode(code);
-            if (!(unanswered && complete)) {
+            if (!(lost && complete)) {
                 GoodsAndCateInterface empty;
                 empty.code = code;
                 empty.msg = msg;
@@ -117,10 +119,10 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
                 empty.data->canNotOrderTip = msg;
                 lists_[channel] = std::move(empty);
             }
-            if (!r) return finish(r.error());
+            if (lost && lost->answerUnread) return finish(Error::type(msg));
             return finish(BaseApiModel{code, msg});
         }
-        lists_[channel] = *r;
+        lists_[channel] = *taken;
         if (longNames->isEmpty()) listNames_.erase(channel);
         else listNames_[channel] = longNames;
         shareAlikeList(channel);
@@ -134,8 +136,8 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
         // finds none of it.
         detailsComing_[channel] = true;
         QList<qint64> ids, setMeals;
-        if (r->data)
-            for (const GoodsListStruct& g : r->data->list) {
+        if (taken->data)
+            for (const GoodsListStruct& g : taken->data->list) {
                 ids.append(g.id);
                 if (g.type == 1) setMeals.append(g.id);
             }
@@ -330,10 +332,11 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
     // detail is fetched on its own, at once).
     std::optional<KeloHttpManager::Background> behind;
     if (load) behind.emplace();
-    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, retry, load, superseded, done, ids, firstPlace](const Result<StoredGoodsDetailBatch>& r) {
-        if (superseded() || !r || r->code != 0) return done.resolve(true);
+    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, retry, load, superseded, done, ids, firstPlace](const ApiOutcome<StoredGoodsDetailBatch>& r) {
+        const StoredGoodsDetailBatch* batch = r.taken();
+        if (superseded() || !batch) return done.resolve(true);
         QList<qint64> failed;
-        for (const StoredGoodsBatchEntry& g : r->goodsList) {
+        for (const StoredGoodsBatchEntry& g : batch->goodsList) {
             if (g.code == 0) {
                 const qsizetype at = firstPlace ? ids.indexOf(g.id) : -1;
                 putDetail(channel, g.id, g.detail,
@@ -413,10 +416,11 @@ Future<bool> KeloMenuDatabase::fetchDetailsNow(const QList<qint64>& ids, int cha
                             {QStringLiteral("goodsList"), Json(std::move(list))}};
     const quint64 load = loads_[channel];
     Promise<bool> done;
-    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, load, withParts, done](const Result<StoredGoodsDetailBatch>& r) {
-        if (loads_[channel] != load || !r || r->code != 0) return done.resolve(true);
+    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, load, withParts, done](const ApiOutcome<StoredGoodsDetailBatch>& r) {
+        const StoredGoodsDetailBatch* batch = r.taken();
+        if (loads_[channel] != load || !batch) return done.resolve(true);
         QList<qint64> parts;
-        for (const StoredGoodsBatchEntry& g : r->goodsList) {
+        for (const StoredGoodsBatchEntry& g : batch->goodsList) {
             if (g.code != 0) continue;
             // One the load's batch brought meanwhile stays (a read copy may point at it).
             if (!hasDetail(channel, g.id)) putDetail(channel, g.id, g.detail);
@@ -760,9 +764,9 @@ Future<bool> KeloMenuDatabase::keloGoodsDetailSync(const MqttGoodsUpdate& update
     }
     const Json::Object query{{QStringLiteral("channel"), Json(qint64(channel))},
                              {QStringLiteral("goodsIds"), Json(joinedIds(*ids))}};
-    CheckstandApi().goodsAndCateListGet(query, false, priceTiles).then(this, [this, ids, channel, finish](const Result<GoodsAndCateInterface>& r) {
+    CheckstandApi().goodsAndCateListGet(query, false, priceTiles).then(this, [this, ids, channel, finish](const ApiOutcome<GoodsAndCateInterface>& r) {
         auto setMeals = std::make_shared<QList<qint64>>();
-        if (r) patchGoodsList(channel, QList<qint64>(*ids), *r, true, setMeals.get(), ids.get());
+        if (const GoodsAndCateInterface* a = r.answer()) patchGoodsList(channel, QList<qint64>(*ids), *a, true, setMeals.get(), ids.get());
         localizeGoodsDetail(*ids, channel).then(this, [this, channel, setMeals, finish](bool) {
             auto afterPending = [this, channel, setMeals, finish](bool) {
                 fetchSetMealParts(*setMeals, channel);
@@ -804,8 +808,8 @@ Future<bool> KeloMenuDatabase::keloGoodsStockSync(const MqttGoodsStockUpdate& up
     const Json::Object query{{QStringLiteral("channel"), Json(qint64(channel))},
                              {QStringLiteral("goodsIds"), Json(joinedIds(ids))}};
     Promise<bool> done;
-    CheckstandApi().goodsAndCateListGet(query, false, priceTiles).then(this, [this, ids, items, channel, done](const Result<GoodsAndCateInterface>& r) {
-        if (r) patchGoodsList(channel, ids, *r, false, nullptr, nullptr);
+    CheckstandApi().goodsAndCateListGet(query, false, priceTiles).then(this, [this, ids, items, channel, done](const ApiOutcome<GoodsAndCateInterface>& r) {
+        if (const GoodsAndCateInterface* a = r.answer()) patchGoodsList(channel, ids, *a, false, nullptr, nullptr);
         localizeGoodsDetail(ids, channel).then(this, [this, items, channel, done](bool) {
             for (const MqttGoodsStockItem& item : items) {
                 const GoodsDetailModel* g = goodsDetail(channel, item.goodsId);

@@ -52,9 +52,10 @@ Future<bool> MustPlanRp::fetch(const QString& page) {
     Promise<bool> done;
     QPointer<MustPlanRp> self(this);
     api_.storeMustPlanGet(Json::Object{{QStringLiteral("deskId"), Json(deskId)}, {QStringLiteral("orderType"), Json(orderType)}})
-        .then(this, [self, page, done](const Result<BaseApiModelEx<GetStoreMustPlanResp>>& r) {
-            if (!self || !r || r->code != 0) return done.resolve(false);
-            self->setState(r->data.value_or(emptyPlan()));
+        .then(this, [self, page, done](const ApiOutcome<BaseApiModelEx<GetStoreMustPlanResp>>& r) {
+            const BaseApiModelEx<GetStoreMustPlanResp>* a = r.taken();
+            if (!self || !a) return done.resolve(false);
+            self->setState(a->data.value_or(emptyPlan()));
             if (self->state().planId < 1) {
                 self->reset();
                 return done.resolve(true);

@@ -270,7 +270,11 @@ Future<bool> OrderStashRp::orderStashPop() {
     // order stays parked.
     if (services_.menu->savedCartWaiting()) {
         services_.menu->takeSavedCartNow();
-        if (!services_.menu->cartInfo().list.isEmpty()) return Future<bool>::ready(false);
+        if (!services_.menu->cartInfo().list.isEmpty()) {
+            saleToast(t().checkstand.feedback.savedBagBack);
+            sale->shoppingBagListGet();
+            return Future<bool>::ready(false);
+        }
     }
     Promise<bool> done;
     QPointer<OrderStashRp> self(this);
@@ -332,7 +336,8 @@ Future<bool> OrderStashRp::orderStashPop() {
             saleGuard->memberSearch(std::nullopt, std::nullopt, r.memberId)
                 .then(self, [self, saleGuard, afterMember](const ApiOutcome<BaseApiModelEx<MemberSearchModel>>&) {
                     if (!self || !saleGuard) return afterMember();
-                    saleGuard->batchAddToCart().then(self, [afterMember](const Result<BaseApiModel>&) { afterMember(); });
+                    // The member's cart read back by the bag check is what the bag shows, however the post went.
+                    saleGuard->batchAddToCart().then(self, [afterMember](const ApiOutcome<BaseApiModel>&) { afterMember(); });
                 });
         });
     });
@@ -348,11 +353,16 @@ Future<bool> OrderStashRp::orderStashCashOut() {
         if (self->services_.openSettlement) self->services_.openSettlement();
         done.resolve(true);
     };
-    orderStashPop().then(this, [self, done, toSettlement](bool) {
-        if (!self || !self->services_.sale) return done.resolve(false);
+    orderStashPop().then(this, [self, done, toSettlement](bool recalled) {
+        // Not recalled (a saved bag came back in its place, or the recall
+        // failed): what the bag holds is not this parked order, and it is
+        // not checked out under its name.
+        if (!recalled || !self || !self->services_.sale) return done.resolve(false);
         if (self->services_.sale->selectedMemberInfo.id >= 1) return toSettlement();
-        self->services_.sale->batchAddToCart().then(self, [done, toSettlement](const Result<BaseApiModel>& r) {
-            if (!r || r->code != 0) return done.resolve(false);
+        self->services_.sale->batchAddToCart().then(self, [done, toSettlement](const ApiOutcome<BaseApiModel>& r) {
+            // A lost post is told; the checkout empties the cart before it posts the bag again.
+            if (const Unknown* lost = r.unknown()) saleToast(lost->told);
+            if (!r.taken()) return done.resolve(false);
             toSettlement();
         });
     });

@@ -83,11 +83,12 @@ Future<bool> CheckStandNotifier::getCategoryList(bool reset, std::optional<bool>
                                  {QStringLiteral("deskId"), Json(deskInService.id)},
                                  {QStringLiteral("isEatIn"), Json(orderType == 1)}};
         auto priced = [](QList<GoodsListStruct>& list) { GoodsUtils::goodsListPriceCalc(list); };
-        checkstandApi.goodsAndCateListGet(query, true, priced).then(this, [apply](const Result<GoodsAndCateInterface>& r) {
-            if (r) return apply(*r);
+        checkstandApi.goodsAndCateListGet(query, true, priced).then(this, [apply](const ApiOutcome<GoodsAndCateInterface>& r) {
+            if (const GoodsAndCateInterface* a = r.answer()) return apply(*a);
+            // A refusal whose envelope did not read, or no answer: the client
+            // has told it, the categories stay empty.
             GoodsAndCateInterface failed;
-            failed.code = -1;
-            failed.msg = r.error().message;
+            failed.code = r.refusal() ? r.refusal()->code : -1;
             apply(failed);
         });
         return done.future();
@@ -243,9 +244,11 @@ Future<bool> CheckStandNotifier::refreshMemberCart() {
     QPointer<CheckStandNotifier> self(this);
     getCategoryList(false).then(this, [self, done](bool) {
         if (!self) return done.resolve(false);
-        self->batchAddToCart().then(self, [self, done](const Result<BaseApiModel>& posted) {
+        // However the post went, the bag check reads the member's cart back and shows it.
+        self->batchAddToCart().then(self, [self, done](const ApiOutcome<BaseApiModel>& posted) {
             if (!self) return done.resolve(false);
-            self->shoppingBagGoodsStatusCheck().then(self, [done, posted](bool) { done.resolve(posted && posted->code == 0); });
+            const bool taken = posted.taken() != nullptr;
+            self->shoppingBagGoodsStatusCheck().then(self, [done, taken](bool) { done.resolve(taken); });
         });
     });
     return done.future();

@@ -10,6 +10,7 @@
 //   auto* coupon = scope->read(couponVerifyConfigProvider);
 //   coupon->fetch(u"0012"_s).then(this, [=](bool ok) { if (ok) sale->setGoodsPanelKey(u"couponVerifyDetail"_s); });
 #include "pages/checkstand/models/redemption_models.h"
+#include "request/api_outcome.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
@@ -32,7 +33,10 @@ public:
     // With a code, keeps it first; then loads the coupon of the kept code.
     // True when the back-end gave one (it then replaces the held one).
     Future<bool> fetch(const std::optional<QString>& code = std::nullopt);
-    // Redeems the held coupon {"id"}; true on the back-end's code 0.
+    // Redeems the held coupon {"id"}; true on the back-end's code 0. One
+    // whose answer was lost is settled by the code read back (its detail
+    // still reads: not redeemed; refused: redeemed, here or elsewhere, told
+    // so), and until that read has answered each confirm reads, not sends.
     Future<bool> confirmVerify();
 
     const QString& code() const { return code_; }
@@ -44,6 +48,8 @@ private:
     QString code_;
     AssistantMemberCouponVerifyDetailResp state_;
     bool stale_ = false;
+    // A confirm whose answer was lost, with the client's text of it.
+    std::optional<QString> lostConfirm_;
 };
 
 // The chosen value of each option group, at the group's place; a group
@@ -65,7 +71,8 @@ public:
     // As CouponVerifyConfig::fetch; a success also resets the chosen values
     // to the groups' defaults.
     Future<bool> fetch(const std::optional<QString>& code = std::nullopt);
-    // Redeems the held order with the values chosen now; true on code 0.
+    // Redeems the held order with the values chosen now; true on code 0. A
+    // lost answer is settled as CouponVerifyConfig's is.
     Future<bool> confirmVerify();
 
     const QString& code() const { return code_; }
@@ -84,6 +91,7 @@ private:
     QString code_;
     CreditShopVerifyDetailResp state_;
     bool stale_ = false;
+    std::optional<QString> lostConfirm_;
 };
 
 inline const Provider<CouponVerifyConfig> couponVerifyConfigProvider{

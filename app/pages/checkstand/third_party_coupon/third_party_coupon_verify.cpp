@@ -146,7 +146,7 @@ void ScannedCodeRouter::handle(const QString& code) {
             return finish(true, false);
         }
         sale->tiktokVerifyGoodsSearch(route.code, tiktokTypeOf(flow_), store.scene)
-            .then(this, [self](const Result<TiktokVerifyGoodsLsInterface>&) {
+            .then(this, [self](const ApiOutcome<TiktokVerifyGoodsLsInterface>&) {
                 if (self) self->finish(true, true);
             });
         return;
@@ -399,8 +399,8 @@ void ThirdPartyCouponCodeInputDialog::confirm() {
     case RedemptionKind::tiktok:
         if (!sale) return;
         sale->tiktokVerifyGoodsSearch(code, tiktokTypeOf(flow_), store_.scene)
-            .then(this, [self](const Result<TiktokVerifyGoodsLsInterface>& r) {
-                if (self) self->closeAfter(r && r->code == 0, true);
+            .then(this, [self](const ApiOutcome<TiktokVerifyGoodsLsInterface>& r) {
+                if (self) self->closeAfter(r.taken() != nullptr, true);
             });
         return;
     case RedemptionKind::creditShop:

@@ -434,7 +434,7 @@ void CustomerHighlightLine::paintEvent(QPaintEvent*) {
 
 // ---- Summary ---------------------------------------------------------------
 
-CustomerSummaryCard::CustomerSummaryCard(QWidget* parent)
+CustomerSummarySection::CustomerSummarySection(QWidget* parent)
     : Customer360Card(nullptr, 12, QColor(0xF6F7FF), QColor(0xF6F7FF), parent) {
     auto* content = new QWidget(this);
     auto* c = columnOf(content, 6);
@@ -462,7 +462,7 @@ CustomerSummaryCard::CustomerSummaryCard(QWidget* parent)
     layout()->addWidget(content);
 }
 
-void CustomerSummaryCard::showDetail(const MemberSearchModel& member, const CustomerOperationDetail& detail,
+void CustomerSummarySection::showDetail(const MemberSearchModel& member, const CustomerOperationDetail& detail,
                                      const QString& defaultNickname) {
     QString name = customerDisplayName(member.name, member.nickname);
     if (name.isEmpty()) name = defaultNickname.trimmed().isEmpty() ? tx360().defaultNickname : defaultNickname.trimmed();
@@ -898,7 +898,7 @@ void CustomerLifecycleCard::showDetail(const CustomerOperationDetail& d, const C
 
 // ---- Tags ------------------------------------------------------------------
 
-CustomerTagsCard::CustomerTagsCard(const MemberTagDetailValue* tags, bool compact, std::function<void()> retry,
+CustomerTagsCard::CustomerTagsCard(const CustomerMemberDetailProvider* tags, bool compact, std::function<void()> retry,
                                    QWidget* parent)
     : QFrame(parent) {
     const auto& tx = tx360();

@@ -111,10 +111,10 @@ private:
 };
 
 // Who the member is and for how long, the grade and the strategy.
-class CustomerSummaryCard : public Customer360Card {
+class CustomerSummarySection : public Customer360Card {
     Q_OBJECT
 public:
-    explicit CustomerSummaryCard(QWidget* parent = nullptr);
+    explicit CustomerSummarySection(QWidget* parent = nullptr);
     void showDetail(const MemberSearchModel& member, const CustomerOperationDetail& detail,
                     const QString& defaultNickname);
     KeloPopup* helpButton() const { return help_; }
@@ -223,7 +223,7 @@ private:
 class CustomerTagsCard : public QFrame {
     Q_OBJECT
 public:
-    CustomerTagsCard(const MemberTagDetailValue* tags, bool compact, std::function<void()> retry,
+    CustomerTagsCard(const CustomerMemberDetailProvider* tags, bool compact, std::function<void()> retry,
                      QWidget* parent = nullptr);
     // The name cells of the rows, in order.
     QList<QWidget*> nameCells() const { return nameCells_; }

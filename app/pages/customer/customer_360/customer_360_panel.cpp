@@ -87,7 +87,7 @@ void Customer360OperationContent::makeCards() {
         const qsizetype at = keys_.indexOf(name);
         QWidget* card = at >= 0 ? std::exchange(cards_[at], nullptr) : nullptr;
         if (!card) {
-            if (name == u"summary") card = new CustomerSummaryCard(this);
+            if (name == u"summary") card = new CustomerSummarySection(this);
             else if (name == u"pending") card = customer360PendingCard(refresh_, this);
             else if (name == u"value") card = fixedHeight(new CustomerTotalValueCard(this), 165, "card:value");
             else if (name == u"strategy") card = fixedHeight(new CustomerStrategyCard(member_.id, detail_, scene_, fromPath_, this), 165, "card:strategy");
@@ -99,7 +99,7 @@ void Customer360OperationContent::makeCards() {
         } else if (auto* lifecycle = qobject_cast<CustomerLifecycleCard*>(card)) {
             lifecycle->showDetail(detail_, rules_);
         }
-        if (auto* summary = qobject_cast<CustomerSummaryCard*>(card)) summary->showDetail(member_, detail_, defaultNickname_);
+        if (auto* summary = qobject_cast<CustomerSummarySection*>(card)) summary->showDetail(member_, detail_, defaultNickname_);
         else if (auto* value = qobject_cast<CustomerTotalValueCard*>(card)) value->showDetail(detail_, member_, registrationMonths_);
         else if (auto* rfm = qobject_cast<CustomerRfmCard*>(card)) rfm->showDetail(detail_, rules_);
         cards << card;
@@ -295,7 +295,7 @@ void Customer360Panel::rebuild() {
     else if (operation_ && operation_->hasError()) operationKey = QStringLiteral("error|") + language;
     else if (shown && sections_->keys().value(0) == QStringLiteral("content|") + language) operationKey = sections_->keys().value(0);
     else operationKey = QStringLiteral("loading|") + language;
-    QString tagsKey = QStringLiteral("tags|") + language + u'|' + QString::number(int(tags_ ? tags_->phase() : MemberTagDetailValue::Phase::loading));
+    QString tagsKey = QStringLiteral("tags|") + language + u'|' + QString::number(int(tags_ ? tags_->phase() : CustomerMemberDetailProvider::Phase::loading));
     if (tags_ && tags_->hasValue()) tagsKey += u'|' + QString::fromUtf8(json::toText(tags_->value()));
     QPointer<Customer360Panel> self(this);
     QWidget* content = content_;

@@ -92,8 +92,8 @@ class Customer360Panel : public QWidget {
 public:
     explicit Customer360Panel(const Customer360PanelSpec& spec, QWidget* parent = nullptr);
     const Customer360PanelSpec& spec() const { return spec_; }
-    const OperationDetailValue* operationDetail() const { return operation_.get(); }
-    const MemberTagDetailValue* tagDetail() const { return tags_.get(); }
+    const CustomerOperationDetailProvider* operationDetail() const { return operation_.get(); }
+    const CustomerMemberDetailProvider* tagDetail() const { return tags_.get(); }
     QWidget* content() const { return content_; }
     KeloSwitch* autoExpandSwitch() const { return switch_; }
 
@@ -108,8 +108,8 @@ private:
     void watchNickname();
 
     Customer360PanelSpec spec_;
-    std::shared_ptr<OperationDetailValue> operation_;
-    std::shared_ptr<MemberTagDetailValue> tags_;
+    std::shared_ptr<CustomerOperationDetailProvider> operation_;
+    std::shared_ptr<CustomerMemberDetailProvider> tags_;
     std::shared_ptr<RuleConfigValue> rules_;
     std::shared_ptr<DefaultNicknameValue> nickname_;  // only for a member without a name
     QScrollArea* scroll_ = nullptr;

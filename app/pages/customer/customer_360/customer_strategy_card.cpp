@@ -161,12 +161,7 @@ public:
         action_ = a;
         QString second;
         if (ordering) {
-            const auto d = buildCustomerStrategyDescription(a, symbol.isEmpty() ? CurrencyFormat::kHomeSymbol : symbol, detail);
-            QString html;
-            for (const HighlightRun& run : highlightRuns(d.sentence, d.highlights, false))
-                html += run.highlighted ? QStringLiteral("<span style=\"color:#5369F8\">%1</span>").arg(run.text.toHtmlEscaped())
-                                        : run.text.toHtmlEscaped();
-            first_->setText(html);
+            first_->setText(customerStrategyRichText(a, symbol.isEmpty() ? CurrencyFormat::kHomeSymbol : symbol, detail));
             if (!a.purpose.trimmed().isEmpty() && !isCustomerFavoriteProductAction(a))
                 second = QStringLiteral("意图 - ") + a.purpose.trimmed();
         } else {

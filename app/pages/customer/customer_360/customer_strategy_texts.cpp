@@ -1,6 +1,7 @@
 #include "pages/customer/customer_360/customer_strategy_texts.h"
 
 #include "i18n/translations.h"
+#include "pages/customer/customer_360/customer_360_format.h"
 #include "pages/customer/customer_360/customer_strategy_actions.h"
 #include "utils/format/currency_format.h"
 
@@ -90,6 +91,16 @@ CustomerStrategyDescription buildCustomerStrategyDescription(const CustomerRecom
         }
     }
     return fallback;
+}
+
+QString customerStrategyRichText(const CustomerRecommendedAction& action, const QString& currencySymbol,
+                                 const CustomerOperationDetail& detail) {
+    const CustomerStrategyDescription d = buildCustomerStrategyDescription(action, currencySymbol, detail);
+    QString html;
+    for (const HighlightRun& run : highlightRuns(d.sentence, d.highlights, false))
+        html += run.highlighted ? QStringLiteral("<span style=\"color:#5369F8\">%1</span>").arg(run.text.toHtmlEscaped())
+                                : run.text.toHtmlEscaped();
+    return html;
 }
 
 }  // namespace kelo

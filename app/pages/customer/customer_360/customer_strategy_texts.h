@@ -22,4 +22,8 @@ CustomerStrategyDescription buildCustomerStrategyDescription(const CustomerRecom
                                                              const QString& currencySymbol,
                                                              const CustomerOperationDetail& detail);
 
+// The same sentence as rich text for a label: its figures in the accent colour.
+QString customerStrategyRichText(const CustomerRecommendedAction& action, const QString& currencySymbol,
+                                 const CustomerOperationDetail& detail);
+
 }  // namespace kelo

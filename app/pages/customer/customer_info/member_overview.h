@@ -104,7 +104,7 @@ private:
     bool permitted(bool topUp) const;
 
     MemberOverviewSpec spec_;
-    std::shared_ptr<OperationDetailValue> detail_;
+    std::shared_ptr<CustomerOperationDetailProvider> detail_;
     QMetaObject::Connection detailWatch_;
     class KeloImage* avatar_ = nullptr;
     QLabel* name_ = nullptr;
@@ -151,7 +151,7 @@ private:
     Future<bool> refreshMember(qint64 memberId);
 
     MemberAssetsSpec spec_;
-    std::shared_ptr<OperationDetailValue> detail_;
+    std::shared_ptr<CustomerOperationDetailProvider> detail_;
     std::optional<MemberCollectInfoResp> collect_;
     int collectSerial_ = 0;
     QGridLayout* grid_ = nullptr;

@@ -176,7 +176,7 @@ private:
     bool expanded_ = false;
     int target_ = 0;
     int builds_ = 0;
-    std::shared_ptr<OperationDetailValue> detail_;
+    std::shared_ptr<CustomerOperationDetailProvider> detail_;
     QSet<qint64> orderedGoods_;
     QWidget* content_ = nullptr;
     QList<KeloTapArea*> assets_;

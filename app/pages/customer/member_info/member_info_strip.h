@@ -59,7 +59,7 @@ private:
     void rebuild();
 
     CustomerStrategyStripSpec spec_;
-    std::shared_ptr<OperationDetailValue> detail_;
+    std::shared_ptr<CustomerOperationDetailProvider> detail_;
     // The rows keyed by what they show (the action among it): an analysis
     // read again that reads the same keeps them, and a press on one lands.
     class KeloKeyedChildren* keyed_ = nullptr;

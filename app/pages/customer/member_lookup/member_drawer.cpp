@@ -50,8 +50,8 @@ Future<bool> linkTableMember(ProviderScope* scope, qint64 deskId, qint64 memberI
     if (DeskDetailRepository* desk = scope ? scope->peek(deskDetailRepositoryProvider) : nullptr;
         desk && desk->deskId == deskId)
         return desk->deskAndMemberLink(memberId);
-    return DeskConsoleApi().deskLinkMember(deskId, memberId).map([](const Result<BaseApiModel>& r) {
-        return r && r->code == 0;
+    return DeskConsoleApi().deskLinkMember(deskId, memberId).map([](const ApiOutcome<BaseApiModel>& r) {
+        return r.taken() != nullptr;
     });
 }
 

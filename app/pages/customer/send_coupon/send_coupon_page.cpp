@@ -603,8 +603,9 @@ void SendCoupon::toggleAll() {
 
 void SendCoupon::getStoreList() {
     QPointer<SendCoupon> self(this);
-    BaseApi().allStoreListGet().then(this, [self](const Result<BaseApiModelEx<AllStoreListModel>>& r) {
-        if (!self || !r || r->code != 0 || !r->data) return;
+    BaseApi().allStoreListGet().then(this, [self](const ApiOutcome<BaseApiModelEx<AllStoreListModel>>& outcome) {
+        const auto* r = outcome.taken();
+        if (!self || !r || !r->data) return;
         self->stores_ = r->data->storeList;
         self->rebuildFilter();
     });

@@ -80,31 +80,33 @@ void StoredOrder::resetAll() {
     req_->reset(QString(), false, 1);
 }
 
-QList<MemberRecordControl> StoredOrder::filterControls() {
-    const StoredOrderListReq& q = req_->state();
+QList<MemberRecordControl> storedOrderFilter(StoredOrderListReqRp* req, const StoredOrderListRp* list,
+                                             std::function<void()> reset) {
+    const StoredOrderListReq& q = req->state();
     const auto& f = t().customer.storedOrder.filter;
-    QPointer<StoredOrderListReqRp> r(req_);
-    const QList<MemberRecordOption> pays = payOptions();
-    payOptions_ = int(pays.size());
-    QPointer<StoredOrder> self(this);
-    return {storeOrderRangeField(f.orderTime, req_),
+    QPointer<StoredOrderListReqRp> r(req);
+    QList<MemberRecordOption> custom;
+    for (const StoredOrderCustomPaymentItem& c : list ? list->customPaymentList() : QList<StoredOrderCustomPaymentItem>())
+        custom.append({c.name, c.payType});
+    const QList<MemberRecordOption> pays = storeOrderPayOptions(f.payMethod, 0, custom);
+    return {storeOrderRangeField(f.orderTime, req),
             storeOrderSelect({{f.orderStatus, kStoredAll}, {f.rechargeSuccess, 1}, {f.refunded, -2}}, q.state.value_or(kStoredAll),
-                             req_, u"state"_s),
+                             req, u"state"_s),
             storeOrderSelect({{f.rechargeChannel, 0}, {f.wechat, 1}, {f.alipay, 5}, {f.douyin, 13}, {f.pos, 3}},
-                             q.channel.value_or(0), req_, u"channel"_s),
+                             q.channel.value_or(0), req, u"channel"_s),
             // "All" takes the key out of the request rather than sending 0.
             memberRecordSelectControl(u"payType"_s, pays, q.payType.value_or(0),
                                       [r](qint64 v) { if (r) r->set(u"payType"_s, v == 0 ? QVariant() : QVariant(v)); }),
-            storeOrderSearch(f.orderNoPlaceholder, req_, u"orderNo"_s,
+            storeOrderSearch(f.orderNoPlaceholder, req, u"orderNo"_s,
                              [](const StoredOrderListReq& s) { return s.orderNo.value_or(QString()); }),
-            memberRecordResetControl(f.reset, [self] { if (self) self->resetAll(); })};
+            memberRecordResetControl(f.reset, std::move(reset))};
 }
 
-QList<MemberRecordOption> StoredOrder::payOptions() const {
-    QList<MemberRecordOption> custom;
-    for (const StoredOrderCustomPaymentItem& c : list_ ? list_->customPaymentList() : QList<StoredOrderCustomPaymentItem>())
-        custom.append({c.name, c.payType});
-    return storeOrderPayOptions(t().customer.storedOrder.filter.payMethod, 0, custom);
+QList<MemberRecordControl> StoredOrder::filterControls() {
+    // The bar is shown again when the store's custom payment methods change.
+    payOptions_ = kFixedPayOptions + int(list_->customPaymentList().size());
+    QPointer<StoredOrder> self(this);
+    return storedOrderFilter(req_, list_, [self] { if (self) self->resetAll(); });
 }
 
 int StoredOrder::rowCount() const { return int(list_->state().size()); }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace kelo {
@@ -28,6 +29,12 @@ struct BalanceOrderDetailResp;
 // True when a refund's channel is the store's own (cashier or assistant):
 // by its code when the back-end sent one, else by its words.
 bool storedOrderRefundInStore(qint64 refundChannel, const QString& refundChannelText);
+
+// The filter bar's controls over the page's request: order time, status,
+// channel, the payment method (the fixed six, then the store's custom
+// methods of `list`), the order number, and Reset, which calls `reset`.
+QList<MemberRecordControl> storedOrderFilter(StoredOrderListReqRp* req, const StoredOrderListRp* list,
+                                             std::function<void()> reset);
 
 class StoredOrder : public StoreOrderFrame {
     Q_OBJECT
@@ -65,8 +72,6 @@ private:
     // order, a refund among them, keep the rows that read the same).
     void showDetail();
     bool refundOffered() const;
-    // The payment select's options: the fixed six, then the store's custom methods.
-    QList<MemberRecordOption> payOptions() const;
 
     StoredOrderListReqRp* req_ = nullptr;
     StoredOrderListRp* list_ = nullptr;

@@ -2,9 +2,11 @@
 // The terminal's client of the back-end's table-service endpoints: the desk
 // panel (areas, desks with their counts), a desk's open order, every desk
 // operation, deposits, prints and the per-desk service fees. Each operation
-// is one request through the HTTP client and answers the envelope read into
-// its model; none silences the client's error toast, none retries, none
-// checks its arguments. No state: make one wherever it is needed.
+// is one request through the HTTP client and answers taken, refused or
+// unknown (request/api_outcome.h); a refusal is toasted by the client, a lost
+// answer of a change is the caller's to tell and settle as the change's
+// declaration beside its method says. None retries, none checks its
+// arguments. No state: make one wherever it is needed.
 //
 // Bodies and queries keep the back-end's key order; a nullable key is always
 // sent, as null when the caller gives nothing.
@@ -12,10 +14,10 @@
 #include "pages/desk/api/desk_requests.h"
 #include "pages/desk/models/desk_service_fee_models.h"
 #include "pages/settlement/apis/order_submit_models.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
-#include "utils/result.h"
 
 #include <QString>
 
@@ -26,18 +28,19 @@ namespace kelo {
 class DeskConsoleApi {
 public:
     template <typename T>
-    using Reply = Future<Result<BaseApiModelEx<T>>>;
-    using Command = Future<Result<BaseApiModel>>;
+    using Reply = Future<ApiOutcome<BaseApiModelEx<T>>>;
+    using Command = Future<ApiOutcome<BaseApiModel>>;
 
     // Desk panel.
     Reply<DeskAreaForConsole> deskAreaForConsole() const;
     Reply<DeskListForConsole> deskListForConsole(const DeskListForConsoleReq& req) const;
-    Reply<DeskOrderDetail> deskOrderDetail(qint64 deskId) const;
+    // Quiet (`showMsg` false) where a refusal is read, not shown: a table read
+    // back after a change whose answer was lost.
+    Reply<DeskOrderDetail> deskOrderDetail(qint64 deskId, bool showMsg = true) const;
 
     // Opening and editing a desk order. memberId and reserveDeskOrderId 0: none.
     Command deskOpen(qint64 deskId, qint64 diningNum, qint64 memberId, const QString& remark,
                      qint64 reserveDeskOrderId) const;
-    // An error (never a local code) when no answer came.
     Command deskOrderAdd(const DeskOrderAddReq& req) const;
     Command deskDiscountSave(const DeskOrderAddReq& req) const;
     Command openDeskRemarkEdit(qint64 deskId, const QString& remark) const;
@@ -74,7 +77,7 @@ public:
 
     // Deposits. deskDepositPayment sends the caller's map unchanged.
     Reply<DeskDepositSubmitResp> deskDepositSubmit(const DeskDepositSubmitReq& req) const;
-    Future<Result<OrderPayInterface>> deskDepositPayment(const Json::Object& params) const;
+    Future<ApiOutcome<OrderPayInterface>> deskDepositPayment(const Json::Object& params) const;
     // Quiet (`showMsg` false): a failure is the caller's to tell.
     Reply<DeskDepositPaymentQueryResp> deskDepositPaymentQuery(const DeskDepositPaymentQueryReq& req,
                                                                bool showMsg = true) const;

@@ -1,13 +1,15 @@
 #pragma once
 // The store's floors, areas and desk numbers as the desk-number screens keep
 // them, the desks' order and an area's menu; the printer routing reads the
-// same three lists.
+// same three lists. Each call answers taken, refused (the client toasts it
+// unless said otherwise) or unknown; a change's lost answer is the caller's
+// to settle as its declaration beside the method says.
 //
 //   DeskNoManageApi().deskFloorListGet(storeId).then(this, [](const auto& r) { ... });
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/model.h"
-#include "utils/result.h"
 
 #include <QList>
 #include <QString>
@@ -120,8 +122,8 @@ struct AreaGetMenuResp {
 class DeskNoManageApi {
 public:
     template <typename T>
-    using Reply = Future<Result<BaseApiModelEx<T>>>;
-    using Envelope = Future<Result<BaseApiModel>>;
+    using Reply = Future<ApiOutcome<BaseApiModelEx<T>>>;
+    using Envelope = Future<ApiOutcome<BaseApiModel>>;
 
     Reply<DeskFloorList> deskFloorListGet(qint64 storeId) const;
     // The floor manager reports these two failures itself.

@@ -23,9 +23,9 @@ struct DeskGridFixture {
         KeloScale::setScreenSize({1024, 700});
         scope.overrideWith(deskPanelBackendProvider, std::make_shared<DeskPanelBackend>(DeskPanelBackend{
             .deskList = [](const DeskListForConsoleReq&) {
-                return DeskConsoleApi::Reply<DeskListForConsole>::ready(BaseApiModelEx<DeskListForConsole>{});
+                return DeskConsoleApi::Reply<DeskListForConsole>::ready(ApiOutcome<BaseApiModelEx<DeskListForConsole>>::taken({}));
             },
-            .areaList = [] { return DeskConsoleApi::Reply<DeskAreaForConsole>::ready(BaseApiModelEx<DeskAreaForConsole>{}); },
+            .areaList = [] { return DeskConsoleApi::Reply<DeskAreaForConsole>::ready(ApiOutcome<BaseApiModelEx<DeskAreaForConsole>>::taken({})); },
             .deskOpen = {}}));
         watchDeskPanel(scope, &watcher);
         grid = std::make_unique<DeskGrid>(scope);

@@ -10,8 +10,8 @@ namespace kelo {
 std::shared_ptr<DeskDetailHooks> DeskDetailHooks::defaults(ProviderScope& scope) {
     auto hooks = std::make_shared<DeskDetailHooks>();
     hooks->deskOpen = [](qint64 diningNum, qint64 deskId, const QString& remark) {
-        return DeskConsoleApi().deskOpen(deskId, diningNum, 0, remark, 0).map([](const Result<BaseApiModel>& r) {
-            return r && r->code == 0;
+        return DeskConsoleApi().deskOpen(deskId, diningNum, 0, remark, 0).map([](const ApiOutcome<BaseApiModel>& r) {
+            return r.taken() != nullptr;
         });
     };
     QPointer<ProviderScope> ref(&scope);

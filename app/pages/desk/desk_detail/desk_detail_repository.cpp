@@ -10,13 +10,18 @@
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
+#include "pages/desk/texts/desk_i18n.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "router/navigator.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 namespace kelo {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -69,15 +74,21 @@ void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
     QPointer<DeskDetailRepository> self(this);
     DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
     const DeskConsoleApi api = env ? env->api() : DeskConsoleApi();
-    api.deskOrderDetail(deskId).then(this, [this, args, done, scopeRef](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
+    const qint64 asked = deskId;
+    api.deskOrderDetail(deskId).then(this, [this, args, done, scopeRef, asked](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& r) {
         loading_ = false;
         reading_ = false;
-        const bool ok = r && r->code == 0 && r->data;
-        // A load that fails leaves no order held: nothing may be done to the
-        // order of a table read before (a deposit, a payment) as if it were this one.
-        if (!ok) setState(DeskOrderDetail::empty());
+        const auto* answer = r.taken();
+        const bool ok = answer && answer->data;
+        lastLoadRead_ = ok;
+        // A load that fails keeps this table's order as it was read: a
+        // network fault shows no table empty, and its deposit still guards a
+        // clear. Another table's order is held no more: nothing may be done
+        // to it (a deposit, a payment) as if it were this one.
+        if (!ok && state().deskInfo.id != asked) setState(DeskOrderDetail::empty());
         if (ok) {
-            DeskOrderDetail detail = *r->data;
+            readFirst_ = false;
+            DeskOrderDetail detail = *answer->data;
             spreadDeskOrderDiscounts(detail);
             nextUnNumberedNo = nextUnNumberedNoOf(detail);
             setState(std::move(detail));
@@ -131,7 +142,7 @@ void DeskDetailRepository::runWaiting() {
     // The tap was meant for the order as the cashier saw it: one the load
     // found changed (billed from another terminal, moved, unreadable) is
     // left as it is, and its screen now shows what may be done.
-    if (deskId != next.deskId || state().deskOrderId != next.deskOrderId || state().state != next.state)
+    if (!lastLoadRead_ || deskId != next.deskId || state().deskOrderId != next.deskOrderId || state().state != next.state)
         return next.done.resolve(false);
     next.run().then(this, [done = next.done](bool ok) { done.resolve(ok); });
 }
@@ -140,22 +151,72 @@ void DeskDetailRepository::toast(const QString& text) const {
     if (Navigator* nav = Global::navigator()) nav->showToast(text);
 }
 
-Future<bool> DeskDetailRepository::guarded(const QString& mark, std::function<Future<Result<BaseApiModel>>()> send,
-                                           std::function<void()> after) {
+Future<bool> DeskDetailRepository::guarded(const QString& mark, std::function<Future<ApiOutcome<BaseApiModel>>()> send,
+                                           std::function<void()> after,
+                                           std::function<Future<bool>(const Unknown&)> lost) {
     if (loading_) return Future<bool>::ready(false);
     if (!mark.isEmpty()) scope_.read(deskDetailHooksProvider)->mark(mark);
     loading_ = true;
     QPointer<DeskDetailRepository> self(this);
-    return send().map([self, after](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
-        if (!self) return ok;
+    Promise<bool> done;
+    send().then(this, [self, after, lost, done](const ApiOutcome<BaseApiModel>& r) {
+        if (!self) return done.resolve(r.taken() != nullptr);
         self->loading_ = false;
-        if (ok && after) after();
+        if (r.taken() && after) after();
         // A load asked for while the operation ran (a pushed change of the
         // table) runs now, whatever the answer: else it waited for a load
         // that no one started, and the change stayed unseen.
         self->runTrailing();
-        return ok;
+        const Unknown* unknown = r.unknown();
+        if (!unknown || !lost) return done.resolve(r.taken() != nullptr);
+        lost(*unknown).then(self.data(), [done](bool ok) { done.resolve(ok); });
+    });
+    return done.future();
+}
+
+bool DeskDetailRepository::holdsTable() const { return deskId > 0 && state().deskInfo.id == deskId; }
+
+Future<bool> DeskDetailRepository::readIfUnsettled() {
+    if (!readFirst_ && holdsTable()) return Future<bool>::ready(true);
+    return fetch();
+}
+
+template <typename R>
+Future<R> DeskDetailRepository::readFirst(std::function<Future<R>()> operation, R refused) {
+    if (!readFirst_ && holdsTable()) return operation();
+    const qint64 desk = deskId;
+    const bool held = holdsTable();
+    const qint64 order = state().deskOrderId;
+    const qint64 at = state().state;
+    Promise<R> done;
+    QPointer<DeskDetailRepository> self(this);
+    fetch().then(this, [self, operation, refused, done, desk, held, order, at](bool read) {
+        if (!self) return done.resolve(refused);
+        if (!read) {
+            self->tellChange(u"desk.detail.feedback.changeUnread"_s);
+            return done.resolve(refused);
+        }
+        // The tap was meant for the order as the cashier saw it: one not
+        // shown then, or found changed, is left as it is, and its screen now
+        // shows what may be done (a deposit that guards a clear among it).
+        if (!held || self->deskId != desk || self->state().deskOrderId != order || self->state().state != at) {
+            self->toast(t().desk.detail.feedback.orderReadAgain);
+            return done.resolve(refused);
+        }
+        operation().then(self.data(), [done](const R& r) { done.resolve(r); });
+    });
+    return done.future();
+}
+
+void DeskDetailRepository::tellChange(const QString& contentKey, QVariantMap args) {
+    showDeskOutcomeUnknown(u"desk.detail.feedback.outcomeUnknownTitle"_s, contentKey, std::move(args));
+}
+
+Future<bool> DeskDetailRepository::readAfterLost(FetchArgs args) {
+    QPointer<DeskDetailRepository> self(this);
+    return fetch(args).map([self](bool read) {
+        if (!read && self) self->readFirst_ = true;
+        return read;
     });
 }
 
@@ -187,7 +248,7 @@ Future<bool> DeskDetailRepository::deskOrderAdd(qint64 memberId, const QList<Ass
     const DeskOrderDetail held = state();
     QPointer<DeskDetailRepository> self(this);
     hooks->mark(QStringLiteral("selfDeskClear"));
-    DeskConsoleApi().deskClose(deskId, t().desk.detail.clearReason.afterCheckout).then(this, [=](const Result<BaseApiModel>&) {
+    DeskConsoleApi().deskClose(deskId, t().desk.detail.clearReason.afterCheckout).then(this, [=](const ApiOutcome<BaseApiModel>&) {
         if (!self) return done.resolve(false);
         DeskDetailHooks* h = self->scope_.read(deskDetailHooksProvider);
         h->mark(QStringLiteral("selfOpenDesk"));
@@ -196,6 +257,9 @@ Future<bool> DeskDetailRepository::deskOrderAdd(qint64 memberId, const QList<Ass
             if (!opened) {
                 self->deskOrderAdding = false;
                 if (Navigator* nav = Global::navigator()) nav->hideLoading();
+                // The table as the store holds it now (cleared, opened by an
+                // open whose answer was lost): the next Order starts from it.
+                (void)self->fetch();
                 return done.resolve(false);
             }
             self->deskAndMemberLink(memberId).then(self, [=](bool) {
@@ -245,21 +309,33 @@ void DeskDetailRepository::deskOrderSend(qint64 memberId, const QList<AssistantA
     hooks->mark(QStringLiteral("selfAddDish"));
     // This round's lines and the batches the order held before, for a send
     // whose answer is lost.
-    SentDishes sent{.deskId = deskId, .units = menu ? bagUnits(menu->cartInfo().list) : QHash<QString, double>{}};
+    SentDishes sent{.deskId = deskId,
+                    .units = menu ? bagUnits(menu->cartInfo().list) : QHash<QString, double>{},
+                    .remark = req.remark,
+                    .knownBefore = holdsTable()};
     for (const AssistantAddGoodsOrder& batch : state().addGoodsOrder) sent.batchesBefore.insert(batch.id);
     unknownAdd_.reset();
     QPointer<DeskDetailRepository> self(this);
-    DeskConsoleApi().deskOrderAdd(req).then(this, [self, done, sent](const Result<BaseApiModel>& r) {
-        if (!self) return done.resolve(r && r->code == 0);
-        if (r) return self->deskOrderAnswered(r->code == 0, done);
+    DeskConsoleApi().deskOrderAdd(req).then(this, [self, done, sent](const ApiOutcome<BaseApiModel>& r) {
+        if (!self) return done.resolve(r.taken() != nullptr);
+        if (!r.unknown()) return self->deskOrderAnswered(r.taken() != nullptr, done);
         // No answer came (a dropped connection, a gateway's page): the store
         // may have taken the dishes all the same, and a second send would have
         // the kitchen cook them twice. The table's order says so.
+        const QString told = r.unknown()->told;
         DeskConsoleApi()
             .deskOrderDetail(sent.deskId)
-            .then(self.data(), [self, done, sent](const Result<BaseApiModelEx<DeskOrderDetail>>& d) {
+            .then(self.data(), [self, done, sent, told](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& d) {
                 if (!self) return done.resolve(false);
-                if (d && d->code == 0 && d->data) return self->deskOrderAnswered(landedIn(*d->data, sent), done);
+                if (const auto* read = d.taken(); read && read->data) {
+                    const Landed landed = landedIn(*read->data, sent);
+                    if (landed == Landed::others) return self->deskOrderOthers(done);
+                    // Not in the order: the send never reached the kitchen,
+                    // and the cashier reads why.
+                    if (landed == Landed::none)
+                        if (Navigator* nav = Global::navigator(); nav && !told.isEmpty()) nav->showToast(told);
+                    return self->deskOrderAnswered(landed == Landed::ours, done);
+                }
                 // Nor could the order be read: taken as refused, the bag's dishes
                 // would go again. Nothing moves until a read tells.
                 self->unknownAdd_ = sent;
@@ -278,8 +354,9 @@ QHash<QString, double> DeskDetailRepository::bagUnits(const QList<GoodsCartStruc
     return units;
 }
 
-bool DeskDetailRepository::landedIn(const DeskOrderDetail& detail, const SentDishes& sent) {
-    if (sent.units.isEmpty()) return false;
+DeskDetailRepository::Landed DeskDetailRepository::landedIn(const DeskOrderDetail& detail, const SentDishes& sent) {
+    if (sent.units.isEmpty()) return Landed::none;
+    bool covered = false;
     for (const AssistantAddGoodsOrder& batch : detail.addGoodsOrder) {
         if (sent.batchesBefore.contains(batch.id)) continue;
         QHash<QString, double> held;
@@ -288,9 +365,26 @@ bool DeskDetailRepository::landedIn(const DeskOrderDetail& detail, const SentDis
         bool all = true;
         for (auto it = sent.units.cbegin(); it != sent.units.cend(); ++it)
             all = all && held.value(it.key()) >= it.value();
-        if (all) return true;
+        if (!all) continue;
+        // The table's cart is every terminal's: a batch sent from elsewhere
+        // takes this terminal's lines with its own, and a guest's is placed
+        // from the table. Only a till's batch of exactly what was sent, new
+        // since the send, is this send's.
+        if (sent.knownBefore && batch.orderMemberType == 0 && held == sent.units && batch.remark == sent.remark)
+            return Landed::ours;
+        covered = true;
     }
-    return false;
+    return covered ? Landed::others : Landed::none;
+}
+
+void DeskDetailRepository::deskOrderOthers(Promise<bool> done) {
+    // Told, not settled either way: the bag stays for the cashier to check
+    // against the table's order, and the next Order sends what it holds.
+    unknownAdd_.reset();
+    tellAdd(QString(), QStringLiteral("desk.detail.feedback.addFoundOthers"));
+    (void)fetch();
+    done.resolve(false);
+    deskOrderAddRelease(false);
 }
 
 void DeskDetailRepository::tellAdd(const QString& titleKey, const QString& contentKey) {
@@ -316,9 +410,10 @@ Future<DeskDetailRepository::AddOutcome> DeskDetailRepository::deskOrderAddSettl
     QPointer<DeskDetailRepository> self(this);
     DeskConsoleApi()
         .deskOrderDetail(sent.deskId)
-        .then(this, [self, sent, out](const Result<BaseApiModelEx<DeskOrderDetail>>& d) {
+        .then(this, [self, sent, out](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& d) {
             if (!self) return out.resolve(AddOutcome::unknown);
-            if (!d || d->code != 0 || !d->data) {
+            const auto* read = d.taken();
+            if (!read || !read->data) {
                 self->tellAdd(QStringLiteral("desk.detail.feedback.addUnknownTitle"),
                               QStringLiteral("desk.detail.feedback.addUnknown"));
                 self->deskOrderAddRelease(false);
@@ -326,7 +421,12 @@ Future<DeskDetailRepository::AddOutcome> DeskDetailRepository::deskOrderAddSettl
             }
             self->unknownAdd_.reset();
             Navigator* nav = Global::navigator();
-            if (!landedIn(*d->data, sent)) {
+            const Landed landed = landedIn(*read->data, sent);
+            if (landed == Landed::others) {
+                self->deskOrderOthers(Promise<bool>());
+                return out.resolve(AddOutcome::unknown);
+            }
+            if (landed == Landed::none) {
                 self->deskOrderAdding = false;
                 if (nav) nav->hideLoading();
                 return out.resolve(AddOutcome::notTaken);
@@ -386,9 +486,13 @@ Future<bool> DeskDetailRepository::diningNumChange(qint64 diningNum) {
     if (diningNum < 1) return Future<bool>::ready(false);
     Promise<bool> done;
     QPointer<DeskDetailRepository> self(this);
-    DeskConsoleApi().deskDiningNumEdit(deskId, diningNum).then(this, [self, done](const Result<BaseApiModel>& r) {
-        if (!self || !r || r->code != 0) return done.resolve(false);
-        self->fetch().then(self.data(), [done](bool) { done.resolve(true); });
+    DeskConsoleApi().deskDiningNumEdit(deskId, diningNum).then(this, [self, done, diningNum](const ApiOutcome<BaseApiModel>& r) {
+        if (!self || r.refusal()) return done.resolve(false);
+        // Lost, the size may stand at the store: the order read again shows it.
+        const bool lost = r.unknown() != nullptr;
+        self->fetch().then(self.data(), [self, done, lost, diningNum](bool) {
+            done.resolve(self && (!lost || self->state().diningNum == diningNum));
+        });
     });
     return done.future();
 }
@@ -397,110 +501,265 @@ Future<bool> DeskDetailRepository::deskAndMemberLink(qint64 memberId) {
     scope_.read(deskDetailHooksProvider)->mark(QStringLiteral("selfMemberLink"));
     QPointer<ProviderScope> scopeRef(&scope_);
     QPointer<DeskDetailRepository> self(this);
-    return DeskConsoleApi().deskLinkMember(deskId, memberId).map([self, scopeRef, memberId](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
-        if (!ok || !self || !scopeRef) return ok;
-        (void)self->fetch({.notClearMember = memberId != 0});
-        if (DeskOrderCartLsRepo* cart = scopeRef->read(deskOrderCartLsRepoProvider)) {
+    Promise<bool> done;
+    auto linked = [self, scopeRef, memberId] {
+        if (DeskOrderCartLsRepo* cart = scopeRef ? scopeRef->read(deskOrderCartLsRepoProvider) : nullptr) {
             cart->cartListReq.memberId = memberId;
             (void)cart->fetch();
         }
-        if (memberId == 0)
+        if (memberId == 0 && scopeRef)
             if (CheckStandNotifier* sale = scopeRef->read(checkStandNotifierRiver)) sale->handleSelectedMemberInfoClear(true);
-        return ok;
+    };
+    DeskConsoleApi().deskLinkMember(deskId, memberId).then(this, [self, scopeRef, memberId, done, linked](const ApiOutcome<BaseApiModel>& r) {
+        if (!self || !scopeRef || r.refusal()) return done.resolve(r.taken() != nullptr);
+        if (r.taken()) {
+            (void)self->fetch({.notClearMember = memberId != 0});
+            linked();
+            return done.resolve(true);
+        }
+        // Lost: linking only sets the order's member; the order read again
+        // says whether it is this one.
+        self->fetch({.notClearMember = memberId != 0}).then(self.data(), [self, memberId, done, linked](bool read) {
+            const bool isLinked = self && read && self->state().memberId == memberId;
+            if (isLinked) linked();
+            done.resolve(isLinked);
+        });
     });
+    return done.future();
 }
 
 Future<bool> DeskDetailRepository::openDeskRemarkChange(const QString& note) {
     Promise<bool> done;
     QPointer<DeskDetailRepository> self(this);
-    DeskConsoleApi().openDeskRemarkEdit(deskId, note).then(this, [self, done](const Result<BaseApiModel>& r) {
-        if (!self || !r || r->code != 0) return done.resolve(false);
-        self->fetch().then(self.data(), [done](bool) { done.resolve(true); });
+    DeskConsoleApi().openDeskRemarkEdit(deskId, note).then(this, [self, done, note](const ApiOutcome<BaseApiModel>& r) {
+        if (!self || r.refusal()) return done.resolve(false);
+        const bool lost = r.unknown() != nullptr;
+        self->fetch().then(self.data(), [self, done, lost, note](bool) {
+            done.resolve(self && (!lost || self->state().remark.value_or(QString()) == note));
+        });
     });
     return done.future();
 }
 
 Future<bool> DeskDetailRepository::deskClose(const QString& reason, std::optional<bool> print,
                                              std::optional<qint64> refundType) {
+    // A table whose order is not held as read is read first: no clear goes
+    // past a deposit a failed read did not show.
+    return readFirst<bool>([this, reason, print, refundType] { return closeNow(reason, print, refundType); }, false);
+}
+
+Future<bool> DeskDetailRepository::closeNow(const QString& reason, std::optional<bool> print,
+                                            std::optional<qint64> refundType) {
     scope_.read(deskDetailHooksProvider)->mark(QStringLiteral("selfDeskClear"));
     const qint64 closing = deskId;
+    const qint64 orderId = state().deskOrderId;
     // No table is held while the clear is answered: a pushed reload finds none.
     deskId = 0;
     QPointer<DeskDetailRepository> self(this);
     QPointer<ProviderScope> scopeRef(&scope_);
-    return DeskConsoleApi().deskClose(closing, reason, print, refundType).map([self, scopeRef](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
-        if (!self || !scopeRef) return ok;
-        DeskInService* served = scopeRef->read(deskInServiceProvider);
-        if (!ok) {
-            self->deskId = served ? served->state().id : 0;
-            return ok;
+    auto kept = [self, scopeRef] {
+        DeskInService* served = scopeRef ? scopeRef->read(deskInServiceProvider) : nullptr;
+        self->deskId = served ? served->state().id : 0;
+    };
+    Promise<bool> done;
+    DeskConsoleApi().deskClose(closing, reason, print, refundType).then(this, [=](const ApiOutcome<BaseApiModel>& r) {
+        if (!self || !scopeRef) return done.resolve(r.taken() != nullptr);
+        if (r.taken()) {
+            self->cleared();
+            return done.resolve(true);
         }
-        if (served) served->reset();
-        self->unknownAdd_.reset();
-        self->depositUnknown.reset();
-        // The cleared table's order is held no more.
-        self->setState(DeskOrderDetail::empty());
-        TimerSource& clock = self->timers ? *self->timers : QtTimerSource::shared();
-        clock.singleShot(kPanelReloadDelayMs, self.data(), [scopeRef] {
-            DeskDetailHooks* hooks = scopeRef ? scopeRef->read(deskDetailHooksProvider) : nullptr;
-            if (hooks && hooks->reloadDeskPanel) hooks->reloadDeskPanel();
+        if (r.refusal()) {
+            kept();
+            return done.resolve(false);
+        }
+        // Lost: a second clear would clear the order that comes next. The
+        // table read says whether its order is still there; gone, it may
+        // have been any terminal's clear, and the cashier is told so.
+        const QString told = r.unknown()->told;
+        DeskConsoleApi().deskOrderDetail(closing, false).then(self.data(), [=](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& d) {
+            if (!self) return done.resolve(false);
+            const auto* read = d.answer();
+            if (read && read->code == 0 && read->data && read->data->deskOrderId == orderId && read->data->state != 0) {
+                // Still there: the clear never reached the store.
+                kept();
+                self->toast(told);
+                (void)self->fetch();
+                return done.resolve(false);
+            }
+            if (read) {
+                // Told once the table's screens are left (the caller's pops
+                // would close the notice).
+                self->clearUnknown_ = true;
+                self->cleared();
+                return done.resolve(true);
+            }
+            kept();
+            self->readFirst_ = true;
+            self->tellChange(u"desk.detail.feedback.changeUnread"_s);
+            done.resolve(false);
         });
-        return ok;
+    });
+    return done.future();
+}
+
+bool DeskDetailRepository::takeClearUnknown() { return std::exchange(clearUnknown_, false); }
+
+void DeskDetailRepository::cleared() {
+    if (DeskInService* served = scope_.read(deskInServiceProvider)) served->reset();
+    unknownAdd_.reset();
+    depositUnknown.reset();
+    readFirst_ = false;
+    // The cleared table's order is held no more.
+    setState(DeskOrderDetail::empty());
+    QPointer<ProviderScope> scopeRef(&scope_);
+    TimerSource& clock = timers ? *timers : QtTimerSource::shared();
+    clock.singleShot(kPanelReloadDelayMs, this, [scopeRef] {
+        DeskDetailHooks* hooks = scopeRef ? scopeRef->read(deskDetailHooksProvider) : nullptr;
+        if (hooks && hooks->reloadDeskPanel) hooks->reloadDeskPanel();
     });
 }
 
-Future<bool> DeskDetailRepository::deskTransform(bool print, const AssistantDeskItem& target) {
-    const qint64 orderId = state().deskOrderId;
-    const qint64 targetId = target.id;
+Future<bool> DeskDetailRepository::settleMoved(qint64 from, qint64 orderId, const AssistantDeskItem& target,
+                                               const QString& told) {
+    Promise<bool> done;
     QPointer<DeskDetailRepository> self(this);
-    // Unmarked: the move dialog marks the move before it asks for it.
-    return guarded(
-        QString(), [=] { return DeskConsoleApi().deskTransform(targetId, orderId, print); },
-        [self, targetId] {
-            self->deskId = targetId;
+    DeskConsoleApi().deskOrderDetail(from, false).then(this, [=](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& d) {
+        if (!self) return done.resolve(false);
+        const auto* read = d.answer();
+        if (!read) {
+            self->readFirst_ = true;
+            self->tellChange(u"desk.detail.feedback.changeUnread"_s);
+            return done.resolve(false);
+        }
+        if (read->code == 0 && read->data && read->data->deskOrderId == orderId && read->data->state != 0) {
+            // Still where it was: the move never reached the store.
+            self->toast(told);
             (void)self->fetch({.fetchServiceFee = true});
+            return done.resolve(false);
+        }
+        // Gone from its table: the holder follows it, and the cashier is
+        // told it may have been another terminal's doing.
+        self->deskId = target.id;
+        self->fetch({.fetchServiceFee = true}).then(self.data(), [self, done, target](bool) {
+            if (self) self->tellChange(u"desk.detail.feedback.movedUnknown"_s, {{u"desk"_s, target.title}});
+            done.resolve(true);
         });
+    });
+    return done.future();
+}
+
+Future<bool> DeskDetailRepository::deskTransform(bool print, const AssistantDeskItem& target) {
+    if (loading_) return Future<bool>::ready(false);
+    return readFirst<bool>(
+        [this, print, target] {
+            const qint64 from = deskId;
+            const qint64 orderId = state().deskOrderId;
+            const qint64 targetId = target.id;
+            QPointer<DeskDetailRepository> self(this);
+            // Unmarked: the move dialog marks the move before it asks for it.
+            return guarded(
+                QString(), [=] { return DeskConsoleApi().deskTransform(targetId, orderId, print); },
+                [self, targetId] {
+                    self->deskId = targetId;
+                    (void)self->fetch({.fetchServiceFee = true});
+                },
+                [self, from, orderId, target](const Unknown& lost) {
+                    return self ? self->settleMoved(from, orderId, target, lost.told) : Future<bool>::ready(false);
+                });
+        },
+        false);
 }
 
 Future<bool> DeskDetailRepository::deskMerge(const AssistantDeskItem& target) {
     if (loading_) return Future<bool>::ready(false);
-    const qint64 from = deskId;
-    const qint64 targetId = target.id;
-    Promise<bool> done;
-    QPointer<DeskDetailRepository> self(this);
-    // The merge is answered once the merged order is read, so the page shows
-    // it. The holder follows the order before a load asked for meanwhile runs.
-    guarded(
-        QString(), [=] { return DeskConsoleApi().deskMerge(targetId, from); },
-        [self, targetId] { self->deskId = targetId; })
-        .then(this, [self, done](bool ok) {
-            if (!ok || !self) return done.resolve(ok);
-            self->fetch({.fetchServiceFee = true}).then(self.data(), [done](bool) { done.resolve(true); });
-        });
-    return done.future();
+    return readFirst<bool>(
+        [this, target] {
+            const qint64 from = deskId;
+            const qint64 orderId = state().deskOrderId;
+            const qint64 targetId = target.id;
+            Promise<bool> done;
+            QPointer<DeskDetailRepository> self(this);
+            bool lost = false;
+            auto lostHere = std::make_shared<bool>(false);
+            (void)lost;
+            // The merge is answered once the merged order is read, so the page
+            // shows it. The holder follows the order before a load asked for
+            // meanwhile runs.
+            guarded(
+                QString(), [=] { return DeskConsoleApi().deskMerge(targetId, from); },
+                [self, targetId] { self->deskId = targetId; },
+                [self, from, orderId, target, lostHere](const Unknown& unknown) {
+                    *lostHere = true;
+                    return self ? self->settleMoved(from, orderId, target, unknown.told) : Future<bool>::ready(false);
+                })
+                .then(this, [self, done, lostHere](bool ok) {
+                    if (!ok || !self || *lostHere) return done.resolve(ok);
+                    self->fetch({.fetchServiceFee = true}).then(self.data(), [done](bool) { done.resolve(true); });
+                });
+            return done.future();
+        },
+        false);
 }
 
-Future<bool> DeskDetailRepository::dishTransform(qint64 dishId, const QList<qint64>& ids, qint64 targetDeskId) {
-    DeskOrderDishTransformReq req;
-    req.deskId = targetDeskId;
-    req.deskOrderId = state().deskOrderId;
-    req.dishId = dishId;
-    req.ids = ids;
-    QPointer<DeskDetailRepository> self(this);
-    return DeskConsoleApi().deskOrderDishTransform(req).map([self](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
-        if (ok && self) (void)self->fetch();
-        return ok;
-    });
+Future<std::optional<bool>> DeskDetailRepository::dishTransform(qint64 dishId, const QList<qint64>& ids,
+                                                               qint64 targetDeskId) {
+    return readFirst<std::optional<bool>>(
+        [this, dishId, ids, targetDeskId] {
+            DeskOrderDishTransformReq req;
+            req.deskId = targetDeskId;
+            req.deskOrderId = state().deskOrderId;
+            req.dishId = dishId;
+            req.ids = ids;
+            Promise<std::optional<bool>> done;
+            QPointer<DeskDetailRepository> self(this);
+            DeskConsoleApi().deskOrderDishTransform(req).then(this, [self, done](const ApiOutcome<BaseApiModel>& r) {
+                if (!self || r.refusal()) return done.resolve(r.taken() != nullptr);
+                if (r.taken()) {
+                    (void)self->fetch();
+                    return done.resolve(true);
+                }
+                // Lost: the dishes may have moved; the order read again shows
+                // where they are before any goes again.
+                self->readAfterLost().then(self.data(), [self, done](bool read) {
+                    if (self)
+                        self->tellChange(read ? u"desk.detail.feedback.dishTransferUnknown"_s
+                                              : u"desk.detail.feedback.changeUnread"_s);
+                    done.resolve(std::nullopt);
+                });
+            });
+            return done.future();
+        },
+        std::optional<bool>(false));
 }
 
-Future<bool> DeskDetailRepository::goodsRefund(const DeskGoodsRefundReq& req) {
-    QPointer<DeskDetailRepository> self(this);
-    return guarded(
-        QString(), [req] { return DeskConsoleApi().deskGoodsRefund(req); },
-        [self] { (void)self->fetch(); });
+Future<std::optional<bool>> DeskDetailRepository::goodsRefund(const DeskGoodsRefundReq& req) {
+    if (loading_) return Future<std::optional<bool>>::ready(false);
+    return readFirst<std::optional<bool>>(
+        [this, req] {
+            Promise<std::optional<bool>> done;
+            QPointer<DeskDetailRepository> self(this);
+            auto lostHere = std::make_shared<bool>(false);
+            guarded(
+                QString(), [req] { return DeskConsoleApi().deskGoodsRefund(req); }, [self] { (void)self->fetch(); },
+                [self, lostHere](const Unknown&) {
+                    // A second return would take more of the dish: the order
+                    // read again shows what was returned.
+                    *lostHere = true;
+                    if (!self) return Future<bool>::ready(false);
+                    return self->readAfterLost().map([self](bool read) {
+                        if (self)
+                            self->tellChange(read ? u"desk.detail.feedback.refundUnknown"_s
+                                                  : u"desk.detail.feedback.changeUnread"_s);
+                        return false;
+                    });
+                })
+                .then(this, [done, lostHere](bool ok) {
+                    if (*lostHere) return done.resolve(std::nullopt);
+                    done.resolve(ok);
+                });
+            return done.future();
+        },
+        std::optional<bool>(false));
 }
 
 Future<bool> DeskDetailRepository::deskOrderPrint(qint64 kitchenPrint, qint64 kitchenAllPrint) {
@@ -515,44 +774,77 @@ Future<bool> DeskDetailRepository::deskOrderPrint(qint64 kitchenPrint, qint64 ki
     QPointer<DeskDetailRepository> self(this);
     return guarded(
         QString(), [=] { return DeskConsoleApi().deskOrderPrint(equipment, orderId, kitchenAllPrint, kitchenPrint); },
-        [self] { self->toast(t().desk.detail.printing.sentToPrinter); });
+        [self] { self->toast(t().desk.detail.printing.sentToPrinter); },
+        [self](const Unknown&) {
+            // One more copy does no harm: the cashier looks at the printer.
+            if (self) self->toast(t().desk.detail.feedback.printUnknown);
+            return Future<bool>::ready(false);
+        });
 }
 
 Future<bool> DeskDetailRepository::orderEatInCustomerOrderPrint(qint64 goodsOrderId) {
     DeskDetailHooks* hooks = scope_.read(deskDetailHooksProvider);
     const QString equipment = hooks->cashierEquipmentId ? hooks->cashierEquipmentId() : QString();
+    QPointer<DeskDetailRepository> self(this);
     return DeskConsoleApi()
         .orderEatInCustomerOrderPrint(equipment, state().deskOrderId, goodsOrderId)
-        .map([](const Result<BaseApiModel>& r) { return r && r->code == 0; });
+        .map([self](const ApiOutcome<BaseApiModel>& r) {
+            if (r.unknown() && self) self->toast(t().desk.detail.feedback.printUnknown);
+            return r.taken() != nullptr;
+        });
+}
+
+Future<bool> DeskDetailRepository::billStep(const QString& mark, std::function<Future<ApiOutcome<BaseApiModel>>(qint64)> send,
+                                            qint64 stateAfter) {
+    return afterLoad([this, mark, send, stateAfter] {
+        const qint64 orderId = state().deskOrderId;
+        QPointer<DeskDetailRepository> self(this);
+        return guarded(
+            mark, [send, orderId] { return send(orderId); }, [self] { (void)self->fetch({.notClearMember = true}); },
+            [self, stateAfter](const Unknown&) {
+                // Billing only sets the order's state: the order read again shows it.
+                if (!self) return Future<bool>::ready(false);
+                return self->readAfterLost({.notClearMember = true}).map([self, stateAfter](bool read) {
+                    if (!read && self) self->tellChange(u"desk.detail.feedback.changeUnread"_s);
+                    return self && read && self->state().state == stateAfter;
+                });
+            });
+    });
 }
 
 Future<bool> DeskDetailRepository::deskOrderToWillCheck() {
-    return afterLoad([this] {
-        const qint64 orderId = state().deskOrderId;
-        QPointer<DeskDetailRepository> self(this);
-        return guarded(
-            QStringLiteral("selfWillCheckout"), [orderId] { return DeskConsoleApi().deskWillCheckout(orderId); },
-            [self] { (void)self->fetch({.notClearMember = true}); });
-    });
+    return billStep(
+        QStringLiteral("selfWillCheckout"), [](qint64 orderId) { return DeskConsoleApi().deskWillCheckout(orderId); }, 3);
 }
 
 Future<bool> DeskDetailRepository::deskOrderPayCancel() {
-    return afterLoad([this] {
-        const qint64 orderId = state().deskOrderId;
-        QPointer<DeskDetailRepository> self(this);
-        return guarded(
-            QStringLiteral("selfWillCheckoutCancel"), [orderId] { return DeskConsoleApi().deskOrderPayCancel(orderId); },
-            [self] { (void)self->fetch({.notClearMember = true}); });
-    });
+    return billStep(
+        QStringLiteral("selfWillCheckoutCancel"), [](qint64 orderId) { return DeskConsoleApi().deskOrderPayCancel(orderId); },
+        2);
 }
 
 Future<bool> DeskDetailRepository::cancelRollback() {
     return afterLoad([this] {
-        const qint64 orderId = state().deskOrderId;
-        QPointer<DeskDetailRepository> self(this);
-        return guarded(
-            QStringLiteral("selfPayCancel"), [orderId] { return DeskConsoleApi().deskOrderRollback(orderId); },
-            [self] { (void)self->fetch(); });
+        return readFirst<bool>(
+            [this] {
+                const qint64 orderId = state().deskOrderId;
+                QPointer<DeskDetailRepository> self(this);
+                return guarded(
+                    QStringLiteral("selfPayCancel"), [orderId] { return DeskConsoleApi().deskOrderRollback(orderId); },
+                    [self] { (void)self->fetch(); },
+                    [self](const Unknown&) {
+                        // A second undo would undo a checkout made since: told,
+                        // with the order read again.
+                        if (!self) return Future<bool>::ready(false);
+                        return self->readAfterLost().map([self](bool read) {
+                            if (self)
+                                self->tellChange(read ? u"desk.detail.feedback.undoCheckoutUnknown"_s
+                                                      : u"desk.detail.feedback.changeUnread"_s);
+                            return false;
+                        });
+                    });
+            },
+            false);
     });
 }
 

@@ -9,7 +9,9 @@
 #include "pages/desk/desk_detail/desk_order_goods_ls_for_render.h"
 #include "pages/desk/desk_detail/desk_order_shopping_bag_ls.h"
 #include "pages/desk/service_fee/desk_service_fee_env.h"
+#include "i18n/translations.h"
 #include "request/kelo_env_config.h"
+#include "router/navigator.h"
 #include "utils/decimal.h"
 
 #include <QHash>
@@ -191,10 +193,11 @@ Future<CartListModel> DeskOrderCartLsRepo::fetch(std::optional<bool> initFromWid
     cartListReq.deskId = deskInServiceId();
     Promise<CartListModel> done;
     QPointer<DeskOrderCartLsRepo> self(this);
-    CheckstandApi().cartListPost(cartListReq.toJson().toObject()).then(this, [self, done](const Result<CartListInterface>& r) {
+    CheckstandApi().cartListPost(cartListReq.toJson().toObject()).then(this, [self, done](const ApiOutcome<CartListInterface>& r) {
         if (!self) return;
-        if (!r || r->code != 0 || !r->data) return done.resolve(self->state());
-        CartListModel cart = *r->data;
+        const CartListInterface* a = r.taken();
+        if (!a || !a->data) return done.resolve(self->state());
+        CartListModel cart = *a->data;
         cart.list = discountMixToGoodsLs(cart, self->memberId() > 0);
         self->loaded = true;
         self->setState(cart);
@@ -218,9 +221,13 @@ Future<bool> DeskOrderCartLsRepo::discountConfirm(bool notClearMember) {
     req.saleDouyinVerifySelectedCoupon = now.oldSaleDouyinVerifySelectedCoupon;
     req.saleMeituanVerifySelectedCoupon = now.oldSaleMeituanVerifySelectedCoupon;
     QPointer<ProviderScope> scope(&scope_);
-    return DeskConsoleApi().deskDiscountSave(req).map([scope, notClearMember](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
-        if (ok && scope)
+    return DeskConsoleApi().deskDiscountSave(req).map([scope, notClearMember](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        // Lost, the discounts may stand at the store: the order read again
+        // shows them, and saving again sets the same.
+        if (r.unknown())
+            if (Navigator* nav = Global::navigator()) nav->showToast(t().desk.detail.feedback.discountUnknown);
+        if ((ok || r.unknown()) && scope)
             if (DeskDetailRepository* detail = scope->read(deskDetailRepositoryProvider))
                 (void)detail->fetch({.notClearMember = notClearMember});
         return ok;

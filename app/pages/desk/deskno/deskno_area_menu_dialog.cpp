@@ -158,9 +158,10 @@ Future<DialogResult> DeskAreaMenuDialog::show(const QWidget* context) {
 void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfGet() {
     const qint64 storeId = scope_.read(storeIdProvider)->state();
     const qint64 areaId = scope_.read(currentDeskNoAreaProvider)->state().id;
-    api_.areaMenuGet(storeId, areaId).then(this, [this](const Result<BaseApiModelEx<AreaGetMenuResp>>& r) {
-        if (!r || r->code != 0 || !r->data) return;
-        setting_ = *r->data;
+    api_.areaMenuGet(storeId, areaId).then(this, [this](const ApiOutcome<BaseApiModelEx<AreaGetMenuResp>>& r) {
+        const auto* a = r.taken();
+        if (!a || !a->data) return;
+        setting_ = *a->data;
         loaded_ = true;
         footer_->setConfirmDisabled(false);
         if (setting_.goodsType == 1) handleCategoryListGet();
@@ -172,11 +173,11 @@ void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfGet() {
 void DeskAreaMenuDialog::handleCategoryListGet() {
     if (setting_.categoryId.isEmpty()) return;
     goodsApi_
-        .selectorCategoryListGet({{u"ids"_s, areaMenuIdsText(setting_.categoryId)},
-                                  {u"pageSize"_s, 9999},
-                                  {u"showBrand"_s, true}})
-        .then(this, [this](const Result<store_goods::GoodsCategorySelectorListResp>& r) {
-            if (!r || r->code != 0) return;
+        .selectorCategoryListGet(
+            {{u"ids"_s, areaMenuIdsText(setting_.categoryId)}, {u"pageSize"_s, 9999}, {u"showBrand"_s, true}})
+        .then(this, [this](const ApiOutcome<store_goods::GoodsCategorySelectorListResp>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r) return;
             categories_ = r->data ? r->data->list : QList<store_goods::GoodsCategorySelectorListItem>{};
             rebuild();
         });
@@ -192,8 +193,9 @@ void DeskAreaMenuDialog::handleGoodsListGet() {
                                  {u"type[]"_s, -1},
                                  {u"showBrand"_s, true},
                                  {u"allGoods"_s, true}})
-        .then(this, [this](const Result<store_goods::StoreBrandGoodsInterface>& r) {
-            if (!r || r->code != 0) return;
+        .then(this, [this](const ApiOutcome<store_goods::StoreBrandGoodsInterface>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r) return;
             goods_ = r->data ? r->data->list : QList<Json::Object>{};
             rebuild();
         });
@@ -252,11 +254,13 @@ void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfSet() {
                                .goodsType = setting_.goodsType,
                                .storeId = storeId};
     QPointer<DeskAreaMenuDialog> self(this);
-    api_.areaMenuSet(body).then(this, [self](const Result<BaseApiModel>& r) {
+    api_.areaMenuSet(body).then(this, [self](const ApiOutcome<BaseApiModel>& r) {
         if (Navigator* n = Global::navigator()) n->hideLoading();
         if (!self) return;
         self->busy_ = false;
-        if (!r || r->code != 0) return;
+        // Lost, the menu may stand: saving again sets the same.
+        if (r.unknown()) KeloNavigator::showToast(self, t().desk.deskno.feedback.outcomeUnknown);
+        if (!r.taken()) return;
         KeloNavigator::showToast(self, t().desk.deskno.areaMenu.feedback.saveSuccess);
         KeloNavigator::pop(self, 1);
     });

@@ -70,12 +70,13 @@ Future<bool> DeskServiceFeeInfoRp::fetch(FetchArgs args) {
     auto answer = args.reverseAfterPayOrderId ? api.deskServiceFeeGet(args.reverseAfterPayOrderId, std::nullopt)
                                               : api.deskServiceFeeGet(std::nullopt, desk.id);
     Promise<bool> done;
-    answer.then(this, [this, args, done](const Result<BaseApiModelEx<DeskServiceFeeResp>>& r) {
-        if (!r || r->code != 0 || !env_) {
+    answer.then(this, [this, args, done](const ApiOutcome<BaseApiModelEx<DeskServiceFeeResp>>& r) {
+        const auto* a = r.taken();
+        if (!a || !env_) {
             done.resolve(false);
             return;
         }
-        const DeskServiceFeeResp resp = r->data ? *r->data : DeskServiceFeeResp{};
+        const DeskServiceFeeResp resp = a->data ? *a->data : DeskServiceFeeResp{};
         loaded = true;
         hasServiceFee = resp.hasAny();
         setState(resp);

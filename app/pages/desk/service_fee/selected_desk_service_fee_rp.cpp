@@ -229,9 +229,10 @@ void SelectedDeskServiceFeeRp::requestTimerInfo() {
                       : api.deskServiceFeeTimerInfoGet(std::nullopt, env_->deskInService().id);
     // Two quick requests: the later answer wins.
     const quint64 mine = ++timerRequest_;
-    answer.then(this, [this, mine](const Result<BaseApiModelEx<DeskServiceFeeTimerInfo>>& r) {
-        if (mine != timerRequest_ || !r || r->code != 0 || !r->data || !env_) return;
-        timerInfo = *r->data;
+    answer.then(this, [this, mine](const ApiOutcome<BaseApiModelEx<DeskServiceFeeTimerInfo>>& r) {
+        const auto* a = r.taken();
+        if (mine != timerRequest_ || !a || !a->data || !env_) return;
+        timerInfo = *a->data;
         QList<ServiceFeeForRender> items = state();
         ServiceFeeForRender* fee = firstOfType(items, 4);
         if (!fee) return;
@@ -279,8 +280,9 @@ Future<bool> SelectedDeskServiceFeeRp::saveToDesk() {
     }
     replaceQuietly(std::move(items));
     Promise<bool> done;
-    env_->api().deskServiceFeeSave(req).then(this, [this, done](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0 || !env_) {
+    env_->api().deskServiceFeeSave(req).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        if (r.unknown()) return readBackUnknown(done);
+        if (!r.taken() || !env_) {
             done.resolve(false);
             return;
         }
@@ -319,8 +321,9 @@ void SelectedDeskServiceFeeRp::saveForOrderReverse() {
 Future<bool> SelectedDeskServiceFeeRp::startServiceFeeTimer() {
     if (!env_) return Future<bool>::ready(false);
     Promise<bool> done;
-    env_->api().deskServiceFeeTimerStart(env_->deskInService().id).then(this, [this, done](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0 || !env_) {
+    env_->api().deskServiceFeeTimerStart(env_->deskInService().id).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        if (r.unknown()) return readBackUnknown(done);
+        if (!r.taken() || !env_) {
             done.resolve(false);
             return;
         }
@@ -336,8 +339,9 @@ Future<bool> SelectedDeskServiceFeeRp::startServiceFeeTimer() {
 Future<bool> SelectedDeskServiceFeeRp::modifyServiceFeeTimerStartTime(const QString& time) {
     if (!env_) return Future<bool>::ready(false);
     Promise<bool> done;
-    env_->api().deskServiceFeeTimerModify(env_->deskInService().id, time).then(this, [this, done](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0) {
+    env_->api().deskServiceFeeTimerModify(env_->deskInService().id, time).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        if (r.unknown()) return readBackUnknown(done);
+        if (!r.taken()) {
             done.resolve(false);
             return;
         }
@@ -347,6 +351,16 @@ Future<bool> SelectedDeskServiceFeeRp::modifyServiceFeeTimerStartTime(const QStr
         done.resolve(true);
     });
     return done.future();
+}
+
+void SelectedDeskServiceFeeRp::readBackUnknown(Promise<bool> done) {
+    // A choice or a timer whose answer was lost may stand at the store: the
+    // table's fees are read again and shown as the store holds them (a
+    // choice pending in the dialog goes), and the cashier is told so rather
+    // than told it failed. Saving once more sets the same again.
+    if (env_ && env_->toast) env_->toast(t().desk.serviceFee.feedback.outcomeUnknown);
+    if (DeskServiceFeeInfoRp* info = scope_.read(deskServiceFeeInfoRpProvider)) (void)info->fetch({.situation = situation});
+    done.resolve(false);
 }
 
 }  // namespace kelo

@@ -50,7 +50,8 @@ public:
     void resetTempJoin();
     Future<bool> saveToDesk();
     void saveForOrderReverse();
-    // The timed fee.
+    // The timed fee. A save, start or change whose answer was lost reads the
+    // table's fees again, tells the cashier and answers false.
     Future<bool> startServiceFeeTimer();
     Future<bool> modifyServiceFeeTimerStartTime(const QString& time);
 
@@ -61,6 +62,7 @@ private:
     void replaceQuietly(QList<ServiceFeeForRender> items);
     void syncCalculator();
     void requestTimerInfo();
+    void readBackUnknown(Promise<bool> done);
     ServiceFeeMap totals() const;
     ProviderScope& scope_;
     QPointer<DeskServiceFeeEnv> env_;

@@ -1,10 +1,22 @@
 #include "pages/desk/texts/desk_i18n.h"
 
 #include "i18n/translations.h"
+#include "router/navigator.h"
 
 #include <QDateTime>
 
 namespace kelo {
+
+void showDeskOutcomeUnknown(const QString& titleKey, const QString& contentKey, QVariantMap args) {
+    Navigator* nav = Global::navigator();
+    if (!nav) return;
+    nav->hideLoading();
+    // Tall enough for the English words of each of them.
+    (void)nav->showAlert({.height = 236,
+                          .hideCancel = true,
+                          .titleKey = {titleKey},
+                          .contentKey = {contentKey, std::move(args)}});
+}
 
 QString deskAreaNameValueText(qint64 areaId, qint64 floorName, const QString& areaName) {
     const Translations& tr = t();

@@ -6,6 +6,7 @@
 // A code outside a table gives the table's last row.
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,11 @@
 namespace kelo {
 
 class Translations;
+
+// Tells the cashier that the outcome of a change is unknown: an alert with
+// only its Confirm, its title and content by key (`contentKey` with `args`),
+// so it reads them again on a language switch; nothing without a navigator.
+void showDeskOutcomeUnknown(const QString& titleKey, const QString& contentKey, QVariantMap args = {});
 
 // An area label: "All" below 0, "Unassigned" for 0, else floor and name.
 QString deskAreaNameValueText(qint64 areaId, qint64 floorName, const QString& areaName);

@@ -31,6 +31,17 @@ Json::Object ExpiryLabelGoodsListReq::toQuery() const {
     return q;
 }
 
+Json::Object ExpiryLabelCategoryListReq::toQuery() const { return {{u"storeId"_s, Json(storeId)}}; }
+
+Json::Object ExpiryLabelTemplateReq::toQuery() const {
+    return {{u"type"_s, Json(type)}, {u"paperType"_s, Json(paperType)}};
+}
+
+Json::Object ExpiryLabelIngredientCategoryListReq::toQuery() const {
+    return {{u"page"_s, Json(page)}, {u"pageSize"_s, Json(pageSize)}, {u"storeId"_s, Json(storeId)},
+            {u"getAll"_s, Json(getAll)}};
+}
+
 QString expiryLabelAsString(const Json* v) {
     if (!v || v->isNull()) return {};
     if (v->isString()) return v->toString();
@@ -151,22 +162,19 @@ Future<ApiOutcome<BaseApiModelEx<ExpiryLabelIngredientListResp>>> ExpiryLabelApi
 }
 
 Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::storeGoodsCategoryListAllGet(
-    qint64 storeId) const {
-    return expiryGet<ExpiryLabelCategoryListResp>(u"api/goods/v1/store/goods/get-category-list-all"_s,
-                                                  Json::Object{{u"storeId"_s, Json(storeId)}});
+    const ExpiryLabelCategoryListReq& req) const {
+    return expiryGet<ExpiryLabelCategoryListResp>(u"api/goods/v1/store/goods/get-category-list-all"_s, req.toQuery());
 }
 
 Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ExpiryLabelApi::ingredientCategoryListGet(
-    qint64 storeId) const {
-    return expiryGet<ExpiryLabelCategoryListResp>(
-        u"api/goods/v1/ingredient-category/get-list"_s,
-        Json::Object{{u"page"_s, Json(qint64(1))}, {u"pageSize"_s, Json(qint64(9999))}, {u"storeId"_s, Json(storeId)},
-                     {u"getAll"_s, Json(qint64(1))}});
+    const ExpiryLabelIngredientCategoryListReq& req) const {
+    return expiryGet<ExpiryLabelCategoryListResp>(u"api/goods/v1/ingredient-category/get-list"_s, req.toQuery());
 }
 
-Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> ExpiryLabelApi::labelPrintTplInfoGet(qint64 paperType) const {
+Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> ExpiryLabelApi::labelPrintTplInfoGet(
+    const ExpiryLabelTemplateReq& req) const {
     return expiryGet<ExpiryLabelTemplateResp>(u"api/brand/v1/printer/template/brandPrinterLabelTemplateGet"_s,
-                                              Json::Object{{u"type"_s, Json(qint64(31))}, {u"paperType"_s, Json(paperType)}});
+                                              req.toQuery());
 }
 
 Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> ExpiryLabelApi::goodsExpiryLabelPrint(

@@ -35,6 +35,21 @@ struct ExpiryLabelGoodsListReq {
 };
 using ExpiryLabelIngredientListReq = ExpiryLabelGoodsListReq;
 
+// The query of the goods categories.
+struct ExpiryLabelCategoryListReq {
+    qint64 storeId = 0;
+    Json::Object toQuery() const;
+};
+
+// The query of the add-on categories: all of them in one page.
+struct ExpiryLabelIngredientCategoryListReq {
+    qint64 page = 1;
+    qint64 pageSize = 9999;
+    qint64 storeId = 0;
+    qint64 getAll = 1;
+    Json::Object toQuery() const;
+};
+
 struct ExpiryLabelGoodsItem {
     qint64 storeId = 0;
     qint64 goodsId = 0;
@@ -135,6 +150,13 @@ QString expiryLabelDefaultPreviewText(const QString& key);
 // "2025-08-05", 3 "08-05", any other "08-05 10:28".
 QString expiryLabelTimeFormatText(qint64 format);
 
+// The query of the label template: type 31 is the expiry label.
+struct ExpiryLabelTemplateReq {
+    qint64 type = 31;
+    qint64 paperType = 10;
+    Json::Object toQuery() const;
+};
+
 struct ExpiryLabelTemplateResp {
     qint64 id = 0;
     QString name;
@@ -168,9 +190,11 @@ public:
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelGoodsListResp>>> storeGoodsListAllGet(const ExpiryLabelGoodsListReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelIngredientListResp>>> storeIngredientListAllGet(
         const ExpiryLabelIngredientListReq& req) const;
-    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> storeGoodsCategoryListAllGet(qint64 storeId) const;
-    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ingredientCategoryListGet(qint64 storeId) const;
-    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> labelPrintTplInfoGet(qint64 paperType) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> storeGoodsCategoryListAllGet(
+        const ExpiryLabelCategoryListReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelCategoryListResp>>> ingredientCategoryListGet(
+        const ExpiryLabelIngredientCategoryListReq& req) const;
+    Future<ApiOutcome<BaseApiModelEx<ExpiryLabelTemplateResp>>> labelPrintTplInfoGet(const ExpiryLabelTemplateReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> goodsExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;
     Future<ApiOutcome<BaseApiModelEx<ExpiryLabelPrintResp>>> ingredientExpiryLabelPrint(const ExpiryLabelPrintReq& req) const;
 };

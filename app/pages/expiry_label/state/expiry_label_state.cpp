@@ -116,12 +116,12 @@ void ExpiryLabelRp::init() {
         if (--*pending == 0) refresh();
     };
     const qint64 store = storeId_();
-    api_.storeGoodsCategoryListAllGet(store).then(this, [this, done](const auto& r) {
+    api_.storeGoodsCategoryListAllGet({.storeId = store}).then(this, [this, done](const auto& r) {
         if (const auto* a = r.taken(); a && a->data)
             update([&](ExpiryLabelState& s) { s.goodsCategories = categoriesOf(*a->data); });
         done();
     });
-    api_.ingredientCategoryListGet(store).then(this, [this, done](const auto& r) {
+    api_.ingredientCategoryListGet({.storeId = store}).then(this, [this, done](const auto& r) {
         if (const auto* a = r.taken(); a && a->data)
             update([&](ExpiryLabelState& s) { s.ingredientCategories = categoriesOf(*a->data); });
         done();
@@ -310,7 +310,7 @@ Future<bool> ExpiryLabelPrintRp::fetchTemplate() {
         s.templateErrorMessage.clear();
     });
     Promise<bool> done;
-    api_.labelPrintTplInfoGet(state().paperType).then(this, [this, generation, done](const auto& r) {
+    api_.labelPrintTplInfoGet({.paperType = state().paperType}).then(this, [this, generation, done](const auto& r) {
         if (generation != generation_) return done.resolve(false);  // a newer fetch owns the state
         const auto* a = r.taken();
         const bool got = a && a->data;

@@ -266,10 +266,14 @@ TEST_F(ExpiryLabelPageTest, refresh_reloads_the_printers_once_after_a_burst_and_
     // The store's list as start-up reads it; a later answer may lose the LAN printer.
     bool withoutLan = false;
     engine->environment().printerListGet = [&withoutLan](const PrinterListReq& req) {
-        return KeloPrinterApi().printerListGet(req).map([&withoutLan](Result<BaseApiModelEx<BrandPrinterListResp>> r) {
-            if (withoutLan && r && r->data) r->data->list.removeIf([](const BrandPrinterList& p) { return p.id == 9005; });
-            return r;
-        });
+        return KeloPrinterApi().printerListGet(req).map(
+            [&withoutLan](const ApiOutcome<BaseApiModelEx<BrandPrinterListResp>>& r) {
+                return r.mapAnswer([&withoutLan](BaseApiModelEx<BrandPrinterListResp> a) {
+                    if (withoutLan && a.data)
+                        a.data->list.removeIf([](const BrandPrinterList& p) { return p.id == 9005; });
+                    return a;
+                });
+            });
     };
     const QString listPath = u"api/brand/v1/printer/store/brandPrinterList"_s;
     open();
@@ -595,15 +599,17 @@ TEST_F(ExpiryLabelPageTest, screenshots_of_the_page_and_the_printer_selector) {
         const QFontMetrics metrics(label->font());
         for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), test->width()) << line.toStdString();
         EXPECT_LE(2 * metrics.height(), test->height());
-        // Every column shows whole in the table's width, the shelf life last:
-        // none waits beyond its edge.
+        // The columns at their own widths in the language shown (the
+        // table scrolls sideways to the last one where they are wider).
         const QList<KeloTableColumn>& columns = page_->table()->spec().columns;
-        ASSERT_FALSE(columns.isEmpty());
-        EXPECT_EQ(columns.last().key, u"shelfLife"_s);
-        qreal sum = 0;
-        for (const KeloTableColumn& c : columns) sum += c.width;
-        EXPECT_LE(sum, page_->table()->width());
-        EXPECT_GE(sum, page_->table()->width() - 1);
+        QList<std::pair<QString, qreal>> widths;
+        for (const KeloTableColumn& c : columns) widths.append({c.key, c.width});
+        const bool zh = LocaleSettings::instance().currentLocale() == AppLocale::zh;
+        EXPECT_EQ(widths, (QList<std::pair<QString, qreal>>{{KeloTableColumn::selectKey, 52},
+                                                           {u"name"_s, 200},
+                                                           {u"goodsType"_s, zh ? 120 : 132},
+                                                           {u"saveType"_s, zh ? 150 : 132},
+                                                           {u"shelfLife"_s, zh ? 120 : 128}}));
     });
     // A further page on its way: the rows with the small spinner row under them.
     inBothLanguages(u"expiry_label_loading_more"_s, [&] {

@@ -34,7 +34,7 @@ constexpr int kCellInset = 12;
 
 // The actions column, at the right edge over the columns scrolled under it,
 // is 110 wide; it grows only when a button's wording in this language needs
-// more ("Repayment Details"), so the Chinese columns before it stay in view.
+// more, so the columns before it stay in view.
 int actionButtonWidth() {
     const auto& tr = t().onAccount.personDetails;
     const QFont font = KeloTheme::font(14);

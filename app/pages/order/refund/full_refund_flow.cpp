@@ -66,24 +66,35 @@ int FullRefundFlow::quantityOf(qint64 orderGoodsId) const {
     return int(params_[u"refundData"].at(*it)[u"refundTotal"].toInt());
 }
 
-void FullRefundFlow::start() {
+void FullRefundFlow::start() { readInfo(); }
+
+void FullRefundFlow::readInfo() {
     api_.orderCanRefundInfoGet(orderId_).then(this, [this](const ApiOutcome<BaseApiModelEx<OrderCanRefundInfoModel>>& outcome) {
         const auto* r = outcome.taken();
-        // A refusal leaves the page empty: the client has shown the message.
+        // A refusal leaves the page as it is (empty at the start): the client
+        // has shown the message.
         if (!r || !r->data) return;
+        // Read again as it was (the refusal had another cause): the page
+        // stays as entered.
+        if (loaded_ && r->data->toJson() == info_.toJson()) return;
+        // Read again changed, a line keeps what was chosen of it, cut to what is left.
+        QHash<qint64, int> chosen;
+        for (auto it = lineIndex_.cbegin(); it != lineIndex_.cend(); ++it) chosen.insert(it.key(), quantityOf(it.key()));
         info_ = *r->data;
         Json lines = Json::array();
         orderedTotal_ = 0;
         lineIndex_.clear();
         for (const CanRefundGoods& g : info_.refundGoods) {
             lineIndex_.insert(g.id, int(lines.size()));
-            lines.append(Json::object({{k("orderGoodsId"), Json(g.id)}, {k("refundTotal"), Json(0)},
-                                       {k("weightValue"), Json(0.0)}}));
+            const int n = std::clamp(chosen.value(g.id, 0), 0, refundableUnits(g));
+            lines.append(Json::object({{k("orderGoodsId"), Json(g.id)}, {k("refundTotal"), Json(n)},
+                                       {k("weightValue"), n != 0 ? Json(g.weightValue) : Json(0.0)}}));
             orderedTotal_ += int(g.total);
         }
         set(k("refundData"), std::move(lines));
         loaded_ = true;
-        emit changed();
+        ++infoReads_;
+        // The page is drawn with what is refundable when its split ends.
         recalculate();
     });
 }
@@ -252,6 +263,11 @@ Future<RefundOutcome> FullRefundFlow::submit(const std::optional<RefundAuthorisa
         .then(this, [this, done](const RefundOutcome& outcome) {
             submitting_ = false;
             if (outcome.fate == RefundFate::unknown) mayHaveRefunded_ = true;
+            // Known not made: what is refundable may have changed meanwhile
+            // (a line refunded at another terminal), so it is read again
+            // before the cashier chooses again. A result not known keeps the
+            // page as entered: the next Confirm reads the records first.
+            if (outcome.fate == RefundFate::notTaken && outcome.sent) readInfo();
             emit changed();
             done.resolve(outcome);
         });

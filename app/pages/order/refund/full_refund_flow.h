@@ -57,6 +57,8 @@ public:
     const OrderCanRefundInfoModel& info() const { return info_; }
     const OrderRefundDataCalcModel& calc() const { return calc_; }
     bool loaded() const { return loaded_; }
+    // How many answers of what is refundable were taken in (the page builds its rows anew for each).
+    int infoReads() const { return infoReads_; }
     int orderedTotal() const { return orderedTotal_; }
     int selectedTotal() const { return selectedTotal_; }
     int refundedTotal() const { return refundedTotal_; }
@@ -81,7 +83,10 @@ public:
     // 3 → 1, 1 → 2, anything else → 1.
     static int defaultRefundType(qint64 rule);
 
-    // get-can-refund, then the first calc; nothing follows a refusal.
+    // get-can-refund, then the first calc; nothing follows a refusal. A
+    // submission not taken reads it again: held as before, nothing changes;
+    // changed, the same way as at the start, each line keeping what was
+    // chosen of it, cut to what is left.
     void start();
     // The quantity of a line, cut into 0..its refundable units, then a calc:
     // every report sends one, also one that repeats the quantity (a stepper
@@ -109,11 +114,12 @@ public:
     bool mayHaveRefunded() const { return mayHaveRefunded_; }
 
 signals:
-    // After the info arrived, after every calc answer taken or refused, and
-    // as a submission starts and ends.
+    // After every calc answer taken or refused (the first one brings the
+    // info to the page), and as a submission starts and ends.
     void changed();
 
 private:
+    void readInfo();
     void recalculate();
     void onCalc(qint64 seq, const ApiOutcome<OrderRefundDataCalcInterface>& answer);
     void resetTenders(bool deposit);
@@ -134,6 +140,7 @@ private:
     QHash<qint64, double> lineRefunds_;
     QHash<qint64, int> lineIndex_;  // orderGoodsId → entry of "refundData" (the last of a repeated id)
     bool loaded_ = false;
+    int infoReads_ = 0;
     int orderedTotal_ = 0;
     int selectedTotal_ = 0;
     int refundedTotal_ = 0;

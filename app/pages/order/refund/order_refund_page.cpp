@@ -352,7 +352,7 @@ void OrderRefundPage::buildRows() {
     rows_->setRows(std::move(rows));
     const int shown = std::min<int>(int(flow_->info().refundGoods.size()), kVisibleRows);
     table_->setFixedHeight(kHeaderHeight + std::max(shown, 1) * kRowHeight);
-    rowsBuilt_ = true;
+    rowsBuiltFor_ = flow_->infoReads();
 }
 
 void OrderRefundPage::refreshRows() {
@@ -383,13 +383,17 @@ void OrderRefundPage::refreshRows() {
 void OrderRefundPage::rebuild() {
     const FullRefundFlow& f = *flow_;
     orderNo_->setText(t().order.fullRefund.orderNo + f.info().orderNo);
-    if (f.loaded() && !rowsBuilt_) {
+    if (f.loaded() && rowsBuiltFor_ == 0) {
         buildRows();
         reason_->setPresetReasons(f.info().refundRemark);
         // A refund of the order left without a known result: the cashier
         // sees it before choosing again.
         tellOpenRefunds(this, f.openRefunds());
-    } else if (rowsBuilt_) {
+    } else if (f.loaded() && rowsBuiltFor_ != f.infoReads()) {
+        // What is refundable was read again: a line refunded elsewhere shows
+        // fully refunded, a stepper its new bound.
+        buildRows();
+    } else if (rowsBuiltFor_ != 0) {
         refreshRows();
     }
     reason_->setHintText(f.info().refundRemarkDefault);

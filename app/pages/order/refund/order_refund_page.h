@@ -10,7 +10,11 @@
 // could not be read is told to the cashier, kept for the order and asked
 // again at the next Confirm, also on this page opened again. Left after
 // such a refund, the page closes with true too: the detail reads the order
-// again rather than show what it held before.
+// again rather than show what it held before. A submission not taken reads
+// what is refundable again; when the store holds it otherwise (a line
+// refunded at another terminal meanwhile) the line shows fully refunded and
+// what was chosen of a line is cut to what is left of it, else the page
+// stays as entered.
 //
 //   openFullRefundPage(this, {.orderId = o.id, .orderType = o.orderType, .shownOrderType = o.orderType,
 //                              .goodsBooking = o.isGoodsBooking == 1})
@@ -105,7 +109,7 @@ private:
 
     OrderRefundArgs args_;
     FullRefundFlow* flow_;
-    bool rowsBuilt_ = false;
+    int rowsBuiltFor_ = 0;  // the read of what is refundable the rows show (0: none yet)
     bool confirmWaiting_ = false;  // Confirm waits for the split of amounts it reported
     KeloScaffold* scaffold_;
     QScrollArea* scroll_;

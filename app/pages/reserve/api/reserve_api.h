@@ -1,21 +1,24 @@
 #pragma once
 // The reservation endpoints: the booking list and its day tabs, one booking
 // with its pre-ordered goods, the store's booking settings, create or edit,
-// finish, cancel, refund, and the bookings of listed desks. No state.
+// finish, cancel, refund, and the bookings of listed desks. No state. Each
+// call answers taken, refused (toasted by the client) or unknown; a change's
+// lost answer is the caller's to settle as its declaration says.
 //
 //   ReserveApi().reserveDeskOrderListDetail(id).then(this, [](const auto& r) { ... });
 #include "pages/reserve/api/reserve_models.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
-#include "utils/result.h"
 
 namespace kelo {
 
 class ReserveApi {
 public:
     template <typename T>
-    using Reply = Future<Result<BaseApiModelEx<T>>>;
+    using Reply = Future<ApiOutcome<BaseApiModelEx<T>>>;
+    using Command = Future<ApiOutcome<BaseApiModel>>;
 
     Reply<ReserveDeskOrderListResp> reserveDeskOrderListGet(const ReserveDeskOrderListReq& req) const;
     Reply<ReserveDeskOrderListDateResp> reserveDeskOrderListDate() const;
@@ -26,9 +29,9 @@ public:
     // The slot is folded into reserveTime with ":00"; time and timeSpan stay here.
     Reply<ReserveDeskOrderCreateResp> reserveDeskOrderCreate(const ReserveDeskOrderCreateReq& req) const;
     // finishType 0: arrived; 1: seated at the booked desk.
-    Future<Result<BaseApiModel>> reserveDeskOrderFinish(qint64 orderId, qint64 finishType) const;
-    Future<Result<BaseApiModel>> reserveDeskOrderCancel(qint64 orderId) const;
-    Future<Result<BaseApiModel>> reserveDeskOrderRefund(qint64 orderId) const;
+    Command reserveDeskOrderFinish(qint64 orderId, qint64 finishType) const;
+    Command reserveDeskOrderCancel(qint64 orderId) const;
+    Command reserveDeskOrderRefund(qint64 orderId) const;
     // `reserveTime`: "yyyy-MM-dd HH:mm" (no seconds), or "" for no slot.
     Reply<ReserveDeskStoreDeskListResp> reserveDeskStoreDeskListGet(const QList<qint64>& deskIds,
                                                                    const QString& reserveTime) const;

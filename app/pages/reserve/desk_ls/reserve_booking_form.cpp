@@ -9,6 +9,7 @@
 #include "pages/reserve/state/reserve_form_state.h"
 #include "pages/reserve/state/reserve_list_state.h"
 #include "pages/reserve/widgets/pre_form_item.h"
+#include "provider/app_wide/app_state_providers.h"
 #include "router/navigator.h"
 #include "utils/clock.h"
 #include "utils/format/currency_format.h"
@@ -953,6 +954,24 @@ void ReserveDeskAdd::confirm() {
 }
 
 void ReserveDeskAdd::save(bool withDeposit) {
+    if (!ProviderScope::of(this) || !form_) return;
+    ReserveDeskOrderCreateReq r = form_->state();
+    // A booking made here and left unpaid is this form's booking still: it is
+    // saved again with what the form shows now (deposit, table, slot,
+    // contact) before it is paid, and never made a second time beside it.
+    if (unpaidBooking_ > 0) r.orderId = unpaidBooking_;
+    QPointer<ReserveDeskAdd> self(this);
+    if (lostCreate_ && r.orderId == 0) {
+        // The last new booking's answer was lost: its day is read first.
+        settleLostCreate([self, withDeposit] {
+            if (self) self->send(withDeposit);
+        });
+        return;
+    }
+    send(withDeposit);
+}
+
+void ReserveDeskAdd::send(bool withDeposit) {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
     QPointer<ReserveDeskAdd> self(this);
@@ -970,17 +989,32 @@ void ReserveDeskAdd::save(bool withDeposit) {
     saving_ = true;
     ReserveDeskOrderCreateReq r = form_->state();
     const qint64 edited = r.orderId;
-    // A booking made here and left unpaid is this form's booking still: it is
-    // saved again with what the form shows now (deposit, table, slot,
-    // contact) before it is paid, and never made a second time beside it.
     if (unpaidBooking_ > 0) r.orderId = unpaidBooking_;
     auto* listReq = scope->read(reserveDeskListReqRpProvider);
     QPointer<ReserveDeskListReqRp> list(listReq);
-    ReserveApi().reserveDeskOrderCreate(r).then(this, [self, withDeposit, pay, list, edited](const auto& answer) {
+    ReserveApi().reserveDeskOrderCreate(r).then(this, [self, withDeposit, pay, list, edited, r](const auto& answer) {
         if (!self) return;
         self->saving_ = false;
         if (list) list->reset();
-        const qint64 id = answer && answer->code == 0 && answer->data ? answer->data->orderId : 0;
+        if (const Unknown* lost = answer.unknown()) {
+            if (r.orderId > 0) {
+                // An edit sets the booking's fields: it is read again and
+                // shown; saving again sets the same.
+                if (ProviderScope* sc = ProviderScope::of(self))
+                    (void)sc->read(reserveDeskDetailRpProvider)->fetch(r.orderId, true);
+                KeloNavigator::showToast(self, t().reserve.feedback.saveUnknown);
+                return;
+            }
+            // A second create would book the guest twice.
+            self->lostCreate_ = r;
+            const QString told = lost->told;
+            self->settleLostCreate([self, told] {
+                if (self) KeloNavigator::showToast(self, told);
+            });
+            return;
+        }
+        const auto* taken = answer.taken();
+        const qint64 id = taken && taken->data ? taken->data->orderId : 0;
         if (id < 1) return;
         if (withDeposit) {
             self->unpaidBooking_ = id;
@@ -992,6 +1026,46 @@ void ReserveDeskAdd::save(bool withDeposit) {
                 (void)sc->read(reserveDeskDetailRpProvider)->fetch(edited, true);
         KeloNavigator::showToast(self, t().reserve.add.bookSuccess);
         KeloNavigator::pop(self, 1);
+    });
+}
+
+void ReserveDeskAdd::settleLostCreate(std::function<void()> send) {
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope || !lostCreate_) return send();
+    const ReserveDeskOrderCreateReq sent = *lostCreate_;
+    const QDate day = QDate::fromString(sent.reserveTime, u"yyyy-MM-dd"_s);
+    ReserveDeskOrderListReq query = ReserveDeskListReqRp::initialQuery(scope->read(storeIdProvider)->state(), day);
+    query.endTime = sent.reserveTime + u" 23:59:59"_s;
+    query.pageSize = 100;
+    query.mobile = sent.mobile;
+    saving_ = true;
+    QPointer<ReserveDeskAdd> self(this);
+    ReserveApi().reserveDeskOrderListGet(query).then(this, [self, sent, send](const auto& r) {
+        if (!self) return;
+        self->saving_ = false;
+        const auto* read = r.taken();
+        if (!read) {
+            showDeskOutcomeUnknown(u"reserve.feedback.outcomeUnknownTitle"_s, u"reserve.feedback.createUnknown"_s);
+            return;
+        }
+        // A booking of this phone number at this time, for this many, at
+        // this table: maybe this one, maybe another terminal's.
+        const QString at = sent.reserveTime + u' ' + sent.time.value_or(QString());
+        const QList<ReserveDeskOrderListItem> rows = read->data ? read->data->list.value_or(QList<ReserveDeskOrderListItem>{})
+                                                                : QList<ReserveDeskOrderListItem>{};
+        for (const ReserveDeskOrderListItem& b : rows) {
+            if (b.status == reserve_status::cancelled || b.mobile != sent.mobile || b.seats != sent.seats) continue;
+            if (b.reserveTime.left(16) != at.left(16) || !b.contact.startsWith(sent.contact)) continue;
+            if (sent.deskId > 0 && b.deskName != sent.deskName.value_or(QString())) continue;
+            showDeskOutcomeUnknown(u"reserve.feedback.outcomeUnknownTitle"_s, u"reserve.feedback.createUnknownFound"_s,
+                                   {{u"time"_s, reserveDeskTimeText(b.reserveTime)},
+                                    {u"contact"_s, b.contact},
+                                    {u"seats"_s, QString::number(b.seats)}});
+            return;
+        }
+        // None: it was never made.
+        self->lostCreate_.reset();
+        send();
     });
 }
 

@@ -12,7 +12,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 class QGridLayout;
 class QScrollArea;
@@ -50,6 +52,12 @@ private:
     void buildChooserFrame(bool table);
     void reloadDesks();
     void save(bool withDeposit);
+    void send(bool withDeposit);
+    // A new booking whose create went unanswered: the day's bookings of its
+    // phone number are read. One like it there (any terminal's) is told and
+    // nothing is sent; none, `send` runs; unread, told, and the next Confirm
+    // reads first.
+    void settleLostCreate(std::function<void()> send);
     bool isTableBooking() const;
 
     QString type_;
@@ -72,6 +80,7 @@ private:
     KeloButton* confirm_ = nullptr;
     KeloKeyedChildren* rows_ = nullptr;  // the form's rows, kept across changes
     qint64 unpaidBooking_ = 0;  // a booking created here whose deposit is not paid yet
+    std::optional<ReserveDeskOrderCreateReq> lostCreate_;  // a new booking sent, its answer lost
     bool saving_ = false;
 };
 

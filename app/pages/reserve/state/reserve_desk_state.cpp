@@ -18,11 +18,12 @@ Future<bool> ReserveDeskListResp::fetch(std::optional<QList<qint64>> ids) {
     const QString time = form_ ? form_->deskBookingTime() : QString();
     Promise<bool> done;
     ReserveApi().reserveDeskStoreDeskListGet(deskIds, time).then(this, [this, done](const auto& r) {
-        if (!r || r->code != 0) return done.resolve(false);
+        const auto* a = r.taken();
+        if (!a) return done.resolve(false);
         QList<DeskBooking> list;
-        if (r->data) {
-            list.reserve(r->data->list.size());
-            for (const ReserveDeskStoreDeskListItem& b : r->data->list)
+        if (a->data) {
+            list.reserve(a->data->list.size());
+            for (const ReserveDeskStoreDeskListItem& b : a->data->list)
                 list << std::make_shared<ReserveDeskStoreDeskListItem>(b);
         }
         setBookings(std::move(list));
@@ -39,15 +40,17 @@ DeskBooking ReserveDeskListResp::bookingOf(qint64 deskId) const {
     return std::make_shared<ReserveDeskStoreDeskListItem>();
 }
 
-Future<bool> reserveDepositRefund(qint64 depositOrderId, qint64 bookingId, qint64 needPrint) {
-    auto ok = [](const Result<BaseApiModel>& r) { return r && r->code == 0; };
-    if (depositOrderId < 1) return ReserveApi().reserveDeskOrderRefund(bookingId).map(ok);
-    return DepositApi()
-        .refund(DepositRefundReq{.orderId = depositOrderId, .needPrint = needPrint})
-        .map([](const ApiOutcome<BaseApiModel>& r) {
-            if (const Unknown* lost = r.unknown())
-                if (Navigator* nav = Global::navigator()) nav->showToast(lost->told);
-            return r.taken() != nullptr;
+Future<ApiOutcome<BaseApiModel>> reserveDepositRefund(qint64 depositOrderId, qint64 bookingId, qint64 needPrint) {
+    if (depositOrderId < 1) return ReserveApi().reserveDeskOrderRefund(bookingId);
+    return DepositApi().refund(DepositRefundReq{.orderId = depositOrderId, .needPrint = needPrint});
+}
+
+Future<std::optional<ReserveDeskOrderDetailRp>> reserveBookingAtStore(qint64 id) {
+    return ReserveApi().reserveDeskOrderListDetail(id).map(
+        [](const ApiOutcome<BaseApiModelEx<ReserveDeskOrderDetailRp>>& r) -> std::optional<ReserveDeskOrderDetailRp> {
+            const auto* a = r.taken();
+            if (!a || !a->data) return std::nullopt;
+            return *a->data;
         });
 }
 

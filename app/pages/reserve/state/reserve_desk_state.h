@@ -8,6 +8,8 @@
 //   DeskBooking b = bookings->bookingOf(deskId);   // the empty booking (id 0) when none
 #include "pages/reserve/api/reserve_models.h"
 #include "provider/notifier.h"
+#include "request/api_outcome.h"
+#include "request/models/base_api_model.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
 
@@ -74,7 +76,10 @@ inline const Provider<IsReserveDeskOpenData> isReserveDeskOpenDataProvider{
     ProviderLife::process};
 
 // A booking's deposit refund: with a deposit order id below 1 the booking's
-// own refund, else the deposit bill's refund with needPrint. True on code 0.
-Future<bool> reserveDepositRefund(qint64 depositOrderId, qint64 bookingId, qint64 needPrint);
+// own refund, else the deposit bill's refund with needPrint.
+Future<ApiOutcome<BaseApiModel>> reserveDepositRefund(qint64 depositOrderId, qint64 bookingId, qint64 needPrint);
+// The booking as the store holds it now, read by its id; nothing when the
+// read fails.
+Future<std::optional<ReserveDeskOrderDetailRp>> reserveBookingAtStore(qint64 id);
 
 }  // namespace kelo

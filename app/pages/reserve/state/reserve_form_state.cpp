@@ -34,7 +34,7 @@ Future<bool> ReserveDeskConfirmReqRp::fetch() {
     ReserveApi().reserveDeskOrderConfirm(body).then(this, [this, done, timed, areaAtStart](const auto& r) {
         loading_ = false;
         ReserveDeskOrderConfirmRp s = state();
-        if (r && r->data) s = *r->data;
+        if (const auto* a = r.taken(); a && a->data) s = *a->data;
         if (!s.areaList.isEmpty()) {
             seatOptionMin = s.areaList.first().minSeats;
             seatOptionMax = s.areaList.first().maxSeats;
@@ -70,7 +70,7 @@ Future<bool> ReserveDeskConfirmReqRp::fetch() {
         } else {
             setState(s);
         }
-        const bool ok = r && r->code == 0;
+        const bool ok = r.taken() != nullptr;
         if (std::exchange(again_, false)) {
             fetch().then(this, [done](bool) {});
             done.resolve(ok);

@@ -3,10 +3,12 @@
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
+#include "pages/desk/texts/desk_i18n.h"
 #include "pages/reserve/state/reserve_desk_state.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "router/navigator.h"
 #include "utils/clock.h"
+#include "utils/format/currency_format.h"
 #include "utils/format/date_format.h"
 
 #include <QDateTime>
@@ -96,12 +98,13 @@ Future<bool> ReserveDeskListRp::load() {
     Promise<bool> done;
     ReserveApi().reserveDeskOrderListGet(query).then(this, [this, done, query, generation](const auto& r) {
         if (generation != generation_) return done.resolve(false);
-        const bool ok = r && r->code == 0;
+        const auto* a = r.taken();
+        const bool ok = a != nullptr;
         QList<ReserveDeskOrderListItem> rows;
         qint64 count = 0;
-        if (ok && r->data) {
-            rows = r->data->list.value_or(QList<ReserveDeskOrderListItem>{});
-            count = r->data->count;
+        if (a && a->data) {
+            rows = a->data->list.value_or(QList<ReserveDeskOrderListItem>{});
+            count = a->data->count;
         }
         total = count;
         // Known before the rows are published: the list's footer reads it
@@ -154,8 +157,9 @@ void ReserveDeskListRp::scrolled(int offset, int maxOffset) {
 Future<bool> ReserveDeskDateResp::fetch() {
     Promise<bool> done;
     ReserveApi().reserveDeskOrderListDate().then(this, [this, done](const auto& r) {
-        if (!r || r->code != 0) return done.resolve(false);
-        setState(r->data ? r->data->date : QList<ReserveDeskOrderListDate>{});
+        const auto* a = r.taken();
+        if (!a) return done.resolve(false);
+        setState(a->data ? a->data->date : QList<ReserveDeskOrderListDate>{});
         if (!state().isEmpty() && req_) {
             const ReserveDeskOrderListDate& first = state().first();
             req_->set(u"startTime"_s, first.startTime, true);
@@ -203,9 +207,10 @@ Future<bool> ReserveDeskDetailRp::fetch(qint64 id, bool updateLs) {
     orderId = id;
     Promise<bool> done;
     ReserveApi().reserveDeskOrderListDetail(id).then(this, [this, done, updateLs](const auto& r) {
-        const bool ok = r && r->code == 0 && r->data;
+        const auto* a = r.taken();
+        const bool ok = a && a->data;
         if (ok) {
-            detail = *r->data;
+            detail = *a->data;
             QString text = detail->remark;
             if (!detail->defaultRemark.isEmpty()) text += u' ' + detail->defaultRemark.join(u' ');
             remarkText = text;
@@ -230,8 +235,9 @@ Future<QList<ReserveDeskOrderListDateRespNewItem>> ReserveDeskDetailRp::fetchGoo
     const QString cartId = detail ? detail->preOrderCartId : QString();
     Promise<Goods> done;
     ReserveApi().reserveDeskStoreDeskOrderGoodsGetNew(id).then(this, [this, done, cartId, isSetCartData, id](const auto& r) {
-        if (id != orderId || !r || r->code != 0) return done.resolve(goodsList);
-        goodsList = r->data ? r->data->goods.value_or(Goods{}) : Goods{};
+        const auto* a = r.taken();
+        if (id != orderId || !a) return done.resolve(goodsList);
+        goodsList = a->data ? a->data->goods.value_or(Goods{}) : Goods{};
         bump();
         CheckStandNotifier* sale = sale_.sale;
         if (goodsList.isEmpty() || !isSetCartData || !sale) return done.resolve(goodsList);
@@ -266,11 +272,22 @@ Future<std::optional<bool>> ReserveDeskDetailRp::deskOrderFinish(qint64 id, qint
     if (operating_) return Future<std::optional<bool>>::ready(std::nullopt);
     operating_ = true;
     Promise<std::optional<bool>> done;
-    ReserveApi().reserveDeskOrderFinish(id, finishType).then(this, [this, done, isFetch](const Result<BaseApiModel>& r) {
-        const qint64 code = r ? r->code : -1;
+    auto finished = [this, done, isFetch](qint64 code) {
         if (isFetch) (void)orderOperated(code);
         else operating_ = false;
         done.resolve(code == 0);
+    };
+    ReserveApi().reserveDeskOrderFinish(id, finishType).then(this, [this, id, finished](const ApiOutcome<BaseApiModel>& r) {
+        const Unknown* lost = r.unknown();
+        if (!lost) return finished(r.taken() ? 0 : r.refusal()->code);
+        // Arrived only sets the booking's state: the booking read again says
+        // whether it is; a booking still waiting was never reached.
+        reserveBookingAtStore(id).then(this, [this, finished, told = lost->told](const std::optional<ReserveDeskOrderDetailRp>& b) {
+            if (b && b->status == reserve_status::arrived) return finished(0);
+            if (b) toastOf(told);
+            else tellBooking(u"reserve.feedback.finishUnknown"_s);
+            finished(-1);
+        });
     });
     return done.future();
 }
@@ -279,12 +296,66 @@ Future<std::optional<bool>> ReserveDeskDetailRp::deskOrderCancel(qint64 id) {
     if (operating_) return Future<std::optional<bool>>::ready(std::nullopt);
     operating_ = true;
     Promise<std::optional<bool>> done;
-    ReserveApi().reserveDeskOrderCancel(id).then(this, [this, done](const Result<BaseApiModel>& r) {
-        const qint64 code = r ? r->code : -1;
-        (void)orderOperated(code);
-        done.resolve(code == 0);
+    auto send = [this, id, done] {
+        ReserveApi().reserveDeskOrderCancel(id).then(this, [this, id, done](const ApiOutcome<BaseApiModel>& r) {
+            if (const Unknown* lost = r.unknown()) return cancelSettled(id, lost->told, done);
+            const qint64 code = r.taken() ? 0 : r.refusal()->code;
+            (void)orderOperated(code);
+            done.resolve(code == 0);
+        });
+    };
+    if (cancelUnknown_ != id) {
+        send();
+        return done.future();
+    }
+    // The last cancel of this booking went unanswered and unread: it is read
+    // before anything goes again. Not cancelled, it never reached the store:
+    // it goes (a booking seated meanwhile is refused, and the cashier reads why).
+    reserveBookingAtStore(id).then(this, [this, id, done, send](const std::optional<ReserveDeskOrderDetailRp>& b) {
+        if (b && b->status != reserve_status::cancelled) {
+            cancelUnknown_ = 0;
+            return send();
+        }
+        cancelTold(id, b, done);
     });
     return done.future();
+}
+
+void ReserveDeskDetailRp::cancelSettled(qint64 id, const QString& told, Promise<std::optional<bool>> done) {
+    // A cancel gives a paid deposit back, and any terminal may cancel the
+    // booking: one found cancelled is not this cancel's proof.
+    reserveBookingAtStore(id).then(this, [this, id, told, done](const std::optional<ReserveDeskOrderDetailRp>& b) {
+        if (b && b->status != reserve_status::cancelled) {
+            // Still open: the cancel never reached the store.
+            toastOf(told);
+            (void)orderOperated(-1);
+            return done.resolve(false);
+        }
+        cancelTold(id, b, done);
+    });
+}
+
+void ReserveDeskDetailRp::cancelTold(qint64 id, const std::optional<ReserveDeskOrderDetailRp>& b,
+                                     Promise<std::optional<bool>> done) {
+    operating_ = false;
+    if (!b) {
+        cancelUnknown_ = id;
+        tellBooking(u"reserve.feedback.cancelUnknown"_s);
+        return done.resolve(std::nullopt);
+    }
+    cancelUnknown_ = 0;
+    tellBooking(u"reserve.feedback.cancelUnknownCancelled"_s);
+    // The booking shown as the store holds it.
+    if (id == orderId) (void)fetch(id, true);
+    done.resolve(std::nullopt);
+}
+
+void ReserveDeskDetailRp::toastOf(const QString& text) const {
+    if (Navigator* nav = Global::navigator(); nav && !text.isEmpty()) nav->showToast(text);
+}
+
+void ReserveDeskDetailRp::tellBooking(const QString& contentKey, QVariantMap args) const {
+    showDeskOutcomeUnknown(u"reserve.feedback.outcomeUnknownTitle"_s, contentKey, std::move(args));
 }
 
 Future<bool> ReserveDeskDetailRp::orderOperated(qint64 code) {
@@ -320,10 +391,25 @@ Future<bool> ReserveDeskDetailRp::deskOrderRefund(qint64 depositOrderId, qint64 
     refundWaiters_ << done;
     if (refunding_) return done.future();
     refunding_ = true;
-    reserveDepositRefund(depositOrderId, bookingId, needPrint).then(this, [this](bool ok) {
+    auto answered = [this](bool done) {
         refunding_ = false;
         const QList<Promise<bool>> waiters = std::exchange(refundWaiters_, {});
-        for (const Promise<bool>& w : waiters) w.resolve(ok);
+        for (const Promise<bool>& w : waiters) w.resolve(done);
+    };
+    reserveDepositRefund(depositOrderId, bookingId, needPrint).then(this, [this, bookingId, answered](const ApiOutcome<BaseApiModel>& r) {
+        if (!r.unknown()) return answered(r.taken() != nullptr);
+        // Money may have gone back. The booking read again shows whether its
+        // deposit is still held; given back, it may have been another
+        // terminal's refund, so the cashier is told, not assured.
+        reserveBookingAtStore(bookingId).then(this, [this, answered](const std::optional<ReserveDeskOrderDetailRp>& b) {
+            if (b && !b->isRefund) return answered(false);
+            if (b)
+                tellBooking(u"reserve.feedback.refundUnknownGiven"_s,
+                            {{u"amount"_s, CurrencyFormat::formatByRef(nullptr, b->refundPrice)}});
+            else
+                tellBooking(u"reserve.feedback.refundUnknown"_s);
+            answered(true);
+        });
     });
     return done.future();
 }

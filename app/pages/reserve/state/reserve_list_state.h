@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -121,21 +122,35 @@ public:
     // With isSetCartData and goods, the goods come into the cashier's cart as a pre-order.
     Future<QList<ReserveDeskOrderListDateRespNewItem>> fetchGoodsData(bool isSetCartData = false);
     void clear();
-    // Nothing (no value) when another operation runs.
+    // Nothing (no value) when another operation runs. A finish whose answer
+    // was lost is settled by the booking read again: arrived is done.
     Future<std::optional<bool>> deskOrderFinish(qint64 id, qint64 finishType = 0, bool isFetch = true);
+    // A cancel whose answer was lost is told unknown with the booking as the
+    // store then holds it (no value); one left unread is read before the
+    // next cancel of that booking sends.
     Future<std::optional<bool>> deskOrderCancel(qint64 id);
     // One refund at a time: a second call while one runs sends nothing and
-    // gets the running refund's result.
+    // gets the running refund's result. False when the refund was not made:
+    // refused, or lost and the booking read again still holding its
+    // deposit; a lost one found given back or left unread is told unknown
+    // here and is not called failed.
     Future<bool> deskOrderRefund(qint64 depositOrderId, qint64 bookingId, qint64 needPrint);
 
 private:
     Future<bool> orderOperated(qint64 code);
+    void cancelSettled(qint64 id, const QString& told, Promise<std::optional<bool>> done);
+    void cancelTold(qint64 id, const std::optional<ReserveDeskOrderDetailRp>& b, Promise<std::optional<bool>> done);
+    void toastOf(const QString& text) const;
+    // An alert that the outcome of an operation is unknown, saying what the
+    // store shows (the text of `contentKey`).
+    void tellBooking(const QString& contentKey, QVariantMap args = {}) const;
     void bump() { setState(state() + 1); }
     Sale sale_;
     bool loading_ = false;
     bool operating_ = false;
     bool refunding_ = false;
     qint64 pendingShow_ = 0;
+    qint64 cancelUnknown_ = 0;  // a booking whose cancel went unanswered and unread
     QList<Promise<bool>> refundWaiters_;
 };
 

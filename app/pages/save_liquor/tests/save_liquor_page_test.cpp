@@ -929,13 +929,16 @@ TEST_F(SaveLiquorPageTest, screenshots_of_every_page_and_dialog) {
         add->scope()->read(saveLiquorCustomerInfoRpProvider)->memberSearch(u"13800000001"_s);
         add->handleGoodsListGet({u"8001_8101"_s, u"8003_0"_s});
         test::waitFor([&] { return add->scope()->read(saveLiquorOrderSaveReqProvider)->state().goodsData.size() == 2; });
-        // The goods table's columns, Delete last, show whole in its width.
+        // The goods table's columns at their own widths, wider in all than
+        // its 892: it scrolls sideways, Delete last.
         ASSERT_NE(add->goodsTable(), nullptr);
-        const QList<KeloTableColumn>& columns = add->goodsTable()->spec().columns;
-        EXPECT_EQ(columns.last().key, u"colOperate"_s);
-        qreal sum = 0;
-        for (const KeloTableColumn& c : columns) sum += c.width;
-        EXPECT_LE(sum, add->goodsTable()->width());
+        QList<std::pair<QString, qreal>> widths;
+        for (const KeloTableColumn& c : add->goodsTable()->spec().columns) widths.append({c.key, c.width});
+        EXPECT_EQ(widths, (QList<std::pair<QString, qreal>>{{u"goodsName"_s, 252}, {u"optionName"_s, 140}, {u"num"_s, 160},
+                                                           {u"expireDate"_s, 160}, {u"canSell"_s, 120}, {u"colOperate"_s, 120}}));
+        EXPECT_EQ(add->goodsTable()->width(), 892);
+        ASSERT_NE(add->goodsTable()->horizontalArea(), nullptr);
+        EXPECT_GT(add->goodsTable()->horizontalArea()->horizontalScrollBar()->maximum(), 0);
     });
     inBothLanguages(u"save_liquor_cabinet_selector"_s, [&] {
         open();

@@ -4,9 +4,9 @@
 
 namespace kelo {
 
-Future<Result<BaseApiModelEx<SecondScreenSettingGetModel>>> SecondScreenApi::secondScreenSettingGet(
+Future<ApiOutcome<BaseApiModelEx<SecondScreenSettingGetModel>>> SecondScreenApi::secondScreenSettingGet(
     const Json::Object& query) const {
-    return legacyApiCall<BaseApiModelEx<SecondScreenSettingGetModel>>(
+    return apiCall<BaseApiModelEx<SecondScreenSettingGetModel>>(
         QStringLiteral("api/brand/v1/setting/checkstandSecondScreenSettingGet"), KeloHttpMethod::get, {}, query);
 }
 

@@ -226,8 +226,9 @@ void CashNormalSettings::build() {
         refresh();
     });
     temporary->fetch();
-    BaseApi(scope()->read(sharedPreferencesProvider)).priceSmallGet().then(this, [this](const auto& r) {
-        if (!r || r->code != 0 || !r->data) return;
+    BaseApi(scope()->read(sharedPreferencesProvider)).priceSmallGet().then(this, [this](const auto& outcome) {
+        const auto* r = outcome.taken();
+        if (!r || !r->data) return;
         smallChange_ = r->data->open;
         refresh();
     });

@@ -168,9 +168,11 @@ PrinterConfigEditor::PrinterConfigEditor(qint64 printerId, const QString& printe
 }
 
 void PrinterConfigEditor::load() {
-    KeloPrinterApi().printerGoodsGet(printerId_, printerConfigStoreId(this))
-        .then(this, [this](const Result<BaseApiModelEx<BrandPrinterConfig>>& r) {
-            if (!r || r->code != 0 || !r->data) return;
+    KeloPrinterApi()
+        .printerGoodsGet(printerId_, printerConfigStoreId(this))
+        .then(this, [this](const ApiOutcome<BaseApiModelEx<BrandPrinterConfig>>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r || !r->data) return;
             config_ = *r->data;
             normalizePrinterConfig(config_, true);
             loaded_ = true;
@@ -437,10 +439,12 @@ void PrinterConfigEditor::handlePrinterGoodsAndDeskConfSet() {
     if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
     KeloPrinterApi()
         .printerGoodsSet(BrandPrinterConfigSet::of(config_, printerId_, printerConfigStoreId(this)))
-        .then(this, [this](const Result<BaseApiModel>& r) {
+        .then(this, [this](const ApiOutcome<BaseApiModel>& r) {
             saving_ = false;
             if (Navigator* nav = Global::navigator()) nav->hideLoading();
-            if (!r || r->code != 0) return;
+            // A lost answer: the routing set again does no harm; the editor keeps it.
+            if (r.unknown()) KeloNavigator::showToast(this, t().settings.printer.routingUnknown);
+            if (!r.taken()) return;
             KeloNavigator::showToast(this, t().settings.printer.config.validation.setSuccess);
             KeloNavigator::pop(this, 1);
         });
@@ -526,25 +530,28 @@ PrinterDeskSelector::PrinterDeskSelector(const QList<qint64>& ids, qint64 deskTy
         const DeskNoManageApi api;
         if (deskType_ == 1)
             api.deskFloorListGet(store).then(this, [take](const auto& r) {
-                if (!r || r->code != 0) return;
+                const auto* a = r.taken();
+                if (!a) return;
                 QList<QVariantMap> rows;
-                for (const AreaFloorListItem& f : r->data.value_or(DeskFloorList{}).list)
+                for (const AreaFloorListItem& f : a->data.value_or(DeskFloorList{}).list)
                     rows << QVariantMap{{u"id"_s, f.id}, {u"name"_s, printerSelectorFloor(f.name.value_or(0))}};
                 take(rows);
             });
         else if (deskType_ == 2)
             api.deskAreaListGet(store).then(this, [take](const auto& r) {
-                if (!r || r->code != 0) return;
+                const auto* answer = r.taken();
+                if (!answer) return;
                 QList<QVariantMap> rows;
-                for (const AreaDeskListItem& a : r->data.value_or(DeskAreaList{}).areaDeskList)
+                for (const AreaDeskListItem& a : answer->data.value_or(DeskAreaList{}).areaDeskList)
                     rows << QVariantMap{{u"id"_s, a.id}, {u"name"_s, printerSelectorFloorArea(a.floorName, a.name)}};
                 take(rows);
             });
         else if (deskType_ == 3)
             api.deskListGet({.areaId = -1, .page = 1, .pageSize = 9999}).then(this, [take](const auto& r) {
-                if (!r || r->code != 0) return;
+                const auto* a = r.taken();
+                if (!a) return;
                 QList<QVariantMap> rows;
-                for (const BrandStoreDeskListItem& d : r->data.value_or(BrandStoreDeskList{}).list)
+                for (const BrandStoreDeskListItem& d : a->data.value_or(BrandStoreDeskList{}).list)
                     rows << QVariantMap{{u"id"_s, d.id}, {u"name"_s, d.title},
                                         {u"area"_s, printerSelectorFloorArea(d.floorText, d.areaText)}};
                 take(rows);
@@ -597,9 +604,11 @@ PrinterGoodsCateSelector::PrinterGoodsCateSelector(const QList<qint64>& ids, std
     slot_ = printerSelectorFrame(this, t().settings.printer.selectors.goodsCategory.title, count_, [this] { confirm(); });
     rebuild();
     store_goods::StoreGoodsApi()
-        .selectorCategoryListGet({{u"status"_s, qint64(-1)}, {u"page"_s, qint64(1)}, {u"pageSize"_s, qint64(9999)}, {u"showBrand"_s, true}})
-        .then(this, [this](const Result<store_goods::GoodsCategorySelectorListResp>& r) {
-            if (!r || r->code != 0 || !r->data) return;
+        .selectorCategoryListGet(
+            {{u"status"_s, qint64(-1)}, {u"page"_s, qint64(1)}, {u"pageSize"_s, qint64(9999)}, {u"showBrand"_s, true}})
+        .then(this, [this](const ApiOutcome<store_goods::GoodsCategorySelectorListResp>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r || !r->data) return;
             rows_.clear();
             for (const store_goods::GoodsCategorySelectorListItem& c : r->data->list)
                 rows_ << QVariantMap{{u"id"_s, c.id}, {u"name"_s, c.name}, {u"status"_s, c.status}};

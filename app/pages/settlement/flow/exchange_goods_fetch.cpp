@@ -10,12 +10,12 @@ Future<bool> SaleExchangeGoodsListRp::fetch(qint64 cartType, qint64 deskId, bool
     query.scene = cartType > 0 || dineIn ? 2 : 0;
     query.memberId = memberId;
     Promise<bool> out;
-    api_.exchangeGoodsListGet(query).then(this, [this, out](const Result<BaseApiModelEx<SaleExchangeGoodsListModel>>& r) {
-        const bool answered = r.ok();
-        const SaleExchangeGoodsListModel data = answered && r->data ? *r->data : SaleExchangeGoodsListModel{};
+    api_.exchangeGoodsListGet(query).then(this, [this, out](const ApiOutcome<BaseApiModelEx<SaleExchangeGoodsListModel>>& r) {
+        const BaseApiModelEx<SaleExchangeGoodsListModel>* answered = r.answer();
+        const SaleExchangeGoodsListModel data = answered && answered->data ? *answered->data : SaleExchangeGoodsListModel{};
         // Whatever the code, the offers become the answer's (none without data).
         side_.setExchangeOffers(data.id, data.list);
-        out.resolve(answered && r->code == 0);
+        out.resolve(r.taken() != nullptr);
     });
     return out.future();
 }

@@ -190,13 +190,14 @@ Future<OrderConfirmInterface> OrderConfirmRp::orderConfirm(OrderConfirmArgs args
     confirmBusy_ = true;
     Promise<OrderConfirmInterface> out;
     const bool reverseGiven = args.reverseOrderId.has_value();
-    api_.orderConfirmV2(request_.state()).then(this, [this, out, reverseGiven](const Result<OrderConfirmInterface>& r) {
+    api_.orderConfirmV2(request_.state()).then(this, [this, out, reverseGiven](const ApiOutcome<OrderConfirmInterface>& r) {
         confirmBusy_ = false;
-        // An answer that did not come or does not read is a failed confirm.
-        // The HTTP client tells every other failure; an empty or unreadable
-        // answer it hands back untold, so the cashier is told here.
-        if (Navigator* nav = Global::navigator(); !r && nav) nav->showToast(t().feedback.networkError);
-        OrderConfirmInterface answer = r ? *r : localAnswer(-2, r.error().message);
+        // An answer that did not come or does not read is a failed confirm,
+        // told by the HTTP client as a refusal is.
+        const Refusal* refused = r.refusal();
+        OrderConfirmInterface answer = r.answer()  ? *r.answer()
+                                       : refused   ? localAnswer(refused->code, refused->message)
+                                                   : localAnswer(-2, r.unknown()->told);
         if (answer.code != 0) {
             failed(answer, out);
             return;

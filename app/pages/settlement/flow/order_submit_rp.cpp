@@ -41,14 +41,24 @@ qint64 intOf(const Json::Object& map, QStringView key) {
 
 // A status answer about another order says nothing about this one, and a
 // lapsed sign-in says nothing of the payment: both are failed checks.
-Result<PayCheckAnswer> checkAnswerOf(const Result<OrderPayResult>& r, qint64 orderId) {
-    if (!r) return r.error();
-    if (isSignInCode(r->code)) return Error::io(u"the sign-in lapsed ("_s + QString::number(r->code) + u')');
-    if (r->code == 0 && r->data)
-        for (const auto& [key, value] : *r->data)
+Result<PayCheckAnswer> checkAnswerOf(const ApiOutcome<OrderPayResult>& r, qint64 orderId) {
+    if (const Unknown* lost = r.unknown()) return Error::io(lost->told);
+    if (const Refusal* refused = r.refusal()) {
+        if (isSignInCode(refused->code))
+            return Error::io(u"the sign-in lapsed ("_s + QString::number(refused->code) + u')');
+        return PayCheckAnswer{refused->code, refused->message, std::nullopt};
+    }
+    const OrderPayResult& a = *r.taken();
+    if (a.data)
+        for (const auto& [key, value] : *a.data)
             if (key == u"orderId" && value.isNumber() && value.toInt() != orderId)
-                return PayCheckAnswer{0, r->msg, std::nullopt};
-    return PayCheckAnswer{r->code, r->msg, r->payFinish()};
+                return PayCheckAnswer{0, a.msg, std::nullopt};
+    return PayCheckAnswer{a.code, a.msg, a.payFinish()};
+}
+
+bool signInLapsed(const ApiOutcome<OrderPayResult>& r) {
+    const Refusal* refused = r.refusal();
+    return refused && isSignInCode(refused->code);
 }
 
 }  // namespace
@@ -167,7 +177,7 @@ Future<PayStatus> OrderSubmitRp::orderSubmit(PaySituation situation, qint64 reve
 Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order, bool sameSale, PaySituation situation) {
     Promise<PayStatus> out;
     const Json::Object query{{u"memberId"_s, Json(order.memberId)}, {u"orderId"_s, Json(order.orderId)}, {u"isQuery"_s, true}};
-    api_.orderPayStatusCheck(query).then(this, [this, out, order, sameSale, situation](const Result<OrderPayResult>& r) {
+    api_.orderPayStatusCheck(query).then(this, [this, out, order, sameSale, situation](const ApiOutcome<OrderPayResult>& r) {
         const Result<PayCheckAnswer> answer = checkAnswerOf(r, order.orderId);
         if (answer && answer->code == 0 && answer->payFinish == true) {
             if (sameSale) {
@@ -196,7 +206,7 @@ Future<PayStatus> OrderSubmitRp::settleOpenOrder(const OpenPayOrder& order, bool
         qCWarning(lcSubmit) << "status of open order" << order.orderId << "unknown:"
                             << (answer ? u"no payFinish"_s : answer.error().message);
         // A lapsed sign-in takes the cashier to the login page: nothing to add over it.
-        if (!(r && isSignInCode(r->code))) toast(t().settlement.runtime.payStatusQueryError);
+        if (!signInLapsed(r)) toast(t().settlement.runtime.payStatusQueryError);
         out.resolve(PayStatus::loading);
     });
     return out.future();
@@ -329,11 +339,12 @@ Future<PayStatus> OrderSubmitRp::giveUpOpenOrder(const OpenPayOrder& order, bool
         return Future<PayStatus>::ready(PayStatus::again);
     }
     Promise<PayStatus> out;
-    sendOrderCancel(order.orderId).then(this, [this, out, order, checkRefused](const Result<BaseApiModel>& r) {
+    sendOrderCancel(order.orderId).then(this, [this, out, order, checkRefused](const ApiOutcome<BaseApiModel>& r) {
         // Cancelled; or the back-end refuses both the status and the cancel:
         // it holds no order that could still be paid.
-        if (r && (r->code == 0 || checkRefused)) {
-            if (r->code != 0) qCWarning(lcSubmit) << "open order" << order.orderId << "unknown to the back-end:" << r->msg;
+        if (r.taken() || (r.refusal() && checkRefused)) {
+            if (const Refusal* refused = r.refusal())
+                qCWarning(lcSubmit) << "open order" << order.orderId << "unknown to the back-end:" << refused->message;
             openOrders_.release(order.orderId);
             if (orderId_ == order.orderId) orderId_ = 0;
             out.resolve(PayStatus::again);
@@ -347,20 +358,21 @@ Future<PayStatus> OrderSubmitRp::giveUpOpenOrder(const OpenPayOrder& order, bool
 
 // The cancel's answer is taken in even when the page has gone: a confirmed
 // cancel releases the held order in the store.
-Future<Result<BaseApiModel>> OrderSubmitRp::sendOrderCancel(qint64 id) {
+Future<ApiOutcome<BaseApiModel>> OrderSubmitRp::sendOrderCancel(qint64 id) {
     const auto warn = services_.reportWarning;
     const OpenPayOrderGuard stored(services_.preferences ? services_.preferences() : nullptr);
-    return api_.orderCancel(AssistantOrderCancelReq::unpaidOrder(id)).map([warn, stored, id](const Result<BaseApiModel>& r) {
-        // An empty or unreadable answer is the one failure the HTTP client
-        // tells nobody: the order stays held, and the cashier hears of it.
-        if (Navigator* nav = Global::navigator(); !r && nav) nav->showToast(t().feedback.networkError);
+    return api_.orderCancel(AssistantOrderCancelReq::unpaidOrder(id)).map([warn, stored, id](const ApiOutcome<BaseApiModel>& r) {
+        // No answer: the order stays held, so the next submit reads its pay
+        // status before anything goes; the cashier hears of it.
+        if (Navigator* nav = Global::navigator(); r.unknown() && nav) nav->showToast(r.unknown()->told);
         // A record that the cancel went out, whatever it answered: a warning, not an error.
+        const BaseApiModel* answered = r.answer();
         if (warn)
             warn(u"订单取消接口已调用"_s, Json::object({{u"topic"_s, u"order cancel done"_s},
                                                    {u"orderId"_s, Json(id)},
-                                                   {u"respCode"_s, r ? Json(r->code) : Json()},
-                                                   {u"respMsg"_s, r ? Json(r->msg) : Json()}}));
-        if (r && r->code == 0) OpenPayOrderGuard(stored).release(id);
+                                                   {u"respCode"_s, answered ? Json(answered->code) : Json()},
+                                                   {u"respMsg"_s, answered ? Json(answered->msg) : Json()}}));
+        if (r.taken()) OpenPayOrderGuard(stored).release(id);
         return r;
     });
 }
@@ -428,12 +440,13 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
     // the notice away and left the paid checkout on screen).
     if (body.autoClearDesk == 1 && services_.deskSelfStatusChangeMark) services_.deskSelfStatusChangeMark(u"selfDeskClear"_s);
     Promise<PayStatus> out;
-    api_.orderSubmitV2(body).then(this, [this, out, body, situation](const Result<BaseApiModelEx<OrderSubmitResp>>& r) {
-        if (!r || (r->code == 0 && !r->data)) {
-            const QString why = r ? u"no data"_s : r.error().message;
+    api_.orderSubmitV2(body).then(this, [this, out, body, situation](const ApiOutcome<BaseApiModelEx<OrderSubmitResp>>& r) {
+        const BaseApiModelEx<OrderSubmitResp>* taken = r.taken();
+        if (r.unknown() || (taken && !taken->data)) {
+            const QString why = taken ? u"no data"_s : u"no answer"_s;
             // What the HTTP client held back (the sale may have gone through):
             // told only once the sale is known not taken.
-            const QString told = r ? t().feedback.networkError : r.error().message;
+            const QString told = taken ? t().feedback.networkError : r.unknown()->told;
             // Lost or unreadable: the back-end may have made the order all the
             // same. The checkout asks what became of it before anything else
             // is sent, whether it leaves the page or pays again.
@@ -462,18 +475,18 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
             return;
         }
         if (Navigator* n = Global::navigator()) n->hideLoading();
-        if (r->code != 0) {
+        if (const Refusal* refused = r.refusal()) {
             submitBusy_ = false;
-            if (r->code == kReverseSubmitRefused && reverseOrderId_ > 0) {
-                toast(r->msg);
+            if (refused->code == kReverseSubmitRefused && reverseOrderId_ > 0) {
+                toast(refused->message);
                 out.resolve(PayStatus::cancel);
                 return;
             }
             out.resolve(PayStatus::failed);
             return;
         }
-        orderId_ = r->data->orderId;
-        afterSubmit(*r->data, body, situation).then(this, [out](PayStatus s) { out.resolve(s); });
+        orderId_ = taken->data->orderId;
+        afterSubmit(*taken->data, body, situation).then(this, [out](PayStatus s) { out.resolve(s); });
     });
     return out.future();
 }
@@ -577,12 +590,13 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
     const OrderConfirmReq& asked = request_.state();
     openOrders_.hold({orderId, confirm_.memberId, confirm_.deskId, saleKey(), bill_.state().remainPayPrice,
                       asked.cash.value_or(false) ? asked.cashPrice.value_or(0) : 0.0});
-    api_.orderPay(map).then(this, [this, out, orderId, scanned](const Result<OrderPayInterface>& r) {
+    api_.orderPay(map).then(this, [this, out, orderId, scanned](const ApiOutcome<OrderPayInterface>& r) {
         const OrderConfirmReq& req = request_.state();
+        const OrderPayInterface* taken = r.taken();
         // No answer, or none that says what happened: the customer may have paid.
-        const bool lost = !r || (r->code == 0 && !r->data);
+        const bool lost = r.unknown() || (taken && !taken->data);
         if (lost) {
-            qCWarning(lcSubmit) << "pay answer of order" << orderId << "lost:" << (r ? u"no data"_s : r.error().message);
+            qCWarning(lcSubmit) << "pay answer of order" << orderId << "lost:" << (taken ? u"no data"_s : u"no answer"_s);
             if (scanned) {
                 // Polled like a payment under way; nothing is charged again.
                 out.resolve({PayStatus::loading, std::nullopt});
@@ -591,7 +605,7 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
             // The customer saw no code: one status check, then a new code may be asked for.
             const Json::Object query{{u"memberId"_s, Json(confirm_.memberId)}, {u"orderId"_s, Json(orderId)},
                                      {u"isQuery"_s, false}};
-            api_.orderPayStatusCheck(query).then(this, [this, out, orderId](const Result<OrderPayResult>& c) {
+            api_.orderPayStatusCheck(query).then(this, [this, out, orderId](const ApiOutcome<OrderPayResult>& c) {
                 const OrderConfirmReq& q = request_.state();
                 const Result<PayCheckAnswer> checked = checkAnswerOf(c, orderId);
                 if (checked && checked->code == 0 && checked->payFinish == true) {
@@ -609,19 +623,19 @@ Future<PayResult> OrderSubmitRp::handleOrderPay(const Json::Object& map) {
             });
             return;
         }
-        if (r->code == kPayCanceledCode) {
+        if (const Refusal* refused = r.refusal(); refused && refused->code == kPayCanceledCode) {
             openOrders_.giveUp(orderId);
-            toast(r->msg);
-            out.resolve({PayStatus::cancel, r->msg});
+            toast(refused->message);
+            out.resolve({PayStatus::cancel, refused->message});
             return;
         }
-        if (r->code != 0) {
+        if (const Refusal* refused = r.refusal()) {
             openOrders_.giveUp(orderId);
             releaseSubmitLater(1000);
-            out.resolve({PayStatus::failed, r->msg});
+            out.resolve({PayStatus::failed, refused->message});
             return;
         }
-        payModel_ = *r->data;
+        payModel_ = *taken->data;
         if (!payModel_.payFinish) {
             out.resolve({PayStatus::loading, std::nullopt});
             return;
@@ -638,7 +652,7 @@ void OrderSubmitRp::handlePayStatusCheck(const Json::Object& checkParams, PayChe
     const qint64 orderId = intOf(checkParams, u"orderId");
     poller_.start(
         [this, checkParams, orderId] {
-            return api_.orderPayStatusCheck(checkParams).map([orderId](const Result<OrderPayResult>& r) {
+            return api_.orderPayStatusCheck(checkParams).map([orderId](const ApiOutcome<OrderPayResult>& r) {
                 return checkAnswerOf(r, orderId);
             });
         },
@@ -886,8 +900,8 @@ Future<bool> OrderSubmitRp::handleOrderCancel() {
         const std::optional<OpenPayOrder> held = openOrders_.held();
         const qint64 deskId = held && held->orderId == id ? held->deskId : confirm_.deskId;
         if (deskId < 1) {
-            sendOrderCancel(id).then(this, [this, out, id](const Result<BaseApiModel>& r) {
-                const bool done = r && r->code == 0;
+            sendOrderCancel(id).then(this, [this, out, id](const ApiOutcome<BaseApiModel>& r) {
+                const bool done = r.taken() != nullptr;
                 if (done) {
                     openOrders_.release(id);
                     poller_.cancel();

@@ -94,7 +94,7 @@ private:
     Future<PayStatus> settleLostSubmit(PaySituation situation);
     void confirmAfresh();
     Future<PayStatus> giveUpOpenOrder(const OpenPayOrder& order, bool checkRefused);
-    Future<Result<BaseApiModel>> sendOrderCancel(qint64 orderId);
+    Future<ApiOutcome<BaseApiModel>> sendOrderCancel(qint64 orderId);
     void paidAfterAll(const OpenPayOrder& order);
     void paidSideEffects(bool cash, double cashPrice);
     void cashOkNoticeInsert();

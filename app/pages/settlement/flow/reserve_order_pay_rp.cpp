@@ -20,21 +20,24 @@ PayPollLimits reservePollLimits() {
     return {3000, 30, 10, tr.orderPayTimeout, tr.networkError};
 }
 
-Result<PayCheckAnswer> reserveCheckAnswerOf(const Result<BaseApiModelEx<ReserveCheckOrderPayResp>>& r) {
-    if (!r) return r.error();
-    return PayCheckAnswer{r->code, r->msg, r->data ? std::optional<bool>(r->data->payFinish) : std::nullopt};
+Result<PayCheckAnswer> reserveCheckAnswerOf(const ApiOutcome<BaseApiModelEx<ReserveCheckOrderPayResp>>& r) {
+    if (const Unknown* lost = r.unknown()) return Error::io(lost->told);
+    if (const Refusal* refused = r.refusal()) return PayCheckAnswer{refused->code, refused->message, std::nullopt};
+    const BaseApiModelEx<ReserveCheckOrderPayResp>& a = *r.taken();
+    return PayCheckAnswer{a.code, a.msg, a.data ? std::optional<bool>(a.data->payFinish) : std::nullopt};
 }
 
 }  // namespace
 
 Future<bool> DeskPaymentWayRp::fetch() {
     Promise<bool> out;
-    api_.reserveOrderPayment().then(this, [this, out](const Result<BaseApiModelEx<ReserveOrderPaymentResp>>& r) {
-        if (!r || r->code != 0) {
+    api_.reserveOrderPayment().then(this, [this, out](const ApiOutcome<BaseApiModelEx<ReserveOrderPaymentResp>>& r) {
+        const BaseApiModelEx<ReserveOrderPaymentResp>* a = r.taken();
+        if (!a) {
             out.resolve(false);
             return;
         }
-        ReserveOrderPaymentResp state = r->data.value_or(ReserveOrderPaymentResp{});
+        ReserveOrderPaymentResp state = a->data.value_or(ReserveOrderPaymentResp{});
         std::sort(state.payments.begin(), state.payments.end());
         setState(std::move(state));
         out.resolve(true);
@@ -145,24 +148,73 @@ void ReserveOrderPayRp::handleOrderSubmitSuccess(Start start) {
 
 void ReserveOrderPayRp::counterPayment(Json::Object params, double amount, double cashPrice, qint64 payType) {
     Navigator* nav = Global::navigator();
+    // The last collection of this order was not answered: its pay status is
+    // read first, and only an unpaid order is collected again.
+    if (lostCounterPay_ && *lostCounterPay_ == orderId_) {
+        settleLostCounterPay(amount).then(this, [this, params, amount, cashPrice, payType](bool unpaid) {
+            if (unpaid) counterPayment(params, amount, cashPrice, payType);
+            else release(100);
+        });
+        return;
+    }
     if (nav) nav->showLoading(t().settlement.runtime.pleaseWait);
     if (cashPrice > 0 && services_.openCashBox) services_.openCashBox();
     if (payType > 0) params[2].second = Json(payType);
     if (nav) nav->hideLoading();
-    api_.reserveOrderPay(params).then(this, [this, amount](const Result<OrderPayInterface>& r) {
-        release(100);
-        // Only the back-end's code 0 records the deposit; a refusal or a lost answer is no success.
-        const PayStatus status = r && r->code == 0 ? PayStatus::succeed : PayStatus::failed;
-        if (!r) {
+    api_.reserveOrderPay(params).then(this, [this, amount](const ApiOutcome<OrderPayInterface>& r) {
+        if (r.unknown()) {
+            // The deposit may have been recorded: its pay status, read by
+            // the order's id, tells.
             if (services_.reportError)
                 services_.reportError(u"预订单支付失败"_s,
                                       Json::object({{u"topic"_s, u"checkout error"_s}, {u"orderId"_s, Json(orderId_)}}));
-        } else if (r->code != 0) {
-            toast(r->msg);
+            lostCounterPay_ = orderId_;
+            lostCounterPayTold_ = r.unknown()->told;
+            settleLostCounterPay(amount).then(this, [this, amount](bool unpaid) {
+                release(100);
+                if (!unpaid) return;
+                // Known not recorded: the cashier hears why, and may collect again.
+                toast(lostCounterPayTold_);
+                dialogs_.payResult(amount, PayStatus::failed, PaySituation::normalPay);
+            });
+            return;
         }
+        release(100);
+        // Only the back-end's code 0 records the deposit; a refusal is no success.
+        const PayStatus status = r.taken() ? PayStatus::succeed : PayStatus::failed;
+        if (const Refusal* refused = r.refusal()) toast(refused->message);
         dialogs_.payResult(amount, status, PaySituation::normalPay);
         autoBack(status);
     });
+}
+
+Future<bool> ReserveOrderPayRp::settleLostCounterPay(double amount) {
+    const qint64 orderId = orderId_;
+    const qint64 memberId = services_.sale ? services_.sale().memberId : 0;
+    Promise<bool> out;
+    api_.reserveCheckOrderPay({{u"memberId"_s, Json(memberId)}, {u"orderId"_s, Json(orderId)}, {u"isQuery"_s, true}})
+        .then(this, [this, out, amount, orderId](const ApiOutcome<BaseApiModelEx<ReserveCheckOrderPayResp>>& r) {
+            const Result<PayCheckAnswer> checked = reserveCheckAnswerOf(r);
+            if (checked && checked->code == 0 && checked->payFinish) {
+                lostCounterPay_.reset();
+                if (*checked->payFinish) {
+                    dialogs_.payResult(amount, PayStatus::succeed, PaySituation::normalPay);
+                    autoBack(PayStatus::succeed);
+                    return out.resolve(false);
+                }
+                // Not paid: the collection did not go through, and may go again.
+                return out.resolve(true);
+            }
+            // Still not known: nothing is collected, and the cashier is told.
+            qCWarning(lcReserve) << "the lost collection of order" << orderId << "is not known yet";
+            if (Navigator* nav = Global::navigator())
+                nav->showAlert({.content = t().settlement.runtime.reservePayUnknown,
+                                .height = 236,
+                                .hideCancel = true,
+                                .titleKey = {u"settlement.runtime.outcomeUnknownTitle"_s}});
+            out.resolve(false);
+        });
+    return out.future();
 }
 
 Future<PayResult> ReserveOrderPayRp::handleOrderPay(const Json::Object& params) {
@@ -172,8 +224,9 @@ Future<PayResult> ReserveOrderPayRp::handleOrderPay(const Json::Object& params) 
             if (k == u"payMethod") return v.toInt() == 1;
         return false;
     }();
-    api_.reserveOrderPay(params).then(this, [this, out, scanned](const Result<OrderPayInterface>& r) {
-        if (!r || (r->code == 0 && !r->data)) {
+    api_.reserveOrderPay(params).then(this, [this, out, scanned](const ApiOutcome<OrderPayInterface>& r) {
+        const OrderPayInterface* a = r.taken();
+        if (r.unknown() || (a && !a->data)) {
             // The customer may have paid: a scan is polled; a QR code was never shown.
             if (scanned) {
                 out.resolve({PayStatus::loading, std::nullopt});
@@ -186,18 +239,18 @@ Future<PayResult> ReserveOrderPayRp::handleOrderPay(const Json::Object& params) 
             out.resolve({PayStatus::failed, t().settlement.runtime.payFailed});
             return;
         }
-        if (r->code == 400000) {
-            toast(r->msg);
+        if (const Refusal* refused = r.refusal(); refused && refused->code == 400000) {
+            toast(refused->message);
             isPaying_ = false;
-            out.resolve({PayStatus::cancel, r->msg});
+            out.resolve({PayStatus::cancel, refused->message});
             return;
         }
-        if (r->code != 0) {
+        if (const Refusal* refused = r.refusal()) {
             release(1000);
-            out.resolve({PayStatus::failed, r->msg});
+            out.resolve({PayStatus::failed, refused->message});
             return;
         }
-        payModel_ = *r->data;
+        payModel_ = *a->data;
         out.resolve({payModel_.payFinish ? PayStatus::succeed : PayStatus::loading, std::nullopt});
     });
     return out.future();

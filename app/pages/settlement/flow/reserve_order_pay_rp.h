@@ -60,6 +60,10 @@ public:
 private:
     void release(qint64 afterMs);
     void counterPayment(Json::Object params, double amount, double cashPrice, qint64 payType);
+    // A collection at the counter whose answer was lost, settled by the
+    // order's pay status: paid (closed up as paid, false), unpaid (true: it
+    // may go again), or not known (told, false; the next tap reads first).
+    Future<bool> settleLostCounterPay(double amount);
     void toast(const QString& text) const;
 
     ComputedOdrPriceRp& bill_;
@@ -71,6 +75,9 @@ private:
     bool isPaying_ = false;
     qint64 orderId_ = 0;
     OrderPayModel payModel_;
+    // The order whose counter collection was not answered, and the client's text of it.
+    std::optional<qint64> lostCounterPay_;
+    QString lostCounterPayTold_;
 };
 
 }  // namespace kelo

@@ -1,8 +1,10 @@
 #include "pages/settlement/flow/settlement_reverse_checkout.h"
 
+#include "i18n/translations.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/settlement/flow/order_confirm_rp.h"
 #include "pages/settlement/flow/timer_source.h"
+#include "router/navigator.h"
 #include "utils/decimal.h"
 
 #include <QSet>
@@ -141,6 +143,12 @@ GoodsCartStruct SettlementReverseOldCartLs::goodsLsConverter(const AssistantConf
             if (key.contains(c.md5)) c.meituanCouponInfo = coupon;
     }
     return c;
+}
+
+double SettlementReverseOldCartLs::paidTotal() const {
+    double paid = 0;
+    for (const auto& p : payInfoLs) paid = Decimal::add(paid, p.payPrice, 2);
+    return paid;
 }
 
 void SettlementReverseOldCartLs::oldCartLsSet() {
@@ -575,18 +583,58 @@ Future<bool> SettlementReverseCheckout::refundSubmit(qint64 orderId, qint64 memb
     if (refundBusy_ || refund.isRefunded) return Future<bool>::ready(false);
     refundBusy_ = true;
     Promise<bool> out;
-    api_.orderCancel(refund.refundRequest(orderId, memberId, print, reason)).then(this, [this, out](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0) {
-            refundBusy_ = false;
-            out.resolve(false);
-            return;
-        }
+    auto refunded = [this, out] {
         confirm_.orderConfirm().then(this, [this, out](const OrderConfirmInterface&) {
             refund.isRefunded = true;
             refund.forceUpdate();
             refundBusy_ = false;
             out.resolve(true);
         });
+    };
+    auto stay = [this, out] {
+        refundBusy_ = false;
+        out.resolve(false);
+    };
+    // A refund whose answer was lost is settled by the reopened order read
+    // back: still reversible (nothing given back: told why, and the next
+    // Confirm sends), refunded (here or at another terminal: told so, and
+    // the order is paid on), or not readable (told unknown; the next Confirm
+    // reads again and sends nothing).
+    auto settle = [this, orderId, refunded, stay](const QString& told) {
+        lostRefund_ = told;
+        auto unknown = [stay] {
+            if (Navigator* nav = Global::navigator())
+                nav->showAlert({.content = t().settlement.reverse.refundUnknown,
+                                .height = 236,
+                                .hideCancel = true,
+                                .titleKey = {u"settlement.reverse.refundUnknownTitle"_s}});
+            stay();
+        };
+        if (!services_.reverseRefundSeen) return unknown();
+        services_.reverseRefundSeen(orderId).then(this, [this, told, refunded, stay, unknown](const std::optional<ReverseRefundSeen>& seen) {
+            if (!seen) return unknown();
+            lostRefund_.reset();
+            Navigator* nav = Global::navigator();
+            if (!seen->refunded) {
+                if (nav) nav->showToast(told);
+                return stay();
+            }
+            if (nav)
+                nav->showAlert({.content = t().settlement.reverse.refundUnproven(seen->time),
+                                .height = 236,
+                                .hideCancel = true,
+                                .titleKey = {u"settlement.reverse.refundUnknownTitle"_s}});
+            refunded();
+        });
+    };
+    if (lostRefund_) {
+        settle(*lostRefund_);
+        return out.future();
+    }
+    api_.orderCancel(refund.refundRequest(orderId, memberId, print, reason)).then(this, [refunded, stay, settle](const ApiOutcome<BaseApiModel>& r) {
+        if (r.taken()) return refunded();
+        if (r.refusal()) return stay();
+        settle(r.unknown()->told);
     });
     return out.future();
 }

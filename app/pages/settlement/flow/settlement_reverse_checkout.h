@@ -33,6 +33,13 @@ class TimerSource;
 // What the reverse checkout reaches beyond the checkout: the store, the
 // checkstand cart the added goods come from, and the table's service fees
 // (the desk console's fee holders). A hook left empty is skipped.
+// What the store shows of a reopened order's refund: made (and when, as the
+// store gives it) or not.
+struct ReverseRefundSeen {
+    bool refunded = false;
+    QString time;
+};
+
 struct ReverseCheckoutServices {
     Seam<qint64(), "ReverseCheckoutServices.storeId", "pages/settlement"> storeId;
     Seam<QString(), "ReverseCheckoutServices.currencySymbol", "pages/settlement"> currencySymbol;  // empty: "￥"
@@ -51,6 +58,11 @@ struct ReverseCheckoutServices {
     Seam<void(), "ReverseCheckoutServices.serviceFeePriceCalc", "pages/settlement"> serviceFeePriceCalc;
     Seam<std::optional<DeskServiceFeeResp>(), "ReverseCheckoutServices.deskServiceFee", "pages/settlement">
         deskServiceFee;
+    // The reopened order read back after a refund whose answer was lost;
+    // none when it cannot be read.
+    Seam<Future<std::optional<ReverseRefundSeen>>(qint64 orderId), "ReverseCheckoutServices.reverseRefundSeen",
+         "pages/settlement">
+        reverseRefundSeen;
 };
 
 // The paid lines of the reopened order and what the old order brings along.
@@ -69,6 +81,8 @@ public:
 
     // Rebuilds the paid side from the current confirm answer.
     void oldCartLsSet();
+    // What the reopened order was paid, its payments added at two places.
+    double paidTotal() const;
     // The answer's service fees as the table's set, handed on 500 ms later.
     void svcFeeUpdate();
     void singleGoodsDiscountSet(const AssistantCashierDiscountJoinGoods& discount);
@@ -224,6 +238,9 @@ private:
     TimerSource& timers_;
     SettlementApi api_;
     bool refundBusy_ = false;
+    // A refund whose answer was lost, with the client's text of it: the
+    // order is read back before anything goes again.
+    std::optional<QString> lostRefund_;
 };
 
 }  // namespace kelo

@@ -181,7 +181,9 @@ void OrderSettlement::leave() {
     OrderSubmitRp* submit = checkout_ ? checkout_->env().checkout.submit.data() : nullptr;
     if (menu && (!menu->tiktokVerifyGoodsMap.empty() || !menu->meituanVerifyGoodsMap.empty()) && submit &&
         submit->orderId() > 0) {
-        if (!desk) SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(submit->orderId()));
+        // Its answer goes with the page: an order still unpaid is a payment the
+        // held order's guard settles before the next one.
+        if (!desk) (void)SettlementApi().orderCancel(AssistantOrderCancelReq::unpaidOrder(submit->orderId()));
         menu->tiktokVerifyGoodsMap.clear();
         menu->meituanVerifyGoodsMap.clear();
     }

@@ -423,7 +423,8 @@ void SettlementCheckout::wireDiscountRemovals(QPointer<CheckStandNotifier> sale,
         sale->cartGoodsEmpty({.notGetShoppingBagLs = true, .notRemoveLocal = true, .removeOnline = true})
             .then(sale.data(), [sale, out](const Result<BaseApiModel>&) {
                 if (!sale) return out.resolve(false);
-                sale->batchAddToCart().then(sale.data(), [sale, out](const Result<BaseApiModel>&) {
+                // However the post went, the bag shows the cart read back.
+                sale->batchAddToCart().then(sale.data(), [sale, out](const ApiOutcome<BaseApiModel>&) {
                     if (!sale) return out.resolve(false);
                     sale->shoppingBagListGet().then(sale.data(), [out](bool) { out.resolve(true); });
                 });

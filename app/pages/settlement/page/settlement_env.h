@@ -44,6 +44,9 @@ struct SettlementEnv {
     Seam<QList<CustomPayment>(), "SettlementEnv.customPayments", "pages/settlement"> customPayments;
     Seam<bool(), "SettlementEnv.reverseMode", "pages/settlement"> reverseMode;
     Seam<bool(), "SettlementEnv.reverseRefundConfirmed", "pages/settlement"> reverseRefundConfirmed;
+    // What the reopened order of a reverse checkout still holds toward the
+    // bill: what it was paid until its refund is made, then 0 (0 outside one).
+    Seam<double(), "SettlementEnv.reverseStillPaid", "pages/settlement"> reverseStillPaid;
     // The customer display ("settlementPrice", "settlementGoods", "closeBusy").
     Seam<void(const QString& key, const QVariantMap& value), "SettlementEnv.display", "pages/settlement"> display;
     // The cart engine's and the desk order's cashier-discount removals; true when saved.

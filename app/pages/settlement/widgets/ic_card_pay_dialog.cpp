@@ -155,9 +155,10 @@ void IcCardPayDialog::onReaderUid(const QString& uid) {
 void IcCardPayDialog::icCardSearch(const QString& cardNo) {
     if (cardNo.isEmpty()) return;
     SettlementApi().icCardInfoSearch(cardNo, amountToPay_).then(this, [this](const auto& r) {
-        if (!r || r->code != 0 || !r->data) return;  // the HTTP client has told the cashier
-        hasCard_ = r->data->hasCard;
-        card_ = r->data->cardData;
+        const auto* a = r.taken();
+        if (!a || !a->data) return;  // the HTTP client has told the cashier
+        hasCard_ = a->data->hasCard;
+        card_ = a->data->cardData;
         rebuildBody();
         rebuildFooter();
     });

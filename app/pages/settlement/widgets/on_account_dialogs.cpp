@@ -124,8 +124,9 @@ OnAccountSearchDialog::OnAccountSearchDialog(QWidget* parent) : KeloDialogLayout
 void OnAccountSearchDialog::personListGet() {
     if (keywords_.isEmpty()) return;
     SettlementApi().onAccountPersonListGet(keywords_).then(this, [this](const auto& r) {
-        if (!r || r->code != 0) return;  // the HTTP client has told the cashier
-        const QList<OnAccountPerson> list = r->data ? r->data->list : QList<OnAccountPerson>{};
+        const auto* a = r.taken();
+        if (!a) return;  // the HTTP client has told the cashier
+        const QList<OnAccountPerson> list = a->data ? a->data->list : QList<OnAccountPerson>{};
         if (!list.isEmpty()) {
             if (done) done(list);
             KeloNavigator::pop(this, 1);

@@ -180,10 +180,12 @@ void BalancePayPasswordDialog::handlePwdConfirm() {
     if (checking_ || !spec_.verify) return;
     checking_ = true;
     // Whatever was entered is checked, even nothing.
-    spec_.verify(entry_->password()).then(this, [this](const Result<BaseApiModel>& r) {
+    spec_.verify(entry_->password()).then(this, [this](const ApiOutcome<BaseApiModel>& r) {
         checking_ = false;
-        const bool passed = r && r->code == 0;
-        error_->setText(passed ? QString() : r ? r->msg : r.error().message);
+        const bool passed = r.taken() != nullptr;
+        error_->setText(passed                ? QString()
+                        : r.refusal() ? r.refusal()->message
+                                      : r.unknown()->told);
         entry_->setPassword(QString());
         entry_->setFocus();
         if (passed) KeloNavigator::pop(this, 1);

@@ -8,6 +8,7 @@
 //
 //   showBalancePayPasswordDialog(this, {.title = tr.inputPassword,
 //                                .verify = [=](const QString& pwd) { return api.verifyPayPassword(id, pwd); }});
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/result.h"
@@ -73,7 +74,7 @@ private:
 
 struct PayPasswordDialogSpec {
     QString title;  // empty: "输入密码" / "Enter Password"
-    std::function<Future<Result<BaseApiModel>>(const QString& password)> verify;
+    std::function<Future<ApiOutcome<BaseApiModel>>(const QString& password)> verify;
 };
 
 class BalancePayPasswordDialog : public KeypadDialogLayout {

@@ -207,13 +207,16 @@ void QrcodePayDialog::qrTypeSwitch(qint64 type) {
     const Json::Object map{{u"orderId"_s, Json(request_.orderId)}, {u"payMethod"_s, Json(0)}, {u"payType"_s, Json(type)}};
     const SettlementApi::PayFunction pay =
         request_.switchPayFn ? request_.switchPayFn : SettlementApi::orderPayFunction();
-    pay(map).then(this, [this, type](const Result<OrderPayInterface>& r) {
-        if (!r) {
-            KeloNavigator::showToast(this, r.error().message);
-        } else if (r->code != 0) {
-            KeloNavigator::showToast(this, r->msg);
+    pay(map).then(this, [this, type](const ApiOutcome<OrderPayInterface>& r) {
+        // A code asked for and not answered was never shown: the order's
+        // status, polled all along, tells whether it was paid.
+        if (const Unknown* lost = r.unknown()) {
+            KeloNavigator::showToast(this, lost->told);
+        } else if (const Refusal* refused = r.refusal()) {
+            KeloNavigator::showToast(this, refused->message);
         } else {
-            qrCodeUrl_ = r->data && r->data->codeUrl ? *r->data->codeUrl : QString();
+            const OrderPayInterface* a = r.taken();
+            qrCodeUrl_ = a->data && a->data->codeUrl ? *a->data->codeUrl : QString();
             qrPayType_ = type;
         }
         rebuild();

@@ -249,7 +249,7 @@ TEST_F(AppStateTest, the_cart_type_is_saved_per_store_and_a_temporary_switch_kee
     QObject::connect(cart, &SettleCartType::counterModeForNow, &receiver, [&] { ++counterModes; });
     scope.read(checkStandNotifierRiver)->deskInService.id = 9;
     cart->set(0, true);
-    EXPECT_EQ(prefs->getInt(key), 0);
+    EXPECT_EQ(prefs->getInt(key), 2) << "a counter sale for now leaves the saved mode for the next start";
     EXPECT_EQ(cart->savedType(), 2);
     EXPECT_EQ(counterModes, 1);
     EXPECT_FALSE(scope.read(checkStandNotifierRiver)->menuInitialized);

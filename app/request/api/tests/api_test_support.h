@@ -17,6 +17,24 @@
 
 namespace kelo::test {
 
+template <typename T>
+struct IsApiOutcome : std::false_type {};
+template <typename U>
+struct IsApiOutcome<ApiOutcome<U>> : std::true_type {};
+
+// The envelope the back-end answered with, taken or refused, or an error
+// when none was read: what a test of the back-end's own behaviour reads of
+// a call.
+template <typename T>
+Result<T> envelopeOf(const ApiOutcome<T>& r) {
+    if (const T* a = r.answer()) return *a;
+    if (const Refusal* refused = r.refusal())
+        return Error{Error::Kind::Type, QStringLiteral("refused (%1) with an envelope that does not read: %2")
+                                            .arg(refused->code)
+                                            .arg(refused->message)};
+    return Error::io(r.unknown()->told);
+}
+
 class ToastNavigator : public Navigator {
 public:
     QStringList toasts;
@@ -32,6 +50,15 @@ public:
     void showLoading(const QString&) override {}
     void hideLoading() override {}
 };
+
+// The store's code of an outcome: 0 taken, the refusal's code; none when
+// the outcome is unknown.
+template <typename T>
+std::optional<qint64> outcomeCode(const ApiOutcome<T>& r) {
+    if (r.taken()) return 0;
+    if (const Refusal* no = r.refusal()) return no->code;
+    return std::nullopt;
+}
 
 class ApiTest : public ::testing::Test {
 protected:
@@ -59,6 +86,12 @@ protected:
         if constexpr (std::is_default_constructible_v<T>) return T{};
         else if constexpr (requires { T::unknown(Unknown{}); }) return T::unknown({QStringLiteral("no answer")});
         else return T(Error{Error::Kind::Other, QStringLiteral("no answer")});
+    }
+
+    // The back-end's envelope of a request (envelopeOf), once it is there.
+    template <typename T>
+    Result<T> answered(const Future<ApiOutcome<T>>& f) {
+        return envelopeOf(await(f));
     }
 
     const fixture::RecordedRequest& last() const {

@@ -29,10 +29,15 @@ Json ok(Json data) {
     return Json::object({{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}});
 }
 
-// What a call gave: "" when its answer was read, else the error.
+// What a call gave: "" when its answer was taken, the refusal's words, or
+// "unknown: " and what the cashier is told.
 template <typename T>
-Future<QString> outcome(const Future<Result<T>>& f) {
-    return f.map([](const Result<T>& r) { return r ? QString() : r.error().message; });
+Future<QString> outcome(const Future<ApiOutcome<T>>& f) {
+    return f.map([](const ApiOutcome<T>& r) -> QString {
+        if (r.taken()) return QString();
+        if (const Refusal* refused = r.refusal()) return QStringLiteral("refused: ") + refused->message;
+        return QStringLiteral("unknown: ") + r.unknown()->told;
+    });
 }
 
 class BaseApiTest : public test::ApiTest {
@@ -124,23 +129,21 @@ TEST_F(BaseApiTest, every_method_sends_its_request_and_reads_its_answer) {
 
 TEST_F(BaseApiTest, answers_carry_their_models) {
     answer("GET", "api/store/v1/store/get", golden("StoreInfoInterface"));
-    auto store = await(BaseApi().storeInfoGet({{QStringLiteral("id"), Json(101)}}));
+    auto store = answered(BaseApi().storeInfoGet({{QStringLiteral("id"), Json(101)}}));
     ASSERT_TRUE(store) << store.error().message.toStdString();
     ASSERT_TRUE(store->data);
     EXPECT_EQ(store->data->store.name, u"文三路店");
     EXPECT_EQ(store->data->store.id, 9007199254740993LL);
 
     answer("GET", "api/brand/v1/setting/get", ok(golden("GeneralSettingInterfaceModel")));
-    auto general = await(BaseApi().generalSettingGet());
+    auto general = answered(BaseApi().generalSettingGet());
     ASSERT_TRUE(general && general->data);
     EXPECT_TRUE(general->data->refundSetting->cashierAccountAuth);
 
-    // The test push: the body as the back-end sent it, unread.
+    // The test push: taken, whatever its data.
     const Json pushed = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"sent", 3.0}})}});
     answer("POST", "api/store/v1/store/storeMqttTest", pushed);
-    std::optional<Json> body = await(BaseApi().mqttConnectable(QStringLiteral("dev-42")));
-    ASSERT_TRUE(body);
-    EXPECT_EQ(Json::write(*body), Json::write(pushed));
+    EXPECT_TRUE(await(BaseApi().mqttConnectable(QStringLiteral("dev-42"))).taken());
     EXPECT_EQ(last().body, QByteArray(R"({"deviceId":"dev-42"})"));
 }
 
@@ -175,22 +178,31 @@ TEST_F(BaseApiTest, an_empty_query_sends_none) {
 
 TEST_F(BaseApiTest, back_end_refusals_reach_the_caller_after_the_toast) {
     answer("GET", "api/store/v1/assistant/user/get-info", Json::object({{"code", 3001}, {"msg", "用户不存在"}}));
-    auto user = await(BaseApi().usrInfoGet());
+    auto user = answered(BaseApi().usrInfoGet());
     ASSERT_TRUE(user) << user.error().message.toStdString();
     EXPECT_EQ(user->code, 3001);
     EXPECT_EQ(user->msg, u"用户不存在");
     EXPECT_FALSE(user->data);
     EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("[3001] 用户不存在")});
 
-    // A transport failure comes back as the client's local envelope.
+    // A transport failure is no refusal: its outcome is unknown, the client
+    // tells a read's, a change's is left to its caller.
+    nav.toasts.clear();
     backend.addRule({.path = QStringLiteral("api/store/v1/store/getPerm"), .action = FixtureAction::Drop});
     auto perm = await(BaseApi().storePermGet());
-    ASSERT_TRUE(perm) << perm.error().message.toStdString();
-    EXPECT_NE(perm->code, 0);
-    EXPECT_FALSE(perm->data);
+    ASSERT_TRUE(perm.unknown());
+    EXPECT_FALSE(perm.refusal());
+    ASSERT_EQ(nav.toasts.size(), 1);
+    EXPECT_TRUE(nav.toasts.at(0).startsWith(u"[411]:: ")) << nav.toasts.at(0).toStdString();
+    nav.toasts.clear();
+    backend.addRule({.path = QStringLiteral("api/store/v1/store/store-save-type"), .action = FixtureAction::Drop});
+    auto saved = await(BaseApi().storeInfoSave(QStringLiteral("name"), QStringLiteral("x")));
+    ASSERT_TRUE(saved.unknown());
+    EXPECT_TRUE(saved.unknown()->told.startsWith(u"[411]:: ")) << saved.unknown()->told.toStdString();
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
 }
 
-TEST_F(BaseApiTest, bodies_that_fail_to_read_are_errors_of_the_call) {
+TEST_F(BaseApiTest, bodies_that_fail_to_read_leave_the_outcome_unknown) {
     struct Case {
         FixtureRule rule;
         std::function<Future<QString>()> call;
@@ -213,12 +225,14 @@ TEST_F(BaseApiTest, bodies_that_fail_to_read_are_errors_of_the_call) {
          [] { return outcome(BaseApi().padCashStoreLogin()); },
          "no answer from api/store/v1/assistant/handover/padCashStoreLogin"},
     };
+    // What did not read is logged by its key path; the cashier is told of a
+    // network failure.
     for (const Case& c : cases) {
         backend.addRule(c.rule);
-        EXPECT_EQ(await(c.call()).toStdString(), c.error);
+        EXPECT_EQ(await(c.call()).toStdString(), "unknown: " + t().feedback.networkError.toStdString()) << c.error;
     }
     backend.addRule({.path = QStringLiteral("api/store/v1/store/storeMqttTest"), .rawBody = QByteArray()});
-    EXPECT_FALSE(await(BaseApi().mqttConnectable(QStringLiteral("d"))));
+    EXPECT_TRUE(await(BaseApi().mqttConnectable(QStringLiteral("d"))).unknown());
 }
 
 TEST_F(BaseApiTest, the_demo_store_answers_read_with_their_models) {

@@ -53,7 +53,8 @@ TEST_F(SmsCodeTest, a_language_switch_redraws_the_text_in_the_new_language) {
     LocaleSettings::instance().setLocale(AppLocale::en);
     EXPECT_EQ(sender.text(), u"Send Code");
     EXPECT_EQ(texts.last(), u"Send Code");
-    EXPECT_TRUE(await(sender.smsCodeSend(QStringLiteral("13800138000"), QStringLiteral("c"), QStringLiteral("k"))));
+    EXPECT_EQ(await(sender.smsCodeSend(QStringLiteral("13800138000"), QStringLiteral("c"), QStringLiteral("k"))),
+              KeloSmsCodeSend::Sent::taken);
     ticker->advance(3);
     EXPECT_EQ(sender.text(), u"Resend in 57s");
     LocaleSettings::instance().setLocale(AppLocale::zh);
@@ -72,7 +73,8 @@ TEST_F(SmsCodeTest, a_sent_code_counts_down_sixty_seconds) {
     EXPECT_EQ(sender.text(), u"获取验证码");
     EXPECT_FALSE(sender.sending());
 
-    EXPECT_TRUE(await(sender.smsCodeSend(QStringLiteral("13800138000"), QStringLiteral("cap-1"), QStringLiteral("7k3d"))));
+    EXPECT_EQ(await(sender.smsCodeSend(QStringLiteral("13800138000"), QStringLiteral("cap-1"), QStringLiteral("7k3d"))),
+              KeloSmsCodeSend::Sent::taken);
     const auto& sent = backend.requests().last();
     EXPECT_EQ(sent.path, u"/api/user/v1/send-message");
     EXPECT_EQ(sent.body, QByteArray(R"({"mobile":"13800138000","scene":3,"captchaId":"cap-1","captchaCode":"7k3d"})"));
@@ -91,7 +93,8 @@ TEST_F(SmsCodeTest, a_sent_code_counts_down_sixty_seconds) {
     EXPECT_FALSE(ticker->running);
 
     // The next send counts from 60 again on the same timer.
-    EXPECT_TRUE(await(sender.smsCodeSend(QStringLiteral("13800138000"), QStringLiteral("cap-2"), QStringLiteral("x"))));
+    EXPECT_EQ(await(sender.smsCodeSend(QStringLiteral("13800138000"), QStringLiteral("cap-2"), QStringLiteral("x"))),
+              KeloSmsCodeSend::Sent::taken);
     EXPECT_EQ(sender.text(), u"60s 后重新发送");
     EXPECT_EQ(ticker->starts, 2);
 }
@@ -104,7 +107,9 @@ TEST_F(SmsCodeTest, a_refused_or_failed_send_offers_resend_at_once) {
         QStringList texts;
         ticker = nullptr;
         KeloSmsCodeSend sender([&](const QString& t) { texts << t; }, 1, factory());
-        EXPECT_FALSE(await(sender.smsCodeSend(QStringLiteral("13800138000"), QStringLiteral("c"), QStringLiteral("d"))));
+        // Refused, or not answered (a code may be on its way): no countdown either way.
+        EXPECT_EQ(await(sender.smsCodeSend(QStringLiteral("13800138000"), QStringLiteral("c"), QStringLiteral("d"))),
+                  transportFails ? KeloSmsCodeSend::Sent::unknown : KeloSmsCodeSend::Sent::refused);
         EXPECT_EQ(texts, (QStringList{QStringLiteral("请稍后..."), QStringLiteral("重新发送")})) << transportFails;
         EXPECT_FALSE(sender.sending());
         EXPECT_EQ(sender.countdown(), 60);

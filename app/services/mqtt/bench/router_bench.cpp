@@ -23,7 +23,7 @@ void BM_Route1000(benchmark::State& state) {
     t.updateNewOrder = [&](const kelo::MqttNoticeInfo&) { ++reactions; };
     t.queueNotice = [&](const kelo::MqttNoticeInfo&, bool) { ++reactions; };
     t.startNotice = [&] { ++reactions; };
-    t.deskStatusChange = [&](qint64, qint64) { ++reactions; };
+    t.injectFunction.deskStatusChange = [&](qint64, qint64) { ++reactions; };
     t.goodsStockSync = [&](const kelo::MqttGoodsStockUpdate&, int) { ++reactions; };
     t.orderCallingCount = [&] { ++reactions; };
     t.orderCallingList = [&] { ++reactions; };

@@ -55,15 +55,15 @@ public:
         t.goodsDetailSync = [add](const MqttGoodsUpdate& u, int channel) {
             add(QStringLiteral("goods %1 ids=%2").arg(channel).arg(u.goodsIds.value_or(QList<qint64>()).size()));
         };
-        t.unNumberedGoodsName = [add] {
+        t.injectFunction.unNumberedGoodsName = [add] {
             add(QStringLiteral("openItemConfig"));
             return Future<Result<QString>>::ready(QStringLiteral("时价菜"));
         };
         t.renameOpenItems = [add](const QString& name) { add(QStringLiteral("rename ") + name); };
-        t.cashierDiscount = [add] { add(QStringLiteral("cashierDiscount")); };
+        t.injectFunction.cashierDiscount = [add] { add(QStringLiteral("cashierDiscount")); };
         t.generalSettingGet = [add] { add(QStringLiteral("generalSetting")); };
         t.accountPermFetch = [add] { add(QStringLiteral("perm")); };
-        t.deskStatusChange = [add](qint64 desk, qint64 type) { add(QStringLiteral("desk %1 %2").arg(desk).arg(type)); };
+        t.injectFunction.deskStatusChange = [add](qint64 desk, qint64 type) { add(QStringLiteral("desk %1 %2").arg(desk).arg(type)); };
         t.orderCallingCount = [add] { add(QStringLiteral("callingCount")); };
         t.orderCallingList = [add] { add(QStringLiteral("callingList")); };
         t.barcodeScaleUpload = [add](const QString& ip, const QString& command, bool close) {

@@ -254,79 +254,91 @@ TEST(KeloTable, frozen_leading_and_trailing_columns_stay_in_view_when_scrolled_s
     }
 }
 
-// Scrolled to its end, a table wider than its view shows the columns there
-// whole: the view's edge beside the frozen columns falls where a column
-// starts, the last column ends inside the view and a trailing frozen one
-// keeps to the right edge, the blank after the last column being less than
-// the column it puts out of view. A table that fits or already ends so (or
-// but for a cell's inset), or whose column there is wider than the view,
-// ends at its last column; a narrower view fits its end anew.
-TEST(KeloTable, scrolled_to_its_end_a_wide_table_cuts_no_column) {
+// A table wider than its view scrolls sideways to its last column and no
+// further: scrolled to its end, the last column that scrolls ends at the
+// view's edge (a trailing frozen one keeps to the right edge), with nothing
+// after it; on the way every column narrower than the view between the
+// frozen ones reads whole, and the layout check passes at either end. A
+// narrower view ends at the last column again.
+TEST(KeloTable, a_wide_table_scrolls_to_its_last_column_and_shows_each_column_whole_on_the_way) {
     struct Case {
         const char* what;
         QList<qreal> widths;
         int frozen, trailing;
         qreal width;
-        int filler;
     };
     const Case cases[] = {
-        {"no frozen columns", {100, 150, 120, 130}, 0, 0, 300, 50},
-        {"a leading frozen column", {80, 100, 150, 120, 130}, 1, 0, 400, 70},
-        {"frozen at both edges", {80, 100, 150, 120, 90}, 1, 1, 400, 110},
-        {"columns that fit", {100, 100}, 0, 0, 300, 0},
-        {"an end already where a column starts", {100, 200, 100}, 0, 0, 300, 0},
-        {"a column out of view by no more than its inset", {100, 150, 120, 130}, 0, 0, 245, 0},
-        {"a column wider than the view there", {100, 150, 450, 100}, 1, 1, 400, 0},
+        {"no frozen columns", {100, 150, 120, 130}, 0, 0, 300},
+        {"a leading frozen column", {80, 100, 150, 120, 130}, 1, 0, 400},
+        {"frozen at both edges", {80, 100, 150, 120, 90}, 1, 1, 400},
+        {"columns that fit", {100, 100}, 0, 0, 300},
+        {"a column wider than the view there", {100, 150, 450, 100}, 1, 1, 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         KeloTableSpec spec{.horizontalScroll = true, .width = c.width, .frozenColumns = c.frozen, .frozenTrailingColumns = c.trailing};
-        for (int i = 0; i < c.widths.size(); ++i)
+        qreal all = 0;
+        for (int i = 0; i < c.widths.size(); ++i) {
+            all += c.widths[i];
             spec.columns.append({.key = u"c%1"_s.arg(i), .width = c.widths[i], .title = u"T%1"_s.arg(i),
                                  .cellBuilder = [i](const KeloTableRow&, int) -> QWidget* { return new QLabel(u"v%1"_s.arg(i)); }});
+        }
         TableFixture f(3, spec);
-        EXPECT_EQ(f.table->endFiller(), c.filler);
         QScrollBar* side = f.table->horizontalArea()->horizontalScrollBar();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(side->maximum(), std::max(0, int(all - c.width))) << "nothing after the last column";
+        QWidget* row = f.table->rowWidget(0);
+        ASSERT_NE(row, nullptr);
+        const auto labelOf = [row](int i) -> QLabel* {
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (l->text() == u"v%1"_s.arg(i)) return l;
+            return nullptr;
+        };
+        EXPECT_TRUE(test::layoutClean(f.table.get())) << "at the start";
+        // Each column that scrolls, narrower than the band, whole at some place of the drag.
+        for (int i = c.frozen; i < c.widths.size() - c.trailing; ++i) {
+            bool whole = false;
+            for (int v = 0; v <= side->maximum() && !whole; v += 5) {
+                side->setValue(v);
+                QCoreApplication::processEvents();
+                const QRect band = f.table->scrollingBand();
+                ASSERT_NE(labelOf(i), nullptr);
+                const int left = labelOf(i)->parentWidget()->x() - side->value();
+                whole = left >= band.left() && left + int(c.widths[i]) <= band.left() + band.width();
+            }
+            if (side->maximum() % 5 != 0 && !whole) {
+                side->setValue(side->maximum());
+                QCoreApplication::processEvents();
+                const QRect band = f.table->scrollingBand();
+                const int left = labelOf(i)->parentWidget()->x() - side->value();
+                whole = left >= band.left() && left + int(c.widths[i]) <= band.left() + band.width();
+            }
+            // The one wider than the view reads whole nowhere.
+            EXPECT_EQ(whole, c.widths[i] <= f.table->scrollingBand().width()) << "column " << i;
+        }
         side->setValue(side->maximum());
         QCoreApplication::processEvents();
         const QRect band = f.table->scrollingBand();
-        QWidget* row = f.table->rowWidget(0);
-        ASSERT_NE(row, nullptr);
-        for (int i = c.frozen; i < c.widths.size() - c.trailing; ++i) {
-            QLabel* label = nullptr;
-            for (QLabel* l : row->findChildren<QLabel*>())
-                if (l->text() == u"v%1"_s.arg(i)) label = l;
-            ASSERT_NE(label, nullptr);
-            const int left = label->parentWidget()->x() - side->value();
-            const int right = left + int(c.widths[i]);
-            // A cell's inset of 12 may lie out of view: what it holds is clear of it.
-            const bool shown = left + 12 >= band.left() && right <= band.left() + band.width();
-            const bool hidden = right <= band.left() || left >= band.left() + band.width();
-            // The one wider than the view reads whole nowhere.
-            if (c.widths[i] > band.width()) continue;
-            EXPECT_TRUE(shown || hidden) << "column " << i << " at " << left << "–" << right;
-            if (i == c.widths.size() - c.trailing - 1) {
-                EXPECT_TRUE(shown) << "the last column at " << left << "–" << right;
-            }
-        }
-        EXPECT_TRUE(test::layoutClean(f.table.get()));
+        const int lastScrolling = int(c.widths.size()) - c.trailing - 1;
+        const int lastLeft = labelOf(lastScrolling)->parentWidget()->x() - side->value();
+        // Columns that fit end where their widths add up to, the others at the view's edge.
+        const int end = side->maximum() > 0 ? band.left() + band.width() : int(all);
+        EXPECT_EQ(lastLeft + int(c.widths[lastScrolling]), end) << "the last column ends at the view's edge";
+        EXPECT_TRUE(test::layoutClean(f.table.get())) << "at the end";
         if (c.trailing > 0) {
-            QLabel* last = nullptr;
-            for (QLabel* l : row->findChildren<QLabel*>())
-                if (l->text() == u"v%1"_s.arg(c.widths.size() - 1)) last = l;
+            QLabel* last = labelOf(int(c.widths.size()) - 1);
             ASSERT_NE(last, nullptr);
             EXPECT_EQ(last->parentWidget()->x() - side->value(), band.left() + band.width());
         }
     }
-    // A narrower view: 260 wide, the end falls at the second column's end again.
+    // A narrower view: 260 wide, the end at the last column again.
     KeloTableSpec spec{.horizontalScroll = true, .width = 300};
     for (qreal w : {100, 150, 120, 130}) spec.columns.append({.key = u"c%1"_s.arg(w), .width = w, .title = u"T"_s});
     TableFixture f(3, spec);
-    EXPECT_EQ(f.table->endFiller(), 50);
+    EXPECT_EQ(f.table->horizontalArea()->horizontalScrollBar()->maximum(), 200);
     f.table->resize(260, f.table->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.table->endFiller(), 10);
-    EXPECT_EQ(f.table->horizontalArea()->horizontalScrollBar()->maximum(), 250);
+    EXPECT_EQ(f.table->horizontalArea()->horizontalScrollBar()->maximum(), 240);
 }
 
 // New titles (a language switch) are set on the header there is: the rows,
@@ -391,9 +403,8 @@ TEST(KeloTable, new_column_widths_lay_out_the_table_there_is_and_keep_rows_scrol
                                    {.key = KeloTableColumn::operateKey, .width = 120, .title = "操作", .cellBuilder = link}};
     TableFixture f(40, {.columns = columns, .rowHeight = 50, .horizontalScroll = true, .width = 360});
     QScrollBar* side = f.table->horizontalArea()->horizontalScrollBar();
-    // The columns run 60 past the view; the end lies where the price column starts.
-    ASSERT_TRUE(test::waitFor([&] { return side->maximum() == 200; })) << side->maximum();
-    EXPECT_EQ(f.table->endFiller(), 140);
+    // The columns run 60 past the view, and end with the last one.
+    ASSERT_TRUE(test::waitFor([&] { return side->maximum() == 60; })) << side->maximum();
     side->setValue(60);
     f.table->scrollController()->setValue(500);
     QCoreApplication::processEvents();
@@ -421,15 +432,14 @@ TEST(KeloTable, new_column_widths_lay_out_the_table_there_is_and_keep_rows_scrol
     EXPECT_EQ(f.table->columnWidth(0), 150);
     EXPECT_EQ(f.table->columnWidth(2), 220);
     EXPECT_EQ(f.table->contentWidth(), 470);
-    // 110 past the view, and the end where the price column starts again.
-    EXPECT_TRUE(test::waitFor([&] { return side->maximum() == 150; })) << side->maximum();
-    EXPECT_EQ(f.table->endFiller(), 40);
+    // 110 past the view, ending with the last column again.
+    EXPECT_TRUE(test::waitFor([&] { return side->maximum() == 110; })) << side->maximum();
     EXPECT_EQ(f.table->spec().columns.at(2).title, u"Actions"_s);
     // The operations cell spans its new column, its link at the column's end.
     ASSERT_TRUE(held);
     EXPECT_EQ(held->parentWidget()->geometry(), QRect(250, 0, 220, 50));
     EXPECT_EQ(held->mapTo(row.data(), QPoint(held->width(), 0)).x(), 470 - 12);
-    EXPECT_EQ(row->width(), 470 + 40);
+    EXPECT_EQ(row->width(), 470);
 
     // A sideways drag under way when the widths change again goes on.
     columns[2].width = 160;

@@ -74,20 +74,20 @@ TEST_F(AccountApiTest, every_method_sends_its_request_and_reads_the_demo_answer)
 TEST_F(AccountApiTest, demo_answers_read_into_their_models) {
     ASSERT_TRUE(backend.loadFolder(QStringLiteral(KELO_DEMO_FIXTURES)).ok());
     AccountApi api;
-    auto login = await(api.accountLogin(AccountApi::passwordLoginBody(QStringLiteral("13800000000"), QStringLiteral("x"))));
+    auto login = answered(api.accountLogin(AccountApi::passwordLoginBody(QStringLiteral("13800000000"), QStringLiteral("x"))));
     ASSERT_TRUE(login && login->data);
     EXPECT_FALSE(login->data->accessToken.isEmpty());
-    auto brands = await(api.brandListGet({{"page", 1}, {"pageSize", 20}}));
+    auto brands = answered(api.brandListGet({{"page", 1}, {"pageSize", 20}}));
     ASSERT_TRUE(brands && brands->data);
     EXPECT_EQ(brands->data->count, 1);
     EXPECT_EQ(brands->data->list.at(0).brandVersionOrZero(), 2);
-    auto init = await(api.createInfoInit());
+    auto init = answered(api.createInfoInit());
     ASSERT_TRUE(init && init->data);
     EXPECT_FALSE(init->data->industryList.isEmpty());
-    auto conflict = await(api.loginConflictCheck({{"storeId", 2001}}));
+    auto conflict = answered(api.loginConflictCheck({{"storeId", 2001}}));
     ASSERT_TRUE(conflict && conflict->data);
     EXPECT_FALSE(conflict->data->logging);
-    auto captcha = await(api.graphicalCodeGet());
+    auto captcha = answered(api.graphicalCodeGet());
     ASSERT_TRUE(captcha && captcha->data);
     EXPECT_FALSE(captcha->data->captchaId.isEmpty());
     EXPECT_TRUE(captcha->data->imageData.startsWith(u"data:image/png;base64,"));
@@ -99,33 +99,36 @@ TEST_F(AccountApiTest, non_zero_codes_come_back_toasted_except_for_the_registrat
     backend.addRule({.path = "api/store/v1/assistant/user/register-user",
                      .body = Json::object({{"code", AccountApi::kAccountExistsCode}, {"msg", "账号已存在"}, {"data", nullptr}})});
     AccountApi api;
-    auto login = await(api.accountLogin(AccountApi::passwordLoginBody(QStringLiteral("13800000000"), QStringLiteral("x"))));
+    auto login = answered(api.accountLogin(AccountApi::passwordLoginBody(QStringLiteral("13800000000"), QStringLiteral("x"))));
     ASSERT_TRUE(login);
     EXPECT_EQ(login->code, AccountApi::kCaptchaRequiredCode);
     EXPECT_FALSE(login->data);
     EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("[101009] 请输入图形验证码")});
 
     nav.toasts.clear();
-    auto reg = await(api.newUsrRegister(UsrRegisterReq{}));
+    auto reg = answered(api.newUsrRegister(UsrRegisterReq{}));
     ASSERT_TRUE(reg);
     EXPECT_EQ(reg->code, AccountApi::kAccountExistsCode);
     EXPECT_EQ(reg->msg, "账号已存在");
     EXPECT_TRUE(nav.toasts.isEmpty());
 }
 
-TEST_F(AccountApiTest, transport_failures_read_as_envelopes_and_bodiless_or_bad_answers_fail) {
+TEST_F(AccountApiTest, transport_failures_and_bodiless_or_bad_answers_leave_the_outcome_unknown) {
     backend.addRule({.path = "api/brand/v1/list", .action = FixtureAction::Drop});
     backend.addRule({.path = "api/brand/v1/store-list", .rawBody = ""});
     backend.addRule({.path = "api/user/v1/login-mobile",
                      .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"accessToken", "t"}})}})});
     AccountApi api;
+    // A lost answer is no refusal.
     auto dropped = await(api.brandListGet({{"page", 1}, {"pageSize", 20}}));
-    ASSERT_TRUE(dropped) << dropped.error().message.toStdString();
-    EXPECT_NE(dropped->code, 0);
-    EXPECT_FALSE(dropped->data);
-    EXPECT_FALSE(await(api.storeListGet({{"page", 1}, {"pageSize", 20}, {"brandId", 1}})));
-    // A sign-in answer with a broken token is rejected, never a success without a token.
-    EXPECT_FALSE(await(api.accountLoginBySms(Json::object({{"mobile", "13800000000"}, {"viCode", "1"}}))));
+    ASSERT_TRUE(dropped.unknown());
+    EXPECT_FALSE(dropped.refusal());
+    EXPECT_TRUE(await(api.storeListGet({{"page", 1}, {"pageSize", 20}, {"brandId", 1}})).unknown());
+    // A sign-in answer with a broken token is no success without a token, and
+    // no refusal either: the session it may have opened is never used.
+    auto broken = await(api.accountLoginBySms(Json::object({{"mobile", "13800000000"}, {"viCode", "1"}})));
+    ASSERT_TRUE(broken.unknown());
+    EXPECT_TRUE(broken.unknown()->answerUnread);
 }
 
 }  // namespace account_api_test

@@ -7,10 +7,15 @@ namespace account_api_test {
 
 using BackendTest = kelo::test::ApiTest;
 
-// What a call gave: "" when its answer was read, else the error.
+// What a call gave: "" when the back-end's envelope was read (taken or
+// refused), else "unknown: " and what the cashier is told.
 template <typename T>
-kelo::Future<QString> outcome(const kelo::Future<kelo::Result<T>>& f) {
-    return f.map([](const kelo::Result<T>& r) { return r ? QString() : r.error().message; });
+kelo::Future<QString> outcome(const kelo::Future<kelo::ApiOutcome<T>>& f) {
+    return f.map([](const kelo::ApiOutcome<T>& r) -> QString {
+        if (r.answer()) return QString();
+        if (const kelo::Refusal* refused = r.refusal()) return QStringLiteral("refused: ") + refused->message;
+        return QStringLiteral("unknown: ") + r.unknown()->told;
+    });
 }
 
 }  // namespace account_api_test

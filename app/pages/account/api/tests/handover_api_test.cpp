@@ -86,14 +86,14 @@ TEST_F(HandoverApiTest, every_method_sends_its_request_and_reads_the_demo_answer
 TEST_F(HandoverApiTest, demo_handover_hands_back_its_receipt_and_figures_add_up) {
     ASSERT_TRUE(backend.loadFolder(QStringLiteral(KELO_DEMO_FIXTURES)).ok());
     HandoverApi api;
-    auto detail = await(api.padCashStoreHandoverPreviewDetailGet(5001));
+    auto detail = answered(api.padCashStoreHandoverPreviewDetailGet(5001));
     ASSERT_TRUE(detail && detail->data);
     EXPECT_EQ(detail->data->pettyCash + detail->data->cashPrice, 350.5);
-    auto done = await(api.padCashStoreHandoverNew(PadCashStoreHandoverNewReq{}));
+    auto done = answered(api.padCashStoreHandoverNew(PadCashStoreHandoverNewReq{}));
     ASSERT_TRUE(done && done->data);
     ASSERT_EQ(done->data->printData.size(), 1);
     EXPECT_EQ(done->data->printData[0].printType, PrintInfoFromMqtt::kHandoverPrintType);
-    auto records = await(api.padCashStoreHandoverRecordsDetailNewGet(4001));
+    auto records = answered(api.padCashStoreHandoverRecordsDetailNewGet(4001));
     ASSERT_TRUE(records && records->data);
     EXPECT_EQ(records->data->list.at(0).submitAmount, 350.5);
 }
@@ -104,13 +104,13 @@ TEST_F(HandoverApiTest, failed_and_unreadable_answers) {
     backend.addRule({.path = "api/store/v1/assistant/handover/padCashStoreHandoverStaffList",
                      .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", Json::object()}})});
     HandoverApi api;
-    auto failed = await(api.padCashStoreHandoverNew(PadCashStoreHandoverNewReq{}));
+    auto failed = answered(api.padCashStoreHandoverNew(PadCashStoreHandoverNewReq{}));
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->code, 5001);
     EXPECT_FALSE(failed->data);
     EXPECT_EQ(nav.toasts, QStringList{QStringLiteral("[5001] 交班失败")});
     // A staff answer without its list is rejected, not read as no staff.
-    EXPECT_FALSE(await(api.padCashStoreHandoverStaffListGet()));
+    EXPECT_FALSE(answered(api.padCashStoreHandoverStaffListGet()));
 }
 
 }  // namespace account_api_test

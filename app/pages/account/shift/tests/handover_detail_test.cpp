@@ -242,6 +242,9 @@ TEST_F(HandoverDetailTest, a_handover_without_an_answer_or_refused_leaves_the_ca
         {.apiBase = backend.baseUrl(), .connectTimeout = 300ms, .sendTimeout = 300ms, .receiveTimeout = 300ms});
     backend.addRule({.method = "POST", .path = endpoint("padCashStoreHandoverNew"), .action = fixture::FixtureAction::Stall,
                      .times = 1});
+    // The shift's record, read after the lost answer: not handed over.
+    backend.addRule({.path = endpoint("padCashStoreHandoverRecordsDetailNew"),
+                     .body = Json::object({{"code", 7001}, {"msg", "交班记录不存在"}}), .times = 1});
     int printed = 0;
     useSession({.signOut = {.printHandoverJob = [&](const PrintInfoFromMqtt&) { ++printed; }}});
     HandoverDetail* page = openDetail();
@@ -253,6 +256,11 @@ TEST_F(HandoverDetailTest, a_handover_without_an_answer_or_refused_leaves_the_ca
     test::tap(confirm->printBox());  // untick: the back-end decides what to print
     test::tap(confirm->footer()->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return !request()->busy(); }));
+    // Read before anything more: the record says the shift is still open, so
+    // the cashier hears why it failed and may hand over again.
+    EXPECT_EQ(sent("padCashStoreHandoverRecordsDetailNew").size(), 1);
+    EXPECT_TRUE(sent("padCashStoreHandoverRecordsDetailNew").last().query.contains(u"recordId=5001"));
+    EXPECT_FALSE(request()->unsettled());
     EXPECT_FALSE(navigator->overlay()->toastText().isEmpty());
     EXPECT_EQ(navigator->currentRouteName(), "/handover/detail");
     EXPECT_EQ(page->cardAmounts(), (QStringList{"￥120", "￥250.5", "￥370.5"}));

@@ -22,18 +22,21 @@ Json envelope(qint64 code, Json msg, Json data = {}) {
     return Json::object({{"code", code}, {"msg", std::move(msg)}, {"data", std::move(data)}});
 }
 
-// "" when the call's answer was read, else the error.
+// "" when the call was taken or refused with an envelope that reads, else
+// what the cashier is told of its unknown outcome.
 template <typename T>
-Future<QString> outcome(const Future<Result<T>>& f) {
-    return f.map([](const Result<T>& r) -> QString { return r ? QString() : r.error().message; });
+Future<QString> outcome(const Future<ApiOutcome<T>>& f) {
+    return f.map([](const ApiOutcome<T>& r) -> QString { return r.answer() ? QString() : u"unknown: " + r.unknown()->told; });
 }
 
-// The code and message of an envelope, or the error.
+// The code and message of a taken or refused call, or "unknown: " and what
+// the cashier is told of it.
 template <typename T>
-Future<QString> codeAndMsg(const Future<Result<T>>& f) {
-    return f.map([](const Result<T>& r) -> QString {
-        if (!r) return u"error: " + r.error().message;
-        return QString::number(r->code) + u' ' + r->msg;
+Future<QString> codeAndMsg(const Future<ApiOutcome<T>>& f) {
+    return f.map([](const ApiOutcome<T>& r) -> QString {
+        if (const Refusal* refused = r.refusal()) return QString::number(refused->code) + u' ' + refused->message;
+        if (const T* a = r.taken()) return QString::number(a->code) + u' ' + a->msg;
+        return u"unknown: " + r.unknown()->told;
     });
 }
 
@@ -154,89 +157,111 @@ TEST_F(CheckstandApiTest, every_method_sends_its_request) {
 }
 
 TEST_F(CheckstandApiTest, every_method_passes_refusals_and_failures_to_its_caller) {
+    // The requests that change the store: their lost answer is the caller's to tell.
+    const QStringList changes{u"api/store/v1/assistant/cart/add"_s, u"api/store/v1/assistant/cart/batch-add"_s,
+                              u"api/store/v1/assistant/cart/cartAddSub"_s, u"api/store/v1/assistant/cart/remove"_s,
+                              u"api/store/v1/assistant/cart/empty-cart"_s,
+                              u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify"_s,
+                              u"api/application/v1/creditShop/confirm-verify"_s};
     for (const Call& c : everyMethod()) {
         const std::string path = c.path;
         answer(c.path, envelope(7001, QStringLiteral("已下架")));
         EXPECT_EQ(await(run(c)).toStdString(), "7001 已下架") << path;
+        // No body, or one whose envelope does not read: nothing tells what
+        // the back-end did.
         answerRaw(c.path, QByteArray());
-        EXPECT_EQ(await(run(c)).toStdString(), "error: no answer from " + path);
+        EXPECT_TRUE(await(run(c)).startsWith(u"unknown: ")) << path;
         answer(c.path, Json::object({{"code", 0}, {"message", "ok"}}));
-        EXPECT_TRUE(await(run(c)).endsWith(u".msg: missing")) << path;
-        // A dropped connection: the client's local code and text.
+        EXPECT_TRUE(await(run(c)).startsWith(u"unknown: ")) << path;
+        // A dropped connection: unknown, never a refusal. A read's is told by
+        // the client; a change's is held back for its caller, which tells it
+        // once it knows what the back-end did.
+        nav.toasts.clear();
         backend.addRule({.path = QString::fromLatin1(c.path), .action = FixtureAction::Drop});
         const QString dropped = await(run(c));
-        EXPECT_FALSE(dropped.startsWith(u"error") || dropped.startsWith(u"0 ")) << dropped.toStdString();
+        ASSERT_TRUE(dropped.startsWith(u"unknown: ")) << path << ": " << dropped.toStdString();
+        if (changes.contains(QString::fromLatin1(c.path))) {
+            // The count change goes without messages: nothing was held back.
+            if (path != "api/store/v1/assistant/cart/cartAddSub") {
+                EXPECT_TRUE(dropped.startsWith(u"unknown: [411]:: ")) << path << ": " << dropped.toStdString();
+            }
+            EXPECT_TRUE(nav.toasts.isEmpty()) << path << ": " << nav.toasts.join(u'|').toStdString();
+        } else if (path != "api/store/v1/assistant/goods/get-one") {  // asked here without messages
+            ASSERT_EQ(nav.toasts.size(), 1) << path << ": " << nav.toasts.join(u'|').toStdString();
+            EXPECT_TRUE(nav.toasts.at(0).startsWith(u"[411]:: ") || path == "api/store/v1/assistant/goods/get-list")
+                << path << ": " << nav.toasts.at(0).toStdString();
+        }
     }
 }
 
 TEST_F(CheckstandApiTest, answers_carry_their_models) {
     answer("api/store/v1/assistant/goods/get-list", test::loadFixture("GoodsAndCateInterface"));
-    auto menu = await(api.goodsAndCateListGet({}));
+    auto menu = answered(api.goodsAndCateListGet({}));
     ASSERT_TRUE(menu && menu->data) << (menu ? "no data" : menu.error().message.toStdString());
     EXPECT_EQ(menu->data->list.size(), 3);
 
     answerData("api/store/v1/assistant/goods/get-one", "GoodsDetailModel");
-    auto detail = await(api.goodsDetailGet({}));
+    auto detail = answered(api.goodsDetailGet({}));
     ASSERT_TRUE(detail && detail->data);
     EXPECT_EQ(detail->data->appOptionalGoods->at(0).goodsInfo.size(), 2);
 
     answerData("api/store/v1/assistant/goods/get-batch-one", "GoodsDetailBatchModel");
-    auto batch = await(api.goodsDetailBatchGet({}));
+    auto batch = answered(api.goodsDetailBatchGet({}));
     ASSERT_TRUE(batch && batch->data);
     EXPECT_EQ(batch->data->goodsList.at(1).code, 314001);
 
     answerData("api/store/v1/assistant/cart/get-list-post", "CartListModel");
-    auto cart = await(api.cartListPost({}));
+    auto cart = answered(api.cartListPost({}));
     ASSERT_TRUE(cart && cart->data);
     EXPECT_EQ(cart->data->list.at(0).id, 9007199254740993LL);
 
     answerData("api/store/v1/assistant/cart/check-goods", "CartgoodsCheckModel");
-    auto check = await(api.cartGoodsCheck());
+    auto check = answered(api.cartGoodsCheck());
     ASSERT_TRUE(check && check->data);
     EXPECT_EQ(check->data->count, 1);
 
     answerData("api/store/v1/assistant/cart/get-store-must-plan", "GetStoreMustPlanResp");
-    auto plan = await(api.storeMustPlanGet({}));
+    auto plan = answered(api.storeMustPlanGet({}));
     ASSERT_TRUE(plan && plan->data);
     EXPECT_EQ(plan->data->planId, 12);
 
     answer("api/store/v1/assistant/setting/noGoodsSetting",
            envelope(0, QStringLiteral("ok"), test::parseJson(R"({"name":"无码商品","open":true,"orderUnit":false})")));
-    auto config = await(api.unNumberedGoodsConfig());
+    auto config = answered(api.unNumberedGoodsConfig());
     ASSERT_TRUE(config && config->data);
     EXPECT_TRUE(config->data->open);
 
     answerData("api/store/v1/assistant/member/assistantMemberCouponVerifyDetail",
                "AssistantMemberCouponVerifyDetailResp");
-    auto coupon = await(api.couponVerifyDetailGet(QStringLiteral("V12345678")));
+    auto coupon = answered(api.couponVerifyDetailGet(QStringLiteral("V12345678")));
     ASSERT_TRUE(coupon && coupon->data);
     EXPECT_EQ(coupon->data->id, 66001);
 
     answerData("api/application/v1/creditShop/verify-detail", "CreditShopVerifyDetailResp");
-    auto mall = await(api.verifyDetailGet(QStringLiteral("C87654321")));
+    auto mall = answered(api.verifyDetailGet(QStringLiteral("C87654321")));
     ASSERT_TRUE(mall && mall->data);
     EXPECT_EQ(mall->data->goods.attributeList.size(), 2);
 
     answerData("api/sale/v1/douyinVerify/saleCertificatePrepare", "TiktokVerifyGoodsLsModel");
-    auto douyin = await(api.tiktokVerifyGoodsLiSearch({}));
+    auto douyin = answered(api.tiktokVerifyGoodsLiSearch({}));
     ASSERT_TRUE(douyin && douyin->data);
     EXPECT_EQ(douyin->data->goodsMap->size(), 2);
 
     answerData("api/sale/v1/meituan/tuangou/meituanCouponPrepare", "MeituanVerifyPrepareResp");
-    auto meituan = await(api.meituanVerifyGoodsLsSearch(QStringLiteral("0123456789")));
+    auto meituan = answered(api.meituanVerifyGoodsLsSearch(QStringLiteral("0123456789")));
     ASSERT_TRUE(meituan && meituan->data);
     EXPECT_EQ(meituan->data->meituanCouponId, 8589934592LL);
 
     // The add answer's data is never read, whatever it holds.
     answer("api/store/v1/assistant/cart/add", envelope(0, QStringLiteral("ok"), test::parseJson(R"({"id": 5561})")));
-    auto added = await(api.goodsAddToCart({}));
+    auto added = answered(api.goodsAddToCart({}));
     ASSERT_TRUE(added);
     EXPECT_EQ(added->code, 0);
     EXPECT_FALSE(added->data);
 
     // Code 0 without "data" is an envelope without data.
     answer("api/store/v1/assistant/cart/get-list-post", Json::object({{"code", 0}, {"msg", "ok"}}));
-    auto bare = await(api.cartListPost({}));
+    auto bare = answered(api.cartListPost({}));
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->data);
     EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
@@ -254,10 +279,10 @@ TEST_F(CheckstandApiTest, goods_list_shows_only_the_bare_message_by_its_own_rule
         {envelope(CheckstandApi::kNoGoodsCode, QStringLiteral("暂无商品")), true, nullptr, "314004 暂无商品"},
         {envelope(5001, QStringLiteral("门店休息中")), false, nullptr, "5001 门店休息中"},
         {envelope(0, QStringLiteral("成功")), true, nullptr, "0 成功"},
-        // No text to show: nothing shown, and the answer does not read.
-        {envelope(5001, Json()), true, nullptr, "error: GoodsAndCateInterface.msg: expected String, found null"},
+        // No text to show: nothing shown, and the refusal carries the client's words.
+        {envelope(5001, Json()), true, nullptr, "5001 网络异常，请稍后"},
         // No code is neither 0 nor the empty menu: the text shows, and the answer does not read.
-        {Json::object({{"msg", "门店休息中"}}), true, "门店休息中", "error: GoodsAndCateInterface.code: missing"},
+        {Json::object({{"msg", "门店休息中"}}), true, "门店休息中", "unknown: 数据解析失败(GoodsAndCateInterface.code: missing)"},
     };
     for (const Case& c : cases) {
         nav.toasts.clear();
@@ -265,14 +290,14 @@ TEST_F(CheckstandApiTest, goods_list_shows_only_the_bare_message_by_its_own_rule
         EXPECT_EQ(await(codeAndMsg(api.goodsAndCateListGet({}, c.showToast))).toStdString(), c.result);
         EXPECT_EQ(nav.toasts, c.toast ? QStringList{QString::fromUtf8(c.toast)} : QStringList()) << c.result;
     }
-    // A transport failure: the client stays silent, the rule shows its text.
+    // A transport failure: the client stays silent, the rule shows its text,
+    // and the outcome is unknown (never a refusal) with that text.
     nav.toasts.clear();
     backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"), .action = FixtureAction::Drop});
     auto dropped = await(api.goodsAndCateListGet({}));
-    ASSERT_TRUE(dropped) << dropped.error().message.toStdString();
-    EXPECT_NE(dropped->code, 0);
-    EXPECT_FALSE(dropped->data);
-    EXPECT_EQ(nav.toasts, QStringList{dropped->msg});
+    ASSERT_TRUE(dropped.unknown());
+    EXPECT_FALSE(dropped.refusal());
+    EXPECT_EQ(nav.toasts, QStringList{dropped.unknown()->told});
 }
 
 TEST_F(CheckstandApiTest, refusals_come_back_with_the_clients_message_setting) {
@@ -325,30 +350,32 @@ TEST_F(CheckstandApiTest, broken_answers_end_in_a_local_envelope_or_an_error) {
     EXPECT_EQ(await(call()).toStdString(), "5002 网络异常，请稍后");
     EXPECT_EQ(nav.toasts, (QStringList{QStringLiteral("[5001]:: 购物车不存在"), QStringLiteral("[5002]:: 网络异常，请稍后")}));
     nav.toasts.clear();
+    // An answer that does not read tells nothing of what the back-end did:
+    // unknown, the cashier told of a network failure (a read's by the call).
+    const std::string unreadable = "unknown: " + t().feedback.networkError.toStdString();
     // A body without "msg" at status 200 does not read.
     answer(path, Json::object({{"code", 0}, {"data", Json()}}));
-    EXPECT_EQ(await(call()).toStdString(), "error: CartListInterface.msg: missing");
+    EXPECT_EQ(await(call()).toStdString(), unreadable);
     // No body at all.
     answerRaw(path, QByteArray());
-    EXPECT_EQ(await(call()).toStdString(), "error: no answer from api/store/v1/assistant/cart/get-list-post");
+    EXPECT_EQ(await(call()).toStdString(), unreadable);
     answerRaw(path, "null");
-    EXPECT_EQ(await(call()).toStdString(), "error: no answer from api/store/v1/assistant/cart/get-list-post");
-    // Data its model cannot read: the error names the key path, and so does the log.
+    EXPECT_EQ(await(call()).toStdString(), unreadable);
+    // Data its model cannot read: the log names the key path.
     Json cart = test::loadFixture("CartListModel");
     cart.find(u"list")->toArray()[1].remove(u"memberPrice");
     answer(path, envelope(0, QStringLiteral("ok"), cart));
     {
         LogCapture log;
-        EXPECT_EQ(await(call()).toStdString(),
-                  "error: CartListInterface.data: CartListModel.list: [1]: GoodsCartStruct.memberPrice: missing");
+        EXPECT_EQ(await(call()).toStdString(), unreadable);
         ASSERT_EQ(LogCapture::lines().size(), 1);
         EXPECT_TRUE(LogCapture::lines().at(0).endsWith(u"[1]: GoodsCartStruct.memberPrice: missing"))
             << LogCapture::lines().at(0).toStdString();
     }
-    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
+    EXPECT_EQ(nav.toasts, QStringList(4, t().feedback.networkError)) << nav.toasts.join(u'|').toStdString();
 
-    // Bodies that are no envelope, and transport failures: the client's local
-    // code and text, no data, whatever the method.
+    // Bodies that are no envelope, and transport failures: unknown, never a
+    // refusal, with the text the cashier is told, whatever the method.
     QByteArray deep(10000, '[');
     deep += QByteArray(10000, ']');
     const FixtureRule failures[] = {
@@ -365,14 +392,13 @@ TEST_F(CheckstandApiTest, broken_answers_end_in_a_local_envelope_or_an_error) {
     for (const FixtureRule& rule : failures) {
         backend.addRule(rule);
         auto r = await(api.cartListPost({}));
-        ASSERT_TRUE(r) << r.error().message.toStdString();
-        EXPECT_NE(r->code, 0) << r->msg.toStdString();
-        EXPECT_FALSE(r->msg.isEmpty());
-        EXPECT_FALSE(r->data);
+        ASSERT_TRUE(r.unknown()) << (r.refusal() ? r.refusal()->message.toStdString() : "taken");
+        EXPECT_FALSE(r.unknown()->told.isEmpty());
+        EXPECT_FALSE(r.answer());
     }
 }
 
-TEST_F(CheckstandApiTest, unreadable_data_names_its_key_path_in_the_error_and_the_log) {
+TEST_F(CheckstandApiTest, unreadable_data_names_its_key_path_in_the_log) {
     struct Case {
         const char* path;
         const char* fixture;
@@ -396,7 +422,7 @@ TEST_F(CheckstandApiTest, unreadable_data_names_its_key_path_in_the_error_and_th
         answer(c.path, envelope(0, QStringLiteral("ok"),
                                 test::edited(test::loadFixture(c.fixture), QString::fromLatin1(c.edit), std::nullopt)));
         LogCapture log;
-        EXPECT_EQ(await(c.call()).toStdString(), c.error);
+        EXPECT_EQ(await(c.call()).toStdString(), "unknown: " + t().feedback.networkError.toStdString());
         ASSERT_EQ(LogCapture::lines().size(), 1) << c.path;
         EXPECT_TRUE(LogCapture::lines().at(0).endsWith(QString::fromLatin1(c.error))) << LogCapture::lines().at(0).toStdString();
     }
@@ -406,7 +432,7 @@ TEST_F(CheckstandApiTest, awkward_texts_and_repeated_keys_read_as_json_has_them)
     // A lone surrogate survives as text; of repeated keys the last wins.
     answerRaw("api/store/v1/assistant/setting/noGoodsSetting",
               R"({"code":0,"msg":"ok","data":{"name":"无码\ud83d","open":false,"orderUnit":true,"open":true}})");
-    auto config = await(api.unNumberedGoodsConfig());
+    auto config = answered(api.unNumberedGoodsConfig());
     ASSERT_TRUE(config && config->data) << (config ? "no data" : config.error().message.toStdString());
     EXPECT_EQ(config->data->name, QStringLiteral("无码") + QChar(0xD83D));
     EXPECT_TRUE(config->data->open);
@@ -429,7 +455,7 @@ TEST_F(CheckstandApiTest, a_20_mb_goods_list_reads) {
     ASSERT_GT(body.size(), 20'000'000);
     answerRaw("api/store/v1/assistant/goods/get-list", std::move(body));
     std::optional<Result<GoodsAndCateInterface>> r;
-    api.goodsAndCateListGet({}).then(&receiver, [&](const Result<GoodsAndCateInterface>& v) { r = v; });
+    api.goodsAndCateListGet({}).then(&receiver, [&](const ApiOutcome<GoodsAndCateInterface>& v) { r = test::envelopeOf(v); });
     ASSERT_TRUE(test::waitFor([&] { return r.has_value(); }, 60s));
     ASSERT_TRUE(*r && (*r)->data) << (*r ? "no data" : r->error().message.toStdString());
     EXPECT_EQ((*r)->data->list.size(), 2000);
@@ -478,12 +504,14 @@ TEST_F(CheckstandApiTest, a_goods_record_or_batch_entry_that_does_not_read_fails
         for (const Case& c : listCases) {
             answer("api/store/v1/assistant/goods/get-list", withList(golden, listOf(c.spoil, count)));
             LogCapture log;
-            auto r = await(api.goodsAndCateListGet({}));
+            auto r = answered(api.goodsAndCateListGet({}));
             ASSERT_FALSE(r) << c.what << " of " << count;
             EXPECT_TRUE(r.error().message.contains(u"list: [2]: "_s)) << r.error().message.toStdString();
             EXPECT_TRUE(r.error().message.contains(QString::fromLatin1(c.log))) << r.error().message.toStdString();
             ASSERT_EQ(LogCapture::lines().size(), 1) << c.what << " of " << count;
-            EXPECT_TRUE(LogCapture::lines().at(0).endsWith(r.error().message)) << LogCapture::lines().at(0).toStdString();
+            const QString logged = LogCapture::lines().at(0);
+            EXPECT_TRUE(r.error().message.contains(logged.mid(logged.indexOf(u"unreadable: ") + 12)))
+                << logged.toStdString();
         }
         // A long name and a repeated id are records like any other, kept in
         // the answer's order.
@@ -491,7 +519,7 @@ TEST_F(CheckstandApiTest, a_goods_record_or_batch_entry_that_does_not_read_fails
                  [](Json& g) { g.set(QStringLiteral("name"), QString(1 << 20, u'a')); },
                  [](Json& g) { g.set(QStringLiteral("id"), qint64(2)); }}) {
             answer("api/store/v1/assistant/goods/get-list", withList(golden, listOf(spoil, count)));
-            auto r = await(api.goodsAndCateListGet({}));
+            auto r = answered(api.goodsAndCateListGet({}));
             ASSERT_TRUE(r && r->data) << count;
             ASSERT_EQ(r->data->list.size(), count);
             EXPECT_EQ(r->data->list[1].id, 2);
@@ -521,13 +549,13 @@ TEST_F(CheckstandApiTest, a_goods_record_or_batch_entry_that_does_not_read_fails
     for (const Case& c : unreadable) {
         answer("api/store/v1/assistant/goods/get-batch-one", batchOf(c.spoil));
         LogCapture log;
-        auto r = await(api.goodsDetailBatchGet({}));
+        auto r = answered(api.goodsDetailBatchGet({}));
         ASSERT_FALSE(r) << c.what;
-        EXPECT_TRUE(r.error().message.contains(u"goodsList: [2]"_s)) << r.error().message.toStdString();
-        EXPECT_TRUE(r.error().message.contains(QString::fromLatin1(c.log))) << r.error().message.toStdString();
-        EXPECT_EQ(LogCapture::lines().size(), 1) << c.what;
+        ASSERT_EQ(LogCapture::lines().size(), 1) << c.what;
+        EXPECT_TRUE(LogCapture::lines().at(0).contains(u"goodsList: [2]"_s)) << LogCapture::lines().at(0).toStdString();
+        EXPECT_TRUE(LogCapture::lines().at(0).contains(QString::fromLatin1(c.log))) << LogCapture::lines().at(0).toStdString();
         answer("api/store/v1/assistant/goods/get-batch-one", batchOf(c.spoil));
-        EXPECT_FALSE(await(api.goodsDetailBatchGetStored({}))) << c.what;
+        EXPECT_FALSE(answered(api.goodsDetailBatchGetStored({}))) << c.what;
     }
     struct Kept {
         const char* what;
@@ -542,13 +570,13 @@ TEST_F(CheckstandApiTest, a_goods_record_or_batch_entry_that_does_not_read_fails
     };
     for (const Kept& c : kept) {
         answer("api/store/v1/assistant/goods/get-batch-one", batchOf(c.spoil));
-        auto r = await(api.goodsDetailBatchGet({}));
+        auto r = answered(api.goodsDetailBatchGet({}));
         ASSERT_TRUE(r && r->data) << c.what;
         QStringList got;
         for (const GoodsBatchResp& g : r->data->goodsList) got << QStringLiteral("%1:%2").arg(g.id).arg(g.code);
         EXPECT_EQ(got.join(u' ').toStdString(), c.ids) << c.what;
         answer("api/store/v1/assistant/goods/get-batch-one", batchOf(c.spoil));
-        auto stored = await(api.goodsDetailBatchGetStored({}));
+        auto stored = answered(api.goodsDetailBatchGetStored({}));
         ASSERT_TRUE(stored) << c.what;
         EXPECT_EQ(stored->goodsList.size(), 5) << c.what;
     }
@@ -600,7 +628,7 @@ TEST_F(CheckstandApiTest, a_goods_list_read_as_it_is_parsed_holds_each_record_as
         ASSERT_TRUE(tree) << tree.error().message.toStdString();
         answerRaw("api/store/v1/assistant/goods/get-list", body);
         std::optional<Result<GoodsAndCateInterface>> r;
-        api.goodsAndCateListGet({}).then(&receiver, [&](const Result<GoodsAndCateInterface>& v) { r = v; });
+        api.goodsAndCateListGet({}).then(&receiver, [&](const ApiOutcome<GoodsAndCateInterface>& v) { r = test::envelopeOf(v); });
         ASSERT_TRUE(test::waitFor([&] { return r.has_value(); }, 60s));
         ASSERT_TRUE(*r && (*r)->data) << (*r ? "no data" : r->error().message.toStdString());
         const QList<GoodsListStruct>& list = (*r)->data->list;
@@ -675,7 +703,7 @@ TEST_F(CheckstandApiTest, a_goods_list_record_reads_its_texts_and_numbers_to_the
     const auto read = [&](QByteArray body) {
         answerRaw("api/store/v1/assistant/goods/get-list", std::move(body));
         std::optional<Result<GoodsAndCateInterface>> r;
-        api.goodsAndCateListGet({}).then(&receiver, [&](const Result<GoodsAndCateInterface>& v) { r = v; });
+        api.goodsAndCateListGet({}).then(&receiver, [&](const ApiOutcome<GoodsAndCateInterface>& v) { r = test::envelopeOf(v); });
         EXPECT_TRUE(test::waitFor([&] { return r.has_value(); }, 60s));
         return r.value_or(Result<GoodsAndCateInterface>(Error::type(u"no answer"_s)));
     };
@@ -689,18 +717,16 @@ TEST_F(CheckstandApiTest, a_goods_list_record_reads_its_texts_and_numbers_to_the
             EXPECT_EQ(r->data->list[3].id, 4);
         }
         // Malformed: a cut character, a number without its fraction, a bad
-        // escape. The answer is no JSON: the client's own envelope comes
-        // back, saying where the text breaks, and no goods.
+        // escape. The answer is no JSON: nothing is known of it, and the
+        // cashier is told where the text breaks; no goods.
         for (const auto& [from, to] : std::vector<std::pair<QByteArray, QByteArray>>{
                  {named(""), named("\xE6\x9D\"")},
                  {R"("minPrice":)", R"("minPrice":1.e5,"x":)"},
                  {named(""), named(R"(\x)")}}) {
             SCOPED_TRACE(to.toStdString() + " of " + std::to_string(count));
             Result<GoodsAndCateInterface> r = read(listOf(from, to, count));
-            ASSERT_TRUE(r);
-            EXPECT_EQ(r->code, -2);
-            EXPECT_TRUE(r->msg.contains(u"JSON parse error at byte "_s)) << r->msg.toStdString();
-            EXPECT_TRUE(!r->data || r->data->list.isEmpty());
+            ASSERT_FALSE(r);
+            EXPECT_TRUE(r.error().message.contains(u"JSON parse error at byte "_s)) << r.error().message.toStdString();
         }
     }
 }
@@ -716,7 +742,7 @@ TEST_F(CheckstandApiTest, a_damaged_list_of_many_records_fails_with_one_log_line
     }
     answer("api/store/v1/assistant/goods/get-list", withList(golden, std::move(list)));
     LogCapture log;
-    auto r = await(api.goodsAndCateListGet({}));
+    auto r = answered(api.goodsAndCateListGet({}));
     ASSERT_FALSE(r);
     EXPECT_TRUE(r.error().message.contains(u"list: [0]: "_s)) << r.error().message.toStdString();
     EXPECT_EQ(LogCapture::lines().size(), 1);

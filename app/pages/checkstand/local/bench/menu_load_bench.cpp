@@ -21,9 +21,11 @@
 //   - "resident MB": what the process holds more than before the load, after
 //     both channels are in: <= 130 MB at 5,000 goods, <= 400 MB at 50,000
 //     (the largest of the runs); "peak MB": the most the process held at
-//     any time, start-up included: <= 400 MB at 50,000. Each load runs in a
-//     fresh process (this program started again with --load-once N), so no
-//     load reuses memory the allocator kept from an earlier one;
+//     any time, start-up included: <= 250 MB at 50,000 (the loads on the
+//     one core the two-core run below leaves them), 400 with the long
+//     names. Each load runs in a fresh process (this program started again
+//     with --load-once N), so no load reuses memory the allocator kept from
+//     an earlier one;
 //   - a goods push of 100 changed goods on the 5,000-goods channel,
 //     rebuilding a 200-line cart: <= 20 ms of UI-thread work, network
 //     excluded (the new details are put in the cache as the batch answer
@@ -423,7 +425,7 @@ int main(int argc, char** argv) {
                                                    {"BM_MenuLoad/50000 longest gap", 50},
                                                    {"BM_MenuLoad/5000 resident MB", 130},
                                                    {"BM_MenuLoad/50000 resident MB", 400},
-                                                   {"BM_MenuLoad/50000 peak MB", 400},
+                                                   {"BM_MenuLoad/50000 peak MB", 250},
                                                    {"BM_MenuLoad/50000/500 menu in", 500},
                                                    {"BM_MenuLoad/50000/500 longest gap", 50},
                                                    {"BM_MenuLoad/50000/500 resident MB", 400},

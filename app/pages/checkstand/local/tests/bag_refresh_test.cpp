@@ -207,7 +207,7 @@ TEST_F(BagRefreshTest, the_open_item_number_follows_the_first_load_and_an_empty_
 }
 
 TEST_F(BagRefreshTest, the_local_lines_are_posted_in_the_order_they_were_added) {
-    EXPECT_EQ(await(sale->batchAddToCart())->code, 0);
+    EXPECT_TRUE(await(sale->batchAddToCart()).taken());
     EXPECT_TRUE(backend.requestsTo(kBatchPath).isEmpty());  // nothing to send
     backend.addRule({.path = kBatchPath, .body = answer(0)});
     backend.addRule({.path = kEmptyPath, .body = answer(0)});
@@ -234,9 +234,9 @@ TEST_F(BagRefreshTest, lines_read_from_a_pre_order_cart_are_posted_to_the_served
     ASSERT_EQ(menu.cartInfo().list.size(), 2);
     backend.addRule({.path = kBatchPath, .body = answer(0)});
     sale->deskInService.id = 7;
-    ASSERT_EQ(await(sale->batchAddToCart())->code, 0);
+    ASSERT_TRUE(await(sale->batchAddToCart()).taken());
     sale->deskInService.isPreOrder = true;
-    ASSERT_EQ(await(sale->batchAddToCart(QStringLiteral("pre-7")))->code, 0);
+    ASSERT_TRUE(await(sale->batchAddToCart(QStringLiteral("pre-7"))).taken());
     const auto posted = backend.requestsTo(kBatchPath);
     ASSERT_EQ(posted.size(), 2);
     const Json::Array toTable = (*posted[0].bodyJson())[u"goodsList"].toArray();

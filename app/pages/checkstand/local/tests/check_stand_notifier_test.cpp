@@ -141,7 +141,8 @@ TEST_F(CheckStandNotifierTest, emptying_with_a_member_asks_the_server_first_and_
 
     // A transport failure ends the emptying too.
     backend.addRule({.path = QStringLiteral("api/store/v1/assistant/cart/empty-cart"), .action = fixture::FixtureAction::Drop});
-    EXPECT_NE(await(sale->cartGoodsEmpty(CartEmptyOptions{.removeOnline = true}))->code, 0);
+    const Result<BaseApiModel> dropped = await(sale->cartGoodsEmpty(CartEmptyOptions{.removeOnline = true}));
+    EXPECT_TRUE(!dropped.ok() || dropped->code != 0);
     EXPECT_FALSE(sale->cartGoodsEmptying);
 }
 

@@ -74,7 +74,7 @@ protected:
                               couponMenuTile(11, 3.1, 1)};
     }
     Result<TiktokVerifyGoodsLsInterface> douyin(const QString& text, ThirdPartyCouponType type, qint64 scene = 1) {
-        return await(sale->tiktokVerifyGoodsSearch(text, type, scene));
+        return test::envelopeOf(await(sale->tiktokVerifyGoodsSearch(text, type, scene)));
     }
     Result<MeituanVerifyPrepareResp> meituan(const QString& text, ThirdPartyCouponType type, qint64 scene = 1) {
         return await(sale->meituanVerifyGoodsSearch(text, type, scene));

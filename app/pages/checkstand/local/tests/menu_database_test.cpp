@@ -379,7 +379,9 @@ TEST_F(MenuDatabaseTest, a_menu_read_on_worker_threads_loads_as_one_read_on_the_
 }
 
 TEST_F(MenuDatabaseTest, a_failed_list_closes_ordering_with_the_reason) {
-    // A refusal gives its message; a server failure, the client's.
+    // A refusal gives its message; a server failure, the client's. A server
+    // failure is no answer of the back-end: it closes a channel that has no
+    // complete menu yet (one it has is kept, as a cut answer keeps it).
     struct Case {
         const char* name;
         int status;
@@ -392,6 +394,7 @@ TEST_F(MenuDatabaseTest, a_failed_list_closes_ordering_with_the_reason) {
     };
     for (const Case& c : cases) {
         for (int channel : {0, 2}) {
+            if (!c.refusal && channel == 2) continue;
             serveList(2);
             serveDetails([](qint64) { return 0; });
             ASSERT_TRUE(await(menu->keloLocalizeInit(channel)).ok());

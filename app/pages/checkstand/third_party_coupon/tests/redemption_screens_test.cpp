@@ -644,8 +644,7 @@ TEST_F(RedemptionScreens, the_points_mall_refuses_sold_out_goods_and_sends_what_
 TEST_F(RedemptionScreens, the_coupon_goods_list_card_counts_and_the_back_arrow_drops_the_coupon) {
     answer(kDouyinPrepare, envelope(douyinCombo(1)));
     sale()->allGoodsList = {tile(1, u"珍珠奶茶"_s, 12), tile(2, u"茉莉奶绿"_s, 13)};
-    auto r = await(sale()->tiktokVerifyGoodsSearch(u"8021"_s, ThirdPartyCouponType::tiktok, 0));
-    ASSERT_TRUE(r && r->code == 0);
+    ASSERT_TRUE(await(sale()->tiktokVerifyGoodsSearch(u"8021"_s, ThirdPartyCouponType::tiktok, 0)).taken());
     EXPECT_EQ(sale()->goodsPanelKey, u"tiktokVerifyList"_s);
     auto* list = showPanel(new TiktokCouponVerifyGoodsLs);
     ASSERT_TRUE(waitFor([&] { return list->grid()->goodsCount() == 1; }));
@@ -737,7 +736,7 @@ TEST_F(RedemptionScreens, screenshots_of_the_lists_and_panels_in_both_languages)
     for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
         LocaleSettings::instance().setLocale(locale);
         answer(kDouyinPrepare, envelope(douyinCombo(1)), 1);
-        ASSERT_TRUE(await(sale()->tiktokVerifyGoodsSearch(u"8021"_s, ThirdPartyCouponType::tiktok, 0)));
+        ASSERT_TRUE(await(sale()->tiktokVerifyGoodsSearch(u"8021"_s, ThirdPartyCouponType::tiktok, 0)).taken());
         QPointer<QWidget> tiktok = showPanel(new TiktokCouponVerifyGoodsLs);
         saveShot(u"tiktok_goods_list_"_s + lang(locale));
         delete tiktok;

@@ -71,7 +71,7 @@ MemberTagDetail benchTags() {
 
 void BM_Customer360PanelBuildAndPaint(benchmark::State& state) {
     const CustomerOperationDetail detail = benchDetail();
-    MemberTagDetailValue tags([t = benchTags()] { return Future<Result<MemberTagDetail>>::ready(t); });
+    CustomerMemberDetailProvider tags([t = benchTags()] { return Future<Result<MemberTagDetail>>::ready(t); });
     tags.load();
     flush();
     MemberSearchModel member = pureMemberInfo();

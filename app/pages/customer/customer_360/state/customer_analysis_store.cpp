@@ -26,33 +26,23 @@ CustomerOperationRuleConfig CustomerOperationRuleConfig::fromRules(const Custome
             .lossDays = behaviour.lifeCycleLoss};
 }
 
-std::shared_ptr<OperationDetailValue> CustomerAnalysisStore::operationDetail(qint64 memberId, qint64 scene) {
-    auto& slot = operation_[{memberId, scene}];
-    if (auto live = slot.lock()) return live;
-    auto entry = share(new OperationDetailValue([memberId, scene] {
+std::shared_ptr<CustomerOperationDetailProvider> CustomerAnalysisStore::operationDetail(qint64 memberId, qint64 scene) {
+    return operation_.watch({memberId, scene}, [memberId, scene] {
         return CustomerApi().customerOperationDetailGet(memberId, scene).map(
             [](const ApiOutcome<BaseApiModelEx<CustomerOperationDetail>>& r) { return analysisPayload(r); });
-    }));
-    slot = entry;
-    entry->load();
-    return entry;
+    });
 }
 
-std::shared_ptr<MemberTagDetailValue> CustomerAnalysisStore::memberDetail(qint64 memberId) {
-    auto& slot = tags_[memberId];
-    if (auto live = slot.lock()) return live;
-    auto entry = share(new MemberTagDetailValue([memberId] {
+std::shared_ptr<CustomerMemberDetailProvider> CustomerAnalysisStore::memberDetail(qint64 memberId) {
+    return tags_.watch(memberId, [memberId] {
         return CustomerApi().memberTagDetailGet(memberId).map(
             [](const ApiOutcome<BaseApiModelEx<MemberTagDetail>>& r) { return analysisPayload(r); });
-    }));
-    slot = entry;
-    entry->load();
-    return entry;
+    });
 }
 
 std::shared_ptr<RuleConfigValue> CustomerAnalysisStore::ruleConfig() {
     if (auto live = rules_.lock()) return live;
-    auto entry = share(new RuleConfigValue([] {
+    auto entry = shareAnalysisValue(new RuleConfigValue([] {
         // Both rules are asked at once; the segmentation answer decides first.
         struct Join {
             std::optional<ApiOutcome<BaseApiModelEx<CustomerSegmentationRuleConfig>>> segmentation;
@@ -87,7 +77,7 @@ std::shared_ptr<RuleConfigValue> CustomerAnalysisStore::ruleConfig() {
 
 std::shared_ptr<DefaultNicknameValue> CustomerAnalysisStore::defaultNickname() {
     if (auto live = nickname_.lock()) return live;
-    auto entry = share(new DefaultNicknameValue([] {
+    auto entry = shareAnalysisValue(new DefaultNicknameValue([] {
         return CustomerApi().customerDefaultNicknameGet().map([](const ApiOutcome<BaseApiModelEx<QString>>& r) {
             const auto* a = r.taken();
             return Result<QString>(a && a->data ? a->data->trimmed() : QString());
@@ -99,22 +89,15 @@ std::shared_ptr<DefaultNicknameValue> CustomerAnalysisStore::defaultNickname() {
 }
 
 void CustomerAnalysisStore::invalidateOperationDetail(qint64 memberId, qint64 scene) {
-    auto it = operation_.find({memberId, scene});
-    if (it == operation_.end()) return;
-    if (auto live = it->second.lock()) live->load();
-    else operation_.erase(it);
+    operation_.invalidate({memberId, scene});
 }
 
 void CustomerAnalysisStore::invalidateMemberDetail(qint64 memberId) {
-    auto it = tags_.find(memberId);
-    if (it == tags_.end()) return;
-    if (auto live = it->second.lock()) live->load();
-    else tags_.erase(it);
+    tags_.invalidate(memberId);
 }
 
 bool CustomerAnalysisStore::watchesOperationDetail(qint64 memberId, qint64 scene) const {
-    auto it = operation_.find({memberId, scene});
-    return it != operation_.end() && !it->second.expired();
+    return operation_.watches({memberId, scene});
 }
 
 }  // namespace kelo

@@ -89,8 +89,51 @@ private:
     int fetches_ = 0;
 };
 
-using OperationDetailValue = AnalysisValue<CustomerOperationDetail>;
-using MemberTagDetailValue = AnalysisValue<MemberTagDetail>;
+// An entry for its holders. Dropped from the event loop: the last holder may
+// let go inside the entry's own changed().
+template <typename V>
+std::shared_ptr<V> shareAnalysisValue(V* v) {
+    return std::shared_ptr<V>(v, [](V* p) { p->deleteLater(); });
+}
+
+// The entries of one kind, one per key: a key is fetched once for all who
+// watch it, and its entry dropped when the last of them lets go.
+template <typename Key, typename T>
+class AnalysisFamily {
+public:
+    using Entry = AnalysisValue<T>;
+
+    // The watched entry of `key`; a new one starts `fetch` when nobody watched it.
+    std::shared_ptr<Entry> watch(const Key& key, std::function<Future<Result<T>>()> fetch) {
+        auto& slot = entries_[key];
+        if (auto live = slot.lock()) return live;
+        auto entry = shareAnalysisValue(new Entry(std::move(fetch)));
+        slot = entry;
+        entry->load();
+        return entry;
+    }
+    // Refetches `key` for everyone watching it; nothing when nobody does.
+    void invalidate(const Key& key) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return;
+        if (auto live = it->second.lock()) live->load();
+        else entries_.erase(it);
+    }
+    bool watches(const Key& key) const {
+        auto it = entries_.find(key);
+        return it != entries_.end() && !it->second.expired();
+    }
+
+private:
+    std::map<Key, std::weak_ptr<Entry>> entries_;
+};
+
+using CustomerOperationDetailProvider = AnalysisValue<CustomerOperationDetail>;
+// Keyed by (member id, scene).
+using CustomerOperationDetailFamily = AnalysisFamily<std::pair<qint64, qint64>, CustomerOperationDetail>;
+using CustomerMemberDetailProvider = AnalysisValue<MemberTagDetail>;
+// Keyed by member id.
+using CustomerMemberDetailFamily = AnalysisFamily<qint64, MemberTagDetail>;
 using RuleConfigValue = AnalysisValue<CustomerOperationRuleConfig>;
 using DefaultNicknameValue = AnalysisValue<QString>;
 
@@ -100,8 +143,8 @@ public:
     CustomerAnalysisStore() = default;
 
     // The watched entry of the key, fetching when nobody watched it.
-    std::shared_ptr<OperationDetailValue> operationDetail(qint64 memberId, qint64 scene);
-    std::shared_ptr<MemberTagDetailValue> memberDetail(qint64 memberId);
+    std::shared_ptr<CustomerOperationDetailProvider> operationDetail(qint64 memberId, qint64 scene);
+    std::shared_ptr<CustomerMemberDetailProvider> memberDetail(qint64 memberId);
     std::shared_ptr<RuleConfigValue> ruleConfig();
     // The brand's nickname for members without a name; "" when it has none
     // or the request fails (it never fails).
@@ -114,15 +157,8 @@ public:
     bool watchesOperationDetail(qint64 memberId, qint64 scene) const;
 
 private:
-    template <typename V>
-    static std::shared_ptr<V> share(V* v) {
-        // Dropped from the event loop: the last holder may let go inside the
-        // entry's own changed().
-        return std::shared_ptr<V>(v, [](V* p) { p->deleteLater(); });
-    }
-
-    std::map<std::pair<qint64, qint64>, std::weak_ptr<OperationDetailValue>> operation_;
-    std::map<qint64, std::weak_ptr<MemberTagDetailValue>> tags_;
+    CustomerOperationDetailFamily operation_;
+    CustomerMemberDetailFamily tags_;
     std::weak_ptr<RuleConfigValue> rules_;
     std::weak_ptr<DefaultNicknameValue> nickname_;
 };

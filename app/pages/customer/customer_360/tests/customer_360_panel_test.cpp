@@ -288,7 +288,7 @@ TEST_F(PanelTest, an_asset_change_read_again_keeps_every_card_and_a_press_held_o
     auto* content = p->content()->findChild<Customer360OperationContent*>();
     ASSERT_TRUE(content);
     ASSERT_EQ(cards(p), (QStringList{u"summary"_s, u"value"_s, u"strategy"_s, u"rfm"_s, u"lifecycle"_s}));
-    auto* summary = p->content()->findChild<CustomerSummaryCard*>();
+    auto* summary = p->content()->findChild<CustomerSummarySection*>();
     auto* value = p->content()->findChild<CustomerTotalValueCard*>();
     auto* strategy = p->content()->findChild<CustomerStrategyCard*>();
     auto* rfm = p->content()->findChild<CustomerRfmCard*>();
@@ -434,7 +434,7 @@ TEST_F(PanelTest, a_width_across_the_two_row_line_keeps_the_cards_and_a_press_on
 }
 
 TEST_F(PanelTest, tags_card_states_and_name_widths) {
-    MemberTagDetailValue loaded([] {
+    CustomerMemberDetailProvider loaded([] {
         MemberTagDetail d;
         MemberTagGroup full{.id = 1, .name = u"消费偏好"_s, .label = {{1, u"少糖"_s}, {2, u"常点奶茶"_s}}};
         MemberTagGroup empty{.id = 2, .name = u"自定义"_s, .label = {}};
@@ -454,7 +454,7 @@ TEST_F(PanelTest, tags_card_states_and_name_widths) {
         ASSERT_EQ(chips.size(), 1) << "the other group shows its chips";
         EXPECT_EQ(chips[0]->property("tags").toStringList(), (QStringList{u"少糖"_s, u"常点奶茶"_s}));
     }
-    MemberTagDetailValue failed([] { return Future<Result<MemberTagDetail>>::ready(Error{Error::Kind::Other, u"x"_s}); });
+    CustomerMemberDetailProvider failed([] { return Future<Result<MemberTagDetail>>::ready(Error{Error::Kind::Other, u"x"_s}); });
     failed.load();
     ASSERT_TRUE(test::waitFor([&] { return failed.hasError(); }));
     int retried = 0;

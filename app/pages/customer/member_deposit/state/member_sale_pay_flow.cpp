@@ -445,7 +445,7 @@ void MemberSalePayFlow::payOnline(const QPointer<const QWidget>& context, const 
         req.payments = sale.payments;
         req.payType = sale.payments.front();
         PayCall pay = config_.pay;
-        req.switchPayFn = [pay](const Json::Object& p) { return outcomeEnvelope(pay(p)); };
+        req.switchPayFn = pay;
         dialogs_->qrPay(std::move(req)).then(this, [this, run](const std::optional<PayStatus>& s) {
             // The dialog of a sale that was reset meanwhile changes nothing.
             if (run == sale_) dialogClosed(s);

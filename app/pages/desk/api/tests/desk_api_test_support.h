@@ -12,12 +12,13 @@ namespace kelo::test {
 
 class DeskApiTest : public ApiTest {
 public:
+    // The store's code of an outcome: 0 taken, the refusal's code; none
+    // when the outcome is unknown (its words in lastError).
     template <typename T>
-    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
-        Result<T> r = await(f);
-        lastError = r ? Error{} : r.error();
-        if (!r) return std::nullopt;
-        return r->code;
+    std::optional<qint64> codeOf(const Future<ApiOutcome<T>>& f) {
+        const ApiOutcome<T> r = await(f);
+        lastError = r.unknown() ? Error::io(r.unknown()->told) : Error{};
+        return outcomeCode(r);
     }
     Error lastError;
 };

@@ -174,41 +174,44 @@ TEST_F(DeskConsoleApiTest, answers_carry_their_records_or_fail_whole) {
     backend.addRule({.path = "api/store/v1/assistant/desk/desk-area",
                      .body = deskAnswer(R"({"areaList":[{"floorName":1,"id":3,"name":"Hall"},{"floorName":2.0,"id":4,"name":"Roof"}]})")});
     auto areas = await(DeskConsoleApi().deskAreaForConsole());
-    ASSERT_TRUE(areas) << areas.error().message.toStdString();
-    ASSERT_TRUE(areas->data);
-    ASSERT_EQ(areas->data->areaList.size(), 2);
-    EXPECT_EQ(areas->data->areaList[1].floorName, 2);
+    ASSERT_TRUE(areas.taken());
+    ASSERT_TRUE(areas.taken()->data);
+    ASSERT_EQ(areas.taken()->data->areaList.size(), 2);
+    EXPECT_EQ(areas.taken()->data->areaList[1].floorName, 2);
 
     // Code 0 without data: an envelope without a record.
     backend.addRule({.path = "api/store/v1/assistant/desk/getSettings", .body = Json::object({{"code", 0}, {"msg", "ok"}})});
     auto settings = await(DeskConsoleApi().deskRemarkConfGet());
-    ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->code, 0);
-    EXPECT_FALSE(settings->data);
+    ASSERT_TRUE(settings.taken());
+    EXPECT_EQ(settings.taken()->code, 0);
+    EXPECT_FALSE(settings.taken()->data);
 
     // A desk list whose desk lacks a required key is not read at all.
     backend.addRule({.path = "api/store/v1/assistant/desk/desk-list",
                      .body = deskAnswer(R"({"list":[{"id":1}],"stateList":{"all":0,"closed":0,"empty":0,"waitEmpty":0,"waitOrder":0,"waitPay":0},"noPayDeskNum":0,"diningNum":0,"orderPay":0})")});
-    EXPECT_FALSE(await(DeskConsoleApi().deskListForConsole({})));
+    EXPECT_TRUE(await(DeskConsoleApi().deskListForConsole({})).unknown());
+    // Told as a read that failed, once.
+    EXPECT_EQ(nav.toasts.size(), 1) << nav.toasts.join(u" | ").toStdString();
+    nav.toasts.clear();
 
     // The deposit payment reads the whole envelope as the checkout's pay answer.
     backend.addRule({.path = "api/store/v1/deposit/pay",
                      .body = deskAnswer(R"({"codeUrl":"weixin://x","needQuery":true,"payFinish":false})")});
     auto pay = await(DeskConsoleApi().deskDepositPayment({{u"orderId"_s, Json(1)}}));
-    ASSERT_TRUE(pay) << pay.error().message.toStdString();
-    ASSERT_TRUE(pay->data);
-    EXPECT_EQ(pay->data->codeUrl, u"weixin://x"_s);
-    EXPECT_TRUE(pay->data->needQuery);
+    ASSERT_TRUE(pay.taken());
+    ASSERT_TRUE(pay.taken()->data);
+    EXPECT_EQ(pay.taken()->data->codeUrl, u"weixin://x"_s);
+    EXPECT_TRUE(pay.taken()->data->needQuery);
 
     // A timer answer and a fee set with only the minimum charge.
     backend.addRule({.path = "api/store/v1/assistant/desk/getServiceFee",
                      .body = deskAnswer(R"({"serviceType3":{"autoAddOrder":0,"basePrice":100,"cashierDiscount":1,"creditDiscount":0,"goodsType":0,"id":8,"join":true,"name":"Min","serviceDiscount":0}})")});
     auto fees = await(DeskConsoleApi().deskServiceFeeGet(std::nullopt, 5));
-    ASSERT_TRUE(fees) << fees.error().message.toStdString();
-    ASSERT_TRUE(fees->data);
-    EXPECT_FALSE(fees->data->serviceType0 || fees->data->serviceType1 || fees->data->serviceType2 ||
-                 fees->data->serviceType4);
-    ASSERT_TRUE(fees->data->serviceType3);
-    EXPECT_EQ(fees->data->serviceType3->basePrice, 100.0);
-    EXPECT_TRUE(nav.toasts.isEmpty());
+    ASSERT_TRUE(fees.taken());
+    ASSERT_TRUE(fees.taken()->data);
+    EXPECT_FALSE(fees.taken()->data->serviceType0 || fees.taken()->data->serviceType1 || fees.taken()->data->serviceType2 ||
+                 fees.taken()->data->serviceType4);
+    ASSERT_TRUE(fees.taken()->data->serviceType3);
+    EXPECT_EQ(fees.taken()->data->serviceType3->basePrice, 100.0);
+    EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u" | ").toStdString();
 }

@@ -98,21 +98,21 @@ TEST_F(DeskNoManageApiTest, readers_take_what_the_back_end_sends_and_refuse_a_br
     backend.addRule({.path = "api/store/v1/desk/floor-list",
                      .body = deskAnswer(R"({"list":[{"areaNum":2,"deskNum":5.0,"id":1,"name":1},{"areaNum":0,"deskNum":0,"id":2}]})")});
     auto floors = await(DeskNoManageApi().deskFloorListGet(9));
-    ASSERT_TRUE(floors && floors->data);
-    ASSERT_EQ(floors->data->list.size(), 2);
-    EXPECT_EQ(floors->data->list[0].deskNum, 5);
-    EXPECT_EQ(floors->data->list[1].name, std::nullopt);  // a floor without a number, not an error
+    ASSERT_TRUE(floors.taken() && floors.taken()->data);
+    ASSERT_EQ(floors.taken()->data->list.size(), 2);
+    EXPECT_EQ(floors.taken()->data->list[0].deskNum, 5);
+    EXPECT_EQ(floors.taken()->data->list[1].name, std::nullopt);  // a floor without a number, not an error
 
     backend.addRule({.path = "api/store/v1/desk/area-desk",
                      .body = deskAnswer(R"({"allNum":3,"areaDeskList":[{"deskNum":1,"floorId":1,"id":4,"name":"Hall"}],"notNum":2})")});
-    EXPECT_FALSE(await(DeskNoManageApi().deskAreaListGet(9)));  // an area without its floor number
+    EXPECT_TRUE(await(DeskNoManageApi().deskAreaListGet(9)).unknown());  // an area without its floor number
 
     backend.addRule({.path = "api/store/v1/desk/store-desk-list",
                      .body = deskAnswer(R"({"count":1,"storeAddress":"","storeName":"S","list":[{"areaId":0,"areaText":"","createTime":"",
                         "floorId":0,"floorText":0,"holdNum":0,"id":8,"remark":"","status":0,"statusText":"","title":"T8"}]})")});
     auto desks = await(DeskNoManageApi().deskListGet({}));
-    ASSERT_TRUE(desks && desks->data);
-    ASSERT_EQ(desks->data->list.size(), 1);
-    EXPECT_EQ(desks->data->list[0].holdNum, 0);
-    EXPECT_EQ(desks->data->list[0].status, 0);
+    ASSERT_TRUE(desks.taken() && desks.taken()->data);
+    ASSERT_EQ(desks.taken()->data->list.size(), 1);
+    EXPECT_EQ(desks.taken()->data->list[0].holdNum, 0);
+    EXPECT_EQ(desks.taken()->data->list[0].status, 0);
 }

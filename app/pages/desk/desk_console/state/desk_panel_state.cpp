@@ -1,6 +1,7 @@
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 
 #include "pages/desk/texts/desk_i18n.h"
+#include "router/navigator.h"
 
 #include <QLoggingCategory>
 
@@ -104,7 +105,7 @@ void DeskPanelDeskLs::start(bool isKWSearch, QList<Promise<DeskRecords>> waiting
         query.state = -1;
     }
     const DeskPanelBackend* backend = scope_.read(deskPanelBackendProvider);
-    backend->deskList(query).then(this, [this, seq, waiting](const Result<BaseApiModelEx<DeskListForConsole>>& r) {
+    backend->deskList(query).then(this, [this, seq, waiting](const ApiOutcome<BaseApiModelEx<DeskListForConsole>>& r) {
         --inFlight_;
         answered_ = true;
         const bool stale = seq < applied_;
@@ -113,14 +114,14 @@ void DeskPanelDeskLs::start(bool isKWSearch, QList<Promise<DeskRecords>> waiting
             list = state();  // a newer answer is already shown
         } else {
             applied_ = seq;
-            if (r && r->code == 0 && r->data) {
-                list.reserve(r->data->list.size());
-                for (const AssistantDeskItem& d : r->data->list) list.append(std::make_shared<AssistantDeskItem>(d));
-                scope_.read(deskPanelDeskStatusCountProvider)->setState(r->data->stateList);
+            if (const auto* a = r.taken(); a && a->data) {
+                list.reserve(a->data->list.size());
+                for (const AssistantDeskItem& d : a->data->list) list.append(std::make_shared<AssistantDeskItem>(d));
+                scope_.read(deskPanelDeskStatusCountProvider)->setState(a->data->stateList);
                 scope_.read(unSettledDeskInfoProvider)
-                    ->setState({r->data->noPayDeskNum, r->data->diningNum, r->data->orderPay});
-            } else if (!r) {
-                qCWarning(lcDeskConsole) << "desk list unreadable:" << r.error().message;
+                    ->setState({a->data->noPayDeskNum, a->data->diningNum, a->data->orderPay});
+            } else if (const Unknown* u = r.unknown(); u && u->answerUnread) {
+                qCWarning(lcDeskConsole) << "desk list unreadable";
             }
         }
         loading_ = inFlight_ > 0;
@@ -139,13 +140,58 @@ Future<bool> DeskPanelDeskLs::deskOpen(qint64 diningNum, qint64 deskId, const QS
                                        std::optional<qint64> memberId, std::optional<qint64> reserveDeskOrderId) {
     Promise<bool> done;
     const DeskPanelBackend* backend = scope_.read(deskPanelBackendProvider);
-    backend->deskOpen(deskId, diningNum, memberId.value_or(0), remark, reserveDeskOrderId.value_or(0))
-        .then(this, [this, done](const Result<BaseApiModel>& r) {
-            const bool ok = r && r->code == 0;
-            if (ok) (void)fetch();
-            done.resolve(ok);
-        });
+    QPointer<DeskPanelDeskLs> self(this);
+    Send send = [self, backend, done, diningNum, deskId, remark, memberId, reserveDeskOrderId] {
+        if (!self) return done.resolve(false);
+        backend->deskOpen(deskId, diningNum, memberId.value_or(0), remark, reserveDeskOrderId.value_or(0))
+            .then(self.data(), [self, done, deskId](const ApiOutcome<BaseApiModel>& r) {
+                if (!self) return done.resolve(false);
+                if (const Unknown* lost = r.unknown())
+                    return self->settleOpen(deskId, lost->told, done, nullptr);
+                const bool ok = r.taken() != nullptr;
+                if (ok) (void)self->fetch();
+                done.resolve(ok);
+            });
+    };
+    if (openUnread_.contains(deskId)) settleOpen(deskId, QString(), done, send);
+    else send();
     return done.future();
+}
+
+void DeskPanelDeskLs::settleOpen(qint64 deskId, const QString& told, Promise<bool> done, Send send) {
+    QPointer<DeskPanelDeskLs> self(this);
+    DeskConsoleApi().deskOrderDetail(deskId, false).then(this, [self, deskId, told, done, send](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& r) {
+        if (!self) return done.resolve(false);
+        const auto* read = r.answer();
+        if (!read) {
+            self->openUnread_.insert(deskId);
+            self->tellOpen(u"desk.detail.feedback.openUnknownUnread"_s, deskId);
+            return done.resolve(false);
+        }
+        self->openUnread_.remove(deskId);
+        const bool open = read->code == 0 && read->data && read->data->state > 0;
+        if (!open) {
+            // Free at the store: this open never took.
+            if (send) return send();
+            if (Navigator* nav = Global::navigator(); nav && !told.isEmpty()) nav->showToast(told);
+            return done.resolve(false);
+        }
+        // Open at the store: maybe this terminal's, maybe another's. The
+        // panel shows it open, and the cashier enters it by its tile.
+        self->tellOpen(u"desk.detail.feedback.openUnknownOpen"_s, deskId);
+        (void)self->fetch();
+        done.resolve(false);
+    });
+}
+
+QString DeskPanelDeskLs::deskTitle(qint64 deskId) const {
+    for (const DeskRecord& d : state())
+        if (d && d->id == deskId) return d->title;
+    return QString::number(deskId);
+}
+
+void DeskPanelDeskLs::tellOpen(const QString& contentKey, qint64 deskId) const {
+    showDeskOutcomeUnknown(u"desk.detail.feedback.outcomeUnknownTitle"_s, contentKey, {{u"desk"_s, deskTitle(deskId)}});
 }
 
 DeskPanelAreaLs::DeskPanelAreaLs(ProviderScope& scope) : scope_(scope), scroll_(new DeskAreaScrollController) {
@@ -165,18 +211,18 @@ Future<QList<AssistantAreaItem>> DeskPanelAreaLs::fetch() {
 Future<QList<AssistantAreaItem>> DeskPanelAreaLs::load() {
     Promise<QList<AssistantAreaItem>> done;
     const DeskPanelBackend* backend = scope_.read(deskPanelBackendProvider);
-    backend->areaList().then(this, [this, done](const Result<BaseApiModelEx<DeskAreaForConsole>>& r) {
+    backend->areaList().then(this, [this, done](const ApiOutcome<BaseApiModelEx<DeskAreaForConsole>>& r) {
         DeskAreaListValue value{.phase = DeskAreaListValue::Phase::data};
-        if (r && r->code == 0) {
-            value.areas = r->data ? r->data->areaList : QList<AssistantAreaItem>{};
+        if (const auto* a = r.taken()) {
+            value.areas = a->data ? a->data->areaList : QList<AssistantAreaItem>{};
             value.areas.prepend(deskAreaAllEntry());
             anchors_.clear();
             for (const AssistantAreaItem& a : value.areas)
                 anchors_.append(DeskAreaAnchor{.label = u"deskAreaKey"_s + QString::number(a.id)});
-        } else if (!r) {
+        } else if (const Unknown* u = r.unknown(); u && u->answerUnread) {
             // An answer that does not read is an error of its own, shown in the strip's place.
             value.phase = DeskAreaListValue::Phase::error;
-            value.error = r.error().message;
+            value.error = u->told;
         }
         setState(value);
         done.resolve(value.areas);

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -89,6 +90,11 @@ public:
     // becomes the trailing load and gets its list.
     Future<DeskRecords> fetch(bool init = false, bool isKWSearch = false);
     // Opens a desk; true when the back-end did, and the desks then reload.
+    // An open whose answer was lost is settled by the table read by its id:
+    // open there, it may be any terminal's, so the cashier is told and the
+    // desks reload (false); still free, it was never taken (false, told as a
+    // failure). That read failing too, the cashier is told, and the next
+    // open of the desk reads it first.
     Future<bool> deskOpen(qint64 diningNum, qint64 deskId, const QString& remark,
                           std::optional<qint64> memberId = std::nullopt,
                           std::optional<qint64> reserveDeskOrderId = std::nullopt);
@@ -102,6 +108,12 @@ private:
         bool isKWSearch = false;
     };
     void start(bool isKWSearch, QList<Promise<DeskRecords>> waiting);
+    using Send = std::function<void()>;
+    // The desk `deskId` read after a lost open (or before the next): `send`
+    // when it is free; else told, the desks reloaded, `done` false.
+    void settleOpen(qint64 deskId, const QString& told, Promise<bool> done, Send send);
+    QString deskTitle(qint64 deskId) const;
+    void tellOpen(const QString& contentKey, qint64 deskId) const;
 
     ProviderScope& scope_;
     bool loading_ = true;
@@ -110,6 +122,7 @@ private:
     quint64 started_ = 0;
     quint64 applied_ = 0;
     std::optional<Trailing> trailing_;
+    QSet<qint64> openUnread_;  // desks whose open went unanswered and unread
 };
 
 // The strip's scroll position; the strip attaches what reads and moves it.

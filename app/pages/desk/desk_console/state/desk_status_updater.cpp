@@ -116,16 +116,12 @@ void DeskStatusUpdater::selfStatusChangeMark(const QString& mark, std::optional<
     if (!suppressing) return;  // recorded for the callers' symmetry; they suppress nothing
     const DeskStatusUpdaterHooks* hooks = scope_.read(deskStatusUpdaterHooksProvider);
     const qint64 desk = deskId ? *deskId : (hooks && hooks->deskInServiceId ? hooks->deskInServiceId() : 0);
-    const auto key = std::make_pair(mark, desk);
-    marks_[key] = true;
+    selfChange_.set(mark, desk, true);
     // Each mark's own timer lowers the flag: a second mark does not extend the window.
-    afterMs(mark == u"selfPayed" ? 5000 : 3000, [this, key] { marks_[key] = false; });
+    afterMs(mark == u"selfPayed" ? 5000 : 3000, [this, mark, desk] { selfChange_.set(mark, desk, false); });
 }
 
-bool DeskStatusUpdater::isMarked(const QString& mark, qint64 deskId) const {
-    auto it = marks_.find({mark, deskId});
-    return it != marks_.end() && it->second;
-}
+bool DeskStatusUpdater::isMarked(const QString& mark, qint64 deskId) const { return selfChange_.isSet(mark, deskId); }
 
 Future<bool> DeskStatusUpdater::deskStatusChange(qint64 deskId, qint64 type) {
     followCartType();
@@ -213,7 +209,7 @@ const Provider<DeskStatusUpdater> deskStatusUpdater{
         updater->followCartType();
         if (KeloMqttClient* mqtt = scope.read(keloMqttClient); mqtt && mqtt->router()) {
             QPointer<DeskStatusUpdater> guarded(updater.get());
-            mqtt->router()->targets().deskStatusChange = [guarded](qint64 deskId, qint64 type) {
+            mqtt->router()->targets().injectFunction.deskStatusChange = [guarded](qint64 deskId, qint64 type) {
                 if (guarded) (void)guarded->deskStatusChange(deskId, type);
             };
         }

@@ -50,6 +50,20 @@ inline const Provider<DeskStatusUpdaterHooks> deskStatusUpdaterHooksProvider{
     [](ProviderScope& s) { return std::make_shared<DeskStatusUpdaterHooks>(defaultDeskStatusUpdaterHooks(s)); },
     ProviderLife::process};
 
+// The self-change flags: one per suppressing mark and desk, raised while an
+// event of this terminal's own change of that desk may still arrive.
+class DeskStatusSelfChange {
+public:
+    void set(const QString& mark, qint64 deskId, bool raised) { flags_[{mark, deskId}] = raised; }
+    bool isSet(const QString& mark, qint64 deskId) const {
+        auto it = flags_.find({mark, deskId});
+        return it != flags_.end() && it->second;
+    }
+
+private:
+    std::map<std::pair<QString, qint64>, bool> flags_;
+};
+
 class DeskStatusUpdater : public QObject {
     Q_OBJECT
 public:
@@ -92,7 +106,7 @@ private:
     ProviderScope& scope_;
     qint64 cartType_ = 0;
     QPointer<SettleCartType> followed_;
-    std::map<std::pair<QString, qint64>, bool> marks_;
+    DeskStatusSelfChange selfChange_;
 };
 
 // The updater of the process; reading it installs the push client's desk slot.

@@ -6,6 +6,7 @@
 #include "pages/desk/api/desk_console_api.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/texts/desk_i18n.h"
 #include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/desk_detail/desk_order_cart_ls_repo.h"
 #include "i18n/translations.h"
@@ -85,7 +86,8 @@ Future<bool> deskCloseFrom(QWidget* context, const QString& reason, std::optiona
     ProviderScope* scope = scopeOf(context);
     if (!scope) return Future<bool>::ready(false);
     QPointer<QWidget> ctx(context);
-    return scope->read(deskDetailRepositoryProvider)->deskClose(reason, print, refundType).map([ctx](bool ok) {
+    QPointer<DeskDetailRepository> repo = scope->read(deskDetailRepositoryProvider);
+    return repo->deskClose(reason, print, refundType).map([ctx, repo](bool ok) {
         if (!ok || !ctx) return ok;
         KeloRouteStack* stack = KeloRouteStack::of(ctx);
         // The cleared table's route goes, and the one under it while there is
@@ -94,6 +96,8 @@ Future<bool> deskCloseFrom(QWidget* context, const QString& reason, std::optiona
         // was opened over (the panel, the only route left, stays).
         KeloNavigator::pop(ctx);
         if (ctx && stack && stack->canPop()) stack->pop();
+        if (repo && repo->takeClearUnknown())
+            showDeskOutcomeUnknown(u"desk.detail.feedback.outcomeUnknownTitle"_s, u"desk.detail.feedback.clearedUnknown"_s);
         return ok;
     });
 }

@@ -260,7 +260,11 @@ DeskDetailPage::~DeskDetailPage() {
 
 void DeskDetailPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!started_) start();
+    if (!started_) return start();
+    // Shown again as the page over it closes (the menu a new table opened
+    // over it, whose Order ends on this screen): the store's pushes about the
+    // table are this screen's again, not the closed page's.
+    if (scope_) deskDetailRegister(this);
 }
 
 void DeskDetailPage::start() {

@@ -1241,8 +1241,11 @@ public:
                         if (!page) return;
                         DeskDetailHooks* hooks = pageScope(page)->read(deskDetailHooksProvider);
                         const QString equipment = hooks->cashierEquipmentId ? hooks->cashierEquipmentId() : QString();
-                        DeskConsoleApi().deskOrderWillCheckPrint(equipment, orderOf(page).deskOrderId).then(page.data(), [page](const auto&) {
-                            if (page) KeloNavigator::showToast(page, t().desk.detail.printing.sentToPrinter);
+                        DeskConsoleApi().deskOrderWillCheckPrint(equipment, orderOf(page).deskOrderId).then(page.data(), [page](const auto& r) {
+                            // A lost answer is not said sent: the printer shows whether it was.
+                            if (page)
+                                KeloNavigator::showToast(page, r.unknown() ? t().desk.detail.feedback.printUnknown
+                                                                           : t().desk.detail.printing.sentToPrinter);
                         });
                     });
                 }

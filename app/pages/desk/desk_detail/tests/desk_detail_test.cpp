@@ -110,32 +110,56 @@ TEST_F(DeskDetailRepositoryTest, loads_the_held_table_and_nothing_without_one) {
 // An order held from an earlier load must not stand for the table once a
 // load of it fails or the table is cleared: nothing (a deposit, a payment)
 // may then be done to it as if it were the table's.
-TEST_F(DeskDetailRepositoryTest, a_failed_load_and_a_clear_leave_no_order_held) {
+// A network fault shows no table empty: a failed reload keeps the order the
+// table held, its deposit with it, while another table's order is held no
+// more once a load for this one fails; a clear leaves none.
+TEST_F(DeskDetailRepositoryTest, a_failed_reload_keeps_the_tables_order_and_a_clear_leaves_none) {
     const QString loadPath = u"api/store/v1/assistant/desk/desk-order"_s;
-    DeskOrderDetail served = DeskOrderDetail::empty();
-    served.deskOrderId = 77;
-    QByteArray text(R"({"code":0,"msg":"ok","data":)");
-    text.append(json::toText(served)).append('}');
+    auto orderOf = [](qint64 deskId, qint64 deskOrderId) {
+        DeskOrderDetail order = DeskOrderDetail::empty();
+        order.deskOrderId = deskOrderId;
+        order.deskInfo.id = deskId;
+        order.state = 2;
+        order.depositInfo = DepositInfo{.deposit = 50, .has = true, .orderId = 9001};
+        QByteArray text(R"({"code":0,"msg":"ok","data":)");
+        text.append(json::toText(order)).append('}');
+        return *Json::parse(text);
+    };
     const struct {
         const char* what;
         std::optional<Json> answer;  // none: the request is dropped
     } failures[] = {
         {"refused", *Json::parse(R"({"code":500,"msg":"busy","data":null})")},
         {"lost", std::nullopt},
+        {"unreadable", *Json::parse(R"({"code":0,"msg":"ok","data":{"deskOrderId":"x"}})")},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.what);
-        backend.clearRules();
-        backend.addRule({.path = loadPath, .body = *Json::parse(text), .times = 1});
-        ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
-        ASSERT_EQ(repo()->state().deskOrderId, 77);
-        if (f.answer) backend.addRule({.path = loadPath, .body = *f.answer});
-        else backend.addRule({.path = loadPath, .action = fixture::FixtureAction::Drop});
-        EXPECT_FALSE(await(repo()->fetch({.notClearMember = true})));
-        EXPECT_EQ(repo()->state().deskOrderId, DeskOrderDetail::empty().deskOrderId);
+        for (const qint64 reloaded : {5, 6}) {
+            repo()->deskId = 5;
+            backend.clearRules();
+            backend.addRule({.path = loadPath, .body = orderOf(5, 77), .times = 1});
+            ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
+            ASSERT_TRUE(repo()->holdsTable());
+            repo()->deskId = reloaded;
+            if (f.answer) backend.addRule({.path = loadPath, .body = *f.answer});
+            else backend.addRule({.path = loadPath, .action = fixture::FixtureAction::Drop});
+            EXPECT_FALSE(await(repo()->fetch({.notClearMember = true})));
+            if (reloaded == 5) {
+                EXPECT_EQ(repo()->state().deskOrderId, 77) << "the table shown empty";
+                EXPECT_EQ(repo()->state().state, 2);
+                ASSERT_TRUE(repo()->state().depositInfo);
+                EXPECT_TRUE(repo()->state().depositInfo->has) << "its deposit gone";
+                EXPECT_TRUE(repo()->holdsTable());
+            } else {
+                EXPECT_EQ(repo()->state().deskOrderId, DeskOrderDetail::empty().deskOrderId) << "table 5's order under 6";
+                EXPECT_FALSE(repo()->holdsTable());
+            }
+        }
     }
+    repo()->deskId = 5;
     backend.clearRules();
-    backend.addRule({.path = loadPath, .body = *Json::parse(text), .times = 1});
+    backend.addRule({.path = loadPath, .body = orderOf(5, 77), .times = 1});
     ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
     backend.addRule({.path = u"api/store/v1/assistant/desk/order-clear"_s,
                      .body = *Json::parse(R"({"code":0,"msg":"ok","data":null})")});

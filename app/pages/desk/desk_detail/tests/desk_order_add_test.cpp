@@ -219,7 +219,7 @@ TEST_F(DeskOrderAddTest, a_refused_order_keeps_the_local_lines_and_holds_two_sec
     menu->setCartInfo(cart);
     // The bag's check posted the line to the table's cart before the send.
     backend.addRule({.path = u"api/store/v1/assistant/cart/batch-add"_s, .body = envelope(0)});
-    ASSERT_EQ(await(sale->batchAddToCart())->code, 0);
+    ASSERT_TRUE(await(sale->batchAddToCart()).taken());
     repo()->orderRemark = u"keep"_s;
     EXPECT_FALSE(await(repo()->deskOrderAdd(0, {})));
     EXPECT_TRUE(test::waitFor([&] { return !backend.requestsTo(removePath).isEmpty(); }))
@@ -302,7 +302,7 @@ TEST_F(DeskOrderAddTest, a_lost_send_whose_order_cannot_be_read_waits_for_a_read
         tea.number = 2;
         cart.list = {tea};
         menu->setCartInfo(cart);
-        ASSERT_EQ(await(sale->batchAddToCart())->code, 0);
+        ASSERT_TRUE(await(sale->batchAddToCart()).taken());
         backend.addRule({.path = kAdd, .action = fixture::FixtureAction::Drop, .times = 1});
         backend.addRule({.path = kDetail, .action = fixture::FixtureAction::Drop, .times = 1});
         backend.clearRequests();

@@ -119,10 +119,12 @@ TEST_F(DeskOperationsTest, each_operation_marks_sends_and_reloads_and_a_refusal_
              req.id = 31;
              req.refundTotal = 2;
              req.refundRemark = u"cold"_s;
-             return r->goodsRefund(req);
+             return r->goodsRefund(req).map([](const std::optional<bool>& done) { return done.value_or(false); });
          },
          QString(), refusedWhileLoading, Json::object({{"id", 31}, {"refundTotal", 2}, {"refundRemark", "cold"}}), 6},
-        {"transfer dishes", u"orderTransferOfFood"_s, [](auto* r) { return r->dishTransform(40, {41, 42}, 9); },
+        {"transfer dishes", u"orderTransferOfFood"_s, [](auto* r) {
+             return r->dishTransform(40, {41, 42}, 9).map([](const std::optional<bool>& done) { return done.value_or(false); });
+         },
          QString(), none, Json::object({{"deskId", 9}, {"deskOrderId", 906}, {"dishId", 40}}), 6},
         {"table note", u"desk-order-set-remark"_s, [](auto* r) { return r->openDeskRemarkChange(u"window"_s); },
          QString(), none, Json::object({{"deskId", 6}, {"remark", "window"}}), 6},
@@ -238,6 +240,8 @@ TEST_F(DeskOperationsTest, a_merge_answers_once_the_merged_order_is_read) {
     AssistantDeskItem target;
     target.id = 8;
     backend.addRule({.path = kDesk + u"merge-desk"_s, .body = envelope(0)});
+    serveOrder(6, 0);
+    ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
     serveOrder(8, 0);
     EXPECT_TRUE(await(repo()->deskMerge(target)));
     EXPECT_EQ(repo()->state().deskInfo.id, 8);
@@ -247,6 +251,9 @@ TEST_F(DeskOperationsTest, a_merge_answers_once_the_merged_order_is_read) {
 
 TEST_F(DeskOperationsTest, clearing_holds_no_table_while_answered_and_takes_the_served_one_back_on_refusal) {
     const QString path = kDesk + u"order-clear"_s;
+    serveOrder(6, 0);
+    ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
+    marks.clear();
     backend.addRule({.path = path, .body = envelope(500)});
     Future<bool> refused = repo()->deskClose(u"spilled"_s, true, 1);
     EXPECT_EQ(repo()->deskId, 0);

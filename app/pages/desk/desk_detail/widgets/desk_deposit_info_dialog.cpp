@@ -3,6 +3,7 @@
 #include "i18n/translations.h"
 #include "pages/deposit/api/deposit_api.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/texts/desk_i18n.h"
 #include "provider/app_wide/app_state_providers.h"
 #include "provider/provider_scope.h"
 #include "router/navigator.h"
@@ -218,6 +219,36 @@ void DeskDepositInfoDialog::updateFooter() {
 
 void DeskDepositInfoDialog::refundDeposit() {
     if (busy_) return;
+    ProviderScope* scope = ProviderScope::of(this);
+    if (!scope) return;
+    QPointer<DeskDepositInfoDialog> self(this);
+    QPointer<DeskDetailRepository> held = scope->read(deskDetailRepositoryProvider);
+    // A refund left unknown and unread is read before another goes: the
+    // deposit may be given back already.
+    busy_ = true;
+    held->readIfUnsettled().then(this, [self, held](bool read) {
+        if (!self) return;
+        self->busy_ = false;
+        if (!read || !held) return self->tellRefund(u"deposit.refund.outcomeUnknownUnread"_s);
+        if (!self->depositHeld(*held)) {
+            self->tellRefund(u"deposit.refund.outcomeUnknownGiven"_s);
+            if (self->isVisible()) KeloNavigator::pop(self);
+            return;
+        }
+        self->askAndRefund();
+    });
+}
+
+bool DeskDepositInfoDialog::depositHeld(const DeskDetailRepository& held) const {
+    const std::optional<DepositInfo>& d = held.state().depositInfo;
+    return d && d->has && d->orderId == deposit_.orderId;
+}
+
+void DeskDepositInfoDialog::tellRefund(const QString& contentKey) {
+    showDeskOutcomeUnknown(u"deposit.refund.outcomeUnknownTitle"_s, contentKey);
+}
+
+void DeskDepositInfoDialog::askAndRefund() {
     QPointer<DeskDepositInfoDialog> self(this);
     showDeskDepositRefundConfirmDialog(this, deposit_.payType == 4).then(this, [self](const QVariant& answer) {
         if (!self || !answer.isValid() || !self->isVisible()) return;
@@ -227,13 +258,30 @@ void DeskDepositInfoDialog::refundDeposit() {
             .then(self.data(), [self](const ApiOutcome<BaseApiModel>& r) {
                 refundLoading(false);
                 if (!self) return;
-                self->busy_ = false;
-                if (const Unknown* lost = r.unknown()) KeloNavigator::showToast(self, lost->told);
-                if (!r.taken()) return;
                 ProviderScope* scope = ProviderScope::of(self);
-                if (!scope) return;
-                scope->read(deskDetailRepositoryProvider)->fetch().then(self.data(), [self](bool) {
-                    if (self && self->isVisible()) KeloNavigator::pop(self);
+                if (r.refusal() || !scope) {
+                    self->busy_ = false;
+                    return;
+                }
+                QPointer<DeskDetailRepository> held = scope->read(deskDetailRepositoryProvider);
+                const QString told = r.unknown() ? r.unknown()->told : QString();
+                held->fetch().then(self.data(), [self, held, told](bool read) {
+                    if (!self) return;
+                    self->busy_ = false;
+                    if (told.isEmpty()) {
+                        if (self->isVisible()) KeloNavigator::pop(self);
+                        return;
+                    }
+                    // Lost: money may have gone back, maybe by another
+                    // terminal's refund of the same deposit. The table's
+                    // order read again says whether the deposit is still held.
+                    if (!read || !held) {
+                        if (held) held->markUnsettled();
+                        return self->tellRefund(u"deposit.refund.outcomeUnknownUnread"_s);
+                    }
+                    if (self->depositHeld(*held)) return KeloNavigator::showToast(self, told);
+                    self->tellRefund(u"deposit.refund.outcomeUnknownGiven"_s);
+                    if (self->isVisible()) KeloNavigator::pop(self);
                 });
             });
     });

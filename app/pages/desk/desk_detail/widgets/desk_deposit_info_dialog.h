@@ -54,6 +54,8 @@ private:
 // Closes with the print choice on Confirm; with nothing on Cancel or outside.
 Future<QVariant> showDeskDepositRefundConfirmDialog(const QWidget* context, bool cash);
 
+class DeskDetailRepository;
+
 class DeskDepositInfoDialog : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -71,7 +73,12 @@ protected:
 
 private:
     void updateFooter();
+    // A refund left unknown with its read failed is read first; a deposit
+    // found given back closes the dialog, told.
     void refundDeposit();
+    void askAndRefund();
+    bool depositHeld(const DeskDetailRepository& held) const;
+    void tellRefund(const QString& contentKey);
 
     DepositInfo deposit_;
     bool busy_ = false;

@@ -94,24 +94,25 @@ void DeskDepositPayPoller::stop() {
 void DeskDepositPayPoller::tick() {
     const quint64 run = run_;
     // A tick does not wait for the one before: answers may overlap.
-    query_(req_).then(this, [this, run](const Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>& r) {
+    query_(req_).then(this, [this, run](const ApiOutcome<BaseApiModelEx<DeskDepositPaymentQueryResp>>& r) {
         if (run != run_ || !timer_) return;
-        if (!r) {
+        if (const Unknown* lost = r.unknown()) {
             // An answer that never came or could not be read: tried again
             // until the tenth, then the polling ends without a word.
             if (++failures_ < kMaxFailures) return;
             stop();
             unfinished_ = 0;
-            sentryCaptureError(t().deposit.settlement.payStatusPollingError, r.error(), Json::object({{u"orderId"_s, req_.orderId}}));
+            sentryCaptureError(t().deposit.settlement.payStatusPollingError, Error::io(lost->told),
+                               Json::object({{u"orderId"_s, req_.orderId}}));
             return;
         }
-        if (r->code != 0) {
+        if (const Refusal* no = r.refusal()) {
             stop();
-            if (!r->msg.isEmpty()) KeloNavigator::showToast(nullptr, r->msg);
-            if (done_) done_({PayStatus::failed, r->msg});
+            if (!no->message.isEmpty()) KeloNavigator::showToast(nullptr, no->message);
+            if (done_) done_({PayStatus::failed, no->message});
             return;
         }
-        if (r->data && r->data->payFinish.value_or(false)) {
+        if (const auto* a = r.taken(); a->data && a->data->payFinish.value_or(false)) {
             stop();
             if (done_) done_({PayStatus::succeed, std::nullopt});
             emit succeeded();
@@ -311,15 +312,15 @@ Future<qint64> DeskDepositSettlementDialog::submitDepositOrder(bool cash, std::o
     Future<qint64> answer = promise.future();
     const DeskDetailRepository::DepositAttempt attempt{.sent = req, .depositBefore = heldDepositOrderId()};
     DeskConsoleApi().deskDepositSubmit(req).then(this, [this, promise, attempt](const auto& r) mutable {
-        if (!r) {
-            sentryCaptureError(t().deposit.settlement.submitOrderError, r.error());
+        if (const Unknown* lost = r.unknown()) {
+            sentryCaptureError(t().deposit.settlement.submitOrderError, Error::io(lost->told));
             // No answer: the store may have taken the deposit all the same,
             // and taken again it would be collected twice. The table's order,
             // read again, shows it if so. An online deposit's order is paid
             // by a later call: none was taken, and a new try makes another.
             // The lost answer's failure is told only once it is known the
             // deposit was not taken.
-            const QString failure = r.error().message;
+            const QString failure = lost->told;
             refreshDeskDetail().then(this, [this, promise, attempt, failure](bool read) mutable {
                 const bool online = !attempt.sent.cash && !attempt.sent.customPayType;
                 if (online) {
@@ -344,8 +345,9 @@ Future<qint64> DeskDepositSettlementDialog::submitDepositOrder(bool cash, std::o
             });
             return;
         }
-        if (r->code != 0) return promise.resolve(0);
-        const qint64 id = r->data ? r->data->orderId.value_or(0) : 0;
+        const auto* taken = r.taken();
+        if (!taken) return promise.resolve(0);
+        const qint64 id = taken->data ? taken->data->orderId.value_or(0) : 0;
         refreshDeskDetail().then(this, [promise, id](bool) mutable { promise.resolve(id); });
     });
     return answer;
@@ -407,14 +409,15 @@ void DeskDepositSettlementDialog::readUnknownFirst(std::function<void()> tap) {
         // outcome alone is told.
         DeskConsoleApi()
             .deskDepositPaymentQuery({.orderId = attempt.payOrderId, .isQuery = true}, false)
-            .then(this, [this, held, attempt, tap](const Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>& r) {
+            .then(this, [this, held, attempt, tap](const ApiOutcome<BaseApiModelEx<DeskDepositPaymentQueryResp>>& r) {
                 depositLoading(false);
-                if (!held || !r || r->code != 0) {
+                const auto* read = r.taken();
+                if (!held || !read) {
                     busy_ = false;
                     return tellOutcomeUnknown(true);
                 }
                 held->depositUnknown.reset();
-                if (r->data && r->data->payFinish.value_or(false)) {
+                if (read->data && read->data->payFinish.value_or(false)) {
                     depositOrderId_ = attempt.payOrderId;
                     return completeOnlineSuccess();
                 }
@@ -480,10 +483,10 @@ void DeskDepositSettlementDialog::customPaymentPay(const CustomPayment& payment)
 
 Future<PayResult> DeskDepositSettlementDialog::depositOrderPay(const Json::Object& request) {
     QPointer<DeskDepositSettlementDialog> self(this);
-    return DeskConsoleApi().deskDepositPayment(request).map([self, request](const Result<OrderPayInterface>& r) -> PayResult {
+    return DeskConsoleApi().deskDepositPayment(request).map([self, request](const ApiOutcome<OrderPayInterface>& r) -> PayResult {
         if (!self) return {PayStatus::failed, std::nullopt};
-        if (!r) {
-            sentryCaptureError(t().deposit.settlement.payOrderError, r.error());
+        if (const Unknown* lost = r.unknown()) {
+            sentryCaptureError(t().deposit.settlement.payOrderError, Error::io(lost->told));
             if (Json(request)[u"authCode"].isString() && self->depositOrderId_ > 0) {
                 // The scanned code's payment may have gone through: its own
                 // order's status is polled, as for a customer still paying,
@@ -496,15 +499,15 @@ Future<PayResult> DeskDepositSettlementDialog::depositOrderPay(const Json::Objec
             }
             // No code was shown: nothing can have been paid.
             self->busy_ = false;
-            KeloNavigator::showToast(self, r.error().message);
+            KeloNavigator::showToast(self, lost->told);
             return {PayStatus::failed, t().deposit.settlement.payError};
         }
-        if (r->code != 0) {
+        if (const Refusal* no = r.refusal()) {
             self->busy_ = false;
-            if (r->code == 400000) KeloNavigator::showToast(self, r->msg);
-            return {PayStatus::failed, r->msg};
+            if (no->code == 400000) KeloNavigator::showToast(self, no->message);
+            return {PayStatus::failed, no->message};
         }
-        const OrderPayModel data = r->data.value_or(OrderPayModel{});
+        const OrderPayModel data = r.taken()->data.value_or(OrderPayModel{});
         self->lastPay_ = {data.codeUrl.value_or(QString()), data.needQuery, data.payFinish};
         if (data.payFinish) {
             self->completeOnlineSuccess();

@@ -27,6 +27,7 @@
 #include "pages/settlement/apis/custom_payment.h"
 #include "pages/settlement/flow/settlement_types.h"
 #include "pages/settlement/flow/timer_source.h"
+#include "request/api_outcome.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
 #include "widgets/common/kelo_dialog.h"
@@ -56,7 +57,7 @@ public:
     static constexpr int kMaxUnfinished = 30;  // the next unfinished answer times out
     static constexpr int kMaxFailures = 10;    // failed queries that end the polling
 
-    using Query = std::function<Future<Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>>(const DeskDepositPaymentQueryReq&)>;
+    using Query = std::function<Future<ApiOutcome<BaseApiModelEx<DeskDepositPaymentQueryResp>>>(const DeskDepositPaymentQueryReq&)>;
     explicit DeskDepositPayPoller(TimerSource& clock, Query query = {}, QObject* parent = nullptr);
 
     // Starts (or starts over) asking about `orderId`; `done` hears the end:

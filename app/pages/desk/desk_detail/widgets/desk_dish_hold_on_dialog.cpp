@@ -189,7 +189,8 @@ void DeskDishHoldOnDialog::handleConfirm() {
         // The server cart of a member takes the lines in the reverse order.
         std::reverse(goodsList.begin(), goodsList.end());
         CheckstandApi().goodsBatchAddToCart(Json::Object{{u"goodsList"_s, Json(std::move(goodsList))}})
-            .then(this, [finish](const Result<BaseApiModel>&) { finish(); });
+            // However the post went, the bag shows the member's cart read back.
+            .then(this, [finish](const ApiOutcome<BaseApiModel>&) { finish(); });
         return;
     }
     finish();

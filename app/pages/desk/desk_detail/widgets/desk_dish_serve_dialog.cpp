@@ -93,13 +93,16 @@ void DeskDishServeDialog::fetchHoldOnGoods() {
     QPointer<DeskDishServeDialog> self(this);
     DeskConsoleApi().deskOrderHoldOnDishes(deskOrderId_).then(this, [this](const auto& r) {
         // A failed load lists nothing.
-        dishes_ = r && r->code == 0 && r->data ? r->data->waitCallGoods : QList<AssistantDeskOrderWaitCallGoods>{};
+        const auto* a = r.taken();
+        dishes_ = a && a->data ? a->data->waitCallGoods : QList<AssistantDeskOrderWaitCallGoods>{};
+        listed_ = a != nullptr;
         selected_.clear();
         // Every held dish starts ticked.
         for (const AssistantDeskOrderWaitCallGoods& d : std::as_const(dishes_)) selected_.insert(d.goodsMd5);
         loading_ = false;
         rebuildRows();
         refresh();
+        emit listed();
     });
 }
 
@@ -191,9 +194,25 @@ void DeskDishServeDialog::handleConfirm() {
     DeskOrderDishesServeReq req{.deskOrderId = deskOrderId_};
     for (const AssistantDeskOrderWaitCallGoods& d : std::as_const(dishes_))
         if (selected_.contains(d.goodsMd5)) req.goods << AssistantDeskOrderStartCook::of(d);
-    DeskConsoleApi().deskOrderDishesServe(req).then(this, [this](const Result<BaseApiModel>& r) {
-        submitting_ = false;
-        if (r && r->code == 0) KeloNavigator::pop(this, 1);
+    QSet<QString> sent;
+    for (const AssistantDeskOrderStartCook& g : std::as_const(req.goods)) sent.insert(g.goodsMd5);
+    DeskConsoleApi().deskOrderDishesServe(req).then(this, [this, sent](const ApiOutcome<BaseApiModel>& r) {
+        if (!r.unknown()) {
+            submitting_ = false;
+            if (r.taken()) KeloNavigator::pop(this, 1);
+            return;
+        }
+        // Lost: serving only marks the dishes served. The held dishes read
+        // again say whether they are; any still held stay to be sent again.
+        QPointer<DeskDishServeDialog> self(this);
+        connect(this, &DeskDishServeDialog::listed, this, [self, sent] {
+            if (!self) return;
+            self->submitting_ = false;
+            bool held = !self->listed_;
+            for (const AssistantDeskOrderWaitCallGoods& d : std::as_const(self->dishes_)) held = held || sent.contains(d.goodsMd5);
+            if (!held) KeloNavigator::pop(self, 1);
+        }, Qt::SingleShotConnection);
+        fetchHoldOnGoods();
     });
 }
 

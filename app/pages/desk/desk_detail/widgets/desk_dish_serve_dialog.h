@@ -43,6 +43,10 @@ public:
     // "loading", "empty" or "list", as shown.
     QString bodyState() const;
 
+signals:
+    // The held dishes read (or their read failed).
+    void listed();
+
 private:
     void fetchHoldOnGoods();
     void rebuildRows();
@@ -51,6 +55,7 @@ private:
     qint64 deskOrderId_;
     bool loading_ = false;
     bool submitting_ = false;
+    bool listed_ = false;  // the last read of the held dishes was answered
     QSet<QString> selected_;
     QList<AssistantDeskOrderWaitCallGoods> dishes_;
     QList<DeskDishRow*> rows_;

@@ -165,10 +165,11 @@ void DeskDishTransformDialog::confirm() {
         }
         scope->read(deskDetailRepositoryProvider)
             ->dishTransform(self->addOrderId_, self->selected_, *deskId)
-            .then(self.data(), [self](bool ok) {
+            .then(self.data(), [self](const std::optional<bool>& done) {
                 if (!self) return;
                 self->busy_ = false;
-                if (ok && self->isVisible()) KeloNavigator::pop(self);
+                // Left unknown, the dishes may have moved: the dialog closes.
+                if (done.value_or(true) && self->isVisible()) KeloNavigator::pop(self);
             });
     });
 }

@@ -156,8 +156,10 @@ void DeskGoodsRefundDialog::confirm() {
     ProviderScope* scope = ProviderScope::of(this);
     if (!scope) return;
     QPointer<DeskGoodsRefundDialog> self(this);
-    scope->read(deskDetailRepositoryProvider)->goodsRefund(req_).then(this, [self](bool ok) {
-        if (ok && self && self->isVisible()) KeloNavigator::pop(self);
+    // Done, or left unknown (the dish may have changed; the cashier was told
+    // and the order read again): the dialog closes.
+    scope->read(deskDetailRepositoryProvider)->goodsRefund(req_).then(this, [self](const std::optional<bool>& done) {
+        if (done.value_or(true) && self && self->isVisible()) KeloNavigator::pop(self);
     });
 }
 

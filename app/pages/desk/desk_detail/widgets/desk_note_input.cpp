@@ -179,8 +179,9 @@ void DeskNoteInput::paintEvent(QPaintEvent*) {
 
 void loadDeskRemarkPresets(QObject* receiver, std::function<void(const DeskRemarkConfig&)> done) {
     DeskConsoleApi().deskRemarkConfGet().then(receiver, [done = std::move(done)](const auto& r) {
-        if (!r || r->code != 0) return;
-        done(r->data.value_or(DeskRemarkConfig{}));
+        const auto* a = r.taken();
+        if (!a) return;
+        done(a->data.value_or(DeskRemarkConfig{}));
     });
 }
 

@@ -218,8 +218,8 @@ void DeskPicker::start() {
         if (--*pending == 0 && self) emit self->loaded();
     };
     DeskConsoleApi().deskAreaForConsole().then(this, [this, done](const auto& r) {
-        if (r && r->code == 0) {
-            areas_ = r->data ? r->data->areaList : QList<AssistantAreaItem>{};
+        if (const auto* a = r.taken()) {
+            areas_ = a->data ? a->data->areaList : QList<AssistantAreaItem>{};
             areas_.insert(0, AssistantAreaItem{.floorName = 0, .id = -1, .name = {}});
             if (limitAreaState_ != 1) areas_.insert(1, AssistantAreaItem{.floorName = 0, .id = 0, .name = {}});
             rebuildAreas();
@@ -228,8 +228,8 @@ void DeskPicker::start() {
     });
     const qint64 asked = areaId_;
     DeskConsoleApi().deskListForConsole(DeskListForConsoleReq{.areaId = asked}).then(this, [this, asked, done](const auto& r) {
-        if (r && r->code == 0 && asked == areaId_) {
-            desks_ = r->data ? r->data->list : QList<AssistantDeskItem>{};
+        if (const auto* a = r.taken(); a && asked == areaId_) {
+            desks_ = a->data ? a->data->list : QList<AssistantDeskItem>{};
             if (onDesks) onDesks(desks_);
             rebuildTiles();
         }
@@ -248,8 +248,9 @@ void DeskPicker::fetchDesks() {
     const qint64 asked = areaId_;
     DeskConsoleApi().deskListForConsole(DeskListForConsoleReq{.areaId = asked}).then(this, [this, asked](const auto& r) {
         // An answer for an area the cashier has left since would show tiles of another area.
-        if (!r || r->code != 0 || asked != areaId_) return;
-        desks_ = r->data ? r->data->list : QList<AssistantDeskItem>{};
+        const auto* a = r.taken();
+        if (!a || asked != areaId_) return;
+        desks_ = a->data ? a->data->list : QList<AssistantDeskItem>{};
         if (onDesks) onDesks(desks_);
         rebuildTiles();
     });
@@ -497,14 +498,18 @@ void DeskDoubleSelectorDialog::act() {
     // From the panel: straight to the back-end, unmarked (the panel reloads
     // its tables once answered).
     DeskConsoleApi api;
-    Future<Result<BaseApiModel>> sent = merge_ ? api.deskMerge(target_.id, source_.id)
-                                               : api.deskTransform(target_.id, source_.deskOrderId, print_);
+    Future<ApiOutcome<BaseApiModel>> sent = merge_ ? api.deskMerge(target_.id, source_.id)
+                                                   : api.deskTransform(target_.id, source_.deskOrderId, print_);
     QPointer<ProviderScope> sc(scope);
-    sent.then(this, [this, sc](const Result<BaseApiModel>& r) {
+    sent.then(this, [this, sc](const ApiOutcome<BaseApiModel>& r) {
         acting_ = false;
-        if (!r || r->code != 0) return;
+        if (r.refusal()) return;
         if (sc)
             if (DeskPanelDeskLs* desks = sc->peek(deskPanelDeskLsProvider)) (void)desks->fetch();
+        // Lost, the tables may have changed: the panel's tables, read again,
+        // show where the order is, and the cashier is told it is unknown.
+        if (r.unknown())
+            showDeskOutcomeUnknown(u"desk.detail.feedback.outcomeUnknownTitle"_s, u"desk.detail.feedback.panelMoveUnknown"_s);
         closeSelf();
     });
 }

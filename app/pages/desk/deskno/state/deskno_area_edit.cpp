@@ -16,7 +16,13 @@ Future<bool> deskNoCurrentAreaEdit(ProviderScope& scope, qint64 floorId, const Q
     const AreaEditReq req{.floorId = floorId, .id = current->state().id, .name = name.left(kDeskAreaNameMax),
                           .storeId = deskNoStoreId(scope)};
     Promise<bool> done;
-    DeskNoManageApi().deskAreaEdit(req).then(current, [current, scopeRef, done, req](const Result<BaseApiModel>& r) {
+    DeskNoManageApi().deskAreaEdit(req).then(current, [current, scopeRef, done, req](const ApiOutcome<BaseApiModel>& r) {
+        if (r.unknown() && scopeRef) {
+            // The name may stand: the areas are shown as the store holds
+            // them, and saving again sets the same.
+            deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+            deskNoReload(*scopeRef, DeskNoList::pageAreas | DeskNoList::panelDesks | DeskNoList::panelAreas);
+        }
         if (!deskNoSucceeded(r) || !scopeRef) {
             done.resolve(false);
             return;

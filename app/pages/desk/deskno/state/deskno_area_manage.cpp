@@ -4,8 +4,10 @@
 #include "pages/desk/deskno/state/deskno_floor_ls.h"
 #include "pages/desk/deskno/state/deskno_page_state.h"
 #include "pages/desk/deskno/state/deskno_reload.h"
+#include "pages/desk/texts/desk_i18n.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -90,8 +92,13 @@ Future<bool> DeskAreaManageRepository::deleteRow(qint64 floorId, qint64 id) {
         return Future<bool>::ready(true);
     }
     Promise<bool> done;
-    api_.deskAreaDelete(id, storeId_).then(this, [this, done, drop](const Result<BaseApiModel>& r) {
+    api_.deskAreaDelete(id, storeId_).then(this, [this, done, drop](const ApiOutcome<BaseApiModel>& r) {
         const bool ok = deskNoSucceeded(r);
+        if (r.unknown()) {
+            // The area may be gone: the areas are shown as the store holds them.
+            deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+            deskNoReload(scope_, DeskNoList::pageAreas);
+        }
         if (ok) {
             drop();
             deskNoReload(scope_, DeskNoList::pageAreas);
@@ -117,8 +124,12 @@ Future<bool> DeskAreaManageRepository::setTop(qint64 floorId, qint64 id, int ind
     };
     if (id <= 0) return Future<bool>::ready(pin());
     Promise<bool> done;
-    api_.deskAreaTop(id, storeId_).then(this, [this, done, pin](const Result<BaseApiModel>& r) {
+    api_.deskAreaTop(id, storeId_).then(this, [this, done, pin](const ApiOutcome<BaseApiModel>& r) {
         const bool ok = deskNoSucceeded(r);
+        if (r.unknown()) {
+            deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+            deskNoReload(scope_, DeskNoList::pageAreas);
+        }
         if (ok) {
             pin();
             deskNoReload(scope_, DeskNoList::pageAreas);
@@ -129,14 +140,23 @@ Future<bool> DeskAreaManageRepository::setTop(qint64 floorId, qint64 id, int ind
 }
 
 Future<bool> DeskAreaManageRepository::numberSavedAreas() {
-    auto unnumbered = [](const DeskAreaManageItem& r) { return r.id < 0 && !r.edit.value_or(false); };
+    auto unnumbered = [this](const DeskAreaManageItem& r) {
+        return r.id < 0 && (!r.edit.value_or(false) || lostAdds_.contains(r.id));
+    };
     const bool any = std::any_of(data_.cbegin(), data_.cend(), [&](const DeskAreaManager& m) {
         return std::any_of(m.items.cbegin(), m.items.cend(), unnumbered);
     });
-    if (!any) return Future<bool>::ready(true);
+    if (!any) {
+        lostAdds_.clear();
+        return Future<bool>::ready(true);
+    }
     Promise<bool> done;
     api_.deskAreaListGet(storeId_).then(this, [this, done, unnumbered](const auto& r) {
-        if (!r || r->code != 0 || !r->data) return done.resolve(false);
+        const auto* a = r.taken();
+        if (!a || !a->data) {
+            if (!lostAdds_.isEmpty()) deskNoToast(t().desk.deskno.feedback.areaAddUnread);
+            return done.resolve(false);
+        }
         // Names repeat, so a saved area takes the first area of its floor
         // with its name that no row holds yet: the existing ones already hold
         // theirs, what is left was just added.
@@ -144,22 +164,39 @@ Future<bool> DeskAreaManageRepository::numberSavedAreas() {
         for (const DeskAreaManager& m : std::as_const(data_))
             for (const DeskAreaManageItem& row : m.items)
                 if (row.id > 0) held.insert(row.id);
+        QStringList foundLost;
+        int lostLeft = 0;
         for (DeskAreaManager& m : data_) {
             QList<DeskAreaManageItem> rows = m.items;
             bool changed = false;
             for (DeskAreaManageItem& row : rows) {
                 if (!unnumbered(row)) continue;
-                for (const AreaDeskListItem& saved : r->data->areaDeskList) {
+                const bool lost = lostAdds_.contains(row.id);
+                if (lost) ++lostLeft;
+                for (const AreaDeskListItem& saved : a->data->areaDeskList) {
                     if (saved.id <= 0 || saved.floorId != m.id || held.contains(saved.id)) continue;
                     if (saved.name.trimmed() != row.name.trimmed()) continue;
                     row.id = saved.id;
+                    row.edit = false;
                     held.insert(saved.id);
                     changed = true;
+                    if (lost) {
+                        foundLost << row.name;
+                        --lostLeft;
+                    }
                     break;
                 }
             }
             if (changed) publish(m.id, rows);
         }
+        lostAdds_.clear();
+        // Not there: not made, and sent with the next save.
+        if (lostLeft > 0) deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+        // One of them there may have been added at another terminal: the
+        // cashier is told, and it is not added again.
+        for (const QString& name : std::as_const(foundLost))
+            showDeskOutcomeUnknown(u"desk.detail.feedback.outcomeUnknownTitle"_s, u"desk.deskno.feedback.areaAddUnknown"_s,
+                                   {{u"name"_s, name}});
         done.resolve(true);
     });
     return done.future();
@@ -167,6 +204,26 @@ Future<bool> DeskAreaManageRepository::numberSavedAreas() {
 
 Future<bool> DeskAreaManageRepository::editConfirm() {
     if (confirming_) return Future<bool>::ready(false);
+    for (const DeskAreaManager& m : data_)
+        for (const DeskAreaManageItem& row : m.items)
+            if (row.name.isEmpty()) {
+                deskNoToast(t().desk.deskno.feedback.areaNameRequired);
+                return Future<bool>::ready(false);
+            }
+    if (lostAdds_.isEmpty()) return sendPending();
+    // An add whose answer was lost is read back before anything is sent:
+    // sent again, it would make a second area of that name.
+    confirming_ = true;
+    Promise<bool> done;
+    numberSavedAreas().then(this, [this, done](bool read) {
+        confirming_ = false;
+        if (!read) return done.resolve(false);
+        sendPending().then(this, [done](bool ok) { done.resolve(ok); });
+    });
+    return done.future();
+}
+
+Future<bool> DeskAreaManageRepository::sendPending() {
     struct Sent {
         qint64 floorId;
         qint64 id;
@@ -175,10 +232,6 @@ Future<bool> DeskAreaManageRepository::editConfirm() {
     QList<AreaEditReq> reqs;
     for (const DeskAreaManager& m : data_)
         for (const DeskAreaManageItem& row : m.items) {
-            if (row.name.isEmpty()) {
-                deskNoToast(t().desk.deskno.feedback.areaNameRequired);
-                return Future<bool>::ready(false);
-            }
             if (!row.edit.value_or(false)) continue;
             sent.append({m.id, row.id});
             if (row.id < 0)
@@ -190,11 +243,13 @@ Future<bool> DeskAreaManageRepository::editConfirm() {
     for (const AreaEditReq& req : reqs) calls << (req.id < 0 ? api_.deskAreaAdd(req) : api_.deskAreaEdit(req));
     confirming_ = true;
     Promise<bool> done;
-    deskNoAwaitAll(calls).then(this, [this, done, sent](const QList<Result<BaseApiModel>>& answers) {
+    deskNoAwaitAll(calls).then(this, [this, done, sent](const QList<ApiOutcome<BaseApiModel>>& answers) {
         confirming_ = false;
         // A row whose own call succeeded is saved: the next confirm does not
-        // send it again (an added area would be added twice).
+        // send it again (an added area would be added twice). One whose
+        // answer was lost is read back first.
         for (int k = 0; k < sent.size() && k < answers.size(); ++k) {
+            if (answers[k].unknown() && sent[k].id < 0) lostAdds_.insert(sent[k].id);
             if (!deskNoSucceeded(answers[k])) continue;
             QList<DeskAreaManageItem> rows = itemsOf(sent[k].floorId);
             for (DeskAreaManageItem& row : rows)
@@ -202,8 +257,12 @@ Future<bool> DeskAreaManageRepository::editConfirm() {
             publish(sent[k].floorId, rows);
         }
         const QString failed = deskNoFailureText(answers);
-        if (!failed.isEmpty()) {
-            deskNoToast(failed);
+        if (!failed.isEmpty() || deskNoAnyUnknown(answers)) {
+            if (!failed.isEmpty()) deskNoToast(failed);
+            // A lost rename sets the same again when saved once more; the
+            // page's areas show what the store holds meanwhile.
+            if (deskNoAnyUnknown(answers) && lostAdds_.isEmpty()) deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+            deskNoReload(scope_, DeskNoList::pageAreas);
             numberSavedAreas().then(this, [done](bool) { done.resolve(false); });
             return;
         }

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QScrollBar>
 #include <QString>
 #include <QVariantMap>
@@ -71,9 +72,13 @@ private:
     // After a partly failed confirm the added areas that were saved read
     // their ids back from the store's area list (the add answers none), so a
     // later delete or rename in this dialog reaches them instead of adding
-    // them again.
-    // True when the list was read.
+    // them again. An add whose answer was lost (a row of `lostAdds_`) takes
+    // an area of its floor and name that no row holds, told as maybe
+    // another terminal's; none there, it was not made and stays to be sent.
+    // True when the list was read; unread, the lost adds stay and the next
+    // confirm reads first.
     Future<bool> numberSavedAreas();
+    Future<bool> sendPending();
 
     ProviderScope& scope_;
     DeskNoManageApi api_;
@@ -83,6 +88,7 @@ private:
     QPointer<QScrollBar> scroll_;
     qint64 lastTempId_ = 0;
     bool confirming_ = false;
+    QSet<qint64> lostAdds_;  // rows whose add went unanswered, not read back yet
 };
 
 inline const Provider<DeskAreaManageRepository> deskAreaManageRepositoryProvider{

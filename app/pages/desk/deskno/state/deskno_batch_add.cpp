@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+#include <algorithm>
+
 namespace kelo {
 
 namespace {
@@ -122,13 +124,27 @@ Future<bool> DeskNoBatchAdd::deskNoSubmit() {
     }
     submitting_ = true;
     Promise<bool> done;
-    DeskNoManageApi().deskNoBatchAdd(deskNoBatchBody(rows_)).then(this, [this, done](const Result<BaseApiModel>& r) {
-        submitting_ = false;
-        const bool ok = deskNoSucceeded(r);
-        if (ok)
-            deskNoReload(scope_, DeskNoList::pageDesks | DeskNoList::pageAreas | DeskNoList::panelDesks |
-                                     DeskNoList::panelAreas);
-        done.resolve(ok);
+    const QList<DeskNoSaveReq> sent = rows_;
+    DeskNoManageApi().deskNoBatchAdd(deskNoBatchBody(rows_)).then(this, [this, done, sent](const ApiOutcome<BaseApiModel>& r) {
+        const DeskNoLists lists =
+            DeskNoList::pageDesks | DeskNoList::pageAreas | DeskNoList::panelDesks | DeskNoList::panelAreas;
+        if (!r.unknown()) {
+            submitting_ = false;
+            const bool ok = deskNoSucceeded(r);
+            if (ok) deskNoReload(scope_, lists);
+            return done.resolve(ok);
+        }
+        // Lost: desk titles are the store's once, so the store's desks say
+        // whether the batch stands; all there, it is done.
+        deskNoTitlesAtStore(scope_).then(this, [this, done, sent, lists](const std::optional<QHash<QString, qint64>>& titles) {
+            submitting_ = false;
+            deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+            deskNoReload(scope_, lists);
+            const bool stands = titles && std::all_of(sent.cbegin(), sent.cend(), [&](const DeskNoSaveReq& row) {
+                                    return titles->contains(row.title);
+                                });
+            done.resolve(stands);
+        });
     });
     return done.future();
 }

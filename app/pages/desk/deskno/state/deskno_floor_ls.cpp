@@ -5,6 +5,7 @@
 #include "pages/desk/deskno/state/deskno_reload.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <algorithm>
 
@@ -22,9 +23,9 @@ qint64 DeskNoFloorLs::nextTempId() { return deskNoTempId(lastTempId_); }
 Future<bool> DeskNoFloorLs::fetch() {
     Promise<bool> done;
     api_.deskFloorListGet(deskNoStoreId(scope_)).then(this, [this, done](const auto& r) {
-        const bool ok = r && r->code == 0;
-        if (ok) setState(r->data ? r->data->list : QList<AreaFloorListItem>());
-        done.resolve(ok);
+        const auto* a = r.taken();
+        if (a) setState(a->data ? a->data->list : QList<AreaFloorListItem>());
+        done.resolve(a != nullptr);
     });
     return done.future();
 }
@@ -60,9 +61,16 @@ Future<bool> DeskNoFloorLs::deleteRow(qint64 id) {
         return Future<bool>::ready(true);
     }
     Promise<bool> done;
-    api_.deskFloorDelete(deskNoStoreId(scope_), id).then(this, [this, done, drop](const Result<BaseApiModel>& r) {
+    api_.deskFloorDelete(deskNoStoreId(scope_), id).then(this, [this, done, drop](const ApiOutcome<BaseApiModel>& r) {
         // The floor's areas went with it, or the list may have changed meanwhile.
         deskNoReload(scope_, DeskNoList::pageAreas);
+        if (r.unknown()) {
+            // The floor may be gone: the floors are shown as the store holds them.
+            deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+            (void)fetch();
+            deskNoReload(scope_, DeskNoList::panelDesks | DeskNoList::panelAreas);
+            return done.resolve(false);
+        }
         const bool ok = deskNoSucceeded(r);
         if (ok) {
             drop();
@@ -108,10 +116,11 @@ Future<bool> DeskNoFloorLs::editConfirm() {
     }
     confirming_ = true;
     Promise<bool> done;
-    deskNoAwaitAll(calls).then(this, [this, done, sentIds](const QList<Result<BaseApiModel>>& answers) {
+    deskNoAwaitAll(calls).then(this, [this, done, sentIds](const QList<ApiOutcome<BaseApiModel>>& answers) {
         confirming_ = false;
         const QString failed = deskNoFailureText(answers);
-        if (failed.isEmpty()) {
+        const bool unknown = deskNoAnyUnknown(answers);
+        if (failed.isEmpty() && !unknown) {
             deskNoToast(t().desk.deskno.feedback.success);
             (void)fetch();
             deskNoReload(scope_, DeskNoList::pageAreas | DeskNoList::panelAreas);
@@ -123,31 +132,44 @@ Future<bool> DeskNoFloorLs::editConfirm() {
         QList<AreaFloorListItem> rows = state();
         QList<int> sentRows;
         QList<bool> succeeded;
+        QSet<qint64> lost;
         for (int k = 0; k < sentIds.size() && k < answers.size(); ++k) {
             int at = -1;
             for (int i = 0; i < rows.size() && at < 0; ++i)
                 if (rows[i].id == sentIds[k]) at = i;
             sentRows << at;
             succeeded << deskNoSucceeded(answers[k]);
+            if (answers[k].unknown()) lost.insert(sentIds[k]);
         }
         deskNoFloorMarkSaved(rows, sentRows, succeeded);
         setState(rows);
-        deskNoToast(failed);
-        // An added floor that was saved has no id of its own yet, so deleting
-        // or changing it here would reach nothing or add it twice: its id is
-        // read back (floor numbers are unique in a store).
+        if (!failed.isEmpty()) deskNoToast(failed);
+        // A row whose answer was lost may be saved all the same, and an
+        // added floor that was saved has no id of its own yet, so deleting or
+        // changing it here would reach nothing or add it twice: the floors are
+        // read back (floor numbers are unique in a store), and each row takes
+        // what the store holds.
         const bool unnumbered = std::any_of(rows.cbegin(), rows.cend(),
                                             [](const AreaFloorListItem& r) { return r.id < 0 && !r.edit.value_or(false); });
-        if (!unnumbered) return done.resolve(false);
-        api_.deskFloorListGet(deskNoStoreId(scope_)).then(this, [this, done](const auto& r) {
-            if (r && r->code == 0 && r->data) {
+        if (!unnumbered && lost.isEmpty()) return done.resolve(false);
+        if (!lost.isEmpty()) deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+        api_.deskFloorListGet(deskNoStoreId(scope_)).then(this, [this, done, lost](const auto& r) {
+            if (const auto* a = r.taken(); a && a->data) {
                 QList<AreaFloorListItem> now = state();
                 for (AreaFloorListItem& row : now) {
-                    if (row.id >= 0 || row.edit.value_or(false) || !row.name) continue;
-                    for (const AreaFloorListItem& saved : r->data->list)
-                        if (saved.id > 0 && saved.name == row.name) row.id = saved.id;
+                    if (!row.name) continue;
+                    const bool lostHere = lost.contains(row.id);
+                    if (!lostHere && (row.id >= 0 || row.edit.value_or(false))) continue;
+                    for (const AreaFloorListItem& saved : a->data->list) {
+                        if (saved.id <= 0 || saved.name != row.name) continue;
+                        // A lost edit stands when its floor has the number sent.
+                        if (lostHere && row.id > 0 && saved.id != row.id) continue;
+                        row.id = saved.id;
+                        row.edit = false;
+                    }
                 }
                 setState(now);
+                deskNoReload(scope_, DeskNoList::pageAreas | DeskNoList::panelAreas);
             }
             done.resolve(false);
         });

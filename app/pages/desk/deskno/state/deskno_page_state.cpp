@@ -40,10 +40,11 @@ Future<bool> StoreDeskNoLs::fetch() {
     const quint64 ask = ++asked_;
     Promise<bool> done;
     DeskNoManageApi().deskListGet({.areaId = areaId, .page = 1, .pageSize = 9999, .storeId = storeId})
-        .then(this, [this, ask, done](const Result<BaseApiModelEx<BrandStoreDeskList>>& r) {
+        .then(this, [this, ask, done](const ApiOutcome<BaseApiModelEx<BrandStoreDeskList>>& r) {
             // An older answer that arrives after a newer request would show another area's desks.
-            const bool ok = r && r->code == 0 && ask == asked_;
-            if (ok) setState(r->data ? r->data->list : QList<BrandStoreDeskListItem>{});
+            const auto* a = r.taken();
+            const bool ok = a && ask == asked_;
+            if (ok) setState(a->data ? a->data->list : QList<BrandStoreDeskListItem>{});
             done.resolve(ok);
         });
     return done.future();
@@ -53,10 +54,12 @@ Future<bool> StoreDeskNoLs::deleteDesk(qint64 deskId) {
     if (busy_) return Future<bool>::ready(false);
     busy_ = true;
     Promise<bool> done;
-    DeskNoManageApi().deskNoBatchDelete(deskId).then(this, [this, done](const Result<BaseApiModel>& r) {
+    DeskNoManageApi().deskNoBatchDelete(deskId).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
         busy_ = false;
-        const bool ok = r && r->code == 0;
-        if (ok) {
+        const bool ok = r.taken() != nullptr;
+        // Lost, the desk may be gone: the lists are shown as the store holds them.
+        if (r.unknown()) deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+        if (ok || r.unknown()) {
             (void)fetch();
             (void)scope_.read(storeDeskAreaLsProvider)->fetch();
             deskNoReload(scope_, DeskNoList::panelDesks);
@@ -70,9 +73,10 @@ Future<bool> StoreDeskAreaLs::fetch() {
     const quint64 ask = ++asked_;
     Promise<bool> done;
     DeskNoManageApi().deskAreaListGet(deskNoStoreId(scope_))
-        .then(this, [this, ask, done](const Result<BaseApiModelEx<DeskAreaList>>& r) {
-            const bool ok = r && r->code == 0 && r->data && ask == asked_;
-            if (ok) setState(*r->data);
+        .then(this, [this, ask, done](const ApiOutcome<BaseApiModelEx<DeskAreaList>>& r) {
+            const auto* a = r.taken();
+            const bool ok = a && a->data && ask == asked_;
+            if (ok) setState(*a->data);
             done.resolve(ok);
         });
     return done.future();
@@ -120,9 +124,11 @@ Future<bool> DeskNoSortStatus::save(bool isLeave) {
     if (saving_) return Future<bool>::ready(false);
     saving_ = true;
     Promise<bool> done;
-    api_.deskNoSortSave(current_).then(this, [this, isLeave, done](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0) {
+    api_.deskNoSortSave(current_).then(this, [this, isLeave, done](const ApiOutcome<BaseApiModel>& r) {
+        if (!r.taken()) {
             saving_ = false;
+            // Lost, the order may stand: saving again sets the same.
+            if (r.unknown()) deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
             done.resolve(false);
             return;
         }
@@ -206,17 +212,40 @@ Future<bool> DeskNoEditor::submit() {
     }
     submitting_ = true;
     Promise<bool> done;
-    DeskNoManageApi().deskNoSave(deskNoEditorBody(req)).then(this, [this, done](const Result<BaseApiModel>& r) {
-        submitting_ = false;
-        const bool ok = r && r->code == 0;
-        if (ok) {
+    DeskNoManageApi().deskNoSave(deskNoEditorBody(req)).then(this, [this, done, req](const ApiOutcome<BaseApiModel>& r) {
+        auto reloaded = [this] {
             if (StoreDeskNoLs* desks = scope_.peek(storeDeskNoLsProvider)) (void)desks->fetch();
             if (StoreDeskAreaLs* areas = scope_.peek(storeDeskAreaLsProvider)) (void)areas->fetch();
             deskNoReload(scope_, DeskNoList::panelDesks | DeskNoList::panelAreas);
+        };
+        if (!r.unknown()) {
+            submitting_ = false;
+            if (r.taken()) reloaded();
+            return done.resolve(r.taken() != nullptr);
         }
-        done.resolve(ok);
+        // Lost: a desk title is the store's once, so the store's desks say
+        // whether a new one stands; an edit stays open to be saved again.
+        deskNoTitlesAtStore(scope_).then(this, [this, done, req, reloaded](const std::optional<QHash<QString, qint64>>& titles) {
+            submitting_ = false;
+            deskNoToast(t().desk.deskno.feedback.outcomeUnknown);
+            reloaded();
+            const bool stands = req.id == 0 && titles && titles->contains(req.title);
+            done.resolve(stands);
+        });
     });
     return done.future();
+}
+
+Future<std::optional<QHash<QString, qint64>>> deskNoTitlesAtStore(ProviderScope& scope) {
+    return DeskNoManageApi()
+        .deskListGet({.areaId = -1, .page = 1, .pageSize = 9999, .storeId = deskNoStoreId(scope)})
+        .map([](const ApiOutcome<BaseApiModelEx<BrandStoreDeskList>>& r) -> std::optional<QHash<QString, qint64>> {
+            const auto* a = r.taken();
+            if (!a) return std::nullopt;
+            QHash<QString, qint64> titles;
+            for (const BrandStoreDeskListItem& d : a->data.value_or(BrandStoreDeskList{}).list) titles.insert(d.title, d.id);
+            return titles;
+        });
 }
 
 void watchDeskNoPage(ProviderScope& scope, QObject* watcher) {

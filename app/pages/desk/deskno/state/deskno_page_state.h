@@ -17,7 +17,10 @@
 #include "provider/provider_scope.h"
 #include "utils/future.h"
 
+#include <QHash>
 #include <QList>
+
+#include <optional>
 
 namespace kelo {
 
@@ -144,6 +147,10 @@ inline const Provider<DeskNoEditor> deskNoEditorProvider{
 
 // Counts `watcher` among those of the four holders until it is destroyed;
 // they go with the last one.
+// The store's desk titles with their ids, read from its whole desk list;
+// nothing when the read fails.
+Future<std::optional<QHash<QString, qint64>>> deskNoTitlesAtStore(ProviderScope& scope);
+
 void watchDeskNoPage(ProviderScope& scope, QObject* watcher);
 int deskNoPageWatcherCount(ProviderScope& scope);
 

@@ -7,6 +7,7 @@
 
 #include <QPropertyAnimation>
 
+#include <algorithm>
 #include <memory>
 
 namespace kelo {
@@ -22,14 +23,14 @@ void deskNoReload(ProviderScope& scope, DeskNoLists lists) {
         if (DeskPanelAreaLs* areas = scope.peek(deskPanelAreaLsProvider)) (void)areas->fetch();
 }
 
-Future<QList<Result<BaseApiModel>>> deskNoAwaitAll(const QList<DeskNoManageApi::Envelope>& calls) {
-    Promise<QList<Result<BaseApiModel>>> out;
+Future<QList<ApiOutcome<BaseApiModel>>> deskNoAwaitAll(const QList<DeskNoManageApi::Envelope>& calls) {
+    Promise<QList<ApiOutcome<BaseApiModel>>> out;
     if (calls.isEmpty()) {
         out.resolve({});
         return out.future();
     }
     struct Join {
-        QList<std::optional<Result<BaseApiModel>>> answers;
+        QList<std::optional<ApiOutcome<BaseApiModel>>> answers;
         int left = 0;
     };
     auto join = std::make_shared<Join>();
@@ -38,10 +39,10 @@ Future<QList<Result<BaseApiModel>>> deskNoAwaitAll(const QList<DeskNoManageApi::
     for (int i = 0; i < calls.size(); ++i) {
         // map() runs without a receiver: the answers are collected even when
         // the screen that asked has closed, so the rows' state stays right.
-        (void)calls[i].map([join, out, i](const Result<BaseApiModel>& r) {
+        (void)calls[i].map([join, out, i](const ApiOutcome<BaseApiModel>& r) {
             join->answers[i] = r;
             if (--join->left == 0) {
-                QList<Result<BaseApiModel>> all;
+                QList<ApiOutcome<BaseApiModel>> all;
                 for (const auto& a : join->answers) all.append(*a);
                 out.resolve(all);
             }
@@ -51,14 +52,16 @@ Future<QList<Result<BaseApiModel>>> deskNoAwaitAll(const QList<DeskNoManageApi::
     return out.future();
 }
 
-bool deskNoSucceeded(const Result<BaseApiModel>& answer) { return answer && answer->code == 0; }
+bool deskNoSucceeded(const ApiOutcome<BaseApiModel>& answer) { return answer.taken() != nullptr; }
 
-QString deskNoFailureText(const QList<Result<BaseApiModel>>& answers) {
+bool deskNoAnyUnknown(const QList<ApiOutcome<BaseApiModel>>& answers) {
+    return std::any_of(answers.cbegin(), answers.cend(), [](const auto& a) { return a.unknown() != nullptr; });
+}
+
+QString deskNoFailureText(const QList<ApiOutcome<BaseApiModel>>& answers) {
     QString text;
-    for (const auto& a : answers) {
-        if (deskNoSucceeded(a)) continue;
-        text += (a ? a->msg : a.error().message) + u';';
-    }
+    for (const auto& a : answers)
+        if (const Refusal* no = a.refusal()) text += no->message + u';';
     return text;
 }
 

@@ -5,7 +5,7 @@
 // call per row, answered together.
 //
 //   deskNoReload(scope, DeskNoLists::pageAreas | DeskNoLists::panelAreas);
-//   deskNoAwaitAll(calls).then(this, [](const QList<Result<BaseApiModel>>& answers) {
+//   deskNoAwaitAll(calls).then(this, [](const QList<ApiOutcome<BaseApiModel>>& answers) {
 //       const QString failed = deskNoFailureText(answers);   // "msg1;msg2;"
 //   });
 #include "pages/desk/api/desk_no_manage_api.h"
@@ -31,10 +31,12 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(DeskNoLists)
 void deskNoReload(ProviderScope& scope, DeskNoLists lists);
 
 // Every answer, in the order of `calls`, once all have come.
-Future<QList<Result<BaseApiModel>>> deskNoAwaitAll(const QList<DeskNoManageApi::Envelope>& calls);
-// Each failed answer's message followed by ";", in order; empty when all succeeded.
-QString deskNoFailureText(const QList<Result<BaseApiModel>>& answers);
-bool deskNoSucceeded(const Result<BaseApiModel>& answer);
+Future<QList<ApiOutcome<BaseApiModel>>> deskNoAwaitAll(const QList<DeskNoManageApi::Envelope>& calls);
+// Each refusal's message followed by ";", in order; empty when none was
+// refused. A lost answer is no refusal: its change may stand at the store.
+QString deskNoFailureText(const QList<ApiOutcome<BaseApiModel>>& answers);
+bool deskNoSucceeded(const ApiOutcome<BaseApiModel>& answer);
+bool deskNoAnyUnknown(const QList<ApiOutcome<BaseApiModel>>& answers);
 
 // A table's scroll position moved down one row (60) over 200 ms, so a row
 // just added at the end comes into view; nothing without a table.

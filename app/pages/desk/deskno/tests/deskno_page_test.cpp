@@ -111,7 +111,8 @@ protected:
     // The ids of the catalogue's first `count` goods (fewer when it has fewer).
     QList<qint64> catalogueGoodsIds(int count) {
         QList<qint64> ids;
-        auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, count}}));
+        const auto outcome = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, count}}));
+        const auto* goods = outcome.taken();
         if (!goods || !goods->data) return ids;
         for (const Json::Object& g : goods->data->list)
             for (const auto& [k, v] : g)
@@ -124,7 +125,7 @@ protected:
         open();
         const qint64 hall = areas()->state().areaDeskList.first().id;
         AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(9), .goodsType = 2, .storeId = 107};
-        if (saved.goodsId.size() != 9 || !await(DeskNoManageApi().areaMenuSet(saved))) return nullptr;
+        if (saved.goodsId.size() != 9 || !await(DeskNoManageApi().areaMenuSet(saved)).taken()) return nullptr;
         showArea(hall);
         test::tap(page->areaMenuButton());
         auto* menu = topDialog<DeskAreaMenuDialog>();
@@ -456,12 +457,14 @@ TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) 
     open();
     const qint64 hall = areas()->state().areaDeskList.first().id;
     // A saved setting with two categories and three goods of the catalogue.
-    auto cats = await(store_goods::StoreGoodsApi().selectorCategoryListGet({{u"pageSize"_s, 9999}, {u"showBrand"_s, true}}));
+    const auto catsOutcome =
+        await(store_goods::StoreGoodsApi().selectorCategoryListGet({{u"pageSize"_s, 9999}, {u"showBrand"_s, true}}));
+    const auto* cats = catsOutcome.taken();
     ASSERT_TRUE(cats && cats->data && cats->data->list.size() >= 2);
     AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(3), .goodsType = 2, .storeId = 107};
     ASSERT_EQ(saved.goodsId.size(), 3);
     for (int i = 0; i < 2; ++i) saved.categoryId << cats->data->list[i].id;
-    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)));
+    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(saved)).taken());
     showArea(hall);
     test::tap(page->areaMenuButton());
     auto* menu = topDialog<DeskAreaMenuDialog>();
@@ -522,7 +525,7 @@ TEST_F(DeskNoPageTest, the_area_menu_cannot_be_saved_before_its_setting_is_read)
     const qint64 hall = areas()->state().areaDeskList.first().id;
     AreaGetMenuResp blocked{.areaId = hall, .goodsId = catalogueGoodsIds(2), .goodsType = 3, .storeId = storeId};
     ASSERT_EQ(blocked.goodsId.size(), 2);
-    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(blocked)));
+    ASSERT_TRUE(await(DeskNoManageApi().areaMenuSet(blocked)).taken());
     showArea(hall);
 
     const QString readPath = kDesk + u"area-get-menu"_s;
@@ -561,9 +564,9 @@ TEST_F(DeskNoPageTest, the_area_menu_cannot_be_saved_before_its_setting_is_read)
         EXPECT_EQ(navigator->topRoute(), menu) << "the dialog stays for Cancel";
         // The blocked goods stay blocked in the store.
         auto kept = await(DeskNoManageApi().areaMenuGet(storeId, hall));
-        ASSERT_TRUE(kept && kept->data);
-        EXPECT_EQ(kept->data->goodsType, 3);
-        EXPECT_EQ(kept->data->goodsId, blocked.goodsId);
+        ASSERT_TRUE(kept.taken() && kept.taken()->data);
+        EXPECT_EQ(kept.taken()->data->goodsType, 3);
+        EXPECT_EQ(kept.taken()->data->goodsId, blocked.goodsId);
         test::tap(menu->footer()->cancelButton());
         ASSERT_TRUE(test::waitFor([&] { return navigator->topRoute() == page.data(); }));
     }
@@ -629,7 +632,7 @@ TEST_F(DeskNoPageTest, the_desk_grid_keeps_its_place_across_the_desks_answers) {
     DeskNoBatchForm form{.areaId = 11, .areaName = u"1楼｜大厅"_s, .prefix = u"S"_s, .startNum = 1, .endNum = 40};
     const DeskNoBatchRun run = deskNoBatchCreate(form);
     ASSERT_EQ(run.fault, DeskNoBatchFault::none);
-    ASSERT_TRUE(await(DeskNoManageApi().deskNoBatchAdd(deskNoBatchBody(run.rows))).ok());
+    ASSERT_TRUE(await(DeskNoManageApi().deskNoBatchAdd(deskNoBatchBody(run.rows))).taken());
     open();
     showArea(11);
     ASSERT_GE(desks()->state().size(), 40);
@@ -789,7 +792,7 @@ TEST_F(DeskNoPageTest, the_area_menu_takes_a_new_language_in_place) {
 TEST_F(DeskNoPageTest, an_area_removed_under_the_editor_is_no_longer_shown_nor_saved) {
     open();
     const AreaDeskListItem hall = areas()->state().areaDeskList.first();
-    ASSERT_TRUE(await(DeskNoManageApi().deskAreaAdd({.floorId = 1, .name = u"阳台角"_s, .storeId = storeId})).ok());
+    ASSERT_TRUE(await(DeskNoManageApi().deskAreaAdd({.floorId = 1, .name = u"阳台角"_s, .storeId = storeId})).taken());
     showArea(hall.id);
     test::tap(page->grid(), page->grid()->tileRect(int(page->grid()->tiles().size()) - 1).center().toPoint());
     auto* editor = topDialog<DeskNoEditorDialog>();
@@ -805,7 +808,7 @@ TEST_F(DeskNoPageTest, an_area_removed_under_the_editor_is_no_longer_shown_nor_s
     const qint64 terrace = select->options()[indexOf(u"阳台角"_s)].value.toLongLong();
     select->openMenu();
     select->choose(indexOf(u"阳台角"_s));
-    ASSERT_TRUE(await(DeskNoManageApi().deskAreaDelete(terrace, storeId)).ok());
+    ASSERT_TRUE(await(DeskNoManageApi().deskAreaDelete(terrace, storeId)).taken());
     test::tap(editor->refreshButton());
     ASSERT_TRUE(test::waitFor([&] { return indexOf(u"阳台角"_s) < 0; }));
     test::settleInput();

@@ -172,16 +172,16 @@ void DailySummaryReport::setGoodsSort(const QString& key, qint64 value) {
 }
 
 void DailySummaryReport::dailySummaryPrint() {
-    if (printing_) return;
-    printing_ = true;
+    // Each Confirm asks for a receipt of its own.
+    ++printsOut_;
     // From another tab than goods the sorts are the defaults.
     const AssistantDailySettlementDataGoodsReq sort =
         type_.state() == u"goods" ? goodsSort_.state() : AssistantDailySettlementDataGoodsReq{};
     if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
     api_.print(req_.state(), sort).then(this, [this](const ApiOutcome<BaseApiModel>& outcome) {
         const auto* r = outcome.taken();
-        // However the answer reads, the overlay and the mark go.
-        printing_ = false;
+        // However the answer reads, the overlay goes.
+        --printsOut_;
         Navigator* nav = Global::navigator();
         if (nav) nav->hideLoading();
         const bool ok = r && r->code == 0;

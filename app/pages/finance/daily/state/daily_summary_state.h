@@ -86,7 +86,7 @@ public:
     bool loading() const;
     // A refresh started by set or reset runs.
     bool busy() const { return busy_; }
-    bool printing() const { return printing_; }
+    bool printing() const { return printsOut_ > 0; }
 
     // "date" (a list of date-times) or "orderChannel" (an integer): the
     // request published, then the summary fetched and, after it, the open
@@ -130,7 +130,7 @@ private:
     DailySummaryDataGoodsRespRp goods_;
     QString updateTime_;
     bool busy_ = false;
-    bool printing_ = false;
+    int printsOut_ = 0;  // print requests not answered yet
 };
 
 }  // namespace kelo

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcRefundPartial, "kelo.order_refund_partial")
@@ -271,11 +272,29 @@ void OrderRefundPartial::load() {
         }
         canRefundInfo_ = *r->data;
         loaded_ = true;
-        redraw();
-        // A refund of the order left without a known result: the cashier
-        // sees it before choosing.
+        // The page shows what is refundable with the first split, drawn
+        // when that calculation ends. A refund of the order left without a
+        // known result: the cashier sees it before choosing.
         tellOpenRefunds(this, submission_->openAttempts());
         emit loadEnded(true);
+        calc();
+    });
+}
+
+void OrderRefundPartial::readAgain() {
+    api_.orderCanRefundInfoGet(args_.orderId).then(this, [this](const ApiOutcome<BaseApiModelEx<OrderCanRefundInfoModel>>& outcome) {
+        const auto* r = outcome.taken();
+        if (!r || !r->data) return;  // the client has told why; the page stays as it was
+        // Unchanged (the refusal had another cause): the page stays as entered.
+        if (r->data->toJson() == canRefundInfo_.toJson()) return;
+        canRefundInfo_ = *r->data;
+        // A tick of a line the order no longer offers goes.
+        QSet<qint64> goods, fees;
+        for (const CanRefundGoods& g : canRefundInfo_.refundGoods) goods.insert(g.id);
+        for (const CanRefundServiceFee& f : canRefundInfo_.refundServiceFee) fees.insert(f.orderGoodsId);
+        selectedGoodsIds_.removeIf([&](qint64 id) { return !goods.contains(id); });
+        selectedServiceFeeIds_.removeIf([&](qint64 id) { return !fees.contains(id); });
+        if (!(canRefundInfo_.deliveryPrice > 0)) deliveryFeeSelected_ = false;
         calc();
     });
 }
@@ -284,8 +303,7 @@ void OrderRefundPartial::calc() {
     if (!loaded_) return;
     const quint64 seq = ++calcSeq_;
     ++calcsInFlight_;
-    const QString choice = choiceKey();
-    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq, choice](const ApiOutcome<OrderRefundDataCalcInterface>& outcome) {
+    api_.orderRefundDataCalc(calcBody()).then(this, [this, seq](const ApiOutcome<OrderRefundDataCalcInterface>& outcome) {
         --calcsInFlight_;
         ++calcsAnswered_;
         // Only the answer to the latest choice counts: an older one would
@@ -299,7 +317,6 @@ void OrderRefundPartial::calc() {
         if (const OrderRefundDataCalcInterface* r = outcome.taken(); r && r->data) {
             calcResult_ = *r->data;
             calcSucceeded_ = true;
-            okChoice_ = choice;
             amounts_ = {};
         }
         redraw();
@@ -310,14 +327,6 @@ void OrderRefundPartial::calc() {
             confirm();
         }
     });
-}
-
-QString OrderRefundPartial::choiceKey() const {
-    QStringList ids;
-    if (partRefundType() == 1)
-        for (qint64 id : partialRefundLineIds(selectedGoodsIds_, selectedServiceFeeIds_, deliveryFeeSelected_))
-            ids << QString::number(id);
-    return QString::number(partRefundType()) + u':' + ids.join(u',');
 }
 
 void OrderRefundPartial::chooseMethod(qint64 value) {
@@ -459,12 +468,6 @@ void OrderRefundPartial::confirm() {
         partialToast(this, tr.enterRefundAmount);
         return;
     }
-    // The split of the lines now ticked was refused: the amounts on screen
-    // were entered for other lines, and never go with these.
-    if (okChoice_ != choiceKey()) {
-        partialToast(this, tr.splitNotCurrent);
-        return;
-    }
     QList<QString> perms;
     bool authorise = false;
     if (ProviderScope* scope = ProviderScope::of(this)) {
@@ -544,6 +547,11 @@ Future<bool> OrderRefundPartial::refundSubmit() {
             // A refusal has been shown by the client; a result not known is
             // told here.
             else tellRefundOutcome(this, outcome);
+            // Known not made: what is refundable may have changed meanwhile (a
+            // line refunded at another terminal), so it is read again, and split
+            // again. A result not known keeps the page as entered: the next
+            // Confirm reads the records first.
+            if (outcome.fate == RefundFate::notTaken && outcome.sent) readAgain();
             done.resolve(outcome.fate == RefundFate::taken);
         });
     return done.future();

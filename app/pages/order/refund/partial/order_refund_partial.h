@@ -9,13 +9,16 @@
 // Recalculations are numbered and only the answer to the latest one is
 // taken, so a late answer to an older choice never stands over a newer one
 // (and is never what is submitted). Confirm waits for a recalculation still
-// out and goes on with its split, and sends nothing while the amounts on
-// screen belong to another choice than the one ticked (its split refused).
+// out and goes on with what it leaves on screen: the amounts of its split, or
+// those entered before when it was refused.
 // Once an authoriser has signed, the account stays in the map for every
 // later calc and submission. A submission that brings no success back is
 // settled from the order's refund records (RefundSubmission); one whose
 // result is not known is told, kept for the order and told again when a
-// refund page of the order opens.
+// refund page of the order opens. A submission not taken reads what is
+// refundable again; when the store holds it otherwise (a line refunded at
+// another terminal meanwhile) the page splits anew and shows what is left,
+// else it stays as entered.
 //
 //   openPartialRefundPage(this, {.orderId = o.id, .orderType = o.orderType,
 //                                .shownOrderType = o.orderType, .goodsBooking = o.isGoodsBooking == 1})
@@ -125,6 +128,8 @@ signals:
 
 private:
     void load();
+    // What is refundable read again after a submission not taken, split again when it changed.
+    void readAgain();
     void calc();
     void redraw();
     void retranslate();
@@ -133,8 +138,6 @@ private:
     // channel, the lines chosen by items, and every tender amount it sends.
     RefundAsked askedOf(const RefundPartialSubmitReq& req) const;
     void close(const QVariant& result);
-    // The method and the lines the amounts are for, as a calc sends them.
-    QString choiceKey() const;
 
     OrderRefundPartialArgs args_;
     OrderApi api_;
@@ -154,7 +157,6 @@ private:
     bool closed_ = false;
     quint64 calcSeq_ = 0;
     quint64 answeredSeq_ = 0;  // the latest calc sent that has answered
-    QString okChoice_;         // the choice of the last calc taken
     bool confirmWaiting_ = false;  // Confirm waits for the latest calc
     int calcsInFlight_ = 0;
     int calcsAnswered_ = 0;

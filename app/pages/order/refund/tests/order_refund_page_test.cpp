@@ -178,6 +178,41 @@ TEST_F(OrderRefundPageTest, a_stepper_tap_costs_two_calcs_and_the_buttons_follow
     }
 }
 
+// What is refundable is drawn with the first split, when it ends, whatever
+// its answer: not as it arrives alone.
+TEST_F(OrderRefundPageTest, the_refundable_goods_are_drawn_when_the_first_split_ends) {
+    permit({u"CheckstandOrder.refund"_s});
+    const struct {
+        const char* name;
+        bool refused;
+    } cases[] = {{"the split answers", false}, {"the split is refused", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        RefundOrder o;
+        serveRefundOrder(backend, o);
+        backend.addRule({.method = "POST", .path = kCalcPath, .delay = 400ms, .times = 1,
+                         .respond = [o, c](const fixture::RecordedRequest& r) {
+                             if (c.refused)
+                                 return fixture::FixtureReply{.body = Json::object({{"code", 5002}, {"msg", "计算失败"}})};
+                             return fixture::FixtureReply{.body = calcAnswer(o, bodyOf(r))};
+                         }});
+        openFullRefundPage(&stack, {.orderId = o.orderId, .orderType = o.orderType});
+        auto* page = top<OrderRefundPage>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCalcPath).size() == 1; }));
+        spin(100ms);
+        EXPECT_EQ(page->goodsTable()->rowCount(), 0) << "the info waits for its split";
+        EXPECT_EQ(page->stepperOf(11), nullptr);
+        ASSERT_TRUE(waitFor([&] { return !page->flow()->calcPending(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page->goodsTable()->rowCount(), int(o.lines.size()));
+        EXPECT_NE(stepper(page, 11), nullptr);
+        stack.pop();
+        flushDeletes();
+    }
+}
+
 TEST_F(OrderRefundPageTest, confirm_stays_enabled_and_a_refused_split_or_submission_keeps_the_page) {
     permit({u"CheckstandOrder.refund"_s});
     RefundOrder o;
@@ -424,6 +459,13 @@ TEST_F(OrderRefundPageTest, the_authorising_account_stays_in_the_map_for_every_l
     EXPECT_EQ(first[u"authAccount"].toString(), u"boss"_s);
     EXPECT_FALSE(first[u"authPassword"].toString().isEmpty());
     EXPECT_NE(first[u"authPassword"].toString(), u"pass"_s);
+    // What is refundable is read again after the refusal; the store holds it
+    // as before, so the page stays as entered: no new split, the choice kept.
+    ASSERT_TRUE(waitFor([&] { return backend.requestsTo(kCanRefundPath).size() == 2; }));
+    spin(50ms);
+    EXPECT_EQ(page->flow()->infoReads(), 1);
+    EXPECT_EQ(calcBodies().size(), 3);
+    EXPECT_EQ(page->flow()->quantityOf(11), 1);
     // Leave the dialog, change the choice: the calcs after it carry the account.
     stack.pop();
     tapNow(stepper(page, 11)->plusButton());

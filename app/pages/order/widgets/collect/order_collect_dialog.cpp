@@ -954,16 +954,19 @@ Future<PayResult> OrderCollectDialog::orderPay(const Json::Object& request) {
     orderPaying_ = true;
     const int attempt = payAttempt_;
     Promise<PayResult> out;
-    SettlementApi().orderPay(request).then(this, [this, out, attempt](const Result<OrderPayInterface>& r) {
+    SettlementApi().orderPay(request).then(this, [this, out, attempt](const ApiOutcome<OrderPayInterface>& outcome) {
         orderPaying_ = false;
         if (!mounted() || payAttempt_ != attempt) return out.resolve({PayStatus::ended, std::nullopt});
-        if (!r) {
+        if (const Unknown* lost = outcome.unknown()) {
             // No answer read: the customer's code may have been charged. The
             // pay status, polled as for a payment still running, tells.
-            qCWarning(lcCollect).noquote() << "order pay answer not read; polling its status:" << r.error().message;
+            qCWarning(lcCollect).noquote() << "order pay answer not read; polling its status:" << lost->told;
             return out.resolve({PayStatus::loading, std::nullopt});
         }
-        if (r->code == 0 && r->data) {
+        const OrderPayInterface* r = outcome.answer();
+        const qint64 code = outcome.refusal() ? outcome.refusal()->code : 0;
+        const QString msg = outcome.refusal() ? outcome.refusal()->message : r->msg;
+        if (code == 0 && r && r->data) {
             payModel_ = *r->data;
             if (payModel_.payFinish) {
                 markPaymentSucceeded();
@@ -971,8 +974,8 @@ Future<PayResult> OrderCollectDialog::orderPay(const Json::Object& request) {
             }
             return out.resolve({PayStatus::loading, std::nullopt});
         }
-        if (!r->msg.isEmpty()) toast(r->msg);
-        out.resolve({r->code == kCollectErrorCode ? PayStatus::cancel : PayStatus::failed, r->msg});
+        if (!msg.isEmpty()) toast(msg);
+        out.resolve({code == kCollectErrorCode ? PayStatus::cancel : PayStatus::failed, msg});
     });
     return out.future();
 }
@@ -1001,23 +1004,24 @@ void OrderCollectDialog::pollCheck(int generation, Json::Object checkParams, Pay
     if (!mounted() || pollGeneration_ != generation) return;
     ++pollTicks_;
     pollChecking_ = true;
-    SettlementApi().orderPayStatusCheck(checkParams).then(this, [this, generation, checkParams, checkCb](const Result<OrderPayResult>& r) {
+    SettlementApi().orderPayStatusCheck(checkParams).then(this, [this, generation, checkParams, checkCb](const ApiOutcome<OrderPayResult>& outcome) {
         if (!mounted() || pollGeneration_ != generation) return;
         pollChecking_ = false;
-        if (!r) {
+        if (const Unknown* lost = outcome.unknown()) {
             // A lost or unreadable answer is retried; ten in a row end the poll.
             ++pollErrors_;
             if (env_.reportError)
-                env_.reportError(u"订单收款状态轮询异常"_s, r.error().message, orderHint());
+                env_.reportError(u"订单收款状态轮询异常"_s, lost->told, orderHint());
             return pollContinue(generation, checkParams, checkCb);
         }
         pollErrors_ = 0;
-        const std::optional<bool> finished = r->payFinish();
-        if (r->code == 0 && finished) {
+        const OrderPayResult* r = outcome.taken();
+        const std::optional<bool> finished = r ? r->payFinish() : std::nullopt;
+        if (r && finished) {
             if (*finished) return pollFinish(generation, {PayStatus::succeed, std::nullopt}, checkCb);
             return pollContinue(generation, checkParams, checkCb);
         }
-        pollFinish(generation, {PayStatus::timeout, r->msg}, checkCb);
+        pollFinish(generation, {PayStatus::timeout, r ? r->msg : outcome.refusal()->message}, checkCb);
     });
 }
 

@@ -110,8 +110,9 @@ MallOrderSendDialog::MallOrderSendDialog(const OrderDetailModel& order, OnConfir
     setChild(column);
     refresh();
 
-    BaseApi().brandExpressListGet().then(this, [this](const Result<BaseApiModelEx<BrandExpressListResp>>& r) {
-        if (!r || r->code != 0 || !r->data) return;  // the select keeps only its placeholder
+    BaseApi().brandExpressListGet().then(this, [this](const ApiOutcome<BaseApiModelEx<BrandExpressListResp>>& outcome) {
+        const auto* r = outcome.taken();
+        if (!r || !r->data) return;  // the select keeps only its placeholder
         QList<KeloFormSelectOption> options;
         for (const BrandExpressListItem& e : r->data->list) options.append({e.name, e.id});
         // Set in place: a menu the cashier opened before the answer stays open

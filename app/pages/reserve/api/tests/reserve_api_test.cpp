@@ -40,7 +40,7 @@ TEST_F(ReserveApiTest, each_call_goes_to_its_path_with_its_method_and_body) {
     create.deskId = 3;
     create.deposit = 50;
     auto codeOf = [](auto future) {
-        return future.map([](const auto& r) { return r ? std::optional<qint64>(r->code) : std::nullopt; });
+        return future.map([](const auto& r) { return test::outcomeCode(r); });
     };
     struct Case {
         QString action;
@@ -98,9 +98,9 @@ TEST_F(ReserveApiTest, readers_take_absent_lists_and_number_kinds_as_the_records
     backend.addRule({.path = kBase + u"reserve-desk-order-list"_s,
                      .body = envelope(Json::object({{"count", 0}, {"deskCount", 0}}))});
     auto page = await(api.reserveDeskOrderListGet({}));
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(page->data);
-    EXPECT_FALSE(page->data->list.has_value());
+    ASSERT_TRUE(page.taken());
+    ASSERT_TRUE(page.taken()->data);
+    EXPECT_FALSE(page.taken()->data->list.has_value());
 
     // Decimals take integers, integers cut decimals; a booking without one of its keys is refused.
     Json booking = test::loadFixture("ReserveDeskOrderDetailRp");
@@ -108,14 +108,14 @@ TEST_F(ReserveApiTest, readers_take_absent_lists_and_number_kinds_as_the_records
     booking.set(u"deposit"_s, 50);
     backend.addRule({.path = kBase + u"reserve-desk-order-detail"_s, .body = envelope(booking)});
     auto detail = await(api.reserveDeskOrderListDetail(3));
-    ASSERT_TRUE(detail);
-    ASSERT_TRUE(detail->data);
-    EXPECT_EQ(detail->data->id, 3);
-    EXPECT_DOUBLE_EQ(detail->data->deposit, 50.0);
+    ASSERT_TRUE(detail.taken());
+    ASSERT_TRUE(detail.taken()->data);
+    EXPECT_EQ(detail.taken()->data->id, 3);
+    EXPECT_DOUBLE_EQ(detail.taken()->data->deposit, 50.0);
     booking.remove(u"remark"_s);
     backend.clearRules();
     backend.addRule({.path = kBase + u"reserve-desk-order-detail"_s, .body = envelope(booking)});
-    EXPECT_FALSE(await(api.reserveDeskOrderListDetail(3))) << "a booking without its remark";
+    EXPECT_TRUE(await(api.reserveDeskOrderListDetail(3)).unknown()) << "a booking without its remark";
 
     // The booking settings need their areas and slots; the quick remarks may be absent.
     const Json area = Json::object({{"deskNum", 0}, {"id", 1}, {"image", ""}, {"maxSeats", 8}, {"minSeats", 2}, {"name", "大厅"}});
@@ -135,10 +135,10 @@ TEST_F(ReserveApiTest, readers_take_absent_lists_and_number_kinds_as_the_records
         backend.clearRules();
         backend.addRule({.path = kBase + u"reserve-desk-order-confirm"_s, .body = envelope(data)});
         auto r = await(api.reserveDeskOrderConfirm({}));
-        EXPECT_EQ(bool(r), c.reads) << c.what;
-        if (r && r->data) {
-            EXPECT_FALSE(r->data->defaultRemark.has_value()) << c.what;
-            EXPECT_EQ(r->data->checkstandReserve, 2);
+        EXPECT_EQ(r.taken() != nullptr, c.reads) << c.what;
+        if (const auto* a = r.taken(); a && a->data) {
+            EXPECT_FALSE(a->data->defaultRemark.has_value()) << c.what;
+            EXPECT_EQ(a->data->checkstandReserve, 2);
         }
     }
 }

@@ -17,12 +17,17 @@ namespace {
 
 class SettlementApiTest : public test::ApiTest {
 public:
+    // The back-end's code (0 taken), none when the outcome is unknown: then
+    // lastError says why, an answer that came and did not read being a type
+    // error, one that never came an I/O error.
     template <typename T>
-    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
-        Result<T> r = await(f);
-        lastError = r ? Error{} : r.error();
-        if (!r) return std::nullopt;
-        return r->code;
+    std::optional<qint64> codeOf(const Future<ApiOutcome<T>>& f) {
+        ApiOutcome<T> r = await(f);
+        lastError = Error{};
+        if (const Refusal* refused = r.refusal()) return refused->code;
+        if (r.taken()) return 0;
+        lastError = r.unknown()->answerUnread ? Error::type(r.unknown()->told) : Error::io(r.unknown()->told);
+        return std::nullopt;
     }
     Error lastError;
 };
@@ -100,30 +105,30 @@ TEST_F(SettlementApiTest, every_method_sends_its_request_and_shows_a_refusal_as_
 
 TEST_F(SettlementApiTest, answers_carry_their_records) {
     backend.addRule({.path = "api/store/v1/assistant/order/confirm", .body = test::loadFixture("OrderConfirmInterface")});
-    auto confirm = await(SettlementApi().orderConfirmV2(OrderConfirmReq::initial()));
+    auto confirm = answered(SettlementApi().orderConfirmV2(OrderConfirmReq::initial()));
     ASSERT_TRUE(confirm) << confirm.error().message.toStdString();
     EXPECT_EQ(confirm->data->price.payPrice, 90.0);
 
     backend.addRule({.path = "api/store/v1/assistant/order/submit",
                      .body = test::parseJson(R"({"code":0,"msg":"ok","data":{"orderId":9007199254740993,"payFinish":false}})")});
-    auto submitted = await(SettlementApi().orderSubmitV2(OrderSubmitRequest{}));
+    auto submitted = answered(SettlementApi().orderSubmitV2(OrderSubmitRequest{}));
     ASSERT_TRUE(submitted);
     EXPECT_EQ(submitted->data->orderId, 9007199254740993);
 
     backend.addRule({.path = "api/application/v1/icCard/card/get",
                      .body = Json::object({{"code", 0}, {"msg", "ok"}, {"data", test::loadFixture("IcCardInfoResp")}})});
-    auto card = await(SettlementApi().icCardInfoSearch(QStringLiteral("IC1"), 10));
+    auto card = answered(SettlementApi().icCardInfoSearch(QStringLiteral("IC1"), 10));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->data->cardData.availableDenom, 40.0);
 
     // A confirm answer with a required key missing fails the call.
     Json broken = test::edited(test::loadFixture("OrderConfirmInterface"), QStringLiteral("data/store"), std::nullopt);
     backend.addRule({.path = "api/store/v1/assistant/order/confirm", .body = broken});
-    EXPECT_FALSE(await(SettlementApi().orderConfirmV2(OrderConfirmReq::initial())));
+    EXPECT_TRUE(await(SettlementApi().orderConfirmV2(OrderConfirmReq::initial())).unknown());
 }
 
-// A pay answer that never arrived is not the back-end's refusal: the call
-// fails, whatever local code the client made of it; the back-end's own
+// A pay answer that never arrived is not the back-end's refusal: its outcome
+// is unknown, whatever local code the client made of it; the back-end's own
 // codes, also those that equal a local one, are answers.
 TEST_F(SettlementApiTest, pay_calls_tell_a_lost_answer_from_the_back_ends) {
     KeloHttpManager::instance().configure(

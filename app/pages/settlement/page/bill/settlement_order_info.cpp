@@ -401,7 +401,12 @@ void SettlementOrderInfo::rebuild() {
     for (int i = 0; i < rowKeyed_->count(); ++i) shown_.append({rows_[i].key, rowKeyed_->at(i)});
 
     // The footer: the receipt choice (the deposit's at a desk with a surplus) is made once and follows the state.
-    const ComputedOrderPrice price = in.price;
+    ComputedOrderPrice price = in.price;
+    // Before its refund a reopened order's payments are still the store's:
+    // they pay this bill as far as they go, and nothing is owed beyond it
+    // (the refund gives them back and the bill is then paid anew).
+    if (const double held = env_.reverseStillPaid ? env_.reverseStillPaid() : 0; held > 0)
+        price.remainPayPrice = std::max(0.0, Decimal::subt(price.remainPayPrice, held, 2));
     const auto& tr = t().settlement.orderInfo;
     CheckoutSideState* side = env_.side();
     const bool receipt = !env_.deskMode();

@@ -4,9 +4,10 @@ namespace kelo {
 
 Future<bool> ReserveOrderSubmitRp::fetch(qint64 id) {
     Promise<bool> out;
-    api_.reserveDeskOrderListDetail(id).then(this, [this, out](const Result<BaseApiModelEx<ReserveDeskOrderDetailRp>>& r) {
-        if (!r || r->code != 0) return out.resolve(false);
-        setState(r->data.value_or(ReserveDeskOrderDetailRp{}));
+    api_.reserveDeskOrderListDetail(id).then(this, [this, out](const ApiOutcome<BaseApiModelEx<ReserveDeskOrderDetailRp>>& r) {
+        const auto* a = r.taken();
+        if (!a) return out.resolve(false);
+        setState(a->data.value_or(ReserveDeskOrderDetailRp{}));
         out.resolve(true);
     });
     return out.future();

@@ -83,10 +83,10 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         // or cleared desk is no proof of this submit.
         if (const qint64 deskId = body.deskId.value_or(0); deskId > 0) {
             Promise<LostSubmitRead> out;
-            (void)DeskConsoleApi().deskOrderDetail(deskId).map([out, deskId](const Result<BaseApiModelEx<DeskOrderDetail>>& r) {
+            (void)DeskConsoleApi().deskOrderDetail(deskId).map([out, deskId](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& r) {
                 const auto& told = t().settlement.runtime;
-                if (r && r->code == 0 && r->data) {
-                    const DeskOrderDetail& order = *r->data;
+                if (const auto* read = r.taken(); read && read->data) {
+                    const DeskOrderDetail& order = *read->data;
                     if (order.payTime.size() >= kPaidTimeLength || order.state == desk_state::waitClear)
                         out.resolve({.kind = Kind::closedUnproven,
                                      .seen = told.tablePaidUnproven(order.orderNo,
@@ -101,8 +101,9 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
                 // No order to read: a submit that cleared the desk it paid
                 // leaves none, and the desk refuses to show one. The desk list
                 // tells whether the desk was closed.
-                (void)DeskConsoleApi().deskListForConsole({}).map([out, deskId](const Result<BaseApiModelEx<DeskListForConsole>>& list) {
-                    if (!list || list->code != 0 || !list->data) {
+                (void)DeskConsoleApi().deskListForConsole({}).map([out, deskId](const ApiOutcome<BaseApiModelEx<DeskListForConsole>>& answer) {
+                    const auto* list = answer.taken();
+                    if (!list || !list->data) {
                         out.resolve({});
                         return true;
                     }
@@ -152,6 +153,7 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
         env.reverseMode = [] { return false; };
         // No paid order is re-settled, so no refund of one waits for confirmation.
         env.reverseRefundConfirmed = [] { return false; };
+        env.reverseStillPaid = [] { return 0.0; };
         return;
     }
     QPointer<CheckStandNotifier> sale = scope->read(checkStandNotifierRiver);
@@ -188,6 +190,16 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
         if (!selected || !info || selected->situation != service_fee_situation::orderReverse) return std::nullopt;
         return info->state();
     };
+    // A refund whose answer was lost: the reopened order read back, its
+    // payment given back and no longer reversible once refunded.
+    rs.reverseRefundSeen = [](qint64 orderId) {
+        return OrderApi().orderDetailGet(orderId, false).map([](const ApiOutcome<OrderDetailInterface>& outcome) {
+            const OrderDetailInterface* r = outcome.taken();
+            if (!r || !r->data) return std::optional<ReverseRefundSeen>();
+            return std::optional<ReverseRefundSeen>(
+                ReverseRefundSeen{.refunded = !r->data->canReverseCheckout, .time = r->data->refundTime});
+        });
+    };
     reverse_ = std::make_unique<SettlementReverseCheckout>(*env.checkout.request, *env.checkout.confirm, menu, services, rs, timers);
     // The fee holders live while the page does and price the reverse checkout's final cart.
     watchDeskServiceFee(*scope, this);
@@ -203,6 +215,7 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
     QPointer<SettlementReverseCheckout> state = reverse_.get();
     env.reverseMode = [] { return true; };
     env.reverseRefundConfirmed = [state] { return state && state->refund.isRefunded; };
+    env.reverseStillPaid = [state] { return state && !state->refund.isRefunded ? state->oldCart.paidTotal() : 0.0; };
 
     context_.state = state;
     context_.info = info_;

@@ -384,8 +384,7 @@ void SettlementReverseOrderInfo::rebuildRefundBlock() {
     if (refunded) return;
     const QList<AssistantConfirmOrderReverseCheckoutOrderPayInfo> pays =
         context_.state ? context_.state->oldCart.payInfoLs : QList<AssistantConfirmOrderReverseCheckoutOrderPayInfo>{};
-    double paid = 0;
-    for (const auto& p : pays) paid = Decimal::add(paid, p.payPrice, 2);
+    const double paid = context_.state ? context_.state->oldCart.paidTotal() : 0;
     // The paid total, then each payment; rows of the same shape take the new figures in place.
     QList<SettlementInfoItemSpec> specs{{.title = t().settlement.reverse.paidAmount, .value = paid}};
     for (const auto& p : pays) specs << SettlementInfoItemSpec{.title = p.payTypeText, .value = p.payPrice};

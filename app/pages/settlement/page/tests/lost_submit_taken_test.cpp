@@ -53,7 +53,7 @@ protected:
     }
     void submit(const OrderSubmitRequest& body) {
         auto r = await(SettlementApi().orderSubmitV2(body));
-        ASSERT_TRUE(r.ok() && r->code == 0) << (r ? r->msg.toStdString() : r.error().message.toStdString());
+        ASSERT_TRUE(r.taken()) << (r.refusal() ? r.refusal()->message.toStdString() : "not answered");
     }
 
     std::unique_ptr<demo::DemoStore> store;
@@ -96,8 +96,7 @@ TEST_F(LostSubmitTakenTest, a_reverse_checkout_is_taken_once_the_order_it_reopen
                             {u"type"_s, 0},          {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12.0},
                             {u"uuidStrForMd5"_s, u"md5-tea"_s}, {u"randomSalt"_s, u""_s}, {u"number"_s, 0},
                             {u"printerId"_s, 0},     {u"isTempGoods"_s, false}};
-    auto added = await(CheckstandApi().goodsAddToCart(line));
-    ASSERT_TRUE(added.ok() && added->code == 0);
+    ASSERT_TRUE(await(CheckstandApi().goodsAddToCart(line)).taken());
     OrderSubmitRequest body = cashSubmit();
     body.reverseCheckoutOrderId = kSeededPaidOrder;
     EXPECT_EQ(taken(body).kind, LostSubmitRead::Kind::notTaken) << "the paid order stands";

@@ -538,8 +538,9 @@ void BagGoodsList::editLine(qint64 position, const GoodsCartStruct& line) {
     if (line.isTempGoods.value_or(false) && menu && !menu->goodsDetail(KeloMenuDatabase::kTakeAwayChannel, line.goodsId)) {
         const Json::Object query{{u"channel"_s, Json(u"0"_s)}, {u"id"_s, Json(line.goodsId)}};
         QPointer<KeloMenuDatabase> cache(menu);
-        sale_->checkstandApi.goodsDetailGet(query, false).then(sale_, [cache, open](const Result<GoodsDetailInterface>& r) {
-            if (cache && r && r->code == 0 && r->data) cache->setGoodsDetail(KeloMenuDatabase::kTakeAwayChannel, *r->data);
+        sale_->checkstandApi.goodsDetailGet(query, false).then(sale_, [cache, open](const ApiOutcome<GoodsDetailInterface>& r) {
+            if (const GoodsDetailInterface* a = r.taken(); cache && a && a->data)
+                cache->setGoodsDetail(KeloMenuDatabase::kTakeAwayChannel, *a->data);
             open();
         });
         return;

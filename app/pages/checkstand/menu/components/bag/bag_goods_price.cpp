@@ -327,11 +327,29 @@ void BagGoodsPrice::sendPreOrder() {
     QPointer<BagGoodsPrice> self(this);
     QPointer<CheckStandNotifier> sale = sale_;
     paying_ = true;
-    sale_->batchAddToCart(sale_->deskInService.preOrderCartId).then(this, [self, sale](const Result<BaseApiModel>& r) {
+    const std::optional<QString> preOrderCartId = sale_->deskInService.preOrderCartId;
+    // The last push's answer was lost: the pre-order's cart is read back and
+    // shown first, and this tap sends nothing.
+    if (preOrderUnsettled_) {
+        sale_->shoppingBagListGet({.preOrderCartId = preOrderCartId}).then(this, [self](bool read) {
+            if (!self) return;
+            self->paying_ = false;
+            if (read) self->preOrderUnsettled_ = false;
+            else saleToast(t().checkstand.feedback.cartChangeUnknown);
+        });
+        return;
+    }
+    sale_->batchAddToCart(preOrderCartId).then(this, [self, sale](const ApiOutcome<BaseApiModel>& r) {
         if (self) self->paying_ = false;
         // A refused push keeps the bag and the page: nothing is lost and the
         // cashier may send again (the HTTP client shows the back-end's reason).
-        if (!sale || !r || r->code != 0) return;
+        // A lost one may be in the pre-order's cart: the next tap reads it first.
+        if (r.unknown()) {
+            if (self) self->preOrderUnsettled_ = true;
+            saleToast(t().checkstand.feedback.cartChangeUnknown);
+            return;
+        }
+        if (!sale || !r.taken()) return;
         sale->cartGoodsEmpty({.removeOnline = true});
         sale->isSettlementReverse = false;
         if (self) KeloNavigator::pop(self);

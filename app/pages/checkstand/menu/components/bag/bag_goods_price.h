@@ -69,6 +69,9 @@ private:
     class QLabel* payAmount_ = nullptr;
     class QLabel* stashCount_ = nullptr;
     bool paying_ = false;
+    // A push of the pre-order's dishes whose answer was lost: the next tap
+    // reads the pre-order's cart back before anything goes again.
+    bool preOrderUnsettled_ = false;
 };
 
 }  // namespace kelo

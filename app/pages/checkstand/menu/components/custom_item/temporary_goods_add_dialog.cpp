@@ -471,13 +471,16 @@ void TemporaryGoodsAddDialog::confirm() {
         ids.append(id);
         menu->localizeTempGoodsIdsSet(ids);
         const Json::Object query{{QStringLiteral("channel"), Json(QStringLiteral("0"))}, {QStringLiteral("id"), Json(id)}};
-        self->sale_->checkstandApi.goodsDetailGet(query, false).then(self, [self, stop](const Result<GoodsDetailInterface>& r) {
+        self->sale_->checkstandApi.goodsDetailGet(query, false).then(self, [self, stop](const ApiOutcome<GoodsDetailInterface>& r) {
             if (!self) return stop();
-            if (!r || r->code != 0 || !r->data) {
+            const GoodsDetailInterface* a = r.taken();
+            if (!a || !a->data) {
                 // The goods exists and is remembered; the cashier may add it from the menu.
-                return stop(r && !r->msg.isEmpty() ? r->msg : t().checkstand.goodsPanel.addToCartFailed);
+                const Refusal* refused = r.refusal();
+                return stop(refused && !refused->message.isEmpty() ? refused->message
+                                                                   : t().checkstand.goodsPanel.addToCartFailed);
             }
-            self->finishAdd(*r->data);
+            self->finishAdd(*a->data);
             stop();
         });
     });

@@ -59,6 +59,7 @@ MustGoodsListDialog::MustGoodsListDialog(ProviderScope* scope, QWidget* parent)
     col->addWidget(header_);
 
     auto* scroll = new QScrollArea(body);
+    scroll->setObjectName(QStringLiteral("mustGoodsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,6 +14,15 @@ namespace desk_console_test {
 
 using kelo::Json;
 
+// An envelope as read, as the request path hands it on: taken at code 0,
+// refused with its words, unknown when it does not read.
+template <typename M>
+kelo::ApiOutcome<M> outcomeOfEnvelope(const kelo::Result<M>& read) {
+    if (!read) return kelo::ApiOutcome<M>::unknown({.told = read.error().message, .answerUnread = true});
+    if (read->code != 0) return kelo::ApiOutcome<M>::refused({read->code, read->msg}, *read);
+    return kelo::ApiOutcome<M>::taken(*read);
+}
+
 struct DeskSpec {
     qint64 id = 1;
     QString title;
@@ -89,7 +98,7 @@ inline Json areaAnswer(const QList<std::tuple<qint64, qint64, QString>>& areas, 
 struct HeldDeskBackend {
     struct Pending {
         kelo::DeskListForConsoleReq query;
-        kelo::Promise<kelo::Result<kelo::BaseApiModelEx<kelo::DeskListForConsole>>> promise;
+        kelo::Promise<kelo::ApiOutcome<kelo::BaseApiModelEx<kelo::DeskListForConsole>>> promise;
     };
     std::deque<Pending> pending;
     QList<kelo::DeskListForConsoleReq> asked;
@@ -105,22 +114,23 @@ struct HeldDeskBackend {
             return p.promise.future();
         };
         b.areaList = [] {
-            return kelo::DeskConsoleApi::Reply<kelo::DeskAreaForConsole>::ready(
+            return kelo::DeskConsoleApi::Reply<kelo::DeskAreaForConsole>::ready(outcomeOfEnvelope(
                 kelo::BaseApiModelEx<kelo::DeskAreaForConsole>::fromJson(areaAnswer({}),
-                                                                        &kelo::DeskAreaForConsole::fromJson));
+                                                                        &kelo::DeskAreaForConsole::fromJson)));
         };
         b.deskOpen = [this](qint64 desk, qint64 guests, qint64 member, const QString& remark, qint64 booking) {
             opens << std::make_tuple(desk, guests, member, remark, booking);
             kelo::BaseApiModel m;
             m.code = openCode;
-            return kelo::DeskConsoleApi::Command::ready(m);
+            return kelo::DeskConsoleApi::Command::ready(outcomeOfEnvelope(kelo::Result<kelo::BaseApiModel>(m)));
         };
         return b;
     }
     void answer(size_t index, const Json& json) {
         Pending p = pending[index];
         pending.erase(pending.begin() + qsizetype(index));
-        p.promise.resolve(kelo::BaseApiModelEx<kelo::DeskListForConsole>::fromJson(json, &kelo::DeskListForConsole::fromJson));
+        p.promise.resolve(
+            outcomeOfEnvelope(kelo::BaseApiModelEx<kelo::DeskListForConsole>::fromJson(json, &kelo::DeskListForConsole::fromJson)));
     }
 };
 

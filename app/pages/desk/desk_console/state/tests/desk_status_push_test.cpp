@@ -111,7 +111,7 @@ protected:
 TEST_F(DeskStatusPushTest, the_slot_reaches_the_updater_and_refused_payloads_change_nothing) {
     Terminal a(broker, u"dev-1"_s);
     ASSERT_NE(a.updater(), nullptr);
-    ASSERT_TRUE(bool(a.client->router()->targets().deskStatusChange)) << "the updater takes the desk slot";
+    ASSERT_TRUE(bool(a.client->router()->targets().injectFunction.deskStatusChange)) << "the updater takes the desk slot";
     ASSERT_TRUE(a.connect());
     a.updater()->setCartType(2);
     (void)await(a.desks()->fetch(true));
@@ -149,7 +149,7 @@ TEST_F(DeskStatusPushTest, the_slot_reaches_the_updater_and_refused_payloads_cha
 TEST_F(DeskStatusPushTest, an_event_after_the_updater_is_gone_does_nothing) {
     Terminal a(broker, u"dev-1"_s);
     a.updater()->setCartType(2);
-    auto slot = a.client->router()->targets().deskStatusChange;
+    auto slot = a.client->router()->targets().injectFunction.deskStatusChange;
     ASSERT_TRUE(bool(slot));
     a.scope.overrideWith(deskStatusUpdater, std::shared_ptr<DeskStatusUpdater>());  // the updater released
     test::spin(std::chrono::milliseconds(20));

@@ -73,6 +73,7 @@ protected:
     void setDeskState(qint64 s) {
         DeskOrderDetail d = repo()->state();
         d.state = s;
+        d.deskInfo.id = repo()->deskId;  // the table's order, as read
         repo()->setState(d);
     }
     void setDepositOpen(std::optional<bool> on) {
@@ -86,6 +87,10 @@ protected:
                 .remark = QString(), .sex = 1};
     }
     DeskDepositInfoDialog* open(const DepositInfo& d) {
+        // Opened from the deposit of the order held.
+        DeskOrderDetail held = repo()->state();
+        held.depositInfo = d;
+        repo()->setState(held);
         closed = false;
         showDeskDepositInfoDialog(scene->page, d).then(&receiver, [this](const QVariant&) { closed = true; });
         return top<DeskDepositInfoDialog>();

@@ -114,10 +114,10 @@ TEST(DepositPoller, outcomes_on_a_manual_clock) {
         DeskDepositPayPoller poller(clock, [&](const DeskDepositPaymentQueryReq& r) {
             seen << r;
             const int kind = c.answers.value(asked++, 0);
-            using R = Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>;
-            R answer = kind == 3 ? R(Error{Error::Kind::Other, u"not JSON"_s})
-                     : kind == 2 ? R(BaseApiModelEx<DeskDepositPaymentQueryResp>{.code = 500, .msg = u"closed"_s})
-                                 : R(BaseApiModelEx<DeskDepositPaymentQueryResp>{.code = 0, .data = DeskDepositPaymentQueryResp{kind == 1}});
+            using R = ApiOutcome<BaseApiModelEx<DeskDepositPaymentQueryResp>>;
+            R answer = kind == 3 ? R::unknown({.told = u"not JSON"_s, .answerUnread = true})
+                     : kind == 2 ? R::refused({500, u"closed"_s})
+                                 : R::taken(BaseApiModelEx<DeskDepositPaymentQueryResp>{.code = 0, .data = DeskDepositPaymentQueryResp{kind == 1}});
             return Future<R>::ready(answer);
         });
         std::optional<PayStatus> outcome;
@@ -169,8 +169,8 @@ TEST(DepositPoller, the_tenth_failed_query_is_reported_to_the_crash_reporter_wit
         const size_t before = spooledReports(settings.spoolDir).size();
         ManualTimerSource clock;
         DeskDepositPayPoller poller(clock, [](const DeskDepositPaymentQueryReq&) {
-            using R = Result<BaseApiModelEx<DeskDepositPaymentQueryResp>>;
-            return Future<R>::ready(R(Error{Error::Kind::Other, u"not JSON"_s}));
+            using R = ApiOutcome<BaseApiModelEx<DeskDepositPaymentQueryResp>>;
+            return Future<R>::ready(R::unknown({.told = u"not JSON"_s, .answerUnread = true}));
         });
         poller.start(77, true, [](const PayResult&) {});
         for (int i = 0; i < 9; ++i) {

@@ -89,6 +89,7 @@ protected:
         DeskOrderDetail detail = repo()->state();
         detail.refundRuleEatinRefundDishes = rule;
         detail.deskOrderId = 41;
+        detail.deskInfo.id = repo()->deskId;  // the table's order, as read
         repo()->setState(detail);
         closed = false;
         showDeskGoodsRefundDialog(scene->page, d).then(&receiver, [this](const QVariant&) { closed = true; });

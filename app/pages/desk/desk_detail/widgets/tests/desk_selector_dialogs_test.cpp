@@ -137,6 +137,14 @@ protected:
         return qobject_cast<D*>(nav->topRoute());
     }
     DeskDoubleSelectorDialog* openDouble(const QString& op, qint64 deskId) {
+        if (deskId != 0) {
+            // From the detail: the served table's order is held as read.
+            DeskDetailRepository* repo = scope.read(deskDetailRepositoryProvider);
+            DeskOrderDetail held = repo->state();
+            held.deskInfo.id = deskId;
+            repo->deskId = deskId;
+            repo->setState(held);
+        }
         closed = false;
         showDeskDoubleSelectorDialog(scene->page, op, deskId).then(&receiver, [this](const QVariant&) { closed = true; });
         auto* d = top<DeskDoubleSelectorDialog>();

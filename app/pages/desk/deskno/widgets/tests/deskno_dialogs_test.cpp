@@ -101,7 +101,7 @@ protected:
     }
     // An area added on the first floor, the list read again (id 0: refused).
     AreaDeskListItem addArea(const QString& name) {
-        if (!await(DeskNoManageApi().deskAreaAdd({.floorId = 1, .name = name, .storeId = 2001})).ok()) return {};
+        if (!await(DeskNoManageApi().deskAreaAdd({.floorId = 1, .name = name, .storeId = 2001})).taken()) return {};
         if (!await(scope.read(storeDeskAreaLsProvider)->fetch())) return {};
         return areaNamed(name);
     }
@@ -753,7 +753,7 @@ TEST_F(DeskNoDialogsTest, a_removed_area_or_floor_is_no_longer_shown_nor_sent) {
         ASSERT_FALSE(was.isEmpty());
         // Removed elsewhere, then Refresh.
         const qint64 gone = c.removed;
-        ASSERT_TRUE(await(api.deskAreaDelete(gone, storeId)).ok());
+        ASSERT_TRUE(await(api.deskAreaDelete(gone, storeId)).taken());
         test::tap(dialog->refreshButton());
         ASSERT_TRUE(test::waitFor([&] { return optionOf(select, gone) < 0; }));
         test::settleInput();
@@ -778,7 +778,7 @@ TEST_F(DeskNoDialogsTest, a_removed_area_or_floor_is_no_longer_shown_nor_sent) {
 
     // The current-area editor: a floor chosen and then removed leaves the
     // area's own floor shown, and the move is not sent.
-    ASSERT_TRUE(await(api.deskFloorAdd(storeId, 9)).ok());
+    ASSERT_TRUE(await(api.deskFloorAdd(storeId, 9)).taken());
     ASSERT_TRUE(await(scope.read(deskNoFloorLsProvider)->fetch()));
     qint64 ninth = 0;
     for (const AreaFloorListItem& f : scope.read(deskNoFloorLsProvider)->state())
@@ -795,7 +795,7 @@ TEST_F(DeskNoDialogsTest, a_removed_area_or_floor_is_no_longer_shown_nor_sent) {
     floor->openMenu();
     floor->choose(optionOf(floor, ninth));
     ASSERT_NE(floor->selected().label, own);
-    ASSERT_TRUE(await(api.deskFloorDelete(storeId, ninth)).ok());
+    ASSERT_TRUE(await(api.deskFloorDelete(storeId, ninth)).taken());
     test::tap(editor->refreshButton());
     ASSERT_TRUE(test::waitFor([&] { return optionOf(floor, ninth) < 0; }));
     test::settleInput();
@@ -927,7 +927,7 @@ TEST_F(DeskNoDialogsTest, a_preview_whose_area_is_removed_falls_back_to_no_area)
         type(cell<KeloFormInput>(dialog->table(), 1, u"batchTitleInput"_s), c.prefix + u"VIP"_s);
         const QPointer<KeloTable> table = dialog->table();
         ASSERT_GT(c.removed, 0);
-        ASSERT_TRUE(await(DeskNoManageApi().deskAreaDelete(c.removed, 2001)).ok());
+        ASSERT_TRUE(await(DeskNoManageApi().deskAreaDelete(c.removed, 2001)).taken());
         ASSERT_TRUE(await(scope.read(storeDeskAreaLsProvider)->fetch()));
         test::settleInput();
         ASSERT_TRUE(table) << "the preview was made anew";

@@ -146,3 +146,18 @@ TEST_F(DailySummaryStateTest, the_print_request_carries_the_goods_sorts_only_fro
     EXPECT_FALSE(report.printing());
     for (qsizetype i = toasts; i < nav.toasts.size(); ++i) EXPECT_NE(nav.toasts[i], u"已发送打印指令，请查看打印机打印结果"_s);
 }
+
+// Each print asked is sent, also one asked while another is on its way:
+// two receipts, each told sent when it answers.
+TEST_F(DailySummaryStateTest, a_print_asked_while_another_is_on_its_way_is_sent_too) {
+    backend.addRule({.path = DailySummaryApi::kPrintPath, .body = Json::object({{"code", 0}, {"msg", ""}}), .delay = 200ms});
+    DailySummaryReport report;
+    const qsizetype before = nav.toasts.size();
+    report.dailySummaryPrint();
+    report.dailySummaryPrint();
+    EXPECT_TRUE(report.printing());
+    ASSERT_TRUE(test::waitFor([&] { return backend.requestsTo(DailySummaryApi::kPrintPath).size() == 2 && !report.printing(); }));
+    qsizetype sent = 0;
+    for (qsizetype i = before; i < nav.toasts.size(); ++i) sent += nav.toasts[i] == u"已发送打印指令，请查看打印机打印结果"_s;
+    EXPECT_EQ(sent, 2);
+}

@@ -543,16 +543,15 @@ TEST_F(OrderRefundPartialTest, a_refund_whose_fate_could_not_be_read_is_asked_ag
 // A line ticked and Confirm tapped at once: Confirm waits for the split of
 // the lines now ticked, so amounts typed for the earlier lines never go
 // with the new ones. The new split starts its amounts at 0 (the cashier is
-// asked for them); a refused split leaves the earlier lines' amounts on
-// screen, and nothing is sent with them.
+// asked for them); a refused split leaves the page as it was entered, and
+// Confirm goes on with what it shows, as the page submits.
 TEST_F(OrderRefundPartialTest, confirm_waits_for_the_split_of_a_line_ticked_just_before) {
     const struct {
         const char* name;
         bool refused;
-        QString toast;
     } cases[] = {
-        {"the split answers", false, t().order.partialRefund.enterRefundAmount},
-        {"the split is refused", true, t().order.partialRefund.splitNotCurrent},
+        {"the split answers", false},
+        {"the split is refused", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -575,11 +574,11 @@ TEST_F(OrderRefundPartialTest, confirm_waits_for_the_split_of_a_line_ticked_just
         tapTick(page->goodsTable(), 1);
         tapNow(page->confirmButton());
         ASSERT_TRUE(waitFor([&] { return !shown || shown->calcsInFlight() == 0; }));
-        spin(50ms);
-        EXPECT_TRUE(submits().isEmpty()) << "nothing goes with the earlier lines' amounts";
-        ASSERT_TRUE(shown) << "the page stays";
-        EXPECT_TRUE(waitFor([&] { return toast() == c.toast; })) << toast().toStdString();
         if (!c.refused) {
+            spin(50ms);
+            EXPECT_TRUE(submits().isEmpty()) << "nothing goes with the earlier lines' amounts";
+            ASSERT_TRUE(shown) << "the page stays";
+            EXPECT_TRUE(waitFor([&] { return toast() == t().order.partialRefund.enterRefundAmount; })) << toast().toStdString();
             // The amounts of the two lines, typed now: they are what goes and what the store records.
             ASSERT_DOUBLE_EQ(page->calcResult().refundPrice, 48);
             typeTender(page, u"refundWechat"_s, u"30"_s, true);
@@ -596,9 +595,45 @@ TEST_F(OrderRefundPartialTest, confirm_waits_for_the_split_of_a_line_ticked_just
             ASSERT_EQ(records->size(), 1);
             EXPECT_DOUBLE_EQ(records->first().refundPrice.refundPayPrice, 38);
         } else {
-            page->cancel();
+            // The refused split keeps the figures and the amounts as entered:
+            // the submission carries the lines ticked and the 20 on screen.
+            ASSERT_TRUE(waitFor([&] { return submits().size() == 1; }));
+            const Json s = submits().first();
+            EXPECT_EQ(lineIds(s[u"refundData"]), (QList<qint64>{11, 12}));
+            EXPECT_EQ(s[u"refundWechatPrice"], Json(20.0));
             ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
         }
+        flushDeletes();
+    }
+}
+
+// What is refundable is drawn with the first split, when it ends, whatever
+// its answer: not as it arrives alone.
+TEST_F(OrderRefundPartialTest, the_refundable_lines_are_drawn_when_the_first_split_ends) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the split is refused" : "the split answers");
+        backend.clearRequests();
+        if (refused)
+            backend.addRule({.method = "POST", .path = u"api/order/v1/refund/calc-refund-data"_s,
+                             .body = Json::object({{u"code"_s, 5002}, {u"msg"_s, u"计算失败"_s}}), .delay = 400ms, .times = 1});
+        else
+            holdNextCalc(400);
+        result.reset();
+        openPartialRefundPage(stack.topRoute(), {.orderId = kPartialOrderId, .orderType = 1, .shownOrderType = 1})
+            .then(&receiver, [this](bool r) { result = r; });
+        auto* page = top<OrderRefundPartial>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(waitFor([&] { return page->loaded() && page->calcsInFlight() == 1; }));
+        spin(100ms);
+        EXPECT_EQ(page->goodsTable()->rows()->rowCount(), 0) << "the info waits for its split";
+        EXPECT_EQ(page->serviceFeeTable(), nullptr);
+        EXPECT_TRUE(page->orderNoArea()->isHidden());
+        ASSERT_TRUE(settle(page));
+        EXPECT_GT(page->goodsTable()->rows()->rowCount(), 0);
+        EXPECT_NE(page->serviceFeeTable(), nullptr);
+        EXPECT_FALSE(page->orderNoArea()->isHidden());
+        page->cancel();
+        ASSERT_TRUE(waitFor([&] { return stack.routeCount() == 1; }));
         flushDeletes();
     }
 }

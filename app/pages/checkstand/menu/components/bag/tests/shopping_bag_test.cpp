@@ -888,14 +888,14 @@ protected:
                                {u"type"_s, 0}, {u"md5"_s, u"md5-%1"_s.arg(goods)}, {u"memberId"_s, 1002},
                                {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-%1"_s.arg(goods)}, {u"randomSalt"_s, u""_s},
                                {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}};
-        auto r = await(CheckstandApi().goodsAddToCart(add));
-        ASSERT_TRUE(r.ok() && r->code == 0);
+        ASSERT_TRUE(await(CheckstandApi().goodsAddToCart(add)).taken());
     }
     // The member's server cart as the back-end lists it.
     QList<GoodsCartStruct> serverLines() {
         auto r = await(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 1002}, {u"orderType"_s, 0}}));
-        EXPECT_TRUE(r.ok() && r->data);
-        return r && r->data ? r->data->list : QList<GoodsCartStruct>{};
+        const CartListInterface* a = r.taken();
+        EXPECT_TRUE(a && a->data);
+        return a && a->data ? a->data->list : QList<GoodsCartStruct>{};
     }
     std::unique_ptr<demo::DemoStore> store;
 };

@@ -150,7 +150,8 @@ TEST_F(MustGoodsDialogTest, the_list_keeps_its_place_and_tiles_while_the_bag_and
     ASSERT_EQ(d->tiles().size(), 12);
     test::spin(300ms);  // the dialog's entrance
     test::settleInput();
-    auto* scroll = d->findChild<QScrollArea*>();
+    // The list's own (the alert keeps a message view of its own, hidden).
+    auto* scroll = d->findChild<QScrollArea*>(QStringLiteral("mustGoodsScroll"));
     ASSERT_NE(scroll, nullptr);
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 200);
