@@ -7,7 +7,7 @@
 //   menu again, as it did before, not the customer drawer;
 // - the failed-print notice waits while the coupon scan dialog is open
 //   (the dialog stays), opens once it closed, and, closed by the cashier,
-//   does not come back five minutes later for the same failed tasks.
+//   comes again five minutes later while the same tasks still fail.
 #include "printer_steps.h"
 #include "redemption_steps.h"
 #include "sale_steps.h"
@@ -139,7 +139,7 @@ TEST_F(CounterChecks, the_set_meals_coffee_names_its_spec_and_the_customer_drawe
     terminal().screenshot(u"side_menu_swiped_open"_s);
 }
 
-TEST_F(CounterChecks, the_failed_print_notice_waits_for_the_coupon_scan_and_does_not_come_back_for_the_same_failures) {
+TEST_F(CounterChecks, the_failed_print_notice_waits_for_the_coupon_scan_and_comes_again_while_the_failures_remain) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     switchOnRedemption(terminal());
     terminal().signIn();
@@ -167,11 +167,13 @@ TEST_F(CounterChecks, the_failed_print_notice_waits_for_the_coupon_scan_and_does
     terminal().tap(shownNotice->header()->closeButton(), u"the notice's close mark"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return notice() == nullptr; }, u"the notice closed"_s));
 
-    // Five minutes on, the same failed tasks: no notice again.
+    // Five minutes on, the same failed tasks: the notice again, with them.
     ASSERT_NO_FATAL_FAILURE(noticeCheckComes());
-    EXPECT_EQ(notice(), nullptr) << "the notice came back for the failures the cashier closed it on";
-    ASSERT_NO_FATAL_FAILURE(noticeCheckComes());
-    EXPECT_EQ(notice(), nullptr) << "the notice came back for the failures the cashier closed it on";
+    ASSERT_TRUE(terminal().waitUntil([&] { return notice() != nullptr; }, u"the notice again"_s)) << shown().toStdString();
+    EXPECT_EQ(notice()->taskIds(), failed);
+    shownNotice = notice();
+    terminal().tap(shownNotice->header()->closeButton(), u"the notice's close mark"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return notice() == nullptr; }, u"the notice closed"_s));
 }
 
 }  // namespace

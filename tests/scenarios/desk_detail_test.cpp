@@ -650,11 +650,12 @@ TEST_F(TableService, a_table_served_twice_moved_and_paid_after_a_given_up_scan_l
     ASSERT_TRUE(terminal().waitUntil([&] { return (scan = terminal().findShown<ScanPayDialog>()) != nullptr; },
                                      u"the scan dialog"_s));
     ASSERT_EQ(ordersOfTheTable().size(), 1);
-    // No code went to the pay call: Cancel asks nothing and gives the payment up at once.
+    // Cancel asks even before a code was read; its "取消收款" gives the payment up.
     terminal().tap(scan->bottomButton(), u"the scan's Cancel"_s);
+    ASSERT_TRUE(terminal().waitText(t().settlement.payDialog.cancelCollectBtn)) << shown().toStdString();
+    terminal().tapText(t().settlement.payDialog.cancelCollectBtn);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<ScanPayDialog>() == nullptr; },
                                      u"the scan dialog closed"_s));
-    EXPECT_FALSE(shown().contains(u"取消收款"_s)) << shown().toStdString();
     ASSERT_TRUE(terminal().waitUntil([&] { return !store().sent(QString(kDesk + u"order-pay-fail"_s)).isEmpty(); },
                                      u"the table's payment given up"_s));
     EXPECT_TRUE(store().sent(u"api/store/v1/assistant/order/cancel"_s).isEmpty()) << "no cancel for a table's order";

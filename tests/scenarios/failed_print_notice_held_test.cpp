@@ -2,8 +2,7 @@
 // print tasks, and the notice's check comes five minutes on by the clock):
 // - over the goods editor, where the cashier is typing a name, and over the
 //   top-up page it does not open; it opens once the page is left, and the
-//   name typed is whole (each page in a run of its own: the notice, once
-//   closed, is not told again of the same failures);
+//   name typed is whole (each page in a run of its own);
 // - over a sale on screen (a tea in the bag, then the settlement page) it
 //   does not open either, so it takes none of the sale's taps: the sale is
 //   paid once with its one tea, and the notice opens after it;
@@ -82,7 +81,6 @@ TEST_F(FailedNoticeHeld, the_notice_does_not_open_over_the_goods_editor_while_th
     ASSERT_NO_FATAL_FAILURE(closeNotice());
 }
 
-// A run of its own: closed once, the notice is not told again of the same failures.
 TEST_F(FailedNoticeHeld, the_notice_does_not_open_over_the_top_up_page_and_opens_once_it_is_left) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
@@ -138,12 +136,13 @@ TEST_F(FailedNoticeHeld, the_notice_takes_none_of_the_taps_of_a_sale_on_screen_a
 // The store keeps failed print tasks for the notice's check to find. Signed
 // out, the terminal shows none of the store's on the sign-in page: neither
 // the notice a sale held back (the sale goes with the sign-out) nor the one
-// that was open, not in the seconds before the print engine stops, nor after.
+// that was open (a dialog: the cashier closes it to reach the title bar, its
+// failures remain), not in the seconds before the print engine stops, nor after.
 TEST_F(FailedNoticeHeld, after_a_sign_out_the_notice_is_not_shown_on_the_sign_in_page) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     const struct {
         const char* how;
-        bool saleOnScreen;  // else the notice is open when the cashier signs out
+        bool saleOnScreen;  // else the notice was open just before the cashier signs out
     } cases[] = {{"held back by a sale", true}, {"open", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -162,6 +161,9 @@ TEST_F(FailedNoticeHeld, after_a_sign_out_the_notice_is_not_shown_on_the_sign_in
         } else {
             ASSERT_NO_FATAL_FAILURE(checkComesAndIsAnswered());
             ASSERT_TRUE(waitNotice()) << terminal().shownTexts().join(u" | ").toStdString();
+            EXPECT_EQ(terminal().findShown<WindowsTitleBarCloseButton>(), nullptr)
+                << "the title bar's close button takes taps under the notice";
+            ASSERT_NO_FATAL_FAILURE(closeNotice());
         }
         ASSERT_NO_FATAL_FAILURE(signOutByCloseButton(terminal()));
         // The print engine stops a few seconds after the sign-out; the notice

@@ -81,13 +81,20 @@ TEST_F(MemberMoney, a_scanned_top_up_shows_one_balance_on_every_screen_with_its_
     ASSERT_TRUE(terminal().waitText(u"储值满减券"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on the top-up page"_s);
 
-    // Cancelled before any code: nothing to wait for, no question.
+    // Cancelled before any code: the question comes all the same; "等待完成支付"
+    // keeps the dialog, "取消收款" closes it, and no pay call went out.
     terminal().tapText(u"扫码支付"_s);
     ASSERT_NE(readingCodeScanner(), nullptr) << shown().toStdString();
     terminal().tapText(u"取消"_s);
+    ASSERT_TRUE(terminal().waitText(u"等待完成支付"_s)) << shown().toStdString();
+    terminal().tapText(u"等待完成支付"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"等待完成支付"_s) == nullptr; }, u"the question closed"_s));
+    ASSERT_NE(terminal().findShown<ScanPayDialog>(), nullptr) << "waiting keeps the dialog";
+    terminal().tapText(u"取消"_s);
+    ASSERT_TRUE(terminal().waitText(u"取消收款"_s)) << shown().toStdString();
+    terminal().tapText(u"取消收款"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<ScanPayDialog>() == nullptr; }, u"the scan dialog closed"_s))
         << shown().toStdString();
-    EXPECT_EQ(terminal().findText(u"等待完成支付"_s), nullptr) << "asked to wait for a payment no code started";
     EXPECT_TRUE(store().sent(kMoneyDepositPay).isEmpty());
     EXPECT_EQ(terminal().route(), u"/customer/member-deposit"_s);
 

@@ -1,11 +1,12 @@
-// A notice that comes up by itself takes no tap meant for what is under it.
-// The store keeps failed print tasks; five minutes on by the clock the
-// failed-print notice's check comes and, the cashier's hands off the till,
-// the notice opens
-// - over the member drawer: the drawer's close mark, tapped once, closes
-//   the drawer, and the notice stays until the cashier closes it;
-// - over the printer settings page: its "打印任务" tab, tapped once, shows the
-//   print tasks, and the notice stays.
+// The failed-print notice is a dialog. The store keeps failed print tasks;
+// five minutes on by the clock the notice's check comes and, the cashier's
+// hands off the till, the notice opens
+// - over the member drawer: nothing under it takes a tap (the drawer's close
+//   mark, tapped where it shows, leaves the drawer open), a tap beside it
+//   does not close it; closed, the drawer's close mark works again;
+// - over the printer settings page: its "打印任务" tab under the notice
+//   takes no tap; closed on failures that remain, the notice comes again
+//   at the next check, five minutes on.
 #include "member_steps.h"
 #include "printer_steps.h"
 #include "scenario_test.h"
@@ -17,6 +18,9 @@
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_tabs.h"
+
+#include <QPointer>
+#include <QTest>
 
 namespace kelo::scenario {
 namespace {
@@ -41,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(NoticeTaps, the_member_drawer_closes_on_the_first_tap_of_its_close_mark_under_the_notice) {
+TEST_F(NoticeTaps, nothing_under_the_notice_takes_a_tap_and_a_tap_beside_it_does_not_close_it) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the menu"_s);
@@ -54,16 +58,24 @@ TEST_F(NoticeTaps, the_member_drawer_closes_on_the_first_tap_of_its_close_mark_u
     terminal().screenshot(u"the_notice_over_the_member_drawer"_s);
     auto* header = drawer->findChild<KeloDrawerHeader*>();
     ASSERT_NE(header, nullptr);
-    ASSERT_TRUE(CashierTerminal::shownAndReachable(header->closeButton())) << "the notice covers the drawer's close mark";
+    EXPECT_FALSE(CashierTerminal::shownAndReachable(header->closeButton())) << "the drawer's close mark takes taps";
+    // A tap where the drawer's close mark shows reaches the notice's barrier.
+    const QPointer<MemberDrawer> drawerKept(drawer);
+    QWidget* top = notice()->window();
+    const QPoint mark = header->closeButton()->mapTo(top, header->closeButton()->rect().center());
+    ASSERT_FALSE(notice()->rect().contains(notice()->mapFrom(top, mark))) << "the close mark lies under the notice";
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, mark);
+    test::spin(std::chrono::milliseconds(300));
+    EXPECT_TRUE(drawerKept && drawerKept->isVisible()) << "a tap beside the notice closed the drawer";
+    EXPECT_NE(notice(), nullptr) << "a tap beside the notice closed it";
+    ASSERT_NO_FATAL_FAILURE(closeNotice());
     terminal().tap(header->closeButton(), u"the drawer's close mark"_s);
     EXPECT_TRUE(terminal().waitUntil([&] { return terminal().findShown<MemberDrawer>() == nullptr; }, u"the drawer closed"_s))
         << shown().toStdString();
-    EXPECT_NE(notice(), nullptr) << "the notice stays until it is closed";
-    ASSERT_NO_FATAL_FAILURE(closeNotice());
     EXPECT_EQ(terminal().route(), u"/checkstand/menu"_s);
 }
 
-TEST_F(NoticeTaps, a_printer_tab_shows_on_the_first_tap_under_the_notice) {
+TEST_F(NoticeTaps, closed_on_failures_that_remain_the_notice_comes_again_at_the_next_check) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_TRUE(terminal().waitRoute(u"/checkstand/menu"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the menu"_s);
@@ -74,13 +86,11 @@ TEST_F(NoticeTaps, a_printer_tab_shows_on_the_first_tap_under_the_notice) {
 
     ASSERT_NO_FATAL_FAILURE(noticeOpens());
     terminal().screenshot(u"the_notice_over_the_printer_page"_s);
-    ASSERT_GE(page->tabs()->items().size(), 2);
-    QWidget* tab = page->tabs()->items()[1];
-    ASSERT_TRUE(CashierTerminal::shownAndReachable(tab)) << "the notice covers the tab";
-    terminal().tap(tab, u"the 打印任务 tab"_s);
-    EXPECT_TRUE(terminal().waitUntil([&] { return page->tab() == u"printTask"; }, u"the print tasks shown"_s))
-        << page->tab().toStdString();
-    EXPECT_NE(notice(), nullptr) << "the notice stays until it is closed";
+    ASSERT_GE(page->tabs()->items().size(), 3);
+    EXPECT_FALSE(CashierTerminal::shownAndReachable(page->tabs()->items()[1])) << "the tab under the notice takes taps";
+    ASSERT_NO_FATAL_FAILURE(closeNotice());
+    // The failures remain: the next check shows the notice again.
+    ASSERT_NO_FATAL_FAILURE(noticeOpens());
     ASSERT_NO_FATAL_FAILURE(closeNotice());
     // The failed prints the notice told of.
     terminal().tap(page->tabs()->items()[2], u"the 打印失败记录 tab"_s);

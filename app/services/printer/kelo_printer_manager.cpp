@@ -815,7 +815,7 @@ Future<bool> KeloPrinterManager::login() {
     addListener();
     // Started again for the same store without a sign-out (the goods page
     // reads the store's state again when it opens): the check keeps running,
-    // so one under way still shows its notice and the failures closed stay closed.
+    // so one under way still shows its notice.
     const QString noticeStore = u"%1.%2"_s.arg(brandId).arg(storeId);
     if (env_.printFailedNotice && env_.printFailedNotice() && !(noticeTimer_ && noticeStore_ == noticeStore)) {
         printFailedLogNoticeLoop();
@@ -1478,8 +1478,6 @@ Future<bool> KeloPrinterManager::connectNewUsbPrinter(const KeloPrinterInstance&
 
 void KeloPrinterManager::printFailedLogNoticeLoop() {
     delete noticeTimer_;
-    // Switched on again or signed in: every failure is told again.
-    noticeDismissed_.clear();
     // The check keeps the application's clock, so a terminal run on a set
     // clock (a test moving it five minutes on) meets its notice when the
     // clock says so; on the real clock it is every five minutes as ever.
@@ -1508,21 +1506,14 @@ Future<bool> KeloPrinterManager::handlePrintFailedLogNotice() {
             self->noticeBusy_ = false;
             return done.resolve(false);
         }
-        // Failures that are over leave the ones seen; a notice comes only
-        // for one the cashier has not closed it on yet.
-        self->noticeDismissed_.intersect(*ids);
-        const bool news = !self->noticeDismissed_.contains(*ids);
-        if (!self->env_.showFailedNotice || !news) {
+        if (!self->env_.showFailedNotice) {
             self->noticeBusy_ = false;
             return done.resolve(false);
         }
-        // Later checks do nothing while the notice is open.
-        const QSet<qint64> shown = *ids;
-        self->env_.showFailedNotice(shown).then(self.data(), [self, done, shown](const DialogResult& r) {
+        // Later checks do nothing while the notice is open; once it is
+        // closed, the next check shows it again while failures remain.
+        self->env_.showFailedNotice(*ids).then(self.data(), [self, done](const DialogResult&) {
             self->noticeBusy_ = false;
-            // Closed (its close mark, the way to the details) without the
-            // reprint: those failures were seen and need not come back.
-            if (r != DialogResult(1)) self->noticeDismissed_.unite(shown);
             done.resolve(true);
         });
     });

@@ -452,9 +452,6 @@ private:
     bool deviceScanAgain_ = false;
     QPointer<QObject> noticeTimer_;  // the failed-print check repeats while it lives (utils/clock_timer.h)
     bool noticeBusy_ = false;
-    // The failed tasks the cashier was shown and closed the notice on without
-    // printing them again: a later check opens the notice only for others.
-    QSet<qint64> noticeDismissed_;
     QString noticeStore_;  // "brand.store" the running check is for
 };
 

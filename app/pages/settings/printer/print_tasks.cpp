@@ -687,8 +687,8 @@ void openFailedNoticeWhenFree(QPointer<KeloRouteStack> stack, QSet<qint64> taskI
         });
         return;
     }
-    // It comes by itself: a tap beside it was meant for the page or drawer under it.
-    toDialogResult(KeloNavigator::showDialog(nullptr, new PrinterFailedLogNotice(taskIds), {.letsTapsBeside = true}))
+    // A dialog over the screen; a tap outside it does not close it.
+    toDialogResult(KeloNavigator::showDialog(nullptr, new PrinterFailedLogNotice(taskIds)))
         .map([done](const DialogResult& r) { return done.resolve(r), 0; });
 }
 

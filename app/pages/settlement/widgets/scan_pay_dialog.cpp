@@ -76,7 +76,6 @@ ScanPayDialog::ScanPayDialog(PayDialogEnv env, ScanPayRequest request, QWidget* 
         step_ = ScanPayStep::paying;
         payStatus_ = PayStatus::loading;
         isPaying_ = true;
-        payCallOut_ = true;
     }
     rebuild();
     bindTexts(this, [this](const Translations&) { retranslate(); });
@@ -369,7 +368,6 @@ void ScanPayDialog::scanResGet(const QString& text) {
         return;
     }
     isPaying_ = true;
-    payCallOut_ = true;
     trail(u"pay_request_start"_s, {{"channel", channel_},
                                    {"pay_price", request_.payPrice},
                                    {"situation", enumName(request_.situation)},
@@ -544,14 +542,6 @@ void ScanPayDialog::orderCancelSteps() {
                 });
             });
         });
-        return;
-    }
-    // No code was paid here: no customer can be paying, there is nothing to wait for.
-    if (!payCallOut_) {
-        isCanceling_ = false;
-        trail(u"order_cancel_confirmed"_s, {{"source", request_.source ? enumName(*request_.source) : QString()}});
-        env_.display(u"settlementPayError"_s);
-        closeWith(PayStatus::cancel);
         return;
     }
     auto* alert = new KeloAlertCustom({.height = 220,

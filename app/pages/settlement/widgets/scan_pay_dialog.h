@@ -103,9 +103,6 @@ private:
     QString pollNote_;
     bool isPaying_ = false;
     bool isCanceling_ = false;
-    // A code went to the pay function (or the dialog waits for an earlier
-    // payment): only then can a customer be paying while the cashier cancels.
-    bool payCallOut_ = false;
     int retryCountdown_ = 0;
     TimerSource::Id inputTimer_ = 0;
     TimerSource::Id retryTimer_ = 0;

@@ -100,34 +100,25 @@ TEST_F(PrinterNoticeTest, hands_the_failed_tasks_to_one_notice_at_a_time) {
 }
 
 // The cashier closed the notice (its close mark, the way to the details)
-// without printing the tasks again: the same failures do not bring it back
-// every five minutes; a new failure does, with every failed task; switched
-// on again, every failure is told again.
-TEST_F(PrinterNoticeTest, failures_the_cashier_closed_the_notice_on_do_not_bring_it_back) {
+// without printing the tasks again: the next check shows it again with the
+// failures that remain, and only none left brings no notice.
+TEST_F(PrinterNoticeTest, a_notice_closed_without_a_reprint_comes_back_while_failures_remain) {
     start(true);
     ASSERT_TRUE(test::waitFor([&] { return notices.size() == 1; }, 2s));
     open[0].resolve(std::nullopt);
-    const int askedBefore = asked;
-    ASSERT_TRUE(test::waitFor([&] { return asked >= askedBefore + 3; }, 2s)) << "the checks go on";
-    EXPECT_EQ(notices.size(), 1) << "the same failures brought the notice back";
-    // One of them is over: still nothing new.
-    failed = QSet<qint64>{31, 7};
-    const int askedThen = asked;
-    ASSERT_TRUE(test::waitFor([&] { return asked >= askedThen + 2; }, 2s));
-    EXPECT_EQ(notices.size(), 1);
-    // A new failure: the notice with every failed task.
-    failed = QSet<qint64>{31, 7, 40};
-    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 2; }, 2s));
-    EXPECT_EQ(notices[1], (QSet<qint64>{7, 31, 40}));
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 2; }, 2s)) << "the same failures bring it back";
+    EXPECT_EQ(notices[1], (QSet<qint64>{7, 12, 31}));
+    // One of them is over: the notice again, with those left.
+    failed = QSet<qint64>{31};
     open[1].resolve(0);
-    const int askedAfter = asked;
-    ASSERT_TRUE(test::waitFor([&] { return asked >= askedAfter + 2; }, 2s));
-    EXPECT_EQ(notices.size(), 2);
-    // Switched off and on: told again.
-    manager->printFailedLogNoticeStop();
-    manager->printFailedLogNoticeLoop();
     ASSERT_TRUE(test::waitFor([&] { return notices.size() == 3; }, 2s));
+    EXPECT_EQ(notices[2], QSet<qint64>{31});
+    // None left: the checks go on and show nothing.
+    failed = QSet<qint64>{};
     open[2].resolve(std::nullopt);
+    const int askedAfter = asked;
+    ASSERT_TRUE(test::waitFor([&] { return asked >= askedAfter + 2; }, 2s)) << "the checks go on";
+    EXPECT_EQ(notices.size(), 3);
     manager.reset();
 }
 
@@ -173,8 +164,8 @@ TEST_F(PrinterNoticeTest, nothing_is_shown_when_off_without_failures_without_a_s
 
 // Started again for the same store without a sign-out (the goods page reads
 // the store's state again as it opens): a check under way still shows its
-// notice, and failures the cashier closed it on stay closed. A sign-out and a
-// new sign-in tells them again.
+// notice, and the checks go on after it. A sign-out and a new sign-in start
+// them again.
 TEST_F(PrinterNoticeTest, a_start_again_for_the_same_store_keeps_the_check_under_way) {
     holdAnswers = true;
     start(true);
@@ -188,15 +179,14 @@ TEST_F(PrinterNoticeTest, a_start_again_for_the_same_store_keeps_the_check_under
     EXPECT_EQ(held.size(), 1) << "a second check ran beside the first";
     holdAnswers = false;
     open[0].resolve(std::nullopt);
-    // Closed on task 5: a start again keeps it closed.
+    // Closed on task 5 and started again: the next check shows it again.
     manager->login();
-    const int askedBefore = asked;
-    ASSERT_TRUE(test::waitFor([&] { return asked >= askedBefore + 2; }, 2s));
-    EXPECT_EQ(notices.size(), 1);
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 2; }, 2s)) << "task 5 still fails";
+    open[1].resolve(std::nullopt);
     manager->logout();
     manager->login();
-    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 2; }, 2s)) << "a new sign-in tells every failure again";
-    open[1].resolve(std::nullopt);
+    ASSERT_TRUE(test::waitFor([&] { return notices.size() == 3; }, 2s)) << "a new sign-in starts the checks";
+    open[2].resolve(std::nullopt);
     manager.reset();
     for (const auto& p : held) p.resolve(std::nullopt);
 }

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
@@ -1022,11 +1023,20 @@ TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_until_no_dialog_is_ope
     manager->handlePrintFailedLogNotice().then(&receiver, [&](bool r) { second = r; });
     test::spin(50ms);
     EXPECT_FALSE(second);
-    // The cashier closes his dialog: the notice comes.
+    // The cashier closes his dialog: the notice comes, a dialog over the
+    // page: a tap beside it reaches nothing under it and does not close it.
+    auto* under = new KeloButton({.type = KeloButtonType::primary, .text = u"Tab"_s}, host);
+    under->move(20, 20);
+    under->show();
+    QSignalSpy pageTaps(under, &KeloButton::tapped);
     navigator->pop();
     ASSERT_TRUE(test::waitFor([&] { return qobject_cast<PrinterFailedLogNotice*>(navigator->topRoute()) != nullptr; }));
     EXPECT_EQ(qobject_cast<PrinterFailedLogNotice*>(navigator->topRoute())->taskIds(), (QSet<qint64>{31, 32}));
     EXPECT_EQ(navigator->dialogCount(), 1);
+    test::tap(under);
+    test::spin(50ms);
+    EXPECT_EQ(pageTaps.count(), 0) << "a tap beside the notice reached the page";
+    EXPECT_NE(qobject_cast<PrinterFailedLogNotice*>(navigator->topRoute()), nullptr) << "a tap beside it closed the notice";
     navigator->pop();
     ASSERT_TRUE(test::waitFor([&] { return shown; }));
     manager->printFailedLogNoticeStop();
@@ -1039,8 +1049,7 @@ TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_until_no_dialog_is_ope
 TEST_F(PrinterSettingsTest, the_failed_print_notice_waits_for_work_on_the_page_and_a_sale_on_screen) {
     bool sale = false;
     std::chrono::milliseconds quiet{0};
-    // Each round a task more has failed: a notice closed on the failures it
-    // told is not told of them again, a new failure brings it back.
+    // Each round a task more has failed.
     QSet<qint64> failed;
     manager->environment().failedTaskIds = [&failed] { return Future<std::optional<QSet<qint64>>>::ready(failed); };
     manager->environment().showFailedNotice = [&](const QSet<qint64>& ids) {

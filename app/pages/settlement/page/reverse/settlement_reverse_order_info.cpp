@@ -217,13 +217,10 @@ void SettlementReverseRefundDialog::confirm() {
     const SettlementReverseInfo start = context_.start();
     const qint64 member = context_.memberId ? context_.memberId() : 0;
     QPointer<SettlementReverseRefundDialog> self(this);
-    // Confirm shows the refund running: the refusal's notice comes a moment
-    // before the step has ended, and a tap then would be lost.
-    confirmButton()->setButtonDisabled(true);
+    // A tap while the refund runs is ignored above; a refused one leaves the
+    // dialog open for another try.
     state->refundSubmit(start.orderId, member, print_, start.reason).then(this, [self](bool done) {
-        if (!self) return;
-        if (done) KeloNavigator::pop(self, 1);
-        else self->confirmButton()->setButtonDisabled(false);
+        if (self && done) KeloNavigator::pop(self, 1);
     });
 }
 

@@ -369,10 +369,11 @@ TEST_F(ReversePageTest, the_refund_block_sums_the_payments_and_the_dialog_sends_
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->width(), 412);
     EXPECT_GE(dialog->height(), 236) << "236 high, taller only when the texts need it";
-    dialog->confirm();
-    EXPECT_TRUE(dialog->confirmButton()->isButtonDisabled()) << "Confirm shows the refund running";
+    test::tap(dialog->confirmButton());
+    EXPECT_TRUE(reverse->refundBusy());
+    EXPECT_FALSE(dialog->confirmButton()->isButtonDisabled()) << "Confirm is not greyed while the refund runs";
     ASSERT_TRUE(test::waitFor([&] { return sent(kCancel) == 1 && !reverse->refundBusy(); }));
-    EXPECT_FALSE(dialog->confirmButton()->isButtonDisabled()) << "refused: Confirm is ready for another try";
+    EXPECT_FALSE(dialog->confirmButton()->isButtonDisabled());
     EXPECT_TRUE(lastBody(kCancel)[u"reverseCheckoutOrderGoods"].isArray());
     EXPECT_TRUE(lastBody(kCancel)[u"reverseCheckoutOrderGoods"].toArray().empty());
     EXPECT_FALSE(reverse->refund.isRefunded);
@@ -387,9 +388,10 @@ TEST_F(ReversePageTest, the_refund_block_sums_the_payments_and_the_dialog_sends_
     ASSERT_NE(dialog, nullptr);
     test::tap(dialog->printBox()->parentWidget());
     EXPECT_FALSE(dialog->printTicket());
-    dialog->confirm();
-    dialog->confirm();
-    EXPECT_TRUE(dialog->confirmButton()->isButtonDisabled()) << "a second tap leaves Confirm showing the refund running";
+    test::tap(dialog->confirmButton());
+    EXPECT_FALSE(dialog->confirmButton()->isButtonDisabled()) << "not greyed: a second tap reaches it";
+    clickLockRelease();
+    test::tap(dialog->confirmButton());
     ASSERT_TRUE(test::waitFor([&] { return reverse->refund.isRefunded; }));
     EXPECT_EQ(sent(kCancel), 2) << "a second tap while it runs sends nothing";
     const Json body = lastBody(kCancel);

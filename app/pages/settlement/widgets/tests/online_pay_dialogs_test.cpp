@@ -792,12 +792,20 @@ TEST_F(OnlinePayDialogTest, the_camera_setting_shows_the_placeholder_and_reads_n
 
 TEST_F(OnlinePayDialogTest, cancel_asks_first_and_gives_up_meituan_coupons_only_when_confirmed) {
     std::optional<PayStatus> closed;
-    // No code paid yet: no one can be paying, Cancel closes without a question.
+    // In the waiting step, before any code: Cancel asks all the same; waiting
+    // keeps the dialog as it was, a question closed without an answer goes on.
     ScanPayDialog* dialog = openScan(scanRequest(), &closed);
     test::tap(dialog->bottomButton());
+    EXPECT_EQ(alertTitle(), "取消收款");
+    answerAlert(true);  // "等待完成支付"
+    EXPECT_FALSE(closed.has_value());
+    EXPECT_EQ(dialog->step(), ScanPayStep::waiting);
+    EXPECT_TRUE(displayed.isEmpty());
+    test::tap(dialog->bottomButton());
+    ASSERT_EQ(alertTitle(), "取消收款");
+    stack.pop();  // closed without an answer
     ASSERT_TRUE(test::waitFor([&] { return closed.has_value(); }));
     EXPECT_EQ(closed, PayStatus::cancel);
-    EXPECT_EQ(alertTitle(), "") << "no question asked";
     EXPECT_EQ(displayed, QStringList{QStringLiteral("settlementPayError")});
     EXPECT_TRUE(payCalls.isEmpty());
     test::flushDeletes();
