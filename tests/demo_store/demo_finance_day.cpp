@@ -337,16 +337,18 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         const Json& info = order[u"refundPriceInfo"];
         if (wholeSeeded) l.refundReturn = add(l.refundReturn, refund);
         else {
-            l.refundOnly = add(l.refundOnly, realOf(info, u"refundOnlyPrice"));
-            l.refundReturn = add(l.refundReturn, realOf(info, u"refundGoodsPrice"));
-            l.refundPart = add(l.refundPart, realOf(info, u"refundPartPrice"));
+            // The goods of the refunds without return and with; a partial amount whole.
+            l.refundOnly = add(l.refundOnly, realOf(info, kOnlyRefundKeys.goods));
+            l.refundReturn = add(l.refundReturn, realOf(info, kGoodsRefundKeys.goods));
+            l.refundPart = add(l.refundPart, refundKindTotalOf(info, kPartRefundKeys));
         }
         // What went back with its goods returned: all of it but the refunds
-        // only and the amounts given back (the order's own split, as its
-        // detail shows it).
-        const double returned = wholeSeeded ? refund
-                                            : std::clamp(sub(refund, add(realOf(info, u"refundOnlyPrice"), realOf(info, u"refundPartPrice"))),
-                                                         0.0, refund);
+        // only and the amounts given back, each with its fees (the order's
+        // own split, as its detail shows it).
+        const double returned =
+            wholeSeeded ? refund
+                        : std::clamp(sub(refund, add(refundKindTotalOf(info, kOnlyRefundKeys), refundKindTotalOf(info, kPartRefundKeys))),
+                                     0.0, refund);
         if (const qint64 platform = intOf(order, u"vazovevSource"); platform > 0)
             for (const Tender& t : tenders) {
                 l.platformPayTypes.insert(t.payType);

@@ -11,6 +11,7 @@
 // times between them, since the order list shows one business day. The
 // detail's income pane of a record without one is made from its amounts.
 #include "demo_order_steps.h"
+#include "demo_refunds.h"
 #include "demo_store.h"
 
 #include "utils/decimal.h"
@@ -123,15 +124,28 @@ Json incomeOf(const Json& order, const Json& shape) {
     const double turnover = Decimal::add(Decimal::add(goods, orderAmountOf(order, u"packPrice")),
                                          Decimal::add(orderAmountOf(order, u"servicePrice"), orderAmountOf(order, u"deliveryPrice")), 2);
     const Json& refunds = order[u"refundPriceInfo"];
-    const double refundOnly = orderAmountOf(refunds, u"refundOnlyPrice");
-    const double refundPart = orderAmountOf(refunds, u"refundPartPrice");
-    // What went back with its goods returned is no sale any more: it comes
-    // off the goods (the rest of it off the packaging), so the rows still
-    // add up to the revenue and the revenue to what the tenders kept.
+    // The refunds without return and the partial ones, their fees with them,
+    // are the income's deductions.
+    const double refundOnly = refundKindTotalOf(refunds, kOnlyRefundKeys);
+    const double refundPart = refundKindTotalOf(refunds, kPartRefundKeys);
+    // What went back with its goods returned is no sale any more: each of
+    // its parts comes off the sale's part it was (what none names off the
+    // packaging), so the rows still add up to the revenue and the revenue
+    // to what the tenders kept.
     const double returned = std::max(0.0, Decimal::subt(orderAmountOf(refunds, u"refundPrice"), Decimal::add(refundOnly, refundPart), 2));
-    const double goodsBack = std::min(returned, orderAmountOf(refunds, u"refundGoodsPrice"));
-    income.set(u"goodsPrice"_s, Decimal::subt(goods, goodsBack, 2));
-    income.set(u"packPrice"_s, Decimal::subt(orderAmountOf(order, u"packPrice"), Decimal::subt(returned, goodsBack, 2), 2));
+    double left = returned;
+    const auto backOf = [&](QStringView refundKey) {
+        const double back = std::clamp(orderAmountOf(refunds, refundKey), 0.0, left);
+        left = Decimal::subt(left, back, 2);
+        return back;
+    };
+    income.set(u"goodsPrice"_s, Decimal::subt(goods, backOf(kGoodsRefundKeys.goods), 2));
+    for (const auto& [saleKey, refundKey] : {std::pair{u"servicePrice"_s, kGoodsRefundKeys.service},
+                                             std::pair{u"deliveryPrice"_s, kGoodsRefundKeys.delivery}})
+        if (const double back = backOf(refundKey); back > 0)
+            income.set(saleKey, Decimal::subt(orderAmountOf(order, saleKey), back, 2));
+    const double packBack = Decimal::add(backOf(kGoodsRefundKeys.pack), left, 2);
+    income.set(u"packPrice"_s, Decimal::subt(orderAmountOf(order, u"packPrice"), packBack, 2));
     income.set(u"turnoverPrice"_s, Decimal::subt(turnover, returned, 2));
     income.set(u"refundOnlyPrice"_s, refundOnly);
     income.set(u"refundPartPrice"_s, refundPart);

@@ -548,12 +548,16 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
                                                          DemoStore::answerTemplate(u"order_detail")[u"refundPriceInfo"]));
     Json* amounts = order.find(u"refundPriceInfo");
     auto addTo = [amounts](const QString& key, double v) { amounts->set(key, Decimal::add((*amounts)[key].toReal(), v, 2)); };
-    double fees = s.delivery;
-    for (double f : s.fees) fees = Decimal::add(fees, f, 2);
+    double service = 0;
+    for (double f : s.fees) service = Decimal::add(service, f, 2);
     addTo(u"refundPrice"_s, s.price);
     addTo(u"refundSellPrice"_s, s.price);
-    if (partial) addTo(u"refundPartPrice"_s, s.price);
-    else addTo(intOf(body, u"refundType") == 1 ? u"refundOnlyPrice"_s : u"refundGoodsPrice"_s, Decimal::subt(s.price, fees, 2));
+    // Under its kind of refund, the goods apart from the fees that went
+    // back with them, so each kind's parts add up to what it gave back.
+    const RefundKindKeys& kind = partial ? kPartRefundKeys : intOf(body, u"refundType") == 1 ? kOnlyRefundKeys : kGoodsRefundKeys;
+    addTo(kind.goods.toString(), Decimal::subt(s.price, Decimal::add(service, s.delivery, 2), 2));
+    addTo(kind.service.toString(), service);
+    addTo(kind.delivery.toString(), s.delivery);
     // What went back on each tender, under the keys the order's own tenders
     // have, so the refund tab lists every one of them.
     addTo(u"cashPrice"_s, s.byTender.value(4, 0.0));
@@ -741,6 +745,13 @@ QList<CustomTender> customTendersOf(const Json& order) {
                             realOf(order, u"customPayPrice")};
     }
     return out;
+}
+
+double refundKindTotalOf(const Json& refundPriceInfo, const RefundKindKeys& kind) {
+    double total = 0;
+    for (QStringView key : {kind.goods, kind.pack, kind.service, kind.delivery})
+        total = Decimal::add(total, realOf(refundPriceInfo, key), 2);
+    return total;
 }
 
 RefundTally refundTallyOf(const Json& order) {

@@ -35,6 +35,21 @@ struct CustomTender {
 };
 QList<CustomTender> customTendersOf(const Json& order);
 
+// The keys of an order's refund amounts (its refundPriceInfo) that one kind
+// of refund gives back under: with the goods returned, without, or as a
+// partial amount; each has its goods and its fees apart.
+struct RefundKindKeys {
+    QStringView goods, pack, service, delivery;
+};
+inline constexpr RefundKindKeys kGoodsRefundKeys{u"refundGoodsPrice", u"refundGoodsPack", u"refundGoodsService",
+                                                 u"refundGoodsDelivery"};
+inline constexpr RefundKindKeys kOnlyRefundKeys{u"refundOnlyPrice", u"refundOnlyPack", u"refundOnlyService",
+                                                u"refundOnlyDelivery"};
+inline constexpr RefundKindKeys kPartRefundKeys{u"refundPartPrice", u"refundPartPack", u"refundPartService",
+                                                u"refundPartDelivery"};
+// What one kind of refund gave back on an order in all: its goods and fees.
+double refundKindTotalOf(const Json& refundPriceInfo, const RefundKindKeys& kind);
+
 // What the records of an order refunded so far.
 struct RefundTally {
     QHash<qint64, double> tenders;      // pay type → amount (custom tenders by their type)

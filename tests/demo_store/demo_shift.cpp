@@ -805,8 +805,11 @@ void installHandover(DemoStore& store) {
                  const Json* open = openShift(store);
                  const Json shift = open ? *open : cashierOf(store);
                  const QString start = shift[u"startTime"].toString();
-                 const Json day = open ? figures(store, shift, now) : Json::object();
                  const HandoverSettings settings = handoverSettings(store);
+                 // The overview's income is the open shift's as its detail and its
+                 // hand-over count it: the cashier's own, in the store that hands
+                 // over by cashier.
+                 const Json day = open ? shiftFigures(store, shift, now, settings, shift) : Json::object();
                  return DemoStore::ok(Json::object({
                      {u"handoverRecordsId"_s, open ? intOf(shift, u"id") : 0},
                      {u"endTime"_s, now},

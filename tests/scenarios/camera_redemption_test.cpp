@@ -38,7 +38,7 @@ protected:
         WindowsTitleBarContainer* bar = nullptr;
         ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
                                          u"the title bar"_s));
-        WindowsTitleBarMenuItem* item = bar->item(route);
+        windows_title_bar::MenuItem* item = bar->item(route);
         ASSERT_NE(item, nullptr) << route.toStdString();
         QScrollBar* along = bar->featureRow()->horizontalScrollBar();
         along->setValue(item->x() > along->pageStep() ? along->maximum() : 0);

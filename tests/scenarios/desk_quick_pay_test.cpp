@@ -88,7 +88,7 @@ TEST_F(DeskQuickPay, the_quick_pay_checkstand_leads_back_to_the_panel_and_leavin
     EXPECT_EQ(cartType()->savedType(), SettleCartType::kDesk);
     WindowsTitleBarContainer* bar = terminal().findShown<WindowsTitleBarContainer>();
     ASSERT_NE(bar, nullptr);
-    WindowsTitleBarMenuItem* pos = bar->item(kMenu);
+    windows_title_bar::MenuItem* pos = bar->item(kMenu);
     ASSERT_NE(pos, nullptr) << "the title bar's 收银 leads to the quick-pay checkstand";
     terminal().tap(pos, u"the title bar's 收银"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return backButton() != nullptr; }, u"the quick-pay checkstand again"_s))

@@ -78,7 +78,7 @@ protected:
 
     // The tile of `route` in the open side menu, tapped.
     void tapSideMenuEntry(GlobalMenu* menu, const QString& route) {
-        GlobalMenuItem* tile = menu->item(route);
+        global_menu::MenuItem* tile = menu->item(route);
         if (!tile || !CashierTerminal::shownAndReachable(tile)) {
             terminal().failWithScreenshot(u"no_side_menu_entry"_s, u"the side menu shows no entry for "_s + route);
             return;
@@ -93,13 +93,13 @@ protected:
         WindowsTitleBarContainer* bar = nullptr;
         test::waitFor([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; }, kPatience);
         ASSERT_NE(bar, nullptr) << "no title bar on " << terminal().route().toStdString();
-        WindowsTitleBarMenuItem* item = bar->item(route);
+        windows_title_bar::MenuItem* item = bar->item(route);
         ASSERT_NE(item, nullptr) << "the title bar has no entry for " << route.toStdString();
         QScrollArea* row = bar->featureRow();
         QWidget* top = terminal().window();
         if (!CashierTerminal::shownAndReachable(item)) {
             // Pressed on the first button and drawn to the left: the row follows the finger.
-            WindowsTitleBarMenuItem* first = bar->items().first();
+            windows_title_bar::MenuItem* first = bar->items().first();
             const QPoint from = first->mapTo(top, first->rect().center());
             const QString before = terminal().route();
             drag(from, from - QPoint(400, 0));

@@ -289,7 +289,7 @@ TEST_F(StoreSettings, english_chosen_in_the_display_settings_reaches_the_menu_pa
     // Back to the menu page through the title bar, as the cashier goes.
     ASSERT_TRUE(terminal().waitUntil([&] { return (bar = terminal().findShown<WindowsTitleBarContainer>()) != nullptr; },
                                      u"the settings' title bar"_s));
-    WindowsTitleBarMenuItem* menuEntry = bar->item(kMenu);
+    windows_title_bar::MenuItem* menuEntry = bar->item(kMenu);
     ASSERT_NE(menuEntry, nullptr);
     bar->featureRow()->horizontalScrollBar()->setValue(0);
     ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(menuEntry); }, u"Menu in view"_s));
@@ -366,7 +366,7 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
                                      u"the title bar"_s));
     terminal().expectNotLoading(u"on the menu's goods"_s);
     QStringList hidden;
-    for (WindowsTitleBarMenuItem* item : bar->items())
+    for (windows_title_bar::MenuItem* item : bar->items())
         if (!CashierTerminal::shownAndReachable(item)) hidden << item->entry().title;
     if (!hidden.isEmpty()) {
         QWidget* position = bar->findChild<QWidget*>(u"WindowsTitleBarRowPosition"_s);
@@ -377,7 +377,7 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
 
     // The member search's results: the blacklisted member's tag whole.
     bar->featureRow()->horizontalScrollBar()->setValue(0);
-    WindowsTitleBarMenuItem* customers = bar->item(u"/customer/manage"_s);
+    windows_title_bar::MenuItem* customers = bar->item(u"/customer/manage"_s);
     ASSERT_NE(customers, nullptr);
     ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(customers); }, u"Customers in view"_s));
     terminal().tap(customers, u"the title bar's Customers"_s);
@@ -426,7 +426,7 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     // The printers and the orders in English.
     bar = terminal().findShown<WindowsTitleBarContainer>();
     ASSERT_NE(bar, nullptr);
-    WindowsTitleBarMenuItem* printers = bar->item(u"/printer/manage"_s);
+    windows_title_bar::MenuItem* printers = bar->item(u"/printer/manage"_s);
     ASSERT_NE(printers, nullptr);
     bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
     ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(printers); }, u"Printer in view"_s));
@@ -450,7 +450,7 @@ TEST_F(StoreSettings, the_back_office_reads_in_english_from_the_sign_in_on) {
     bar = terminal().findShown<WindowsTitleBarContainer>();
     ASSERT_NE(bar, nullptr);
     bar->featureRow()->horizontalScrollBar()->setValue(0);
-    WindowsTitleBarMenuItem* orders = bar->item(u"/order-list"_s);
+    windows_title_bar::MenuItem* orders = bar->item(u"/order-list"_s);
     ASSERT_NE(orders, nullptr);
     ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(orders); }, u"Orders in view"_s));
     terminal().tap(orders, u"the title bar's Orders"_s);

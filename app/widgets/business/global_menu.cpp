@@ -61,7 +61,8 @@ protected:
 
 // --- tiles -------------------------------------------------------------------
 
-GlobalMenuItem::GlobalMenuItem(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected, QWidget* parent)
+global_menu::MenuItem::MenuItem(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected,
+                                QWidget* parent)
     : KeloTapArea(parent), entry_(entry), badge_(badgeCount), selected_(selected) {
     setObjectName(QStringLiteral("GlobalMenuItem"));
     // A title still too long at the smallest size ends in "…".
@@ -69,7 +70,7 @@ GlobalMenuItem::GlobalMenuItem(const FeatureEntry& entry, std::optional<qint64> 
     setFixedSize(tileSize);
 }
 
-void GlobalMenuItem::showEntry(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected) {
+void global_menu::MenuItem::showEntry(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected) {
     if (entry == entry_ && badgeCount == badge_ && selected == selected_) return;
     entry_ = entry;
     badge_ = badgeCount;
@@ -77,14 +78,16 @@ void GlobalMenuItem::showEntry(const FeatureEntry& entry, std::optional<qint64> 
     update();
 }
 
-KeloFittedLines GlobalMenuItem::titleLines() const {
+KeloFittedLines global_menu::MenuItem::titleLines() const {
     // Long English titles take two lines, clear of the tile's rounded edges.
     return keloFitLines(KeloTheme::font(14), entry_.title, width() - 2 * kTitleSide, 2);
 }
 
-QString GlobalMenuItem::badgeText() const { return badge_ && *badge_ > 0 ? QString::number(*badge_) : QString(); }
+QString global_menu::MenuItem::badgeText() const {
+    return badge_ && *badge_ > 0 ? QString::number(*badge_) : QString();
+}
 
-void GlobalMenuItem::paintEvent(QPaintEvent*) {
+void global_menu::MenuItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QColor fill = selected_ ? KeloColor::accent : kTileGrey;
@@ -223,8 +226,8 @@ GlobalMenu::GlobalMenu(QWidget* parent) : QWidget(parent) {
     bindTexts(this, [this](const Translations&) { rebuild(); });
 }
 
-GlobalMenuItem* GlobalMenu::item(const QString& route) const {
-    for (GlobalMenuItem* i : items_)
+global_menu::MenuItem* GlobalMenu::item(const QString& route) const {
+    for (global_menu::MenuItem* i : items_)
         if (i->entry().route == route) return i;
     return nullptr;
 }
@@ -325,17 +328,17 @@ void GlobalMenu::rebuild() {
         keys,
         [&](int i) -> QWidget* {
             const FeatureEntry& e = entries[i];
-            auto* tile = new GlobalMenuItem(e, badgeOf(e), !host.isEmpty() && e.route == host, grid_);
+            auto* tile = new global_menu::MenuItem(e, badgeOf(e), !host.isEmpty() && e.route == host, grid_);
             connect(tile, &KeloTapArea::tapped, this, [this, tile] { tapTile(tile->entry()); });
             return tile;
         },
         [&](QWidget* w, int i) {
             const FeatureEntry& e = entries[i];
-            static_cast<GlobalMenuItem*>(w)->showEntry(e, badgeOf(e), !host.isEmpty() && e.route == host);
+            static_cast<global_menu::MenuItem*>(w)->showEntry(e, badgeOf(e), !host.isEmpty() && e.route == host);
         });
     items_.clear();
     for (QWidget* w : tiles_->children()) {
-        items_ << static_cast<GlobalMenuItem*>(w);
+        items_ << static_cast<global_menu::MenuItem*>(w);
         w->show();
     }
 }

@@ -33,14 +33,16 @@ class KeloGlyphButton;
 class KeloImage;
 class KeloKeyedChildren;
 
+namespace global_menu {
+
 // One tile of the grid.
-class GlobalMenuItem : public KeloTapArea {
+class MenuItem : public KeloTapArea {
     Q_OBJECT
 public:
     static constexpr QSize tileSize{90, 100};
     static constexpr int kTitleSide = 8;  // room kept free beside the title
 
-    GlobalMenuItem(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected, QWidget* parent = nullptr);
+    MenuItem(const FeatureEntry& entry, std::optional<qint64> badgeCount, bool selected, QWidget* parent = nullptr);
     const FeatureEntry& entry() const { return entry_; }
     std::optional<qint64> badgeCount() const { return badge_; }
     bool isSelected() const { return selected_; }
@@ -61,6 +63,8 @@ private:
     bool selected_;
 };
 
+}  // namespace global_menu
+
 class GlobalMenu : public QWidget {
     Q_OBJECT
 public:
@@ -68,8 +72,8 @@ public:
 
     explicit GlobalMenu(QWidget* parent = nullptr);
 
-    QList<GlobalMenuItem*> items() const { return items_; }
-    GlobalMenuItem* item(const QString& route) const;
+    QList<global_menu::MenuItem*> items() const { return items_; }
+    global_menu::MenuItem* item(const QString& route) const;
     // The shift line as shown ("开班时间：..." and the opening link when no
     // shift is open), "" when the card has none.
     QString shiftLine() const;
@@ -110,7 +114,7 @@ private:
     QWidget* grid_;
     QGridLayout* gridLayout_;
     KeloKeyedChildren* tiles_;  // by route
-    QList<GlobalMenuItem*> items_;
+    QList<global_menu::MenuItem*> items_;
     KeloTapArea* version_;
     KeloElidedLabel* versionText_;
     KeloElidedLabel* updateText_;

@@ -118,17 +118,17 @@ void toggleWindowFullScreen(QWidget* context) {
 
 // --- feature buttons -------------------------------------------------------
 
-WindowsTitleBarMenuItem::WindowsTitleBarMenuItem(const FeatureEntry& entry, const QString& currentRoute, QWidget* parent)
+windows_title_bar::MenuItem::MenuItem(const FeatureEntry& entry, const QString& currentRoute, QWidget* parent)
     : KeloTapArea(parent), entry_(entry), currentRoute_(currentRoute) {
     setFixedSize(itemWidth, itemHeight);
     setObjectName(QStringLiteral("WindowsTitleBarMenuItem"));
 }
 
-bool WindowsTitleBarMenuItem::isSelected() const {
+bool windows_title_bar::MenuItem::isSelected() const {
     return entry_.route == WindowsTitleBarContainer::effectiveRoute(currentRoute_);
 }
 
-void WindowsTitleBarMenuItem::onTap() {
+void windows_title_bar::MenuItem::onTap() {
     const QString current = WindowsTitleBarContainer::effectiveRoute(currentRoute_);
     if (entry_.route == current) return;
     ProviderScope* scope = ProviderScope::of(this);
@@ -142,7 +142,7 @@ void WindowsTitleBarMenuItem::onTap() {
     if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pushReplacementNamed(route, {}, false);
 }
 
-void WindowsTitleBarMenuItem::paintEvent(QPaintEvent*) {
+void windows_title_bar::MenuItem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool selected = isSelected();
@@ -178,15 +178,15 @@ void WindowsTitleBarMenuItem::paintEvent(QPaintEvent*) {
                    Qt::AlignVCenter | Qt::AlignLeft, layout.lines[i]);
 }
 
-void WindowsTitleBarMenuItem::setEntry(const FeatureEntry& entry) {
+void windows_title_bar::MenuItem::setEntry(const FeatureEntry& entry) {
     entry_ = entry;
     update();
 }
 
 // The icon and the title, centred, keep 3 free at each side of the button.
-int WindowsTitleBarMenuItem::titleRoom() const { return width() - 6 - kItemIconSize - kTitleGap; }
+int windows_title_bar::MenuItem::titleRoom() const { return width() - 6 - kItemIconSize - kTitleGap; }
 
-KeloFittedLines WindowsTitleBarMenuItem::titleLayout() const {
+KeloFittedLines windows_title_bar::MenuItem::titleLayout() const {
     // English titles run past the 100-wide button: a smaller size beside the
     // icon first; one still too long ("Deposit Management") takes two lines.
     const QFont font = KeloTheme::font(14, isSelected() ? 600 : 400);
@@ -319,28 +319,28 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     logoRow->addWidget(logoPicture);
     bar->addWidget(logo_);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(false);
+    state_.featureRow = new QScrollArea(this);
+    state_.featureRow->setFrameShape(QFrame::NoFrame);
+    state_.featureRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    state_.featureRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    state_.featureRow->setWidgetResizable(false);
     // Transparent over the bar's blue without a style sheet, which would
     // restyle every button of the row at each build.
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-    keloTouchScroll(scroll_);
+    state_.featureRow->setAutoFillBackground(false);
+    state_.featureRow->viewport()->setAutoFillBackground(false);
+    keloTouchScroll(state_.featureRow);
     // A drag through an overflowing row comes to rest on a button's edge.
-    QScroller::scroller(scroll_->viewport())->setSnapPositionsX(0, WindowsTitleBarMenuItem::itemWidth);
+    QScroller::scroller(state_.featureRow->viewport())->setSnapPositionsX(0, windows_title_bar::MenuItem::itemWidth);
     row_ = new QWidget;
     row_->setAutoFillBackground(false);
     rowLayout_ = new QHBoxLayout(row_);
-    rowLayout_->setContentsMargins(0, barHeight - WindowsTitleBarMenuItem::itemHeight, 0, 0);
+    rowLayout_->setContentsMargins(0, barHeight - windows_title_bar::MenuItem::itemHeight, 0, 0);
     rowLayout_->setSpacing(0);
     itemKeys_ = new KeloKeyedChildren(rowLayout_, this);
-    scroll_->setWidget(row_);
+    state_.featureRow->setWidget(row_);
     row_->setAutoFillBackground(false);  // setWidget() turned it on
-    bar->addWidget(scroll_, 1);
-    rowPosition_ = new TitleBarRowPosition(scroll_);
+    bar->addWidget(state_.featureRow, 1);
+    rowPosition_ = new TitleBarRowPosition(state_.featureRow);
     // What an overflowing row leaves of its area short of a whole button:
     // empty, so that no button shows cut at the row's end.
     rest_ = new QWidget(this);
@@ -359,7 +359,7 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
 
 WindowsTitleBarContainer::~WindowsTitleBarContainer() {
     // Close prevention stays on; only this bar stops listening.
-    if (service_) service_->removeCloseListener(this);
+    if (state_.windowService) state_.windowService->removeCloseListener(this);
 }
 
 QString WindowsTitleBarContainer::effectiveRoute(const QString& route) {
@@ -367,8 +367,8 @@ QString WindowsTitleBarContainer::effectiveRoute(const QString& route) {
     return route;
 }
 
-WindowsTitleBarMenuItem* WindowsTitleBarContainer::item(const QString& route) const {
-    for (WindowsTitleBarMenuItem* i : items_)
+windows_title_bar::MenuItem* WindowsTitleBarContainer::item(const QString& route) const {
+    for (windows_title_bar::MenuItem* i : items_)
         if (i->entry().route == route) return i;
     return nullptr;
 }
@@ -383,13 +383,13 @@ void WindowsTitleBarContainer::rebuild() {
     itemKeys_->update(
         keys,
         [&](int i) -> QWidget* {
-            auto* button = new WindowsTitleBarMenuItem(entries[i], currentRoute_, row_);
+            auto* button = new windows_title_bar::MenuItem(entries[i], currentRoute_, row_);
             button->show();
             return button;
         },
-        [&](QWidget* w, int i) { static_cast<WindowsTitleBarMenuItem*>(w)->setEntry(entries[i]); });
+        [&](QWidget* w, int i) { static_cast<windows_title_bar::MenuItem*>(w)->setEntry(entries[i]); });
     items_.clear();
-    for (QWidget* w : itemKeys_->children()) items_ << static_cast<WindowsTitleBarMenuItem*>(w);
+    for (QWidget* w : itemKeys_->children()) items_ << static_cast<windows_title_bar::MenuItem*>(w);
     placeFiller();
 }
 
@@ -397,22 +397,22 @@ void WindowsTitleBarContainer::placeFiller() {
     // The buttons take 100 each of the width between the logo block and the
     // window buttons; a filler takes the rest, or none when they overflow.
     const int area = (window() && window() != this ? window()->width() : width()) - logoBlockWidth - 3 * buttonWidth;
-    const int fill = area - WindowsTitleBarMenuItem::itemWidth * int(items_.size());
+    const int fill = area - windows_title_bar::MenuItem::itemWidth * int(items_.size());
     if (fill > 0) {
         if (!filler_) {
             filler_ = new WindowsTitleBarDragArea(row_);
             filler_->setObjectName(QStringLiteral("WindowsTitleBarFiller"));
             rowLayout_->addWidget(filler_);
         }
-        filler_->setFixedSize(fill, WindowsTitleBarMenuItem::itemHeight);
+        filler_->setFixedSize(fill, windows_title_bar::MenuItem::itemHeight);
         filler_->show();
         rest_->setFixedWidth(0);
     } else {
         // A drag begun on the filler goes on: it is hidden, not deleted.
         if (filler_) filler_->hide();
-        rest_->setFixedWidth(std::max(area, 0) % WindowsTitleBarMenuItem::itemWidth);
+        rest_->setFixedWidth(std::max(area, 0) % windows_title_bar::MenuItem::itemWidth);
     }
-    row_->setFixedSize(WindowsTitleBarMenuItem::itemWidth * int(items_.size()) + std::max(fill, 0), barHeight);
+    row_->setFixedSize(windows_title_bar::MenuItem::itemWidth * int(items_.size()) + std::max(fill, 0), barHeight);
     static_cast<TitleBarRowPosition*>(rowPosition_)->place();
     if (fill <= 0) {
         // The page's own button stays in view when the row scrolls; the
@@ -421,19 +421,19 @@ void WindowsTitleBarContainer::placeFiller() {
         QTimer::singleShot(0, this, [this, visible] {
             for (qsizetype n = 0; n < items_.size(); ++n)
                 if (items_[n]->isSelected())
-                    scroll_->horizontalScrollBar()->setValue(
-                        std::max(0, int(n + 1) * WindowsTitleBarMenuItem::itemWidth - visible));
+                    state_.featureRow->horizontalScrollBar()->setValue(
+                        std::max(0, int(n + 1) * windows_title_bar::MenuItem::itemWidth - visible));
         });
     }
 }
 
 void WindowsTitleBarContainer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!service_) {
-        service_ = KeloWindowService::of(this);
-        if (service_) {
-            service_->addCloseListener(this, [this] { onCloseRequested(); });
-            if (!service_->isPreventClose()) service_->setPreventClose(true);
+    if (!state_.windowService) {
+        state_.windowService = KeloWindowService::of(this);
+        if (state_.windowService) {
+            state_.windowService->addCloseListener(this, [this] { onCloseRequested(); });
+            if (!state_.windowService->isPreventClose()) state_.windowService->setPreventClose(true);
         }
         ProviderScope* scope = ProviderScope::of(this);
         if (scope) {
@@ -457,8 +457,8 @@ void WindowsTitleBarContainer::resizeEvent(QResizeEvent* event) {
 }
 
 void WindowsTitleBarContainer::onCloseRequested() {
-    if (!service_) return;
-    if (!service_->isPreventClose()) return service_->destroy();
+    if (!state_.windowService) return;
+    if (!state_.windowService->isPreventClose()) return state_.windowService->destroy();
     // Pages below the top one keep their bars; only the bar on screen asks.
     if (!isVisible()) return;
     showLogoutDialog(this);

@@ -32,14 +32,16 @@ class KeloGlyphButton;
 class KeloKeyedChildren;
 class KeloWindowService;
 
+namespace windows_title_bar {
+
 // One feature button of the title bar.
-class WindowsTitleBarMenuItem : public KeloTapArea {
+class MenuItem : public KeloTapArea {
     Q_OBJECT
 public:
     static constexpr int itemWidth = 100;
     static constexpr int itemHeight = 44;
 
-    WindowsTitleBarMenuItem(const FeatureEntry& entry, const QString& currentRoute, QWidget* parent = nullptr);
+    MenuItem(const FeatureEntry& entry, const QString& currentRoute, QWidget* parent = nullptr);
     const FeatureEntry& entry() const { return entry_; }
     // The entry as the bar reads it now (another language, say), in place.
     void setEntry(const FeatureEntry& entry);
@@ -60,6 +62,8 @@ private:
     FeatureEntry entry_;
     QString currentRoute_;
 };
+
+}  // namespace windows_title_bar
 
 // The logo block and the filler: a press starts a window move, a double tap
 // toggles full screen.
@@ -123,6 +127,13 @@ private:
     bool hovered_ = false;
 };
 
+// What the bar keeps: the scroller of its row of feature buttons, made with
+// the bar, and the window service whose close requests it listens to.
+struct WindowsTitleBarContainerState {
+    QScrollArea* featureRow = nullptr;
+    QPointer<KeloWindowService> windowService;
+};
+
 class WindowsTitleBarContainer : public QWidget {
     Q_OBJECT
 public:
@@ -138,15 +149,15 @@ public:
     // "" and "/settlement/" count as the checkstand.
     static QString effectiveRoute(const QString& route);
 
-    QList<WindowsTitleBarMenuItem*> items() const { return items_; }
-    WindowsTitleBarMenuItem* item(const QString& route) const;
+    QList<windows_title_bar::MenuItem*> items() const { return items_; }
+    windows_title_bar::MenuItem* item(const QString& route) const;
     QWidget* logoBlock() const { return logo_; }
     QWidget* filler() const { return filler_; }
     // The empty end of an overflowing row, narrower than a button (0 wide otherwise).
     QWidget* rowRest() const { return rest_; }
     // The thin position line of an overflowing row (hidden while the row fits).
     QWidget* rowPosition() const { return rowPosition_; }
-    QScrollArea* featureRow() const { return scroll_; }
+    QScrollArea* featureRow() const { return state_.featureRow; }
     WindowsTitleBarMinButton* minButton() const { return min_; }
     WindowsTitleBarZoomButton* zoomButton() const { return zoom_; }
     WindowsTitleBarCloseButton* closeButton() const { return close_; }
@@ -165,19 +176,18 @@ private:
     void onCloseRequested();
 
     QString currentRoute_;
+    WindowsTitleBarContainerState state_;
     QWidget* logo_;
-    QScrollArea* scroll_;
     QWidget* row_;
     QHBoxLayout* rowLayout_;
     QWidget* filler_ = nullptr;
     QWidget* rest_;
     QWidget* rowPosition_;
-    QList<WindowsTitleBarMenuItem*> items_;
+    QList<windows_title_bar::MenuItem*> items_;
     KeloKeyedChildren* itemKeys_;  // the feature buttons, keyed by route
     WindowsTitleBarMinButton* min_;
     WindowsTitleBarZoomButton* zoom_;
     WindowsTitleBarCloseButton* close_;
-    QPointer<KeloWindowService> service_;
     bool rebuildQueued_ = false;
 };
 

@@ -522,7 +522,8 @@ protected:
             const Json& split = order[u"refundPriceInfo"];
             s.returned += order[u"refundInfo"][u"refundDetail"].toArray().empty()
                               ? refunded
-                              : std::max(0.0, refunded - n(split, u"refundOnlyPrice") - n(split, u"refundPartPrice"));
+                              : std::max(0.0, refunded - demo::refundKindTotalOf(split, demo::kOnlyRefundKeys) -
+                                                  demo::refundKindTotalOf(split, demo::kPartRefundKeys));
         }
         for (double* v : {&s.sales, &s.goods, &s.fees, &s.paid, &s.refunded, &s.spent, &s.returned}) *v = cents(*v);
         return s;

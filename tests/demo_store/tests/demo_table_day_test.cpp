@@ -5,6 +5,7 @@
 // deposit spending and order expense in the finance reports.
 #include "api_test_support.h"
 #include "demo_cart_line.h"
+#include "demo_store/demo_order_envelopes.h"
 #include "demo_store/demo_order_steps.h"
 #include "demo_store/demo_push.h"
 #include "demo_store/demo_store.h"
@@ -195,6 +196,74 @@ TEST_F(DemoTableDayTest, an_undone_checkout_is_given_back_and_the_table_is_paid_
     EXPECT_EQ(paidForTable, 1);
     EXPECT_DOUBLE_EQ(cashOf(shift()), cashBefore + 29.0);
     EXPECT_EQ(printedSale(*store->findOrder(again)).labels, 0) << "its cups were labelled at the first payment";
+}
+
+// A table's paid order given back whole, its checkout undone (the dishes
+// were served: refunded without their return) or its goods returned: the
+// refund tab puts the order's fee under its kind beside the goods, so the
+// kind's parts add up to what went back, and the income tab keeps the sale
+// as it was made (goods and fee) with nothing left of its revenue.
+TEST_F(DemoTableDayTest, an_order_given_back_whole_breaks_its_fee_down_under_its_kind_of_refund) {
+    const struct {
+        const char* how;
+        qint64 refundType;  // 0: the checkout undone
+    } cases[] = {{"checkout undone", 0}, {"goods returned", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_NO_FATAL_FAILURE(open(kA01, 2));
+        ASSERT_NO_FATAL_FAILURE(sendTeas(kA01, 2));  // 24.00, with the 5.00 fee of the order
+        const qint64 paid = payInCash(kA01, 29.0);
+        ASSERT_GT(paid, 0);
+        later(2);
+        if (c.refundType == 0) {
+            ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskOrderRollback(table(kA01).deskOrderId))), 0);
+        } else {
+            auto info = await(OrderApi().orderCanRefundInfoGet(paid));
+            ASSERT_TRUE(info.taken() && info.taken()->data);
+            Json lines = Json::array();
+            for (const auto& g : info.taken()->data->refundGoods)
+                lines.append(Json::object({{"orderGoodsId", g.id}, {"refundTotal", g.total}, {"weightValue", 0.0}}));
+            auto r = await(OrderApi().orderRefundSubmit(Json::object(
+                {{"orderId", paid}, {"refundData", lines}, {"refundType", c.refundType}, {"refundReason", "顾客不想要了"},
+                 {"refundChannel", 5}, {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}})));
+            ASSERT_TRUE(r.taken()) << (r.refusal() ? r.refusal()->message : r.unknown()->told).toStdString();
+        }
+        auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(paid, true)));
+        ASSERT_TRUE(detail && detail->data);
+        const OrderDetailRefundPriceInfo& back = detail->data->refundPriceInfo;
+        const OrderDetailIncomePriceInfo& income = detail->data->incomePriceInfo;
+        const bool returned = c.refundType == 2;
+        const double only = Decimal::add(Decimal::add(back.refundOnlyPrice, back.refundOnlyPack, 2),
+                                         Decimal::add(back.refundOnlyService, back.refundOnlyDelivery, 2), 2);
+        const double withGoods = Decimal::add(Decimal::add(back.refundGoodsPrice, back.refundGoodsPack, 2),
+                                              Decimal::add(back.refundGoodsService, back.refundGoodsDelivery, 2), 2);
+        const struct {
+            const char* what;
+            double shown, expected;
+        } figures[] = {
+            {"refund: original price", back.refundSellPrice, 29},
+            {"refund: amount", back.refundPrice, 29},
+            {"refund: cash", back.cashPrice, 29},
+            {"refund: its goods", returned ? back.refundGoodsPrice : back.refundOnlyPrice, 24},
+            {"refund: its fee", returned ? back.refundGoodsService : back.refundOnlyService, 5},
+            {"refund: its kind in all", returned ? withGoods : only, 29},
+            {"refund: the other kind", returned ? only : withGoods, 0},
+            {"income: sales", income.turnoverPrice, returned ? 0.0 : 29.0},
+            {"income: goods", income.goodsPrice, returned ? 0.0 : 24.0},
+            {"income: packaging", income.packPrice, 0},
+            {"income: service fee", income.servicePrice, returned ? 0.0 : 5.0},
+            {"income: refunded only", income.refundOnlyPrice, returned ? 0.0 : 29.0},
+            {"income: revenue", income.incomePrice, 0},
+            {"income: cash kept", income.cashPrice, 0},
+        };
+        for (const auto& f : figures) EXPECT_DOUBLE_EQ(f.shown, f.expected) << f.what;
+        // The table free again for the next case.
+        if (c.refundType == 0) {
+            ASSERT_GT(payInCash(kA01, 29.0), 0);
+        }
+        ASSERT_EQ(test::outcomeCode(await(DeskConsoleApi().deskClose(kA01, u"结账后清台"_s))), 0);
+        later(2);
+    }
 }
 
 // A deposit goes once: a table opened for walk-in guests over a booking

@@ -12,6 +12,7 @@
 #include "pages/order/api/order_api.h"
 #include "pages/settlement/apis/settlement_api.h"
 #include "request/api/base_api.h"
+#include "utils/decimal.h"
 #include "utils/device_id.h"
 #include "utils/preference_store.h"
 
@@ -275,6 +276,49 @@ TEST_F(DemoTwoTerminalsTest, a_shift_opened_or_handed_over_at_one_terminal_is_so
     at(a());
     EXPECT_TRUE(openCheck().isOpen);
     EXPECT_EQ(openCheck().userName, u"店长"_s);
+}
+
+// In the store that hands over by cashier the manager and the store cashier
+// work a shift each on two terminals, each selling at its own counter: each
+// shift page's income is its own shift's, the same as its hand-over detail
+// shows, and holds the sales of that shift's cashier alone.
+TEST_F(DemoTwoTerminalsTest, each_cashiers_shift_page_shows_the_income_of_that_cashiers_shift_alone) {
+    const QString kStoreCashierMobile = u"13800000000"_s;
+    ASSERT_NO_FATAL_FAILURE(signIn(a(), kManagerMobile));
+    later(1);
+    ASSERT_EQ(answered(HandoverApi().padCashStoreHandoverOpen(100))->code, 0);
+    ASSERT_NO_FATAL_FAILURE(signIn(b(), kStoreCashierMobile));
+    ASSERT_TRUE(openCheck().isOpen) << "the store cashier's shift";
+    const PadCashStoreHandoverPreviewResp cashierBefore = preview();
+
+    const struct {
+        Till* till;
+        int teas;
+    } sales[] = {{&a(), 1}, {&b(), 2}, {&a(), 1}};
+    for (const auto& s : sales) {
+        at(*s.till);
+        for (int i = 0; i < s.teas; ++i) {
+            later(1);
+            ASSERT_GT(sellTea(), 0);
+        }
+    }
+
+    const struct {
+        const char* who;
+        Till* till;
+        double sold;  // what that cashier sold since the first look
+        double before;
+    } cases[] = {{"店长", &a(), 24.0, 0.0}, {"演示收银员", &b(), 24.0, cashierBefore.cashierIncomePrice}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        at(*c.till);
+        const PadCashStoreHandoverPreviewResp page = preview();
+        const PadCashStoreHandoverPreviewDetailResp detail = shift();
+        EXPECT_DOUBLE_EQ(page.cashierIncomePrice, detail.cashierIncomePrice);
+        EXPECT_DOUBLE_EQ(page.nonCashierIncomePrice, detail.nonCashierIncomePrice);
+        EXPECT_DOUBLE_EQ(page.totalIncomePrice, detail.totalIncomePrice);
+        EXPECT_DOUBLE_EQ(Decimal::subt(page.cashierIncomePrice, c.before, 2), c.sold);
+    }
 }
 
 }  // namespace

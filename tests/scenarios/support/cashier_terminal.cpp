@@ -63,7 +63,7 @@ QString shownText(const QWidget* w) {
     if (auto* paragraph = qobject_cast<const KeloParagraph*>(w)) return paragraph->text();
     if (auto* tile = qobject_cast<const GoodsItem*>(w)) return tile->goods().name;
     if (auto* inlet = qobject_cast<const CsInletButton*>(w)) return inlet->caption();
-    if (auto* feature = qobject_cast<const WindowsTitleBarMenuItem*>(w)) return feature->entry().title;
+    if (auto* feature = qobject_cast<const windows_title_bar::MenuItem*>(w)) return feature->entry().title;
     if (auto* text = qobject_cast<const OrderClampedText*>(w)) return text->text();
     if (auto* key = qobject_cast<const KeloKeyboardKey*>(w)) return key->label();
     if (auto* tile = qobject_cast<const SettlementOperatorBtn*>(w)) return tile->label();

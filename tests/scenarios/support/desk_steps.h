@@ -250,7 +250,7 @@ inline void tapTitleBarEntry(CashierTerminal& terminal, const QString& route) {
     WindowsTitleBarContainer* bar = nullptr;
     ASSERT_TRUE(terminal.waitUntil([&] { return (bar = terminal.findShown<WindowsTitleBarContainer>()) != nullptr; },
                                    u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(route);
+    windows_title_bar::MenuItem* item = bar->item(route);
     ASSERT_NE(item, nullptr) << "no " << route.toStdString() << " in the title bar";
     bar->featureRow()->ensureWidgetVisible(item, 0, 0);
     ASSERT_TRUE(terminal.waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));

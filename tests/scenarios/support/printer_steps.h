@@ -22,7 +22,7 @@ inline void openPrinterSettings(CashierTerminal& terminal) {
     using namespace Qt::StringLiterals;
     WindowsTitleBarContainer* bar = nullptr;
     ASSERT_TRUE(terminal.waitUntil([&] { return (bar = terminal.findShown<WindowsTitleBarContainer>()) != nullptr; }, u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(u"/printer/manage"_s);
+    windows_title_bar::MenuItem* item = bar->item(u"/printer/manage"_s);
     ASSERT_NE(item, nullptr) << "no Printer in the title bar";
     bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
     ASSERT_TRUE(terminal.waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));

@@ -59,7 +59,7 @@ inline void tapSideMenuEntry(CashierTerminal& terminal, const QString& route) {
     using namespace Qt::StringLiterals;
     GlobalMenu* menu = openSideMenu(terminal);
     ASSERT_NE(menu, nullptr);
-    GlobalMenuItem* tile = menu->item(route);
+    global_menu::MenuItem* tile = menu->item(route);
     ASSERT_NE(tile, nullptr) << "no side menu entry " << route.toStdString() << ": "
                              << terminal.shownTexts().join(u" | "_s).toStdString();
     terminal.tap(tile, u"the side menu's "_s + route);

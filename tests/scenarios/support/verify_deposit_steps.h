@@ -42,7 +42,7 @@ inline void openDepositSummary(CashierTerminal& terminal) {
     WindowsTitleBarContainer* bar = nullptr;
     ASSERT_TRUE(terminal.waitUntil([&] { return (bar = terminal.findShown<WindowsTitleBarContainer>()) != nullptr; },
                                    u"the title bar"_s));
-    WindowsTitleBarMenuItem* item = bar->item(u"/deposit"_s);
+    windows_title_bar::MenuItem* item = bar->item(u"/deposit"_s);
     ASSERT_NE(item, nullptr) << "no Deposit Management in the title bar";
     bar->featureRow()->horizontalScrollBar()->setValue(bar->featureRow()->horizontalScrollBar()->maximum());
     ASSERT_TRUE(terminal.waitUntil([&] { return CashierTerminal::shownAndReachable(item); }, u"the entry in view"_s));

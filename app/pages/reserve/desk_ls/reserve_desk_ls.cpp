@@ -258,10 +258,10 @@ void ReserveDeskLs::buildBody() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildFilter());
+    column->addWidget(reserveDeskFilter());
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addWidget(buildListColumn());
+    row->addWidget(reserveDeskList());
     auto* right = new QVBoxLayout;
     right->setSpacing(0);
     detail_ = new ReserveDeskDetail(body);
@@ -313,7 +313,7 @@ void ReserveDeskLs::placeEmpty() {
     column->insertWidget(column->indexOf(list_) + 1, empty_, 1);
 }
 
-QWidget* ReserveDeskLs::buildFilter() {
+QWidget* ReserveDeskLs::reserveDeskFilter() {
     const auto& tr = t().reserve.filter;
     auto* bar = new ReserveBand(KeloColor::white, Qt::BottomEdge);
     bar->setObjectName(u"reserveFilter"_s);
@@ -419,15 +419,8 @@ QWidget* ReserveDeskLs::buildFilter() {
     return bar;
 }
 
-QWidget* ReserveDeskLs::buildListColumn() {
-    auto* columnHost = new ReserveBand(kListGround, Qt::RightEdge);
-    listColumn_ = columnHost;
-    columnHost->setObjectName(u"reserveListColumn"_s);
-    columnHost->setFixedWidth(listWidth);
-    auto* column = new QVBoxLayout(columnHost);
-    column->setContentsMargins(0, 0, 1, 0);
-    column->setSpacing(0);
-    auto* title = new QWidget(columnHost);
+QWidget* ReserveDeskLs::reserveDeskListTitle(QWidget* parent) {
+    auto* title = new QWidget(parent);
     title->setFixedHeight(44);
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(12, 0, 12, 0);
@@ -441,7 +434,18 @@ QWidget* ReserveDeskLs::buildListColumn() {
     total_ = keloLabel(QString(), 14, 700, KeloColor::text, title);
     total_->setObjectName(u"reserveListTotal"_s);
     titleRow->addWidget(total_);
-    column->addWidget(title);
+    return title;
+}
+
+QWidget* ReserveDeskLs::reserveDeskList() {
+    auto* columnHost = new ReserveBand(kListGround, Qt::RightEdge);
+    listColumn_ = columnHost;
+    columnHost->setObjectName(u"reserveListColumn"_s);
+    columnHost->setFixedWidth(listWidth);
+    auto* column = new QVBoxLayout(columnHost);
+    column->setContentsMargins(0, 0, 1, 0);
+    column->setSpacing(0);
+    column->addWidget(reserveDeskListTitle(columnHost));
     QPointer<ReserveDeskLs> self(this);
     list_ = new KeloListview(
         {.padding = QMargins(0, 0, 0, 12),

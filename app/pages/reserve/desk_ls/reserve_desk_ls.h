@@ -56,8 +56,13 @@ private:
     QString itemKey(int index) const;
     void updateCard(QWidget* item, int index);
     void placeEmpty();
-    QWidget* buildFilter();
-    QWidget* buildListColumn();
+    // The filter bar: the day tabs, the phone search and the date range.
+    QWidget* reserveDeskFilter();
+    // The list column: its title, the bookings' cards and the add bar.
+    QWidget* reserveDeskList();
+    // The list's title row: the query's time caption, the bookings' total;
+    // rebuildTitle() fills it.
+    QWidget* reserveDeskListTitle(QWidget* parent);
     void rebuildTabs();
     void rebuildTitle();
     void rebuildList();

@@ -59,7 +59,7 @@ void BM_TitleBarAllFeatures(benchmark::State& state) {
         auto bar = std::make_unique<WindowsTitleBarContainer>(QStringLiteral("/checkstand/menu"), &host.window);
         bar->resize(1024, 46);
         bar->show();
-        if (bar->findChildren<WindowsTitleBarMenuItem*>().size() != 15) state.SkipWithError("not fifteen buttons");
+        if (bar->findChildren<windows_title_bar::MenuItem*>().size() != 15) state.SkipWithError("not fifteen buttons");
         benchmark::DoNotOptimize(bar->item(QStringLiteral("/settings")));
     }
 }

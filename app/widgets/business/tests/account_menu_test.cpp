@@ -191,7 +191,7 @@ TEST_F(AccountMenuTest, tiles_open_the_named_route_and_refuse_to_leave_a_douyin_
 
     // A page reached through the title bar has no route name: nothing is highlighted.
     menu = openMenu(QString());
-    for (GlobalMenuItem* i : menu->items()) EXPECT_FALSE(i->isSelected()) << i->entry().route.toStdString();
+    for (global_menu::MenuItem* i : menu->items()) EXPECT_FALSE(i->isSelected()) << i->entry().route.toStdString();
     // Leaving it, the sale's page marker is emptied: the menu's refresh stands still.
     test::tap(menu->item(QStringLiteral("/goods/manage")));
     test::flushDeletes();
@@ -215,9 +215,9 @@ TEST_F(AccountMenuTest, a_change_while_a_tile_is_pressed_keeps_the_tile_and_the_
         signIn({"CheckstandOrder.view"}, 1);
         LocaleSettings::instance().setLocale(AppLocale::zh);
         GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
-        QPointer<GlobalMenuItem> tile = menu->item(QStringLiteral("/goods/manage"));
+        QPointer<global_menu::MenuItem> tile = menu->item(QStringLiteral("/goods/manage"));
         ASSERT_NE(tile, nullptr);
-        const QList<GlobalMenuItem*> before = menu->items();
+        const QList<global_menu::MenuItem*> before = menu->items();
         QWidget* top = tile->window();
         const QPoint at = tile->mapTo(top, tile->rect().center());
         QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
@@ -225,7 +225,7 @@ TEST_F(AccountMenuTest, a_change_while_a_tile_is_pressed_keeps_the_tile_and_the_
         test::spin(50ms);
         ASSERT_TRUE(tile) << "the pressed tile was made anew";
         EXPECT_EQ(menu->item(QStringLiteral("/goods/manage")), tile.data());
-        for (GlobalMenuItem* i : before) {
+        for (global_menu::MenuItem* i : before) {
             if (menu->items().contains(i)) {
                 EXPECT_EQ(menu->item(i->entry().route), i);
             }
@@ -241,7 +241,7 @@ TEST_F(AccountMenuTest, a_language_switch_retitles_every_kept_tile_and_line) {
     signIn({"CheckstandOrder.view", "CheckstandSettings.view", "CheckstandOrderBooking.view"}, 1);
     LocaleSettings::instance().setLocale(AppLocale::zh);
     GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
-    const QList<GlobalMenuItem*> zhTiles = menu->items();
+    const QList<global_menu::MenuItem*> zhTiles = menu->items();
     ASSERT_FALSE(zhTiles.isEmpty());
     LocaleSettings::instance().setLocale(AppLocale::en);
     test::spin(50ms);
@@ -392,14 +392,15 @@ TEST_F(AccountMenuTest, every_tile_title_fits_its_tile_whole_in_both_languages) 
                0);
         GlobalMenu* menu = openMenu(QStringLiteral("/checkstand/menu"));
         bool deposit = false;
-        for (GlobalMenuItem* tile : menu->items()) {
+        for (global_menu::MenuItem* tile : menu->items()) {
             const std::string name = QString(tile->entry().title + (locale == AppLocale::zh ? u" zh" : u" en")).toStdString();
             const KeloFittedLines title = tile->titleLines();
             EXPECT_FALSE(title.cut) << name;
             EXPECT_LE(title.lines.size(), 2) << name;
             EXPECT_GE(title.font.pixelSize(), 11) << name;
             for (const QString& line : title.lines)
-                EXPECT_LE(keloTextWidth(title.font, line), tile->width() - 2 * GlobalMenuItem::kTitleSide) << name;
+                EXPECT_LE(keloTextWidth(title.font, line), tile->width() - 2 * global_menu::MenuItem::kTitleSide)
+                    << name;
             EXPECT_LE(56 + QFontMetrics(title.font).height() * title.lines.size(), tile->height()) << name;
             if (locale == AppLocale::zh) {
                 EXPECT_EQ(title.font.pixelSize(), 14) << name;

@@ -53,7 +53,7 @@ protected:
         navigator->setMinimumSize(0, 0);
         navigator->setFixedWidth(1600);
         QCoreApplication::processEvents();
-        WindowsTitleBarMenuItem* item = bar->item(route);
+        windows_title_bar::MenuItem* item = bar->item(route);
         ASSERT_NE(item, nullptr) << route.toStdString();
         test::tap(item);
         navigator->setFixedWidth(1024);
@@ -160,7 +160,7 @@ TEST_F(TitleBarTest, an_overflowing_row_shows_the_page_own_button) {
     signIn(kAllPermissions);
     WindowsTitleBarContainer* bar = openPage(QStringLiteral("/settings"));
     ASSERT_TRUE(test::waitFor([&] { return bar->featureRow()->horizontalScrollBar()->value() > 0; }));
-    WindowsTitleBarMenuItem* general = bar->item(QStringLiteral("/settings"));
+    windows_title_bar::MenuItem* general = bar->item(QStringLiteral("/settings"));
     ASSERT_NE(general, nullptr);
     const QRect shown = general->geometry().translated(-bar->featureRow()->horizontalScrollBar()->value(), 0);
     EXPECT_TRUE(bar->featureRow()->viewport()->rect().contains(shown)) << "the last button is whole in view";
@@ -180,7 +180,7 @@ TEST_F(TitleBarTest, an_overflowing_row_scrolls_by_a_drag_begun_on_a_button_and_
     QScrollBar* scroll = bar->featureRow()->horizontalScrollBar();
     ASSERT_GT(scroll->maximum(), 0);
     ASSERT_EQ(scroll->value(), 0);
-    WindowsTitleBarMenuItem* calling = bar->item(QStringLiteral("/order/order-calling"));
+    windows_title_bar::MenuItem* calling = bar->item(QStringLiteral("/order/order-calling"));
     ASSERT_NE(calling, nullptr);
     const QPoint on = calling->mapTo(navigator.get(), calling->rect().center());
     test::drag(navigator.get(), on, on - QPoint(300, 0));
@@ -189,7 +189,7 @@ TEST_F(TitleBarTest, an_overflowing_row_scrolls_by_a_drag_begun_on_a_button_and_
     ASSERT_TRUE(test::waitFor(
         [&] { return QScroller::scroller(bar->featureRow()->viewport())->state() == QScroller::Inactive; }));
     EXPECT_EQ(navigator->currentPage(), page) << "a drag past the touch slop is no tap";
-    WindowsTitleBarMenuItem* printer = bar->item(QStringLiteral("/printer/manage"));
+    windows_title_bar::MenuItem* printer = bar->item(QStringLiteral("/printer/manage"));
     ASSERT_NE(printer, nullptr);
     const QRect shown = printer->geometry().translated(-scroll->value(), 0);
     ASSERT_TRUE(bar->featureRow()->viewport()->rect().contains(shown)) << "the printer's button is whole in view";
@@ -208,7 +208,7 @@ TEST_F(TitleBarTest, highlights_the_page_and_the_highlighted_button_ignores_taps
                           Case{"/goods/manage", "/goods/manage"}}) {
         WindowsTitleBarContainer* bar = openPage(QStringLiteral("/host"), c.barRoute);
         QStringList selected;
-        for (WindowsTitleBarMenuItem* i : bar->items())
+        for (windows_title_bar::MenuItem* i : bar->items())
             if (i->isSelected()) selected << i->entry().route;
         EXPECT_EQ(selected, QStringList{c.highlighted}) << c.barRoute.toStdString();
         const int routes = navigator->routeCount();
@@ -382,7 +382,7 @@ TEST_F(TitleBarTest, every_title_fits_its_button_whole_in_both_languages) {
         scope.read(saveLiquorSwitchRpProvider)->setState(1);
         WindowsTitleBarContainer* bar = openPage(QStringLiteral("/deposit"));
         ASSERT_EQ(bar->items().size(), 14);
-        for (WindowsTitleBarMenuItem* item : bar->items()) {
+        for (windows_title_bar::MenuItem* item : bar->items()) {
             const QString name = item->entry().title + (locale == AppLocale::zh ? QStringLiteral(" zh") : QStringLiteral(" en"));
             const KeloFittedLines layout = item->titleLayout();
             EXPECT_FALSE(layout.cut) << name.toStdString();
@@ -412,7 +412,7 @@ TEST_F(TitleBarTest, a_press_on_a_button_lands_across_a_new_entry_and_a_language
     WindowsTitleBarContainer* bar = openPage(QStringLiteral("/checkstand/menu"));
     QCoreApplication::processEvents();
     ASSERT_EQ(bar->item(QStringLiteral("save_liquor/order-list")), nullptr);
-    const QList<WindowsTitleBarMenuItem*> before = bar->items();
+    const QList<windows_title_bar::MenuItem*> before = bar->items();
     LocaleSettings::instance().setLocale(AppLocale::en);
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->items(), before) << "the language switch made the buttons anew";
@@ -421,7 +421,7 @@ TEST_F(TitleBarTest, a_press_on_a_button_lands_across_a_new_entry_and_a_language
     LocaleSettings::instance().setLocale(AppLocale::zh);
     QCoreApplication::processEvents();
 
-    WindowsTitleBarMenuItem* goods = bar->item(QStringLiteral("/goods/manage"));
+    windows_title_bar::MenuItem* goods = bar->item(QStringLiteral("/goods/manage"));
     const test::Pressed pressed = test::pressAcross(goods, [&] { scope.read(saveLiquorSwitchRpProvider)->setState(1); },
                                                     [&] { return bar->item(QStringLiteral("save_liquor/order-list")) != nullptr; });
     EXPECT_TRUE(pressed.kept) << "the button under the finger was made anew";
@@ -455,7 +455,7 @@ TEST_F(TitleBarTest, screens_without_permissions_with_all_and_in_desk_mode) {
             WindowsTitleBarContainer* bar = openPage(route);
             test::spin(std::chrono::milliseconds(50));
             EXPECT_EQ(bar->height(), 46) << c.name;
-            EXPECT_EQ(bar->findChildren<WindowsTitleBarMenuItem*>().size(),
+            EXPECT_EQ(bar->findChildren<windows_title_bar::MenuItem*>().size(),
                       featureEntries({.permissions = c.permissions, .deskMode = c.desk}).size())
                 << c.name;
             test::expectLayoutClean(navigator.get(), QString::fromLatin1(c.name));

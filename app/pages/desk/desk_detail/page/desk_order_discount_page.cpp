@@ -101,11 +101,11 @@ DeskOrderDiscount::DeskOrderDiscount(QWidget* parent) : QWidget(parent) {
 
 void DeskOrderDiscount::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!started_) start();
+    if (!state_.started) start();
 }
 
 void DeskOrderDiscount::start() {
-    started_ = true;
+    state_.started = true;
     scope_ = ProviderScope::of(this);
     if (!scope_) scope_ = ProviderScope::root();
     if (!scope_) return;
@@ -114,15 +114,15 @@ void DeskOrderDiscount::start() {
     // A failed first load still ends the loading view.
     scope_->read(deskOrderCartLsRepoProvider)->fetch(true).then(this, [self](const CartListModel&) {
         if (!self) return;
-        self->loading_ = false;
+        self->state_.loading = false;
         self->refresh();
     });
     // Both holders change with every re-pricing: one update for the two.
     auto changed = [this] {
-        if (loading_ || refreshQueued_) return;
-        refreshQueued_ = true;
+        if (state_.loading || state_.refreshQueued) return;
+        state_.refreshQueued = true;
         QMetaObject::invokeMethod(this, [this] {
-            refreshQueued_ = false;
+            state_.refreshQueued = false;
             refresh();
         }, Qt::QueuedConnection);
     };
@@ -174,9 +174,9 @@ void DeskOrderDiscount::refresh() {
         }
     // While it is still the line the tiles were made for, they stay (and a
     // press on one) until its discounts are read again; else none shows.
-    const bool sameLine = edited_ >= 0 && edited_ == first && rows[first].md5 == editedLine_.md5 &&
-                          rows[first].uuid == editedLine_.uuid;
-    if (!sameLine) edited_ = -1;
+    const bool sameLine = selectorState_.edited >= 0 && selectorState_.edited == first && rows[first].md5 == selectorState_.editedLine.md5 &&
+                          rows[first].uuid == selectorState_.editedLine.uuid;
+    if (!sameLine) selectorState_.edited = -1;
     updateSelector();
     if (first >= 0) editRow(first, false);
 }
@@ -399,7 +399,7 @@ void DeskOrderDiscount::refreshTotals() {
 }
 
 void DeskOrderDiscount::selectTab(const QString& tab) {
-    tab_ = tab;
+    selectorState_.currentTab = tab;
     updateSelector();
 }
 
@@ -413,7 +413,7 @@ void DeskOrderDiscount::buildSelector() {
     title_->setFixedHeight(56);
     title_->setStyleSheet(u"border-bottom: 1px solid #E7E7E7;"_s);
     selectorColumn_->addWidget(title_);
-    tabs_ = new KeloTabs({.options = {{.value = u"single"_s}, {.value = u"whole"_s}}, .value = tab_, .height = 56}, selector_);
+    tabs_ = new KeloTabs({.options = {{.value = u"single"_s}, {.value = u"whole"_s}}, .value = selectorState_.currentTab, .height = 56}, selector_);
     tabs_->setObjectName(u"deskDiscountTabs"_s);
     connect(tabs_, &KeloTabs::changed, this, [this](const QVariant& v) {
         const QString tab = v.toString();
@@ -432,7 +432,7 @@ void DeskOrderDiscount::buildSelector() {
         const auto& tx = tr.desk.discount.selector;
         title_->setText(tx.drawerTitle);
         tabs_->setOptions({{.label = tx.singleTab, .value = u"single"_s}, {.label = tx.wholeTab, .value = u"whole"_s}});
-        tabs_->setValue(tab_);
+        tabs_->setValue(selectorState_.currentTab);
     };
     retext(t());
     onLocaleChanged(this, [this, retext](const Translations& tr) {
@@ -446,8 +446,8 @@ void DeskOrderDiscount::updateSelector() {
     if (!tiles_) buildSelector();
     ProviderScope& scope = *scope_;
     const auto& tx = t().desk.discount.selector;
-    busy_ = false;  // tiles of a new state are free
-    tabs_->setValue(tab_);
+    selectorState_.busy = false;  // tiles of a new state are free
+    tabs_->setValue(selectorState_.currentTab);
 
     const double w = deskDiscountTileWidth(KeloScale::screenSize().width());
     const QSize tile(int(std::floor(w)), kTileHeight);
@@ -460,12 +460,12 @@ void DeskOrderDiscount::updateSelector() {
         keys << key;
         discounts << d;
     };
-    if (tab_ == u"single") {
-        if (edited_ >= 0) {
+    if (selectorState_.currentTab == u"single") {
+        if (selectorState_.edited >= 0) {
             const bool reduceOpen = global && global->cashReduceOpen;
-            if ((editedStoreGoods_ || reduceOpen) && editedLine_.goodsType != kWeighedGoods)
+            if ((selectorState_.editedStoreGoods || reduceOpen) && selectorState_.editedLine.goodsType != kWeighedGoods)
                 add(u"customItem:"_s + tx.customDiscount);
-            for (const StoreCashierDiscountItem& d : editedItems_)
+            for (const StoreCashierDiscountItem& d : selectorState_.editedItems)
                 if (checkDiscountTimeValid(d)) add(u"item:"_s + QString::fromUtf8(json::toText(d)), d);
         }
     } else {
@@ -524,7 +524,7 @@ void DeskOrderDiscount::updateSelector() {
     // No tile: the tab's empty view, made for its text (it takes no input).
     const bool none = keys.isEmpty();
     tiles_->setVisible(!none);
-    const QString emptyText = tab_ == u"single" ? tx.emptySingle : tx.emptyWhole;
+    const QString emptyText = selectorState_.currentTab == u"single" ? tx.emptySingle : tx.emptyWhole;
     auto* shownEmpty = empty_ ? empty_->findChild<KeloNoData*>() : nullptr;
     if (empty_ && (!none || !shownEmpty || shownEmpty->text() != emptyText)) {
         delete empty_;
@@ -561,10 +561,10 @@ void DeskOrderDiscount::editRow(qint64 index, bool withLoading) {
             saleRef->currentEditingCartGoods = line;
             saleRef->currentEditingCartIndex = index;
             GlobalNotifier* global = self->scope_->read(globalNotifierRiver);
-            self->edited_ = index;
-            self->editedLine_ = line;
-            self->editedStoreGoods_ = saleRef->goodsDetail.isStoreGoods;
-            self->editedItems_ = SingleCashierDiscountConfig::matching(
+            self->selectorState_.edited = index;
+            self->selectorState_.editedLine = line;
+            self->selectorState_.editedStoreGoods = saleRef->goodsDetail.isStoreGoods;
+            self->selectorState_.editedItems = SingleCashierDiscountConfig::matching(
                 global ? global->goodsDiscountList : QList<StoreCashierDiscountItem>{}, line.goodsId, saleRef->now());
             for (CsOrderGoods* row : self->findChildren<CsOrderGoods*>()) row->update();
             self->updateSelector();
@@ -572,8 +572,8 @@ void DeskOrderDiscount::editRow(qint64 index, bool withLoading) {
 }
 
 void DeskOrderDiscount::itemTap(const StoreCashierDiscountItem& discount) {
-    if (busy_) return;
-    busy_ = true;
+    if (selectorState_.busy) return;
+    selectorState_.busy = true;
     QPointer<DeskOrderDiscount> self(this);
     auto build = [](const StoreCashierDiscountItem& d) {
         AssistantCashierDiscountJoinGoods join;
@@ -592,7 +592,7 @@ void DeskOrderDiscount::itemTap(const StoreCashierDiscountItem& discount) {
         openCashDiscountReasonDialog(this, reasons).then(this, [self, discount, build](const std::optional<QString>& r) {
             if (!self) return;
             if (!r || r->isEmpty()) {
-                self->busy_ = false;
+                self->selectorState_.busy = false;
                 return;
             }
             StoreCashierDiscountItem d = discount;
@@ -607,12 +607,12 @@ void DeskOrderDiscount::itemTap(const StoreCashierDiscountItem& discount) {
 void DeskOrderDiscount::applyItem(const AssistantCashierDiscountJoinGoods& join, bool guarded) {
     QPointer<DeskOrderDiscount> self(this);
     auto release = [self, guarded] {
-        if (self && guarded) self->busy_ = false;
+        if (self && guarded) self->selectorState_.busy = false;
     };
     const QList<GoodsCartStruct>& rows = scope_ ? scope_->read(deskOrderGoodsLsForRenderProvider)->goodsLs() : QList<GoodsCartStruct>{};
-    if (edited_ < 0 || edited_ >= rows.size()) return release();
+    if (selectorState_.edited < 0 || selectorState_.edited >= rows.size()) return release();
     DeskOrderCartLsRepo* cart = scope_->read(deskOrderCartLsRepoProvider);
-    Future<bool> applied = cart->singleDiscountChange(rows[edited_], join);
+    Future<bool> applied = cart->singleDiscountChange(rows[selectorState_.edited], join);
     if (!guarded) return;
     applied.then(this, [self, release](bool) {
         if (!self) return;
@@ -621,10 +621,10 @@ void DeskOrderDiscount::applyItem(const AssistantCashierDiscountJoinGoods& join,
 }
 
 void DeskOrderDiscount::customItem() {
-    if (editedLine_.goodsType == kWeighedGoods)
+    if (selectorState_.editedLine.goodsType == kWeighedGoods)
         return KeloNavigator::showToast(this, t().desk.discount.selector.unsupportedWeightGoods);
     QPointer<DeskOrderDiscount> self(this);
-    openCashDiscountCustomDialog(this, editedLine_.unitPrice, 1).then(this, [self](const std::optional<CashDiscountCustomAnswer>& r) {
+    openCashDiscountCustomDialog(this, selectorState_.editedLine.unitPrice, 1).then(this, [self](const std::optional<CashDiscountCustomAnswer>& r) {
         if (!self || !r || !self->scope_) return;
         CheckStandNotifier* sale = self->scope_->read(checkStandNotifierRiver);
         if (!sale) return;

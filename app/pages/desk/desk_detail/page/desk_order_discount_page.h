@@ -35,6 +35,25 @@ class ProviderScope;
 // right of the 360-wide column parted into tiles about 151 wide, 8 apart.
 double deskDiscountTileWidth(int screenWidth);
 
+// The page's own state: whether its first load of the cart has finished.
+struct DeskOrderDiscountState {
+    bool started = false;
+    bool loading = true;
+    bool refreshQueued = false;
+};
+
+// The selector's state: the open tab ("single" item discounts or "whole"
+// order discounts), the row the item tab is for with the discounts that match
+// it, and whether a tapped tile is still being applied.
+struct DeskOrderDiscountSelectorState {
+    QString currentTab = QStringLiteral("single");
+    qint64 edited = -1;
+    GoodsCartStruct editedLine;
+    bool editedStoreGoods = false;
+    QList<StoreCashierDiscountItem> editedItems;
+    bool busy = false;
+};
+
 // The page's right column: the store's cashier discounts under the
 // selector's title, with the item tab (for the row being edited) and the
 // order tab. The page fills it once and brings it up to date in place.
@@ -50,11 +69,11 @@ public:
     static constexpr int kItemPauseMs = 300;
     explicit DeskOrderDiscount(QWidget* parent = nullptr);
 
-    bool isLoading() const { return loading_; }
-    QString currentTab() const { return tab_; }
+    bool isLoading() const { return state_.loading; }
+    QString currentTab() const { return selectorState_.currentTab; }
     // The row whose item discounts the item tab offers, -1 for none.
-    qint64 editedIndex() const { return edited_; }
-    bool itemBusy() const { return busy_; }
+    qint64 editedIndex() const { return selectorState_.edited; }
+    bool itemBusy() const { return selectorState_.busy; }
 
     void selectTab(const QString& tab);
     // Makes row `index` the edited one (the goods detail is read first).
@@ -79,14 +98,8 @@ private:
     void customItem();
     void applyItem(const AssistantCashierDiscountJoinGoods& join, bool guarded);
 
-    bool started_ = false;
-    bool loading_ = true;
-    bool busy_ = false;
-    QString tab_ = QStringLiteral("single");
-    qint64 edited_ = -1;
-    GoodsCartStruct editedLine_;
-    bool editedStoreGoods_ = false;
-    QList<StoreCashierDiscountItem> editedItems_;
+    DeskOrderDiscountState state_;
+    DeskOrderDiscountSelectorState selectorState_;
     QPointer<ProviderScope> scope_;
     QWidget* loadingView_ = nullptr;
     QPointer<QWidget> content_;
@@ -105,7 +118,6 @@ private:
     QLabel* total_ = nullptr;
     QLabel* saved_ = nullptr;
     QLabel* amount_ = nullptr;
-    bool refreshQueued_ = false;
 };
 
 // Invalidates the discount cart, opens the page over `detailPage` and points

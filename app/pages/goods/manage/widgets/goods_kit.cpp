@@ -625,7 +625,7 @@ void SellOffChoose::refresh() {
 
 // ---- ChannelChoose
 
-ChannelChoose::ChannelChoose(GoodsNotifier* goods, QWidget* parent) : QWidget(parent), goods_(goods) {
+ChannelChoose::ChannelChoose(GoodsNotifier* goods, QWidget* parent) : QWidget(parent), state_{.goods = goods} {
     setObjectName(u"ChannelChoose"_s);
     setFixedHeight(72);
     auto* column = new QVBoxLayout(this);
@@ -639,19 +639,19 @@ ChannelChoose::ChannelChoose(GoodsNotifier* goods, QWidget* parent) : QWidget(pa
     for (const auto& [text, channel] : channels) {
         auto* box = new GoodsChoiceBox(text, {105, 38}, this);
         connect(box, &KeloTapArea::tapped, this, [this, channel] {
-            if (goods_) goods_->setChooseChannel(channel);
+            if (state_.goods) state_.goods->setChooseChannel(channel);
         });
         row->addWidget(box);
         boxes_ << box;
     }
     row->addStretch(1);
     column->addLayout(row);
-    if (goods_) connect(goods_, &Notifier::changed, this, &ChannelChoose::refresh);
+    if (state_.goods) connect(state_.goods, &Notifier::changed, this, &ChannelChoose::refresh);
     refresh();
 }
 
 void ChannelChoose::refresh() {
-    for (int i = 0; i < boxes_.size(); ++i) boxes_[i]->setChosen(goods_ && goods_->channels.contains(i));
+    for (int i = 0; i < boxes_.size(); ++i) boxes_[i]->setChosen(state_.goods && state_.goods->channels.contains(i));
 }
 
 // ---- GoodsInfo

@@ -265,6 +265,12 @@ private:
     QList<GoodsChoiceBox*> boxes_;
 };
 
+// What the channel chooser keeps: the page's goods notifier, read once when
+// the chooser is made.
+struct ChannelChooseState {
+    QPointer<GoodsNotifier> goods;
+};
+
 // "Channels": pickup, delivery, dine-in; never leaves the chosen channels empty.
 class ChannelChoose : public QWidget {
     Q_OBJECT
@@ -274,7 +280,7 @@ public:
 
 private:
     void refresh();
-    QPointer<GoodsNotifier> goods_;
+    ChannelChooseState state_;
     QList<GoodsChoiceBox*> boxes_;
 };
 

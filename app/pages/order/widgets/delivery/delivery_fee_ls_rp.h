@@ -1,13 +1,15 @@
 #pragma once
 // The fee quotes of the courier services for the open delivery dialog. Each
 // successful fetch replaces the whole list; a failed one keeps the quotes
-// held. The dialog owns one, so the next dialog starts with an empty list.
+// held. Each dialog holds its own behind deliveryFeeLsRpProvider, in a scope
+// that goes with the dialog, so the next dialog starts with an empty list.
 //
 // Only the answer of the latest fetch is taken: when the platform or the
 // dispatch mode changes before an answer arrives, that answer belongs to a
 // choice no longer shown and is dropped.
 #include "pages/order/api/order_api.h"
 #include "provider/notifier.h"
+#include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/result.h"
 
@@ -33,5 +35,8 @@ private:
     OrderCalculationDeliveryFeeInterface state_;
     quint64 sequence_ = 0;
 };
+
+// No value outside a delivery dialog: the dialog sets its own in its scope.
+inline const Provider<DeliveryFeeLsRp> deliveryFeeLsRpProvider{"deliveryFeeLsRpProvider", nullptr};
 
 }  // namespace kelo

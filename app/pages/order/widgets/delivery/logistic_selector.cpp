@@ -24,11 +24,11 @@ LogisticSelector::LogisticSelector(QStringList chosenCodes, QList<OrderCalculati
                                    OnConfirm onConfirm, ProviderScope* ref, QWidget* parent)
     : KeloDialogLayout(kWidth, kHeight, nullptr, parent),
       quotes_(std::move(quotes)),
-      codes_(std::move(chosenCodes)),
+      state_{.codes = std::move(chosenCodes)},
       onConfirm_(std::move(onConfirm)),
       ref_(ref ? ref : ProviderScope::of(parent)) {
     for (const auto& q : quotes_)
-        if (codes_.contains(q.value)) names_.append(q.name);
+        if (state_.codes.contains(q.value)) state_.names.append(q.name);
 
     setPadding(QMargins());
     auto* column = new QWidget;
@@ -62,7 +62,7 @@ LogisticSelector::LogisticSelector(QStringList chosenCodes, QList<OrderCalculati
         th->addWidget(l);
         th->addStretch(1);
         connect(text, &KeloTapArea::tapped, this,
-                [this, i] { setTicked(i, !codes_.contains(quotes_[i].value)); });
+                [this, i] { setTicked(i, !state_.codes.contains(quotes_[i].value)); });
         h->addWidget(text, 1);
         lv->addWidget(row);
         rows_.append(row);
@@ -80,7 +80,7 @@ LogisticSelector::LogisticSelector(QStringList chosenCodes, QList<OrderCalculati
     refresh();
 }
 
-QString LogisticSelector::label() const { return names_.join(t().order.logisticDialog.selectedJoiner); }
+QString LogisticSelector::label() const { return state_.names.join(t().order.logisticDialog.selectedJoiner); }
 
 QString LogisticSelector::rowText(int index) const {
     const auto& q = quotes_[index];
@@ -95,21 +95,21 @@ void LogisticSelector::setTicked(int index, bool ticked) {
     if (index < 0 || index >= quotes_.size()) return;
     const auto& q = quotes_[index];
     if (ticked) {
-        codes_.append(q.value);
-        names_.append(q.name);
+        state_.codes.append(q.value);
+        state_.names.append(q.name);
     } else {
-        codes_.removeOne(q.value);
-        names_.removeOne(q.name);
+        state_.codes.removeOne(q.value);
+        state_.names.removeOne(q.name);
     }
     refresh();
 }
 
 void LogisticSelector::refresh() {
-    for (int i = 0; i < boxes_.size(); ++i) boxes_[i]->setChecked(codes_.contains(quotes_[i].value));
+    for (int i = 0; i < boxes_.size(); ++i) boxes_[i]->setChecked(state_.codes.contains(quotes_[i].value));
 }
 
 void LogisticSelector::confirm() {
-    if (onConfirm_) onConfirm_(codes_, label());
+    if (onConfirm_) onConfirm_(state_.codes, label());
     KeloNavigator::pop(this, 1);
 }
 

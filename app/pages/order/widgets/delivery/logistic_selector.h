@@ -19,6 +19,13 @@ namespace kelo {
 class KeloCheckbox;
 class ProviderScope;
 
+// The selector's own copies: the chosen codes, and the names of the quotes
+// among them, in the order they were chosen.
+struct LogisticSelectorState {
+    QStringList codes;
+    QStringList names;
+};
+
 class LogisticSelector : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -30,8 +37,8 @@ public:
     LogisticSelector(QStringList chosenCodes, QList<OrderCalculationDeliveryFeeItem> quotes, OnConfirm onConfirm,
                      ProviderScope* ref = nullptr, QWidget* parent = nullptr);
 
-    const QStringList& chosenCodes() const { return codes_; }
-    const QStringList& chosenNames() const { return names_; }
+    const QStringList& chosenCodes() const { return state_.codes; }
+    const QStringList& chosenNames() const { return state_.names; }
     QString label() const;
     QString rowText(int index) const;
     QWidget* rowWidget(int index) const;
@@ -47,8 +54,7 @@ private:
     void refresh();
 
     QList<OrderCalculationDeliveryFeeItem> quotes_;
-    QStringList codes_;
-    QStringList names_;
+    LogisticSelectorState state_;
     OnConfirm onConfirm_;
     ProviderScope* ref_;
     QList<QWidget*> rows_;

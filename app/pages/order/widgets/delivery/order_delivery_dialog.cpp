@@ -34,6 +34,14 @@ constexpr int kDeliveryMenuWidth = 254;
 
 bool deliveryHasModes(std::optional<qint64> type) { return type == 7 || type == 8; }
 
+// The dialog's own quotes, in a scope inside `outer` that the dialog owns:
+// they go with it.
+DeliveryFeeLsRp* deliveryOwnFeeQuotes(ProviderScope* outer, QObject* dialog) {
+    ProviderScope* scope = ProviderScope::nested(outer, dialog);
+    scope->overrideWith(deliveryFeeLsRpProvider, std::make_shared<DeliveryFeeLsRp>());
+    return scope->read(deliveryFeeLsRpProvider);
+}
+
 QWidget* deliveryLeftAligned(QWidget* w, QWidget* parent) {
     auto* host = new QWidget(parent);
     auto* h = new QHBoxLayout(host);
@@ -93,7 +101,7 @@ OrderDeliveryDialog::OrderDeliveryDialog(OrderDeliveryDialogArgs args, ProviderS
     : KeloDialogLayout(kWidth, kHeight, nullptr, parent),
       args_(std::move(args)),
       ref_(ref ? ref : ProviderScope::of(parent)),
-      fees_(new DeliveryFeeLsRp(this)) {
+      fees_(deliveryOwnFeeQuotes(ref_, this)) {
     const auto& tr = t().order.deliveryDialog;
     for (const char* key : {"memberName", "mobile", "address"}) addressTexts_[QString::fromLatin1(key)] = QStringLiteral("-");
     setPadding(QMargins());

@@ -304,7 +304,7 @@ const GoodsExtraList* optFindGroup(const GoodsDetailModel& goods, bool attribute
 }  // namespace
 
 GoodsOptionsWrapper::GoodsOptionsWrapper(const GoodsDetailModel& goods, int index, qint64 specId, QWidget* parent)
-    : QWidget(parent), goods_(goods), index_(index), specId_(specId) {
+    : QWidget(parent), state_{.goods = goods, .index = index, .specId = specId} {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(20);
@@ -313,8 +313,8 @@ GoodsOptionsWrapper::GoodsOptionsWrapper(const GoodsDetailModel& goods, int inde
 }
 
 void GoodsOptionsWrapper::setGoods(const GoodsDetailModel& goods, int index) {
-    goods_ = goods;
-    index_ = index;
+    state_.goods = goods;
+    state_.index = index;
     refresh();
 }
 
@@ -325,7 +325,8 @@ QWidget* GoodsOptionsWrapper::optionButton(const QString& optionKey) const {
 }
 
 void GoodsOptionsWrapper::refresh() {
-    const QList<OptGroupShown> shown = optShownGroups(goods_, index_, specId_, invalidKeys_, optSymbol(this));
+    const QList<OptGroupShown> shown =
+        optShownGroups(state_.goods, state_.index, state_.specId, state_.invalidOptionKeys, optSymbol(this));
     QStringList keys;
     for (const OptGroupShown& g : shown) keys << g.key;
     auto fill = [this, &shown](QWidget* w, int i) {
@@ -378,16 +379,16 @@ void GoodsOptionsWrapper::refresh() {
 }
 
 void GoodsOptionsWrapper::tapSpec(qint64 specId) {
-    GoodsOptionsEditor e(goods_, index_, specId_);
+    GoodsOptionsEditor e(state_.goods, state_.index, state_.specId);
     if (e.isBlocked(OptionKind::spec, specId)) return;
     for (const GoodsDetailSpecData& s : e.currentSpecs())
         if (s.specId == specId) return apply(e.selectSpec(s));
 }
 
 void GoodsOptionsWrapper::tapValue(bool attribute, qint64 groupId, qint64 valueId) {
-    const GoodsExtraList* group = optFindGroup(goods_, attribute, groupId);
+    const GoodsExtraList* group = optFindGroup(state_.goods, attribute, groupId);
     if (!group) return;
-    GoodsOptionsEditor e(goods_, index_, specId_);
+    GoodsOptionsEditor e(state_.goods, state_.index, state_.specId);
     if (e.isBlocked(attribute ? OptionKind::attribute : OptionKind::ingredient, valueId)) return;
     for (const GoodsExtraStruct& v : group->values) {
         if (v.id != valueId) continue;
@@ -401,9 +402,9 @@ void GoodsOptionsWrapper::tapValue(bool attribute, qint64 groupId, qint64 valueI
 }
 
 void GoodsOptionsWrapper::stepValue(qint64 groupId, qint64 valueId, const QString& action, int n) {
-    const GoodsExtraList* group = optFindGroup(goods_, false, groupId);
+    const GoodsExtraList* group = optFindGroup(state_.goods, false, groupId);
     if (!group) return;
-    GoodsOptionsEditor e(goods_, index_, specId_);
+    GoodsOptionsEditor e(state_.goods, state_.index, state_.specId);
     if (e.isBlocked(OptionKind::ingredient, valueId)) return;
     for (const GoodsExtraStruct& v : group->values)
         if (v.id == valueId) {
@@ -415,20 +416,21 @@ void GoodsOptionsWrapper::stepValue(qint64 groupId, qint64 valueId, const QStrin
 
 void GoodsOptionsWrapper::apply(const OptionEdit& edit) {
     if (!edit.toast.isEmpty()) KeloNavigator::showToast(this, edit.toast);
-    if (!edit.clearedKey.isEmpty()) invalidKeys_.removeAll(edit.clearedKey);
+    if (!edit.clearedKey.isEmpty()) state_.invalidOptionKeys.removeAll(edit.clearedKey);
     // Also a refused stepper change is drawn again, so its count goes back.
     refresh();
-    if (edit.changed) emit changed(goods_);
+    if (edit.changed) emit changed(state_.goods);
 }
 
 bool GoodsOptionsWrapper::validateRequiredOptions() {
-    invalidKeys_ = GoodsOptionsEditor::invalidOptionKeys(goods_, index_);
+    state_.invalidOptionKeys = GoodsOptionsEditor::invalidOptionKeys(state_.goods, state_.index);
     refresh();
-    if (invalidKeys_.isEmpty()) return true;
-    const QString toast = GoodsOptionsEditor::missingOptionToast(goods_, index_, invalidKeys_.first());
+    if (state_.invalidOptionKeys.isEmpty()) return true;
+    const QString toast =
+        GoodsOptionsEditor::missingOptionToast(state_.goods, state_.index, state_.invalidOptionKeys.first());
     if (!toast.isEmpty()) KeloNavigator::showToast(this, toast);
     QPointer<GoodsOptionsWrapper> self(this);
-    const QString first = invalidKeys_.first();
+    const QString first = state_.invalidOptionKeys.first();
     QTimer::singleShot(0, this, [self, first] {
         if (self) self->scrollTo(self->groupWidget(first));
     });

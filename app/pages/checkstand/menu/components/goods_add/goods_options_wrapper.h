@@ -18,6 +18,15 @@ class QVBoxLayout;
 
 namespace kelo {
 
+// What the panel edits and marks: its own copy of the goods, the item and
+// spec it is for, and the group keys marked as missing.
+struct GoodsOptionsWrapperState {
+    GoodsDetailModel goods;
+    int index = 0;
+    qint64 specId = 0;
+    QStringList invalidOptionKeys;
+};
+
 class GoodsOptionsWrapper : public QWidget {
     Q_OBJECT
 public:
@@ -25,14 +34,14 @@ public:
 
     // Replaces the goods (and the item edited); the marks stay.
     void setGoods(const GoodsDetailModel& goods, int index);
-    void setGoods(const GoodsDetailModel& goods) { setGoods(goods, index_); }
-    const GoodsDetailModel& goods() const { return goods_; }
-    int index() const { return index_; }
+    void setGoods(const GoodsDetailModel& goods) { setGoods(goods, state_.index); }
+    const GoodsDetailModel& goods() const { return state_.goods; }
+    int index() const { return state_.index; }
 
     // True when the item has every choice; else every missing group is
     // marked, the first gap is told in a toast and scrolled into view.
     bool validateRequiredOptions();
-    QStringList invalidOptionKeys() const { return invalidKeys_; }
+    QStringList invalidOptionKeys() const { return state_.invalidOptionKeys; }
 
     // The group of a key ("attr_1", "ingredient_2"; "spec" the spec row) and
     // the button of an option ("spec_10", "attr_11", "ingredient_21").
@@ -53,10 +62,7 @@ private:
     void apply(const struct OptionEdit& edit);
     void scrollTo(QWidget* anchor);
 
-    GoodsDetailModel goods_;
-    int index_;
-    qint64 specId_;
-    QStringList invalidKeys_;
+    GoodsOptionsWrapperState state_;
     QVBoxLayout* column_;
     class KeloKeyedChildren* groups_ = nullptr;
 };

@@ -248,8 +248,8 @@ bool isOptionalGoodsRuleMatched(const GoodsCombinationStruct& group, const QList
 
 SetMealLayout::SetMealLayout(ProviderScope* scope, const QList<GoodsDetailModel>& fixedGoods,
                              const QList<GoodsCombinationStruct>& optionalGroups, bool, QWidget* parent)
-    : QWidget(parent), scope_(scope), groups_(optionalGroups) {
-    if (scope_) sale_ = scope_->read(checkStandNotifierRiver);
+    : QWidget(parent), scope_(scope), state_{.groups = optionalGroups} {
+    if (scope_) state_.csNotifier = scope_->read(checkStandNotifierRiver);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(20);
@@ -273,25 +273,25 @@ SetMealLayout::~SetMealLayout() = default;
 
 void SetMealLayout::handleSetMealSelectChange(bool optional, qint64 groupId, const QList<SetMealSelectedInfo>& records,
                                               bool matchedRule) {
-    if (!sale_) return;
+    if (!state_.csNotifier) return;
     if (optional) {
-        sale_->optionalGroupSelections[groupId] = records;
-        statuses_[groupId] = matchedRule;
+        state_.csNotifier->optionalGroupSelections[groupId] = records;
+        state_.statuses[groupId] = matchedRule;
         QList<SetMealSelectedInfo> flat;
         QList<OptionalGroupStatus> statuses;
-        for (const GoodsCombinationStruct& g : groups_) {
-            for (SetMealSelectedInfo r : sale_->optionalGroupSelections.value(g.id)) {
+        for (const GoodsCombinationStruct& g : state_.groups) {
+            for (SetMealSelectedInfo r : state_.csNotifier->optionalGroupSelections.value(g.id)) {
                 r.combineId = g.id;
                 flat << r;
             }
-            statuses << OptionalGroupStatus{g.id, g.name, statuses_.value(g.id, false), 0};
+            statuses << OptionalGroupStatus{g.id, g.name, state_.statuses.value(g.id, false), 0};
         }
-        sale_->optionalGoodsCart = flat;
-        sale_->optionalGroupStatus = statuses;
+        state_.csNotifier->optionalGoodsCart = flat;
+        state_.csNotifier->optionalGroupStatus = statuses;
     } else {
-        sale_->fixedGoodsCart = records;
+        state_.csNotifier->fixedGoodsCart = records;
     }
-    sale_->setMealParamsUpdate();
+    state_.csNotifier->setMealParamsUpdate();
 }
 
 bool SetMealLayout::validateRequiredSelection() {

@@ -23,6 +23,14 @@ class CheckStandNotifier;
 class ProviderScope;
 class SetMealGroupView;
 
+// What the panel keeps: the sale state (read once at start), the optional
+// groups in order, and each group's last reported rule result.
+struct SetMealLayoutState {
+    QPointer<CheckStandNotifier> csNotifier;
+    QList<GoodsCombinationStruct> groups;
+    QMap<qint64, bool> statuses;
+};
+
 class SetMealLayout : public QWidget {
     Q_OBJECT
 public:
@@ -44,11 +52,9 @@ public:
 
 private:
     QPointer<ProviderScope> scope_;
-    QPointer<CheckStandNotifier> sale_;
-    QList<GoodsCombinationStruct> groups_;
+    SetMealLayoutState state_;
     SetMealGroupView* fixed_ = nullptr;
     QList<SetMealGroupView*> optional_;
-    QMap<qint64, bool> statuses_;
 };
 
 // One group: the fixed parts, or one optional group.

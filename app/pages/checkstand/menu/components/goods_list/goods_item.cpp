@@ -67,6 +67,24 @@ const TileFonts& tileFonts() {
     return fonts;
 }
 
+// The required label that closes the price row of a required goods: the
+// count in red in a red outline, 16 high. The tile paints it itself, as it
+// paints the rest of its face.
+struct MustOrderWidget {
+    QString label;
+
+    int width() const { return keloTextWidth(tileFonts().tag, label) + 8; }
+    // Paints the label with its right edge at `right` and its top at `top`.
+    void paint(QPainter& p, qreal right, qreal top) const {
+        const QRectF box(right - width(), top, width(), 16);
+        p.setPen(QPen(kPriceRed, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        p.setFont(tileFonts().tag);
+        p.setPen(kPriceRed);
+        p.drawText(box, Qt::AlignCenter, label);
+    }
+};
 
 // The tag row: member day, else the N-th item label, else market price; then
 // exclusive sale.
@@ -559,18 +577,8 @@ void GoodsItem::paintEvent(QPaintEvent*) {
     }
 
     // The required label closes the price row, before the control.
-    if (flags_.showRequiredLabel) {
-        const QString label = goodsRequiredLabel(goods_.mustAllNum, goods_.unit);
-        const QFont& f = tileFonts().tag;
-        const int w = keloTextWidth(f, label) + 8;
-        const QRectF box(rowRight - w, py + 2, w, 16);
-        p.setPen(QPen(kPriceRed, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        p.setFont(f);
-        p.setPen(kPriceRed);
-        p.drawText(box, Qt::AlignCenter, label);
-    }
+    if (flags_.showRequiredLabel)
+        MustOrderWidget{goodsRequiredLabel(goods_.mustAllNum, goods_.unit)}.paint(p, rowRight, py + 2);
 
     // Bag bubble over the top right corner.
     if (const qint64 n = bagCount(); n > 0) {

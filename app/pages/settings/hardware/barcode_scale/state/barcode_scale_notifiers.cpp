@@ -102,9 +102,11 @@ QList<BarcodeScaleLine> barcodeScaleLabelCommands(const QString& storeName, cons
     return out;
 }
 
-Future<bool> handleBarcodeScaleUploadLabel(qint64 id, const QString& address, const QString& storeName) {
+Future<bool> BarcodeScaleLabelRp::handleBarcodeScaleUploadLabel(qint64 id, const QString& address,
+                                                                const QString& storeName) const {
     Promise<bool> done;
-    KeloBarcodeScaleApi().barcodeScaleUploadLabel(id).map(
+    // The answer is read without this holder: the upload outlives it.
+    api_.barcodeScaleUploadLabel(id).map(
         [done, address, storeName](const ApiOutcome<BaseApiModelEx<BarcodeScaleUploadLabelResp>>& outcome) {
             const auto* r = outcome.taken();
             if (!r) {
@@ -191,7 +193,7 @@ Future<bool> BarcodeScaleLsRp::sendAdd(const BarcodeScaleAddDeviceReq& req) {
         const auto* r = outcome.taken();
         if (r) {
             fetch();
-            handleBarcodeScaleUploadLabel(r->data ? r->data->id : 0, req.ipAddress, storeName_());
+            label_.handleBarcodeScaleUploadLabel(r->data ? r->data->id : 0, req.ipAddress, storeName_());
         }
         done.resolve(r != nullptr);
     });
@@ -209,7 +211,7 @@ Future<bool> BarcodeScaleLsRp::handleBarcodeScaleEdit(const BarcodeScaleAddDevic
         }
         if (ok) {
             fetch();
-            handleBarcodeScaleUploadLabel(req.id.value_or(0), req.ipAddress, storeName_());
+            label_.handleBarcodeScaleUploadLabel(req.id.value_or(0), req.ipAddress, storeName_());
         }
         done.resolve(ok);
     });

@@ -56,6 +56,19 @@ Future<BarcodeScaleLinesOutcome> barcodeScaleSendLines(const QString& address, c
 QList<BarcodeScaleLine> barcodeScaleLabelCommands(const QString& storeName, const QString& labelDate,
                                                   const QStringList& pushLabel);
 
+// The label upload into a scale right after it was added or edited, with its
+// own client.
+class BarcodeScaleLabelRp {
+public:
+    // Uploads the store name, the date caption and the label layout of a
+    // device; true when the back-end's call succeeded. Runs to its end
+    // whatever screen is left meanwhile (also when this holder goes first).
+    Future<bool> handleBarcodeScaleUploadLabel(qint64 id, const QString& address, const QString& storeName) const;
+
+private:
+    KeloBarcodeScaleApi api_;
+};
+
 class BarcodeScaleLsRp : public StateNotifier<QList<BarcodeScaleDeviceListItem>> {
     Q_OBJECT
 public:
@@ -81,13 +94,9 @@ private:
     qint64 storeId_;
     std::function<QString()> storeName_;
     KeloBarcodeScaleApi api_;
+    BarcodeScaleLabelRp label_;
     std::optional<Json> lostAdd_;  // the add whose answer was lost, until a read settles it
 };
-
-// Uploads the store name, the date caption and the label layout of a
-// device; true when the back-end's call succeeded. Runs to its end whatever
-// screen is left meanwhile.
-Future<bool> handleBarcodeScaleUploadLabel(qint64 id, const QString& address, const QString& storeName);
 
 class BarcodeScaleGoodsLsRp : public StateNotifier<QList<BarcodeScaleGoodsListItem>> {
     Q_OBJECT

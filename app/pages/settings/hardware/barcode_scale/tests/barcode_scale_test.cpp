@@ -264,7 +264,7 @@ TEST_F(BarcodeScaleTest, the_label_commands_hold_byte_for_byte) {
               u"!0Z14A03360365038403690000B"_s);
     LocaleSettings::instance().setLocale(AppLocale::zh);
 
-    ASSERT_TRUE(await(handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"茶"_s)));
+    ASSERT_TRUE(await(BarcodeScaleLabelRp().handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"茶"_s)));
     ASSERT_TRUE(test::waitFor([&] { return sink.lines().size() == 4; }));
     EXPECT_EQ(sink.lines(), (QList<QByteArray>{"!0Z01A" + ToAreaCode::getAreaCodes(u"茶").toLatin1() + "0000B",
                                                "!0Z14A405338580000B", "L1", "L2"}));
@@ -273,7 +273,7 @@ TEST_F(BarcodeScaleTest, the_label_commands_hold_byte_for_byte) {
               QByteArray(R"({"id":1})"));
     // An emoji in the store name has no code: it adds nothing.
     sink.clear();
-    ASSERT_TRUE(await(handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"\U0001F375"_s)));
+    ASSERT_TRUE(await(BarcodeScaleLabelRp().handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"\U0001F375"_s)));
     ASSERT_TRUE(test::waitFor([&] { return sink.lines().size() == 4; }));
     EXPECT_EQ(sink.lines().first(), QByteArray("!0Z01A0000B"));
 
@@ -281,7 +281,7 @@ TEST_F(BarcodeScaleTest, the_label_commands_hold_byte_for_byte) {
     // label line alone, so that line ends without waiting for the scale.
     sink.clear();
     sink.setBehaviour([](int line) { return line == 4 ? loopback::ScaleSink::Hang : loopback::ScaleSink::Answer; });
-    ASSERT_TRUE(await(handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"茶"_s)));
+    ASSERT_TRUE(await(BarcodeScaleLabelRp().handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"茶"_s)));
     ASSERT_TRUE(test::waitFor([&] { return sink.endedBySender() == QList<int>{4}; }))
         << sink.endedBySender().size();
 }
@@ -307,7 +307,7 @@ TEST_F(BarcodeScaleTest, goods_upload_stops_at_the_first_refused_line_and_two_up
     sink.setBehaviourByText([](const QByteArray& line) {
         return line.startsWith("!0Z01A") ? loopback::ScaleSink::Hang : loopback::ScaleSink::Answer;
     });
-    auto label = handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"A"_s);
+    auto label = BarcodeScaleLabelRp().handleBarcodeScaleUploadLabel(1, u"127.0.0.1"_s, u"A"_s);
     ASSERT_TRUE(test::waitFor([&] { return sink.held() == 1; }));
     EXPECT_TRUE(await(rp.handleBarcodeScaleUploadGoods(1, u"127.0.0.1"_s)));
     EXPECT_EQ(toast(), u"上传成功"_s);
