@@ -7,6 +7,7 @@
 // prices again each time. Every step is checked on screen and in what the
 // store received.
 #include "demo_seed.h"
+#include "member_steps.h"
 #include "scenario_test.h"
 
 #include "pages/customer/member_lookup/customer_auth_qrcode_rp.h"
@@ -18,9 +19,11 @@
 #include "pages/settlement/page/order_settlement.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
+#include "utils/decimal.h"
 #include "utils/preference_store.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace kelo::scenario {
 namespace {
@@ -62,6 +65,16 @@ protected:
         terminal().tapText(u"取消选择"_s);
         ASSERT_TRUE(terminal().waitText(u"点击选择客户"_s)) << shown().toStdString();
         EXPECT_EQ(terminal().findText(name), nullptr) << shown().toStdString();
+    }
+
+    // Signed in on the menu with one 茉莉奶绿 in the bag.
+    void startWithOneTea() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal());
+        ASSERT_FALSE(HasFailure());
+        terminal().tapGoods(u"茉莉奶绿"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"茉莉奶绿 |  | x 1"_s); },
+                                         u"the bag's line"_s))
+            << terminal().bagLines().join(u'\n').toStdString();
     }
 
     qint64 tableMember(qint64 deskId) {
@@ -163,12 +176,7 @@ TEST_F(MemberAttach, a_member_attached_to_a_table_from_its_screen_and_let_go_aga
 }
 
 TEST_F(MemberAttach, a_member_chosen_and_let_go_on_the_settlement_page_prices_the_order_again) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal());
-    ASSERT_FALSE(HasFailure());
-    terminal().tapGoods(u"茉莉奶绿"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"茉莉奶绿 |  | x 1"_s); },
-                                     u"the bag's line"_s))
-        << terminal().bagLines().join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(startWithOneTea());
     terminal().tapText(u"收银"_s);
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the settlement page"_s);
@@ -202,6 +210,53 @@ TEST_F(MemberAttach, a_member_chosen_and_let_go_on_the_settlement_page_prices_th
     ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kConfirm).size() > before; }, u"the order confirmed without"_s));
     ASSERT_EQ(terminal().route(), u"/settlement"_s);
     terminal().expectSettled(u"after the settlement's member let go"_s);
+}
+
+// The figures a member card shows, tile by tile (balance, points, coupons,
+// member cards, gift cards); empty while its assets are folded away.
+QStringList figuresOf(MemberInfoCard* card) {
+    QStringList figures;
+    if (!card) return figures;
+    for (KeloTapArea* tile : card->assetTiles()) {
+        QString figure;
+        for (QLabel* label : tile->findChildren<QLabel*>())
+            if (label->objectName() != u"memberCardAssetCaption"_s) figure = label->text();
+        figures << figure;
+    }
+    return figures;
+}
+
+// The seeded member (balance 200, points 1500, two coupons) taken at the
+// counter: the bag's card holds the store's figures field by field, and the
+// settlement's card, whose assets stay shown, reads them tile by tile.
+TEST_F(MemberAttach, the_member_taken_at_the_counter_shows_the_store_figures_on_the_bag_and_the_bill) {
+    ASSERT_NO_FATAL_FAILURE(startWithOneTea());
+    ASSERT_NO_FATAL_FAILURE(takeMemberByMobile(terminal()));
+    ASSERT_TRUE(terminal().waitUntil([&] { return card() && card()->member().id == kMemberId; }, u"the bag's card"_s));
+    terminal().expectNotLoading(u"with the member on the bag"_s);
+    const Json* record = store().demo().findMember ? store().demo().findMember(kMemberId) : nullptr;
+    ASSERT_NE(record, nullptr);
+    const auto figure = [record](QStringView key) { return Decimal::dropZero(Number((*record)[key].toReal())); };
+    const QStringList held{figure(u"balance"), figure(u"credit"), figure(u"couponNum"), figure(u"cardNum"),
+                           figure(u"giftCardAllNum")};
+    ASSERT_EQ(held.mid(0, 3), (QStringList{u"200"_s, u"1500"_s, u"2"_s})) << "the seeded member";
+    const MemberSearchModel& onBag = card()->member();
+    const auto own = [](double v) { return Decimal::dropZero(Number(v)); };
+    EXPECT_EQ((QStringList{own(onBag.balance), own(double(onBag.credit)), own(double(onBag.couponNum)),
+                           own(double(onBag.cardNum)), own(double(onBag.giftCardAllNum))}),
+              held);
+    // With its strategy row the bag's card folds its assets away; shown, they are the store's.
+    if (!figuresOf(card()).isEmpty()) {
+        EXPECT_EQ(figuresOf(card()), held);
+    }
+
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return card() && card()->member().id == kMemberId && !card()->assetTiles().isEmpty(); },
+                                     u"the checkout's card"_s));
+    EXPECT_EQ(figuresOf(card()), held) << shown().toStdString();
+    terminal().expectSettled(u"with the member on the settlement page"_s);
 }
 
 }  // namespace
