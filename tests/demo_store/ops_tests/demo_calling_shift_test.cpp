@@ -401,10 +401,10 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     ASSERT_TRUE(printer->data);
     EXPECT_EQ(printer->data->data.name, u"前台小票机"_s);
     EXPECT_EQ(printer->data->data.storeId, 2001);
-    EXPECT_TRUE(await(api.printerInfoGet(1, 2001)).refusal());
+    EXPECT_TRUE(ApiTest::await(api.printerInfoGet(1, 2001)).refusal());
 
     QSignalSpy reprinted(store.get(), &demo::DemoStore::printTaskReprint);
-    EXPECT_TRUE(await(api.printerTaskReprint({kitchen})).taken());
+    EXPECT_TRUE(ApiTest::await(api.printerTaskReprint({kitchen})).taken());
     EXPECT_EQ(reprinted.size(), 1);
     // It goes out again as it was pushed, naming its task, so the terminal's
     // report of the new print reaches the same task.
@@ -421,8 +421,8 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_TRUE(notify(kitchen, 1));
     EXPECT_FALSE(listed(2).contains(kitchen));
     EXPECT_TRUE(listed(1).contains(kitchen));
-    EXPECT_TRUE(await(api.printerTaskReprint({999})).refusal());
-    EXPECT_TRUE(await(api.printerTaskDelete({kitchen, receipt})).taken());
+    EXPECT_TRUE(ApiTest::await(api.printerTaskReprint({999})).refusal());
+    EXPECT_TRUE(ApiTest::await(api.printerTaskDelete({kitchen, receipt})).taken());
     EXPECT_EQ(listed(-1).first(), again);
     EXPECT_FALSE(listed(-1).contains(kitchen));
     EXPECT_FALSE(listed(-1).contains(receipt));
@@ -476,7 +476,7 @@ TEST_F(DemoPrintTaskDaysTest, a_print_task_older_than_seven_days_is_no_longer_ke
         EXPECT_EQ(ids->contains(failed), c.kept);
     }
     EXPECT_TRUE(listed(-1).isEmpty()) << "the seed's tasks are older still";
-    EXPECT_TRUE(await(KeloPrinterApi().printerTaskReprint({failed})).refusal());
+    EXPECT_TRUE(ApiTest::await(KeloPrinterApi().printerTaskReprint({failed})).refusal());
 }
 
 }  // namespace demo_calling_shift_test
