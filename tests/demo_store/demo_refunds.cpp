@@ -351,7 +351,8 @@ Json calcAnswerOf(const Json& order, const Split& s) {
     data.set(u"refundCustomPayData"_s, custom);
     data.set(u"customPayName"_s, textOf(order, u"customPayName"));
     data.set(u"channelText"_s, order[u"orderChannelText"].isString() ? order[u"orderChannelText"] : Json(u"收银台"_s));
-    data.set(u"orderTypeText"_s, order[u"orderTypeText"].isString() ? order[u"orderTypeText"] : Json(u"自取"_s));
+    data.set(u"orderTypeText"_s, order[u"orderTypeText"].isString() ? order[u"orderTypeText"]
+                                                                   : Json(demoOrderTypeText(order[u"orderType"].toInt())));
     data.set(u"orderNo"_s, textOf(order, u"orderNo"));
     // The delivery fee still refundable (a partial refund offers it as a line).
     data.set(u"deliveryPrice"_s, s.deliveryLeft);

@@ -35,6 +35,17 @@ using namespace Qt::StringLiterals;
 
 namespace kelo::demo {
 
+QString demoOrderTypeText(qint64 type) {
+    switch (type) {
+    case 0: case 6: return u"自提"_s;
+    case 1: case 5: return u"外卖"_s;
+    case 2: return u"堂食"_s;
+    case 3: return u"收款码"_s;
+    case 4: return u"商城"_s;
+    default: return u"其他"_s;
+    }
+}
+
 namespace shift_area {
 
 inline constexpr qint64 kNoSuchRecord = 40404;
@@ -192,17 +203,6 @@ QString durationText(const QString& start, const QString& end, bool english) {
 }
 
 bool crossesDay(const QString& start, const QString& end) { return start.left(10) != end.left(10); }
-
-QString orderTypeText(qint64 type) {
-    switch (type) {
-    case 0: case 6: return u"自提"_s;
-    case 1: case 5: return u"外卖"_s;
-    case 2: return u"堂食"_s;
-    case 3: return u"收款码"_s;
-    case 4: return u"商城"_s;
-    default: return u"其他"_s;
-    }
-}
 
 struct PayRow {
     QString name;
@@ -614,7 +614,7 @@ Json figures(DemoStore& store, const Json& shift, const QString& end, std::optio
     for (const auto& [payType, row] : nonCashierPays) nonCashierList.append(row.toJson(payType));
 
     Json typeList = Json::array();
-    for (const auto& [type, row] : types) typeList.append(row.toJson(type, orderTypeText(type)));
+    for (const auto& [type, row] : types) typeList.append(row.toJson(type, demoOrderTypeText(type)));
     const double income = Decimal::subt(total.payPrice, total.refundPrice, 2);
     const double nonCashierIncome = Decimal::subt(nonCashierTotal.payPrice, nonCashierTotal.refundPrice, 2);
 

@@ -413,6 +413,9 @@ void installMemberSaleRules(DemoStore& store);
 void installCouponSendingRules(DemoStore& store);
 void installDeskRules(DemoStore& store);
 void installShiftRules(DemoStore& store);
+// The back-end's name of an order type (0 and 6 self-fetch, 1 and 5 take-out,
+// 2 eat-in, 3 pay-code, 4 mall), as the order detail names it too.
+QString demoOrderTypeText(qint64 type);
 void installPrinterRules(DemoStore& store);
 // The store's floors, areas and desk numbers, kept in the desk console's state.
 void installDeskNumberRules(DemoStore& store);

@@ -144,7 +144,15 @@ void KeloElidedLabel::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void KeloElidedLabel::setMaxLines(int lines) {
+    lines = std::max(1, lines);
+    if (lines == maxLines_) return;
+    maxLines_ = lines;
+    update();
+}
+
 QString KeloElidedLabel::shownText() const {
+    if (maxLines_ > 1) return keloWrapLines(font(), text_, contentsRect().width(), maxLines_).join(QLatin1Char('\n'));
     return keloElide(font(), text_, contentsRect().width());
 }
 
@@ -165,7 +173,23 @@ void KeloElidedLabel::changeEvent(QEvent* event) {
 void KeloElidedLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(color_);
-    p.drawText(contentsRect(), int(alignment_) | Qt::TextSingleLine, shownText());
+    const QRect box = contentsRect();
+    if (maxLines_ <= 1) {
+        p.drawText(box, int(alignment_) | Qt::TextSingleLine, shownText());
+        return;
+    }
+    // The lines as one block, placed in the box as one line would be.
+    const QStringList lines = keloWrapLines(font(), text_, box.width(), maxLines_);
+    const int lineHeight = fontMetrics().height();
+    const int blockHeight = int(lines.size()) * lineHeight;
+    int y = box.top();
+    if (alignment_.testFlag(Qt::AlignVCenter)) y += (box.height() - blockHeight) / 2;
+    else if (alignment_.testFlag(Qt::AlignBottom)) y += box.height() - blockHeight;
+    const int horizontal = (alignment_ & Qt::AlignHorizontal_Mask).toInt() | Qt::AlignVCenter | Qt::TextSingleLine;
+    for (const QString& line : lines) {
+        p.drawText(QRect(box.left(), y, box.width(), lineHeight), horizontal, line);
+        y += lineHeight;
+    }
 }
 
 KeloParagraph::KeloParagraph(const QString& text, const QFont& font, const QColor& color, qreal lineHeight,

@@ -50,7 +50,10 @@ public:
     QString text() const { return text_; }
     void setColor(const QColor& color);
     void setAlignment(Qt::Alignment alignment);
-    // The text as drawn at the current width.
+    // More than 1: the text wraps into up to that many lines before the last
+    // one is cut (a narrow table cell whose row has the height for two).
+    void setMaxLines(int lines);
+    // The text as drawn at the current width, its lines joined by "\n".
     QString shownText() const;
 
     QSize sizeHint() const override;
@@ -64,6 +67,7 @@ private:
     QString text_;
     QColor color_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    int maxLines_ = 1;
     // The text's width and the line's height, measured once for the text and
     // font they were measured in: layouts ask for the hint many times.
     mutable QSize hint_;

@@ -148,6 +148,7 @@ void KeloTreeSerialTable::showTexts() {
     const KeloTreeSerialTableItem& it = spec_.item;
     static_cast<LeadCell*>(lead_)->setSerial(it.serial);
     name_->setText(it.name);
+    name_->setMaxLines(it.labelLines);
     if (sub_ && it.subValueText) {
         sub_->setText(*it.subValueText);
         sub_->setFixedWidth(keloTextWidth(sub_->font(), *it.subValueText) + 1);

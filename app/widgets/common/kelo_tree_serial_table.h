@@ -35,6 +35,7 @@ struct KeloTreeSerialTableItem {
     // the row anew.
     std::function<bool(QWidget*)> subValueUpdater;
     QList<KeloTreeSerialTableItem> children;
+    int labelLines = 1;  // more than 1: a long label wraps into that many lines
 };
 
 struct KeloTreeSerialTableSpec {

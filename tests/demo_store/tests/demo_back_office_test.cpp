@@ -99,6 +99,16 @@ TEST_F(DemoBackOfficeTest, the_readme_names_the_codes_a_tester_needs) {
         EXPECT_TRUE(readme.contains(code)) << code.toStdString();
     }
     EXPECT_TRUE(readme.contains(u"SMS code " + codes.first())) << "the take-out's SMS code";
+
+    // A member coupon is typed without the scanner's "HX" prefix, which only a
+    // scanned code carries: the README gives the code a tester can type.
+    const Json members = seedBody(u"redemption.json"_s)[u"memberCoupons"];
+    ASSERT_FALSE(members.toArray().empty());
+    for (const Json& coupon : members.toArray()) {
+        const QString code = coupon[u"verifyCode"].toString();
+        EXPECT_TRUE(readme.contains(QRegularExpression(u"(?<!HX)\\b"_s + code))) << "typed: " << code.toStdString();
+    }
+    EXPECT_TRUE(readme.contains(u"HX" + members.toArray().front()[u"verifyCode"].toString())) << "scanned";
 }
 
 // The request's language ("X-Lang") words the coupon kinds and sources, a
@@ -118,7 +128,7 @@ TEST_F(DemoBackOfficeTest, the_back_ends_own_words_come_in_the_terminals_languag
     } cases[] = {
         {AppLocale::zh, {u"代金券"_s, u"折扣券"_s}, u"商家发放"_s, u"请选择或填写退款原因"_s, u"^\\d+小时\\d+分$"_s,
          u"收银台"_s, u"现金"_s, u"订单不存在"_s, u"订单当前状态不能取消，请刷新后重试"_s,
-         u"自取"_s, u"活跃客"_s, u"高价值活跃客户"_s, u"推荐储值主力档"_s, u"提升复购"_s, u"预订单"_s, u"打印机连接失败"_s},
+         u"自提"_s, u"活跃客"_s, u"高价值活跃客户"_s, u"推荐储值主力档"_s, u"提升复购"_s, u"预订单"_s, u"打印机连接失败"_s},
         {AppLocale::en, {u"Voucher"_s, u"Discount"_s}, u"By Store"_s, u"Choose or enter a refund reason"_s, u"^\\d+h \\d+m$"_s,
          u"Cashier"_s, u"Cash"_s, u"The order does not exist"_s, u"The order cannot be cancelled now, refresh and try again"_s,
          u"Pickup"_s, u"Active"_s, u"High-value active customer"_s, u"Suggest the main top-up tier"_s, u"Win a repeat visit"_s,

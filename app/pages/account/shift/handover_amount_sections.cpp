@@ -264,6 +264,9 @@ void sectionsShowFlatLines(KeloKeyedChildren* rows, const QList<SectionsFlatLine
                            QList<QStringList>& texts) {
     const auto itemOf = [col](const SectionsFlatLine& l) {
         KeloTreeSerialTableItem item{.name = l.label, .labelWidth = qreal(col), .valueText = l.value, .valueWidth = qreal(col)};
+        // A type's name longer than its narrow column ("Booking Deposit")
+        // takes the row's second line rather than being cut.
+        item.labelLines = 2;
         sectionsTreeCells(item, l.cells, col, KeloTheme::font(12, 600));
         return item;
     };

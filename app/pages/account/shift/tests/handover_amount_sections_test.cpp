@@ -2,6 +2,7 @@
 #include "i18n/locale_settings.h"
 #include "pages/account/shift/handover_amount_sections.h"
 #include "support/cashier.h"
+#include "support/layout_check.h"
 #include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -252,6 +253,29 @@ TEST_F(AmountSectionsTest, order_columns_show_a_note_only_for_amounts_not_0) {
                                               "   余额本金消费￥7.5记为“收款码收入”（会员充值时已计入储值收款）"}));
     EXPECT_EQ(some.orderTable()->rowTexts().at(0), (QStringList{"堂食", "2", "3", "￥250.5"}));
     EXPECT_EQ(some.orderTable()->rowTexts().last().at(0), "合计");
+}
+
+// The back-end's English names of the other orders' types are longer than
+// their column: each shows whole, on two lines of its row.
+TEST_F(AmountSectionsTest, long_type_names_of_the_order_tables_show_whole) {
+    LocaleSettings::instance().setLocale(AppLocale::en);
+    HandoverOrderColumnsData data = ordersOf(50, 0);
+    data.orderTypeList = {{.dineNum = 2, .orderType = 6, .orderTypeText = "3rd-Party Pickup", .turnoverPrice = 50, .validOrderNum = 1}};
+    data.outOrderList = {
+        {.payNum = 1, .payPrice = 50, .realPayPrice = 50, .transactionType = 4, .transactionTypeText = "Table Deposit"},
+        {.payNum = 2, .payPrice = 100, .realPayPrice = 100, .transactionType = 5, .transactionTypeText = "Booking Deposit"}};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* orders = new HandoverOrderColumns(data, &window);
+    column->addWidget(orders);
+    column->addStretch(1);
+    test::showWindow(&window, {1024, 700});
+    test::settleInput();
+    QStringList shown;
+    for (auto* label : orders->outOrderTable()->findChildren<KeloElidedLabel*>())
+        if (label->text().contains(u"Deposit"_s)) shown << label->shownText();
+    EXPECT_EQ(shown, (QStringList{u"Table\nDeposit"_s, u"Booking\nDeposit"_s}));
+    test::expectLayoutClean(&window, u"order tables en"_s);
 }
 
 // New figures (another answer, another day of a record) show in the widgets
