@@ -10,7 +10,8 @@
 // the cashier is told, and the table's cart went to the kitchen once, this
 // terminal's dish not twice.
 // The table's Checkout later leaves a dish the other terminal added meanwhile
-// in the table's cart, and the bill is the order's as the store keeps it.
+// in the table's cart, so do the menu's Back and the settlement's Back to the
+// table, and the bill is the order's as the store keeps it.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
@@ -192,7 +193,24 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     terminal().expectNotLoading(u"on the settlement page"_s);
     test::spin(std::chrono::milliseconds(300));
     EXPECT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s}) << "the other terminal's cup was emptied away";
-    EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty());
+    EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty()) << cartCalls().toStdString();
+    // Back to the table from the settlement page: the cup stays there too;
+    // Checkout again (a tap within its double-tap guard does nothing).
+    terminal().tapText(u"返回点单"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"back on A01's screen from the settlement"_s);
+    EXPECT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s}) << "the other terminal's cup was emptied away";
+    EXPECT_TRUE(store().sent(kSharedCartEmpty).isEmpty()) << cartCalls().toStdString();
+    for (int tries = 0; tries < 6 && terminal().route() != u"/settlement"_s; ++tries) {
+        ASSERT_TRUE(terminal().waitUntil([&] { return (checkout = onTheTablesScreen(u"deskCheckout"_s)) != nullptr; },
+                                         u"Checkout again"_s))
+            << shown().toStdString();
+        terminal().tap(checkout, u"Checkout again"_s);
+        terminal().waitRoute(u"/settlement"_s, std::chrono::milliseconds(1000));
+    }
+    ASSERT_EQ(terminal().route(), u"/settlement"_s) << shown().toStdString();
+    terminal().expectNotLoading(u"on the settlement page again"_s);
+    EXPECT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s}) << "the other terminal's cup was emptied away";
     EXPECT_EQ(store().sent(kSharedCartMinus).size(), 2) << "only the failed sends' own tea was taken off";
     EXPECT_TRUE(store().sent(kSharedCartRemove).isEmpty());
     terminal().tapText(u"现金支付"_s);

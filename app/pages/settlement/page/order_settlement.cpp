@@ -175,7 +175,10 @@ void OrderSettlement::leave() {
     const bool desk = checkout_ && checkout_->env().deskMode();
     setMenuCartPaying(false);
     // A walk-in's server cart goes; the lines stay on the terminal for the menu.
-    if (sale && sale->selectedMemberInfo.id < 1) sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true});
+    // A table's server cart is shared with the other terminals serving it:
+    // only this terminal's lines go, never what another one added.
+    if (sale && sale->selectedMemberInfo.id < 1)
+        sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true});
     // An order already submitted holds the group-buy coupons redeemed into the cart: it is cancelled, so
     // they are free again. The cancel goes out at once: the page and its checkout go with the route.
     OrderSubmitRp* submit = checkout_ ? checkout_->env().checkout.submit.data() : nullptr;

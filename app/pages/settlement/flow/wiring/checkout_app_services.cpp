@@ -66,10 +66,13 @@ void clearPaidSale(CheckStandNotifier* sale, KeloMenuDatabase* menu, ProviderSco
     if (global) global->updateNewOrderCount(false);
 }
 
-// A walk-in sale that was not paid drops its server cart; the lines stay on the terminal.
+// A walk-in sale that was not paid drops its server cart; the lines stay on
+// the terminal. At a table only this terminal's lines go: the other terminals
+// serving it fill the table's cart too.
 void clearFailedSale(CheckStandNotifier* sale) {
     if (!sale) return;
-    if (sale->selectedMemberInfo.id < 1) sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true});
+    if (sale->selectedMemberInfo.id < 1)
+        sale->cartGoodsEmpty({.notRemoveLocal = true, .removeOnline = true, .ownTableLinesOnly = true});
     sale->handleSelectedMemberInfoClear();
     sale->notifyListenersDebounced();
 }

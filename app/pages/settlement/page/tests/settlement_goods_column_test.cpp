@@ -479,7 +479,9 @@ TEST_F(SettlementGoodsColumnTest, leaving_without_paying_frees_what_the_visit_he
         {"a walk-in at the counter", false, false, false, "replace:/checkstand/menu", true, false},
         {"a member at the counter", false, true, false, "replace:/checkstand/menu", false, false},
         {"a submitted order holding a coupon", false, false, true, "replace:/checkstand/menu", true, true},
-        {"at a desk", true, false, false, "pop", true, false},
+        // The table's server cart is shared with the other terminals serving
+        // it, and nothing this terminal posted waits there.
+        {"at a desk", true, false, false, "pop", false, false},
     };
     KeloMenuDatabase* menu = scope.read(keloMenuDatabaseProvider);
     for (const auto& c : cases) {
@@ -540,6 +542,8 @@ TEST_F(SettlementGoodsColumnTest, leaving_without_paying_frees_what_the_visit_he
         EXPECT_EQ(keys.contains(u"closeBusy"_s), c.desk);
         EXPECT_TRUE(test::waitFor([&] { return backend.requestsTo(deskPayFail).size() == (c.desk ? 1 : 0); }))
             << "the table's pay state: " << backend.requestsTo(deskPayFail).size();
+        ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; }));
+        EXPECT_EQ(backend.requestsTo(emptyCart).size(), c.cartEmptied ? 1 : 0) << "the server cart emptied";
     }
     menu->tiktokVerifyGoodsMap.clear();
 }

@@ -138,7 +138,9 @@ void DeskNoInfo::paintEvent(QPaintEvent*) {
 void DeskNoInfo::back() {
     CheckStandNotifier* sale = headerSaleOf(this);
     if (!sale) return;
-    sale->cartGoodsEmpty({.removeOnline = true});
+    // The table's server cart is shared with the other terminals serving it:
+    // only this terminal's lines go, never what another one added.
+    sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
     sale->setGoodsPanelKey(u"goodsList"_s);
     sale->currentEditingCartIndex = -1;
     if (KeloMenuDatabase* menu = sale->menuDatabase) {

@@ -180,6 +180,15 @@ TEST_F(CheckoutAppServicesTest, a_failed_walk_in_sale_drops_only_its_server_cart
     EXPECT_EQ(sale()->selectedMemberInfo.id, 0);
 }
 
+TEST_F(CheckoutAppServicesTest, a_failed_sale_at_a_served_table_leaves_the_tables_cart_to_the_other_terminals) {
+    // The table's server cart holds what the other terminals serving it put
+    // there; this terminal posted nothing that waits in it.
+    sale()->deskInService.id = 101;
+    services.clearSale(false, PaySituation::normalPay);
+    ASSERT_TRUE(test::waitFor([&] { return !sale()->cartGoodsEmptying; }));
+    EXPECT_TRUE(backend.requestsTo(QString::fromLatin1(kEmptyCart)).isEmpty()) << "the table's whole cart emptied";
+}
+
 namespace {
 
 const QString kWiredDrawerAddress = QStringLiteral("127.0.62.47");
