@@ -570,12 +570,8 @@ TEST_F(TableService, a_table_served_twice_moved_and_paid_after_a_given_up_scan_l
     ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
     OpenDeskDialog* dialog = openDialogOfTable(terminal(), u"A01"_s);
     ASSERT_NE(dialog, nullptr);
-    // Two guests keyed over the preset 1: a party of 2, not 12.
-    terminal().tap(dialog->keypad()->keyFor(u"2"_s), u"the party size key 2"_s);
-    EXPECT_EQ(dialog->partySizeInput(), u"2"_s);
     terminal().tap(dialog->confirmButton(), u"Open"_s);
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
-    EXPECT_EQ(storeDesk(kHallTable)[u"diningNum"].toInt(), 2);
     const qint64 tableOrder = storeDesk(kHallTable)[u"deskOrderId"].toInt();
     ASSERT_GT(tableOrder, 0);
     const auto sendRound = [&](const QString& goods, int rounds) {

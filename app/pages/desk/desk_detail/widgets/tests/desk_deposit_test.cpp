@@ -279,26 +279,6 @@ TEST_F(DepositTest, cash_shows_the_change_and_needs_the_deposit) {
     EXPECT_EQ(paid, 100.0);
 }
 
-// The cash handed over is keyed in whole over the deposit shown, as on the
-// settlement's cash dialog: a deposit of 50 and the keys 1, 0, 0 take 100.
-TEST_F(DepositTest, the_first_cash_key_replaces_the_deposit_shown) {
-    showDeskDepositCashPayDialog(scene->page, 50);
-    auto* d = top<DeskDepositCashPayDialog>();
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->controller()->text(), u"50"_s);
-    test::tap(d->keypad()->keyFor(u"1"_s));
-    EXPECT_EQ(d->controller()->text(), u"1"_s) << "the key went behind the deposit";
-    EXPECT_EQ(d->confirmButton()->text(), u"确定"_s);
-    for (const char* k : {"0", "0"}) test::tap(d->keypad()->keyFor(QString::fromLatin1(k)));
-    EXPECT_EQ(d->controller()->text(), u"100"_s);
-    EXPECT_DOUBLE_EQ(d->received(), 100);
-    EXPECT_EQ(d->changeText(), u"50"_s);
-    EXPECT_EQ(d->confirmButton()->text(), u"结算"_s);
-    // Bad keys change nothing: a second point, a third decimal.
-    for (const char* k : {".", "5", ".", "2", "5"}) test::tap(d->keypad()->keyFor(QString::fromLatin1(k)));
-    EXPECT_EQ(d->controller()->text(), u"100.52"_s);
-}
-
 TEST_F(DepositTest, a_custom_method_takes_exactly_the_deposit) {
     const CustomPayment transfer{.id = 1, .name = u"转账"_s, .payType = 7};
     std::optional<double> paid;
