@@ -45,6 +45,7 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_tap_area.h"
+#include "widgets/common/kelo_text_controller.h"
 
 #include <QLabel>
 
@@ -358,6 +359,10 @@ TEST_F(TableService, a_table_goes_from_open_through_dishes_bill_and_checkout_to_
     DeskDepositCashPayDialog* cash = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<DeskDepositCashPayDialog>()) != nullptr; },
                                      u"the deposit's cash dialog"_s));
+    // 500 handed over for the deposit of 50: the key goes behind the 50 shown.
+    terminal().tap(cash->keypad()->keyFor(u"0"_s), u"the cash key 0"_s);
+    EXPECT_EQ(cash->controller()->text(), u"500"_s);
+    EXPECT_EQ(cash->changeText(), u"450"_s);
     terminal().tap(cash->confirmButton(), u"the deposit's cash Confirm"_s);
     const QString depositPath = u"api/store/v1/deposit/submit"_s;
     ASSERT_TRUE(terminal().waitUntil(
