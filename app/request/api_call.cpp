@@ -24,22 +24,6 @@ void tellUnreadAnswer(bool showMsg, LostAnswerTold lostTold) {
 
 }  // namespace
 
-Error answerMissingError(const QString& path, const HttpOutcome& outcome, bool showMsg, LostAnswerTold lostTold) {
-    if (outcome.answered) tellUnreadAnswer(showMsg, lostTold);
-    if (lostTold == LostAnswerTold::byCaller)
-        return Error::io(outcome.answered ? t().feedback.networkError
-                                          : outcome.untold.value_or(t().feedback.networkError));
-    const char* why = outcome.failure ? HttpFailure::kindName(*outcome.failure) : "no answer";
-    return Error::io(QStringLiteral("no answer from ") + path + QStringLiteral(": ") + QString::fromLatin1(why));
-}
-
-std::optional<Error> answerUnreadError(const QString& path, const Error& read, bool showMsg, LostAnswerTold lostTold) {
-    logUnreadableAnswer(path, read);
-    tellUnreadAnswer(showMsg, lostTold);
-    if (lostTold == LostAnswerTold::byCaller) return Error::type(t().feedback.networkError);
-    return std::nullopt;
-}
-
 namespace api_detail {
 
 void readEnvelopeHead(const std::optional<Json>& body, bool& hasCode, qint64& code, std::optional<QString>& msg) {

@@ -47,46 +47,6 @@ Future<Result<T>> readApiAnswer(const QString& path, const Future<std::optional<
     return answer.map([path](const std::optional<Json>& body) { return readAnswerBody<T>(path, body); });
 }
 
-// The old road, whose outcome reads a lost answer like a refusal (the
-// client's own envelope, code 411, 405-407 ...): left only while the callers
-// of an area move to apiCall and apiChange.
-template <typename T>
-Future<Result<T>> legacyApiCall(const QString& path, KeloHttpMethod method, const Json& data = {},
-                          const Json::Object& query = {}, bool showMsg = true) {
-    return KeloHttpManager::instance().requestRead<Result<T>>(
-        path, method, data, query, showMsg,
-        [path](const std::optional<Json>& body) { return readAnswerBody<T>(path, body); });
-}
-
-// answeredCall's error of an outcome without a readable envelope, told as
-// the call asks (below).
-Error answerMissingError(const QString& path, const HttpOutcome& outcome, bool showMsg, LostAnswerTold lostTold);
-// answeredCall's error of an envelope T's reader refused; none when the
-// read's own error stands.
-std::optional<Error> answerUnreadError(const QString& path, const Error& read, bool showMsg, LostAnswerTold lostTold);
-
-// A call whose lost answer must not read as the back-end's refusal (a pay
-// call, a submit: what it asked may have been done). The client tells every
-// failure of a call that asks to be told; an answer that came empty or does
-// not read is told here. With `lostTold` byCaller nothing of a lost or
-// unreadable answer is shown: the error's message is what the cashier is to
-// be told, by the caller, once it knows the request did not go through.
-//
-//   return legacyAnsweredCall<BaseApiModel>(path, KeloHttpMethod::post, body, {}, true, LostAnswerTold::byCaller);
-template <typename T>
-Future<Result<T>> legacyAnsweredCall(const QString& path, KeloHttpMethod method, const Json& data, const Json::Object& query,
-                               bool showMsg = false, LostAnswerTold lostTold = LostAnswerTold::byClient) {
-    return KeloHttpManager::instance()
-        .requestOutcome(path, method, data, query, showMsg, lostTold)
-        .map([path, showMsg, lostTold](const HttpOutcome& outcome) -> Result<T> {
-            if (!outcome.answered || !outcome.body) return answerMissingError(path, outcome, showMsg, lostTold);
-            Result<T> r = T::fromJson(*outcome.body);
-            if (!r)
-                if (std::optional<Error> told = answerUnreadError(path, r.error(), showMsg, lostTold)) return *told;
-            return r;
-        });
-}
-
 namespace api_detail {
 
 // What the worker that parsed an answer made of it with T's reader, and the

@@ -468,6 +468,17 @@ void installPrinterEdits(DemoStore& store) {
         return DemoStore::ok();
     });
 
+    // A terminal's print log, kept as it was sent (one upload after another).
+    store.on("POST", u"api/common/v1/log/logPrinterCollect"_s, [&store](const fixture::RecordedRequest& request) {
+        const Json logs = DemoStore::body(request)[u"logs"];
+        if (!logs.isArray()) return DemoStore::refuse(kBadRequest, u"参数错误：logs 应为数组"_s);
+        Json& area = store.area(u"printers");
+        if (!area.find(u"logUploads")) area.set(u"logUploads"_s, Json::array());
+        area.find(u"logUploads")->append(logs);
+        store.changed();
+        return DemoStore::ok();
+    });
+
     // A test print: a short job with the order number "test", pushed to the
     // terminal that asked, for the printer it names.
     store.on("POST", u"api/brand/v1/printer/store/BrandPrinterLocalTest"_s, [&store](const fixture::RecordedRequest& request) {

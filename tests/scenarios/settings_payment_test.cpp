@@ -8,6 +8,8 @@
 #include "sale_steps.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
+#include "store_faults.h"
+#include "support/lost_answers.h"
 
 #include "pages/settings/dev_logs/dev_logs_page.h"
 #include "pages/settings/layout/settings_layout.h"
@@ -137,10 +139,44 @@ TEST_F(SettingsPaymentLogs, a_deleted_method_is_refused_one_is_withdrawn_and_the
         return devLogs && devLogs->printLogs() && !devLogs->printLogs()->fetching() && !devLogs->printLogs()->shown().list.empty();
     }, u"the print log"_s))
         << shown().toStdString();
-    EXPECT_TRUE(shown().contains(u"打印记录"_s)) << shown().toStdString();
+    // The page slides in over the about page: its texts are the cashier's once it stands.
+    EXPECT_TRUE(terminal().waitUntil([&] { return shown().contains(u"打印记录"_s); }, u"the print log on screen"_s))
+        << shown().toStdString();
     EXPECT_FALSE(devLogs->printLogs()->summary().startsWith(u"0笔订单"_s)) << devLogs->printLogs()->summary().toStdString();
     terminal().screenshot(u"dev_logs"_s);
     terminal().expectSettled(u"on the logs"_s);
+}
+
+// A switch whose answer is lost after the store took it: told that it could
+// not be confirmed, the methods read again show what the store holds, and it
+// is not sent again without the cashier.
+KELO_LOSES_ANSWERS(SettingsPaymentLogs, a_switch_whose_answer_is_lost_is_told_and_shows_what_the_store_holds,
+                   {"POST", u"api/store/v1/assistant/payment/customPaymentSave"});
+TEST_F(SettingsPaymentLogs, a_switch_whose_answer_is_lost_is_told_and_shows_what_the_store_holds) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openGeneralSettings(terminal()));
+    SettingsMenuEntry* payments = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (payments = menuEntry(SettingsPageType::payment)) != nullptr; }, u"Payments"_s));
+    terminal().tap(payments, u"the settings' Payments"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return switchOf(kMeituan) && switchOf(kMeituan)->value(); },
+                                     u"美团团购 offered"_s))
+        << shown().toStdString();
+    terminal().expectNotLoading(u"on the payments page"_s);
+    const qsizetype reads = store().sent(u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s).size();
+    injectFault(store(), "POST", kPaySavePath, StoreFault::dropped, {.storeActs = true});
+    terminal().tap(switchOf(kMeituan), u"美团团购's switch"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().contains(u"未能确认是否已切换"_s); }, u"told unknown"_s))
+        << terminal().toast().toStdString();
+    EXPECT_FALSE(isOffered(kMeituan)) << "the store took the withdrawal";
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            return store().sent(u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s).size() > reads &&
+                   switchOf(kMeituan) && !switchOf(kMeituan)->value();
+        },
+        u"the methods read again, 美团团购 off"_s))
+        << shown().toStdString();
+    EXPECT_EQ(store().sent(kPaySavePath).size(), 1) << "sent again without the cashier";
+    terminal().expectSettled(u"after the lost switch"_s);
 }
 
 }  // namespace

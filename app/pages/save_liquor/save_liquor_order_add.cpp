@@ -396,9 +396,10 @@ void SaveLiquorOrderAdd::handleGoodsListGet(const QStringList& keys) {
     query.isSaveLiquor = 1;
     const int ask = ++goodsAsk_;
     QPointer<SaveLiquorOrderAdd> self(this);
-    store_goods::StoreGoodsApi().specListGet(query).then(this, [self, ask](const auto& r) {
+    store_goods::StoreGoodsApi().specListGet(query).then(this, [self, ask](const auto& outcome) {
         // A later choice of goods is the one the lines follow.
-        if (!self || ask != self->goodsAsk_ || !self->req_ || !r || r->code != 0 || !r->data) return;
+        const auto* r = outcome.taken();
+        if (!self || ask != self->goodsAsk_ || !self->req_ || !r || !r->data) return;
         const QList<SaveLiquorOrderGoods> old = self->req_->state().goodsData;
         const qint64 defaultSell = self->scope_->read(saveLiquorGetSettingProvider)->state().defaultSell;
         QList<SaveLiquorOrderGoods> lines;

@@ -1188,42 +1188,45 @@ TEST_F(HttpClientTest, records_read_on_a_worker_equal_those_read_on_the_ui_threa
     auto read = [&](const char* path, qint64 offThreadFrom) {
         freshClient();
         configure({.parseOffThreadFrom = offThreadFrom});
-        std::optional<kelo::Result<MenuPage>> out;
+        std::optional<kelo::ApiOutcome<MenuPage>> out;
         QObject receiver;
-        kelo::legacyApiCall<MenuPage>(QString::fromLatin1(path), KeloHttpMethod::get, {}, {}, false)
-            .then(&receiver, [&](const kelo::Result<MenuPage>& r) { out = r; });
+        kelo::apiCall<MenuPage>(QString::fromLatin1(path), KeloHttpMethod::get, {}, {}, false)
+            .then(&receiver, [&](const kelo::ApiOutcome<MenuPage>& r) { out = r; });
         EXPECT_TRUE(kelo::test::waitFor([&] { return out.has_value(); }, 15s)) << path;
-        return out.value_or(kelo::Error::type(QStringLiteral("no answer")));
+        return out.value_or(kelo::ApiOutcome<MenuPage>::unknown({.told = QStringLiteral("no answer")}));
     };
     // Written back as text, so records compare field by field.
-    auto described = [](const kelo::Result<MenuPage>& r) -> QByteArray {
-        if (!r) return "error: " + r.error().message.toUtf8();
-        QByteArray out = QByteArray::number(r->code) + ' ' + r->msg.toUtf8();
-        if (!r->data) return out + " no data";
-        out += " count " + QByteArray::number(r->data->count);
-        for (const MenuItem& item : r->data->list) out += ' ' + kelo::json::toText(item);
+    auto described = [](const kelo::ApiOutcome<MenuPage>& r) -> QByteArray {
+        if (const kelo::Unknown* u = r.unknown())
+            return "unknown " + QByteArray(u->answerUnread ? "unread " : "lost ") + u->told.toUtf8();
+        if (const kelo::Refusal* no = r.refusal()) return "refused " + QByteArray::number(no->code);
+        const MenuPage* got = r.taken();
+        QByteArray out = QByteArray::number(got->code) + ' ' + got->msg.toUtf8();
+        if (!got->data) return out + " no data";
+        out += " count " + QByteArray::number(got->data->count);
+        for (const MenuItem& item : got->data->list) out += ' ' + kelo::json::toText(item);
         return out;
     };
     for (const auto& [path, body] : bodies) {
         backend.addRule({.path = path, .rawBody = body});
-        const kelo::Result<MenuPage> onUi = read(path, kNeverOffThread);
-        const kelo::Result<MenuPage> onWorker = read(path, 0);
+        const kelo::ApiOutcome<MenuPage> onUi = read(path, kNeverOffThread);
+        const kelo::ApiOutcome<MenuPage> onWorker = read(path, 0);
         EXPECT_EQ(described(onWorker), described(onUi)) << path;
     }
-    const kelo::Result<MenuPage> whole = read("api/menu", 0);
-    ASSERT_TRUE(whole.ok());
-    ASSERT_TRUE(whole->data);
-    ASSERT_EQ(whole->data->list.size(), 3000);
-    EXPECT_EQ(whole->data->list[2999].name, QStringLiteral("招牌奶茶 3000"));
-    EXPECT_EQ(whole->data->list[2999].tags, (QList<QString>{QStringLiteral("hot"), QStringLiteral("新品")}));
-    // A cut body is the client's parse failure (-2), read as an envelope.
-    const kelo::Result<MenuPage> cut = read("api/menu-cut", 0);
-    ASSERT_TRUE(cut.ok());
-    EXPECT_EQ(cut->code, -2);
-    EXPECT_FALSE(cut->data);
-    const kelo::Result<MenuPage> kind = read("api/menu-kind", 0);
-    ASSERT_FALSE(kind.ok());
-    EXPECT_TRUE(kind.error().message.contains(u"name")) << kind.error().message.toStdString();
+    const kelo::ApiOutcome<MenuPage> whole = read("api/menu", 0);
+    const MenuPage* read3000 = whole.taken();
+    ASSERT_TRUE(read3000);
+    ASSERT_TRUE(read3000->data);
+    ASSERT_EQ(read3000->data->list.size(), 3000);
+    EXPECT_EQ(read3000->data->list[2999].name, QStringLiteral("招牌奶茶 3000"));
+    EXPECT_EQ(read3000->data->list[2999].tags, (QList<QString>{QStringLiteral("hot"), QStringLiteral("新品")}));
+    // A cut body, or a record of the wrong kind, is no answer that reads:
+    // unknown, never the back-end's refusal.
+    for (const char* path : {"api/menu-cut", "api/menu-kind"}) {
+        const kelo::ApiOutcome<MenuPage> unread = read(path, 0);
+        EXPECT_TRUE(unread.unknown()) << path;
+        EXPECT_FALSE(unread.refusal()) << path;
+    }
 }
 
 // A list answer's records handed to the caller as they are parsed (no tree

@@ -15,9 +15,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kBase = u"api/brand/v1/printer/store/"_s;
-// The back-end routes the rename only with the leading slash.
-const QString kNameChange = u"/api/brand/v1/printer/store/brandPrinterNameChange"_s;
-const QString kNotify = u"api/store/v1/store/local-printer-notify"_s;
 
 QString path(const char* name) { return kBase + QLatin1StringView(name); }
 
@@ -30,89 +27,118 @@ Json idList(const QList<qint64>& ids) {
     return Json(std::move(out));
 }
 
+// A new printer carries this terminal's device as its equipment: a printer
+// new since the send with that equipment and all else it sent is this
+// terminal's add and no other's. An edit carries the printer's id and is
+// read back by it.
+const StoreChange kPrinterSave{KeloHttpMethod::post, u"api/brand/v1/printer/store/brandPrinterSave"_s,
+                               Settle::byRecordRead,
+                               u"the printer read back: new since the send, of this terminal, with all it sent"_s};
+const StoreChange kPrinterDelete{KeloHttpMethod::post, u"api/brand/v1/printer/store/brandPrinterDelete"_s,
+                                 Settle::safeToResend,
+                                 u"a printer removed stays removed; a second removal is refused as gone"_s};
+const StoreChange kPrinterStatus{KeloHttpMethod::post, u"api/brand/v1/printer/store/brandPrinterChangeStatus"_s,
+                                 Settle::safeToResend, u"sets the printer's enabled state"_s};
+// The Part writes the rename with a leading slash; the address it reaches is
+// the same.
+const StoreChange kPrinterRename{KeloHttpMethod::post, u"api/brand/v1/printer/store/brandPrinterNameChange"_s,
+                                 Settle::safeToResend, u"sets the printer's name"_s};
+const StoreChange kPrinterClear{KeloHttpMethod::post, u"api/brand/v1/printer/store/brandPrinterClear"_s,
+                                Settle::safeToResend, u"an emptied queue stays empty"_s};
+const StoreChange kPrinterRouting{KeloHttpMethod::post, u"api/brand/v1/printer/store/brandPrinterGoodsSet"_s,
+                                  Settle::safeToResend, u"sets the printer's routing to the one it carries"_s};
+const StoreChange kPrinterTest{KeloHttpMethod::post, u"api/brand/v1/printer/store/BrandPrinterLocalTest"_s,
+                               Settle::safeToResend, u"prints one more test slip"_s};
+const StoreChange kPrinterTaskReprint{KeloHttpMethod::post, u"api/brand/v1/printer/store/brandPrinterTaskReprint"_s,
+                                      Settle::safeToResend, u"prints the tasks once more, as asked"_s};
+const StoreChange kPrinterTaskDelete{KeloHttpMethod::post, u"api/brand/v1/printer/store/brandPrinterTaskDelete"_s,
+                                     Settle::safeToResend, u"a task removed stays removed"_s};
+const StoreChange kPrinterNotify{KeloHttpMethod::post, u"api/store/v1/store/local-printer-notify"_s,
+                                 Settle::safeToResend,
+                                 u"sets the task's printed state; the receipt is kept until one is taken"_s};
+const StoreChange kPrinterLogCollect{KeloHttpMethod::post, u"api/common/v1/log/logPrinterCollect"_s,
+                                     Settle::safeToResend, u"a log sent twice is the same log twice"_s};
+
+// The task list's envelope read with the list's own reader of answers.
+struct PrinterTaskListEnvelope {
+    BaseApiModelEx<BrandPrinterTaskListResp> envelope;
+    static Result<PrinterTaskListEnvelope> fromJson(const Json& json) {
+        auto read = BaseApiModelEx<BrandPrinterTaskListResp>::fromJson(json, &BrandPrinterTaskListResp::fromAnswer);
+        if (!read) return read.error();
+        return PrinterTaskListEnvelope{std::move(read).value()};
+    }
+};
+
 }  // namespace
 
-Future<Result<BaseApiModelEx<BrandPrinterListResp>>> KeloPrinterApi::printerListGet(const PrinterListReq& req) const {
-    return legacyApiCall<BaseApiModelEx<BrandPrinterListResp>>(path("brandPrinterList"), KeloHttpMethod::get, {},
+Future<ApiOutcome<BaseApiModelEx<BrandPrinterListResp>>> KeloPrinterApi::printerListGet(
+    const PrinterListReq& req) const {
+    return apiCall<BaseApiModelEx<BrandPrinterListResp>>(path("brandPrinterList"), KeloHttpMethod::get, {},
                                                          req.toJson().toObject());
 }
 
-Future<Result<BaseApiModelEx<BrandPrinterInfoResp>>> KeloPrinterApi::printerInfoGet(qint64 id, qint64 storeId) const {
-    return legacyApiCall<BaseApiModelEx<BrandPrinterInfoResp>>(path("brandPrinterGet"), KeloHttpMethod::get, {},
+Future<ApiOutcome<BaseApiModelEx<BrandPrinterInfoResp>>> KeloPrinterApi::printerInfoGet(qint64 id,
+                                                                                        qint64 storeId) const {
+    return apiCall<BaseApiModelEx<BrandPrinterInfoResp>>(path("brandPrinterGet"), KeloHttpMethod::get, {},
                                                          idAndStore(id, storeId).toObject());
 }
 
-Future<Result<BaseApiModel>> KeloPrinterApi::printerSave(const BrandPrinter& printer) const {
-    return legacyApiCall<BaseApiModel>(path("brandPrinterSave"), KeloHttpMethod::post,
-                                 Json::object({{u"data"_s, printer.toJson()}}));
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printerSave(const BrandPrinter& printer) const {
+    return apiChange<BaseApiModel>(kPrinterSave, Json::object({{u"data"_s, printer.toJson()}}));
 }
 
-Future<Result<BaseApiModel>> KeloPrinterApi::printerDelete(qint64 id, qint64 storeId) const {
-    return legacyApiCall<BaseApiModel>(path("brandPrinterDelete"), KeloHttpMethod::post, idAndStore(id, storeId));
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printerDelete(qint64 id, qint64 storeId) const {
+    return apiChange<BaseApiModel>(kPrinterDelete, idAndStore(id, storeId));
 }
 
-Future<Result<BaseApiModel>> KeloPrinterApi::printerStatusChange(qint64 id, qint64 status, qint64 storeId) const {
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printerStatusChange(qint64 id, qint64 status, qint64 storeId) const {
     Json body = idAndStore(id, storeId);
     body.set(u"status"_s, status);
-    return legacyApiCall<BaseApiModel>(path("brandPrinterChangeStatus"), KeloHttpMethod::post, body);
+    return apiChange<BaseApiModel>(kPrinterStatus, body);
 }
 
-Future<Result<BaseApiModel>> KeloPrinterApi::printerNameChange(qint64 id, const QString& name, qint64 storeId) const {
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printerNameChange(qint64 id, const QString& name,
+                                                                   qint64 storeId) const {
     Json body = idAndStore(id, storeId);
     body.set(u"name"_s, name);
-    return legacyApiCall<BaseApiModel>(kNameChange, KeloHttpMethod::post, body);
+    return apiChange<BaseApiModel>(kPrinterRename, body);
 }
 
-Future<Result<BaseApiModel>> KeloPrinterApi::printerClearQueue(qint64 id, qint64 storeId) const {
-    return legacyApiCall<BaseApiModel>(path("brandPrinterClear"), KeloHttpMethod::post, idAndStore(id, storeId));
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printerClearQueue(qint64 id, qint64 storeId) const {
+    return apiChange<BaseApiModel>(kPrinterClear, idAndStore(id, storeId));
 }
 
-Future<Result<BaseApiModelEx<BrandPrinterConfig>>> KeloPrinterApi::printerGoodsGet(qint64 printerId,
-                                                                                   qint64 storeId) const {
-    return legacyApiCall<BaseApiModelEx<BrandPrinterConfig>>(
+Future<ApiOutcome<BaseApiModelEx<BrandPrinterConfig>>> KeloPrinterApi::printerGoodsGet(qint64 printerId,
+                                                                                       qint64 storeId) const {
+    return apiCall<BaseApiModelEx<BrandPrinterConfig>>(
         path("brandPrinterGoodsGet"), KeloHttpMethod::get, {},
         Json::Object{{u"printerId"_s, Json(printerId)}, {u"storeId"_s, Json(storeId)}});
 }
 
-Future<Result<BaseApiModel>> KeloPrinterApi::printerGoodsSet(const BrandPrinterConfigSet& config) const {
-    return legacyApiCall<BaseApiModel>(path("brandPrinterGoodsSet"), KeloHttpMethod::post, config.toJson());
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printerGoodsSet(const BrandPrinterConfigSet& config) const {
+    return apiChange<BaseApiModel>(kPrinterRouting, config.toJson());
 }
 
-Future<Result<BaseApiModel>> KeloPrinterApi::printerTest(const BrandPrinterPrintTest& req) const {
-    // The back-end spells this one with a capital letter.
-    return legacyApiCall<BaseApiModel>(path("BrandPrinterLocalTest"), KeloHttpMethod::post, req.toJson());
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printerTest(const BrandPrinterPrintTest& req) const {
+    return apiChange<BaseApiModel>(kPrinterTest, req.toJson());
 }
 
-Future<Result<BaseApiModelEx<BrandPrinterTaskListResp>>> KeloPrinterApi::printerTaskListGet(
+Future<ApiOutcome<BaseApiModelEx<BrandPrinterTaskListResp>>> KeloPrinterApi::printerTaskListGet(
     const PrinterTaskListReq& req, bool showMsg) const {
     Json::Object query = req.toQuery();
     query.emplace_back(u"equipmentNo"_s, Json(KeloDeviceId::getDeviceId()));
-    const QString p = path("brandPrinterTaskList");
-    return KeloHttpManager::instance()
-        .request(p, KeloHttpMethod::get, {}, query, showMsg)
-        .map([p](const std::optional<Json>& body) -> Result<BaseApiModelEx<BrandPrinterTaskListResp>> {
-            if (!body) return Error::type(u"no answer from "_s + p);
-            auto read = BaseApiModelEx<BrandPrinterTaskListResp>::fromJson(*body, &BrandPrinterTaskListResp::fromAnswer);
-            if (!read) logUnreadableAnswer(p, read.error());
-            return read;
+    return apiCall<PrinterTaskListEnvelope>(path("brandPrinterTaskList"), KeloHttpMethod::get, {}, query, showMsg)
+        .map([](const ApiOutcome<PrinterTaskListEnvelope>& r) {
+            return r.mapAnswer([](const PrinterTaskListEnvelope& e) { return e.envelope; });
         });
 }
 
-Future<bool> KeloPrinterApi::submitPrinterTasks(const QString& action, const QList<qint64>& taskIds) const {
-    return KeloHttpManager::instance()
-        .request(kBase + action, KeloHttpMethod::post, Json::object({{u"taskIds"_s, idList(taskIds)}}))
-        .map([](const std::optional<Json>& body) {
-            const Json* code = body ? body->find(u"code") : nullptr;
-            return code && code->isNumber() && code->toReal() == 0;
-        });
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printerTaskReprint(const QList<qint64>& taskIds) const {
+    return apiChange<BaseApiModel>(kPrinterTaskReprint, Json::object({{u"taskIds"_s, idList(taskIds)}}));
 }
 
-Future<bool> KeloPrinterApi::printerTaskReprint(const QList<qint64>& taskIds) const {
-    return submitPrinterTasks(u"brandPrinterTaskReprint"_s, taskIds);
-}
-
-Future<bool> KeloPrinterApi::printerTaskDelete(const QList<qint64>& taskIds) const {
-    return submitPrinterTasks(u"brandPrinterTaskDelete"_s, taskIds);
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printerTaskDelete(const QList<qint64>& taskIds) const {
+    return apiChange<BaseApiModel>(kPrinterTaskDelete, Json::object({{u"taskIds"_s, idList(taskIds)}}));
 }
 
 Future<std::optional<QSet<qint64>>> KeloPrinterApi::failedPrinterTaskIdsGet() const {
@@ -127,14 +153,17 @@ Future<std::optional<QSet<qint64>>> KeloPrinterApi::failedPrinterTaskIdsGet() co
         auto self = weak.lock();
         PrinterTaskListReq req{.page = number, .pageSize = 100, .printerId = 0, .printType = -1, .status = 2};
         api.printerTaskListGet(req, false).map([done, ids, self, number](const auto& r) {
-            if (!r || r->code != 0 || !r->data) {
+            const auto* page = r.taken();
+            if (!page || !page->data) {
                 done.resolve(std::nullopt);
                 return false;
             }
             const qsizetype before = ids->size();
-            for (const BrandPrinterTask& task : r->data->list) ids->insert(task.taskId);
-            if (ids->size() >= r->data->count || ids->size() == before) done.resolve(*ids);
-            else (*self)(number + 1);
+            for (const BrandPrinterTask& task : page->data->list) ids->insert(task.taskId);
+            if (ids->size() >= page->data->count || ids->size() == before)
+                done.resolve(*ids);
+            else
+                (*self)(number + 1);
             return true;
         });
     };
@@ -150,18 +179,76 @@ Future<Result<void>> KeloPrinterApi::localPrinterNotify(qint64 taskId, qint64 st
         return Future<Result<void>>::ready(Error::argument(u"打印回执所属门店与当前登录门店不一致"_s));
     Json body = Json::object({{u"taskId"_s, taskId}, {u"status"_s, status}});
     if (remark) body.set(u"remark"_s, *remark);
-    return KeloHttpManager::instance()
-        .request(kNotify, KeloHttpMethod::post, body, {}, false)
-        .map([](const std::optional<Json>& answer) -> Result<void> {
-            const Json* code = answer ? answer->find(u"code") : nullptr;
-            const Json* msg = answer ? answer->find(u"msg") : nullptr;
-            if (code && code->isNumber() && code->toReal() == 0) return {};
-            auto text = [](const Json* v) {
-                if (!v || v->isNull()) return u"null"_s;
-                return v->isString() ? v->toString() : QString::fromUtf8(Json::write(*v));
-            };
-            return Error::io(u"local-printer-notify: "_s + text(code) + u' ' + text(msg));
+    return apiChange<BaseApiModel>(kPrinterNotify, body, {}, false)
+        .map([](const ApiOutcome<BaseApiModel>& r) -> Result<void> {
+            if (r.taken()) return {};
+            // No envelope: its code and message read as null.
+            const Refusal* no = r.refusal();
+            return Error::io(u"local-printer-notify: "_s +
+                             (no ? QString::number(no->code) + u' ' + no->message : u"null null"_s));
         });
+}
+
+namespace {
+
+// Whether `read` holds every value `sent` gave (a value it left empty says nothing).
+bool printerHoldsAll(const BrandPrinter& sent, const BrandPrinter& read) {
+    const Json mine = sent.toJson();
+    const Json theirs = read.toJson();
+    for (const auto& [key, value] : mine.toObject()) {
+        if (value.isNull() || key == u"id") continue;
+        const Json* held = theirs.find(key);
+        if (!held || *held != value) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Future<SavedPrinterRead> KeloPrinterApi::savedPrinterRead(const BrandPrinter& sent, const QSet<qint64>& before) const {
+    using State = SavedPrinterRead::State;
+    const KeloPrinterApi api = *this;
+    auto readWhole = [api, sent](qint64 id) {
+        return api.printerInfoGet(id, sent.storeId).map([sent, id](const auto& r) {
+            const auto* a = r.taken();
+            if (!a) return SavedPrinterRead{.state = State::unread};
+            const bool held = a->data && printerHoldsAll(sent, a->data->data);
+            return SavedPrinterRead{.state = held ? State::made : State::notMade, .id = id};
+        });
+    };
+    if (sent.id) return readWhole(*sent.id);
+    Promise<SavedPrinterRead> done;
+    const PrinterListReq query{.equipmentNo = sent.equipmentNo.value_or(QString()), .storeId = sent.storeId};
+    printerListGet(query).map([done, sent, before, readWhole](const auto& r) {
+        const auto* a = r.taken();
+        if (!a) return done.resolve({.state = State::unread}), 0;
+        // The printers new since the send that show what it sent, each read whole in turn.
+        auto candidates = std::make_shared<QList<qint64>>();
+        if (a->data)
+            for (const BrandPrinterList& row : a->data->list)
+                if (!before.contains(row.id) && row.name == sent.name &&
+                    row.ipAddress == sent.ipAddress.value_or(QString()) &&
+                    row.deviceLocation == sent.deviceLocation.value_or(row.deviceLocation) &&
+                    row.type == sent.type.value_or(row.type))
+                    candidates->append(row.id);
+        auto next = std::make_shared<std::function<void()>>();
+        *next = [done, candidates, readWhole, weak = std::weak_ptr(next)] {
+            if (candidates->isEmpty()) return done.resolve({.state = State::notMade});
+            auto self = weak.lock();
+            readWhole(candidates->takeFirst()).map([done, self](const SavedPrinterRead& one) {
+                if (one.state != State::notMade) return done.resolve(one), 0;
+                (*self)();
+                return 0;
+            });
+        };
+        (*next)();
+        return 0;
+    });
+    return done.future();
+}
+
+Future<ApiOutcome<BaseApiModel>> KeloPrinterApi::printLogCollect(const Json& body) const {
+    return apiChange<BaseApiModel>(kPrinterLogCollect, body, {}, false);
 }
 
 }  // namespace kelo

@@ -586,8 +586,13 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
         };
     if (!env_.uploadPrintLog)
         env_.uploadPrintLog = [](const Json& body) {
-            return KeloHttpManager::instance().request(u"api/common/v1/log/logPrinterCollect"_s, KeloHttpMethod::post,
-                                                       body, {}, false);
+            // The envelope as it came (a refusal's too); nothing when none was read.
+            return KeloPrinterApi().printLogCollect(body).map(
+                [](const ApiOutcome<BaseApiModel>& r) -> std::optional<Json> {
+                    const BaseApiModel* answer = r.answer();
+                    if (!answer) return std::nullopt;
+                    return Json::object({{u"code"_s, Json(answer->code)}, {u"msg"_s, Json(answer->msg)}});
+                });
         };
     if (!env_.localPrinterNotify)
         env_.localPrinterNotify = [this](std::optional<QString> remark, qint64 brandId, qint64 storeId, qint64 status,
@@ -599,8 +604,8 @@ KeloPrinterManager::KeloPrinterManager(PrinterEnvironment environment, QObject* 
         env_.addPrinter = [this](const BrandPrinter& printer) {
             Promise<bool> done;
             QPointer<KeloPrinterManager> self(this);
-            KeloPrinterApi().printerSave(printer).then(this, [self, done](const Result<BaseApiModel>& r) {
-                if (!r || r->code != 0) return done.resolve(false);
+            KeloPrinterApi().printerSave(printer).then(this, [self, done](const ApiOutcome<BaseApiModel>& r) {
+                if (!r.taken()) return done.resolve(false);
                 // The list is reloaded before the printer counts as added.
                 self->printerLsGet().then(self.data(), [done](bool) { done.resolve(true); });
             });
@@ -1106,13 +1111,14 @@ Future<bool> KeloPrinterManager::printerLsGet() {
     PrinterListReq req;
     req.equipmentNo = cashierEquipmentId_;
     req.storeId = storeId_;
-    const auto fetched = env_.printerListGet
-                             ? env_.printerListGet(req)
-                             : Future<Result<BaseApiModelEx<BrandPrinterListResp>>>::ready(
-                                   Error::argument(u"no printer list source"_s));
-    fetched.map([self, done](const Result<BaseApiModelEx<BrandPrinterListResp>>& r) {
+    const auto fetched =
+        env_.printerListGet
+            ? env_.printerListGet(req)
+            : Future<ApiOutcome<BaseApiModelEx<BrandPrinterListResp>>>::ready(
+                  ApiOutcome<BaseApiModelEx<BrandPrinterListResp>>::unknown({.told = u"no printer list source"_s}));
+    fetched.map([self, done](const ApiOutcome<BaseApiModelEx<BrandPrinterListResp>>& outcome) {
         if (!self) return done.resolve(false), false;
-        if (r && r->code == 0) {
+        if (const auto* r = outcome.taken()) {
             QList<StorePrinterRow> kept;
             for (StorePrinterRow row : r->data ? r->data->list : QList<StorePrinterRow>{}) {
                 if (row.deviceLocation == 3) continue;  // Bluetooth: not on this terminal
@@ -1122,7 +1128,9 @@ Future<bool> KeloPrinterManager::printerLsGet() {
             }
             self->printerList_ = kept;
         } else {
-            qCWarning(lcPrinter).noquote() << "printer list not loaded:" << (r ? r->msg : r.error().message);
+            const Refusal* no = outcome.refusal();
+            qCWarning(lcPrinter).noquote()
+                << "printer list not loaded:" << (no ? no->message : outcome.unknown()->told);
         }
         self->listLoading_ = false;
         self->printerLsConnectInit();
@@ -1169,9 +1177,11 @@ StorePrinterRow KeloPrinterManager::oldUsbPrinterAdapt(StorePrinterRow row) {
     // The back-end's record follows, so the next fetch brings the device back.
     const qint64 storeId = storeId_;
     const QString equipment = cashierEquipmentId_;
-    KeloPrinterApi().printerInfoGet(row.id, storeId).map(
-        [identifier, storeId, equipment](const Result<BaseApiModelEx<BrandPrinterInfoResp>>& r) {
-            if (!r || r->code != 0 || !r->data) return 0;
+    KeloPrinterApi()
+        .printerInfoGet(row.id, storeId)
+        .map([identifier, storeId, equipment](const ApiOutcome<BaseApiModelEx<BrandPrinterInfoResp>>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r || !r->data) return 0;
             BrandPrinter printer = r->data->data;
             printer.ipAddress = identifier;
             printer.equipmentNo = equipment;

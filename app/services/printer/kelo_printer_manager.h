@@ -22,6 +22,7 @@
 //   if (PrintTaskProcessor* tasks = printer->printTaskProcessor())
 //       tasks->newTask({}, {.cashDrawerOpen = true});   // kick the drawers of the receipt printers
 #include "provider/provider_scope.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "router/navigator.h"
 #include "services/db/apis/api_print_log.h"
@@ -103,7 +104,7 @@ struct PrinterEnvironment {
 
     // Fetches this terminal's printers from the back-end; start-up sets it
     // to the printer API (without it the list stays as it is).
-    Seam<Future<Result<BaseApiModelEx<BrandPrinterListResp>>>(const PrinterListReq&),
+    Seam<Future<ApiOutcome<BaseApiModelEx<BrandPrinterListResp>>>(const PrinterListReq&),
          "PrinterEnvironment.printerListGet", "services/printer">
         printerListGet;
     // Finds the LAN printers; none when not set (it probes every address of

@@ -78,7 +78,13 @@ void GoodsSelector::goodsListGet(int page) {
                              {QStringLiteral("showBrand"), Json(true)},
                              {QStringLiteral("allGoods"), Json(true)}};
     selectorLoad(this, store_goods::StoreGoodsApi().storeBrandGoodsListGet(query),
-                 [this, page](const Result<store_goods::StoreBrandGoodsInterface>& answer) { applyAnswer(page, answer); });
+                 [this, page](const ApiOutcome<store_goods::StoreBrandGoodsInterface>& outcome) {
+                     // The envelope as read, taken or refused; an error when the answer was lost.
+                     const auto* answer = outcome.answer();
+                     applyAnswer(page, answer ? Result<store_goods::StoreBrandGoodsInterface>(*answer)
+                                              : Result<store_goods::StoreBrandGoodsInterface>(
+                                                    Error::io(QStringLiteral("no answer"))));
+                 });
 }
 
 void GoodsSelector::applyAnswer(int page, const Result<store_goods::StoreBrandGoodsInterface>& answer) {

@@ -147,28 +147,30 @@ void SpecGoodsSelector::goodsListGet(int page) {
     query.status = status_;
     query.type = 0;
     query.isSaveLiquor = spec_.isSaveLiquor.value_or(0);
-    selectorLoad(
-        this, store_goods::StoreGoodsApi().specListGet(query),
-        [this, page](const Result<BaseApiModelEx<store_goods::GoodsSpecMapListResp>>& answer) {
-            page_ = page;
-            if (page == 1) ++pageKey_;
-            if (answer && answer->code != 0) {
-                KeloNavigator::showToast(this, answer->msg);
-            } else if (answer) {
-                QList<store_goods::GoodsSpecMapList> rows = answer->data ? answer->data->list : QList<store_goods::GoodsSpecMapList>{};
-                for (store_goods::GoodsSpecMapList& row : rows) {
-                    row.id = rowKey(row.goodsId, row.optionId);
-                    if (isChosen(*row.id)) storeRecord(*row.id, row);
-                }
-                goodsLs_ = std::move(rows);
-                total_ = std::max<qint64>(0, answer->data ? answer->data->count : 0);
-                pageCount_ = selectorPageCount(total_);
-                allSelected_ = pageAllChosen();
-                selectorScrollToTop(table_);
-            }
-            loading_ = false;
-            rebuild();
-        });
+    selectorLoad(this, store_goods::StoreGoodsApi().specListGet(query),
+                 [this, page](const ApiOutcome<BaseApiModelEx<store_goods::GoodsSpecMapListResp>>& outcome) {
+                     // The envelope as read, taken or refused; none when the answer was lost.
+                     const BaseApiModelEx<store_goods::GoodsSpecMapListResp>* answer = outcome.answer();
+                     page_ = page;
+                     if (page == 1) ++pageKey_;
+                     if (answer && answer->code != 0) {
+                         KeloNavigator::showToast(this, answer->msg);
+                     } else if (answer) {
+                         QList<store_goods::GoodsSpecMapList> rows =
+                             answer->data ? answer->data->list : QList<store_goods::GoodsSpecMapList>{};
+                         for (store_goods::GoodsSpecMapList& row : rows) {
+                             row.id = rowKey(row.goodsId, row.optionId);
+                             if (isChosen(*row.id)) storeRecord(*row.id, row);
+                         }
+                         goodsLs_ = std::move(rows);
+                         total_ = std::max<qint64>(0, answer->data ? answer->data->count : 0);
+                         pageCount_ = selectorPageCount(total_);
+                         allSelected_ = pageAllChosen();
+                         selectorScrollToTop(table_);
+                     }
+                     loading_ = false;
+                     rebuild();
+                 });
 }
 
 bool SpecGoodsSelector::canSelectMore() {

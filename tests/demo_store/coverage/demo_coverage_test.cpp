@@ -61,13 +61,13 @@ TEST(ApiPathsTest, a_prefix_and_the_endpoints_handed_to_its_helpers_make_paths) 
             }
             template <typename T>
             Future<Result<T>> handoverCall(KeloHttpMethod method, const char* endpoint, const Json& data = {}) {
-                return legacyApiCall<T>(handoverPath(endpoint), method, data);
+                return apiCall<T>(handoverPath(endpoint), method, data);
             }
             void b() { handoverCall<BaseApiModelEx<Resp<int>>>(KeloHttpMethod::get, "open", {}); }
         )src"),
         source("order_api.cpp", uR"src(
             Future<Result<X>> OrderApi::regions(const QString& level, std::optional<qint64> code) const {
-                return legacyApiCall<X>(QStringLiteral("api/address/") + level, KeloHttpMethod::get);
+                return apiCall<X>(QStringLiteral("api/address/") + level, KeloHttpMethod::get);
             }
         )src"),
         source("region_dialog.cpp", uR"src(

@@ -39,7 +39,8 @@ TEST_F(DemoMemberSalesTest, the_seed_reads_with_the_apps_own_readers) {
     EXPECT_EQ(tiers->data->balanceCustomRule.rewardType, (QList<qint64>{1, 2, 3}));
     auto custom = await(MemberDepositApi().memberCustomBalanceRewardGet(1001, 88));
     EXPECT_TRUE(custom && custom->data);
-    auto methods = await(PaymentApi().storeCustomPaymentAvailableGet());
+    const auto methodsOutcome = ApiTest::await(PaymentApi().storeCustomPaymentAvailableGet());
+    const auto* methods = methodsOutcome.taken();
     ASSERT_TRUE(methods && methods->data);
     EXPECT_EQ(methods->data->list.size(), 2);
     auto coupons = await(SendCouponApi().couponListGet(CouponListReq::forTopUpRewards()));

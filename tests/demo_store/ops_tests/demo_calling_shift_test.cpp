@@ -346,7 +346,8 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     // The seed's 45 tasks (15 of each state) come before the ones pushed here.
     QSet<qint64> seededFailed;
     // Kept in a local: a range over a member of the temporary answer would dangle.
-    const auto seeded = await(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = 2}, false));
+    const auto seeded = await(
+        demo::envelopeOf(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = 2}, false)));
     ASSERT_TRUE(seeded && seeded->data);
     for (const BrandPrinterTask& t : seeded->data->list) seededFailed.insert(t.taskId);
     EXPECT_EQ(seededFailed.size(), 15);
@@ -362,7 +363,7 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
 
     const KeloPrinterApi api;
     auto listed = [&](qint64 status) {
-        auto r = await(api.printerTaskListGet(PrinterTaskListReq{.status = status}, false));
+        auto r = await(demo::envelopeOf(api.printerTaskListGet(PrinterTaskListReq{.status = status}, false)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         QList<qint64> out;
         if (r && r->data)
@@ -395,15 +396,15 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_EQ(counts->data->list[0].printNum, 2);
 
     // A printer's configuration, as the engine reads it when its address changes.
-    const auto printer = await(api.printerInfoGet(9001, 2001));
+    const auto printer = await(demo::envelopeOf(api.printerInfoGet(9001, 2001)));
     ASSERT_TRUE(printer) << printer.error().message.toStdString();
     ASSERT_TRUE(printer->data);
     EXPECT_EQ(printer->data->data.name, u"前台小票机"_s);
     EXPECT_EQ(printer->data->data.storeId, 2001);
-    EXPECT_NE(await(api.printerInfoGet(1, 2001))->code, 0);
+    EXPECT_TRUE(ApiTest::await(api.printerInfoGet(1, 2001)).refusal());
 
     QSignalSpy reprinted(store.get(), &demo::DemoStore::printTaskReprint);
-    EXPECT_TRUE(await(api.printerTaskReprint({kitchen})));
+    EXPECT_TRUE(ApiTest::await(api.printerTaskReprint({kitchen})).taken());
     EXPECT_EQ(reprinted.size(), 1);
     // It goes out again as it was pushed, naming its task, so the terminal's
     // report of the new print reaches the same task.
@@ -420,8 +421,8 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_TRUE(notify(kitchen, 1));
     EXPECT_FALSE(listed(2).contains(kitchen));
     EXPECT_TRUE(listed(1).contains(kitchen));
-    EXPECT_FALSE(await(api.printerTaskReprint({999})));
-    EXPECT_TRUE(await(api.printerTaskDelete({kitchen, receipt})));
+    EXPECT_TRUE(ApiTest::await(api.printerTaskReprint({999})).refusal());
+    EXPECT_TRUE(ApiTest::await(api.printerTaskDelete({kitchen, receipt})).taken());
     EXPECT_EQ(listed(-1).first(), again);
     EXPECT_FALSE(listed(-1).contains(kitchen));
     EXPECT_FALSE(listed(-1).contains(receipt));
@@ -436,7 +437,8 @@ protected:
         return o;
     }
     QList<qint64> listed(qint64 status) {
-        auto r = await(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = status}, false));
+        auto r = await(demo::envelopeOf(
+            KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = status}, false)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         QList<qint64> out;
         if (r && r->data)
@@ -474,7 +476,7 @@ TEST_F(DemoPrintTaskDaysTest, a_print_task_older_than_seven_days_is_no_longer_ke
         EXPECT_EQ(ids->contains(failed), c.kept);
     }
     EXPECT_TRUE(listed(-1).isEmpty()) << "the seed's tasks are older still";
-    EXPECT_FALSE(await(KeloPrinterApi().printerTaskReprint({failed})));
+    EXPECT_TRUE(ApiTest::await(KeloPrinterApi().printerTaskReprint({failed})).refusal());
 }
 
 }  // namespace demo_calling_shift_test

@@ -34,7 +34,8 @@ protected:
         return r ? *r : Json();
     }
     GoodsCategoryStruct category(qint64 id) {
-        auto r = await(StoreGoodsApi().storeCateDetailGet(id));
+        const auto rOutcome = await(StoreGoodsApi().storeCateDetailGet(id));
+        const auto* r = rOutcome.answer();
         EXPECT_TRUE(r && r->code == 0 && r->data);
         return r && r->data ? r->data->data : GoodsCategoryStruct{};
     }
@@ -62,7 +63,8 @@ TEST_F(DemoGoodsLibraryTest, a_category_update_finds_its_category_in_either_cata
     for (const qint64 id : {qint64(2), qint64(101)}) {  // a brand category, a store one
         GoodsCategoryStruct c = category(id);
         c.name = u"改名%1"_s.arg(id);
-        auto r = await(StoreGoodsApi().storeCategoryUpdate(c));
+        const auto rOutcome = await(StoreGoodsApi().storeCategoryUpdate(c));
+        const auto* r = rOutcome.answer();
         ASSERT_TRUE(r) << id;
         EXPECT_EQ(r->code, 0) << id << " " << r->msg.toStdString();
         EXPECT_EQ(category(id).name, c.name);
@@ -75,7 +77,8 @@ TEST_F(DemoGoodsLibraryTest, a_category_update_finds_its_category_in_either_cata
 }
 
 TEST_F(DemoGoodsLibraryTest, an_add_on_category_rename_carries_version_0) {
-    auto r = await(StoreGoodsApi().storeIngredientCateUpdate(7, u"加料"_s));
+    const auto rOutcome = await(StoreGoodsApi().storeIngredientCateUpdate(7, u"加料"_s));
+    const auto* r = rOutcome.answer();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->code, 0) << r->msg.toStdString();
     const struct {
@@ -104,7 +107,8 @@ TEST_F(DemoGoodsLibraryTest, an_add_on_category_rename_carries_version_0) {
 TEST_F(DemoGoodsLibraryTest, a_store_goods_saved_with_its_sync_reaches_the_menus_it_names) {
     QSignalSpy changed(store.get(), &demo::DemoStore::goodsChanged);
     const StoreGoodsStructReq req = storeGoods(u"桂花乌龙"_s, 11, 16.0, {.selffetch = 1, .takeout = 0, .eatIn = 1, .booking = 0});
-    auto created = await(StoreGoodsApi().storeGoodsCreate(req));
+    const auto createdOutcome = await(StoreGoodsApi().storeGoodsCreate(req));
+    const auto* created = createdOutcome.answer();
     ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
     const qint64 id = created->data->id;
     ASSERT_EQ(changed.size(), 1);
@@ -153,7 +157,8 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_is_on_the_menu_under_the_categories_i
         SCOPED_TRACE(c.category);
         const StoreGoodsStructReq req =
             storeGoods(u"新品%1"_s.arg(c.category), c.category, 9.5, {.selffetch = 1, .takeout = 1, .eatIn = 1, .booking = 0});
-        auto created = await(StoreGoodsApi().storeGoodsCreate(req));
+        const auto createdOutcome = await(StoreGoodsApi().storeGoodsCreate(req));
+        const auto* created = createdOutcome.answer();
         ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
         const qint64 id = created->data->id;
         for (const int channel : {0, 2}) {
@@ -197,7 +202,8 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_of_several_specs_is_on_the_menu_with_
         rows << row;
     }
     req.data.spec = rows;
-    auto created = await(StoreGoodsApi().storeGoodsCreate(req));
+    const auto createdOutcome = await(StoreGoodsApi().storeGoodsCreate(req));
+    const auto* created = createdOutcome.answer();
     ASSERT_TRUE(created && created->code == 0 && created->data) << (created ? created->msg.toStdString() : "");
     const qint64 id = created->data->id;
 
@@ -245,7 +251,10 @@ TEST_F(DemoGoodsLibraryTest, a_store_goods_of_several_specs_is_on_the_menu_with_
 // held; the same request with a good figure is taken.
 TEST_F(DemoGoodsLibraryTest, a_stock_below_0_and_a_price_out_of_range_are_refused_and_held_nowhere) {
     using Answer = std::pair<qint64, QString>;
-    const auto envelope = [](const auto& r) { return r ? Answer{r->code, r->msg} : Answer{-1, QString()}; };
+    const auto envelope = [](const auto& r) {
+        const auto* a = r.answer();
+        return a ? Answer{a->code, a->msg} : Answer{-1, QString()};
+    };
     const auto goods = [&](double price, qint64 stock) {
         StoreGoodsStructReq req = storeGoods(u"桂花乌龙"_s, 11, price, {.selffetch = 1, .takeout = 0, .eatIn = 1, .booking = 0});
         (*req.data.spec)[0].stockType = 1;

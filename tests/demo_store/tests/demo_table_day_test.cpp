@@ -293,15 +293,14 @@ TEST_F(DemoTableDayFinanceTest, deposit_spending_is_what_the_orders_took_off_and
     ASSERT_NO_FATAL_FAILURE(open(kV01, 2, kBooking));
     const DeskDepositSubmitReq own{.cash = true, .contact = u"林"_s, .contactMobile = u"13800000002"_s,
                                    .deskOrderId = table(kV01).deskOrderId, .needPrint = false, .price = 50, .remark = QString(), .sex = 1};
-    auto collected = await(DeskConsoleApi().deskDepositSubmit(own));
-    ASSERT_TRUE(collected.ok() && collected->code == 0);
+    ASSERT_TRUE(await(DeskConsoleApi().deskDepositSubmit(own)).taken());
     ASSERT_NO_FATAL_FAILURE(sendTeas(kV01, 2));
     ASSERT_GT(payInCash(kV01, 0.0), 0);
     // V03: 王先生's guests seated, the booking's 100 given back in cash, the table's 29 paid in cash.
     later(10);
     ASSERT_NO_FATAL_FAILURE(open(kV03, 4, kBooking));
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1))->code, 0);
-    ASSERT_EQ(await(ReserveApi().reserveDeskOrderRefund(kBooking))->code, 0);
+    ASSERT_TRUE(await(ReserveApi().reserveDeskOrderFinish(kBooking, 1)).taken());
+    ASSERT_TRUE(await(ReserveApi().reserveDeskOrderRefund(kBooking)).taken());
     ASSERT_NO_FATAL_FAILURE(sendTeas(kV03, 2));
     ASSERT_GT(payInCash(kV03, 29.0), 0);
 

@@ -173,11 +173,11 @@ void DeskAreaMenuDialog::handlePrinterGoodsAndDeskConfGet() {
 void DeskAreaMenuDialog::handleCategoryListGet() {
     if (setting_.categoryId.isEmpty()) return;
     goodsApi_
-        .selectorCategoryListGet({{u"ids"_s, areaMenuIdsText(setting_.categoryId)},
-                                  {u"pageSize"_s, 9999},
-                                  {u"showBrand"_s, true}})
-        .then(this, [this](const Result<store_goods::GoodsCategorySelectorListResp>& r) {
-            if (!r || r->code != 0) return;
+        .selectorCategoryListGet(
+            {{u"ids"_s, areaMenuIdsText(setting_.categoryId)}, {u"pageSize"_s, 9999}, {u"showBrand"_s, true}})
+        .then(this, [this](const ApiOutcome<store_goods::GoodsCategorySelectorListResp>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r) return;
             categories_ = r->data ? r->data->list : QList<store_goods::GoodsCategorySelectorListItem>{};
             rebuild();
         });
@@ -193,8 +193,9 @@ void DeskAreaMenuDialog::handleGoodsListGet() {
                                  {u"type[]"_s, -1},
                                  {u"showBrand"_s, true},
                                  {u"allGoods"_s, true}})
-        .then(this, [this](const Result<store_goods::StoreBrandGoodsInterface>& r) {
-            if (!r || r->code != 0) return;
+        .then(this, [this](const ApiOutcome<store_goods::StoreBrandGoodsInterface>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r) return;
             goods_ = r->data ? r->data->list : QList<Json::Object>{};
             rebuild();
         });

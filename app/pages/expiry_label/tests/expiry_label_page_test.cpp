@@ -266,10 +266,14 @@ TEST_F(ExpiryLabelPageTest, refresh_reloads_the_printers_once_after_a_burst_and_
     // The store's list as start-up reads it; a later answer may lose the LAN printer.
     bool withoutLan = false;
     engine->environment().printerListGet = [&withoutLan](const PrinterListReq& req) {
-        return KeloPrinterApi().printerListGet(req).map([&withoutLan](Result<BaseApiModelEx<BrandPrinterListResp>> r) {
-            if (withoutLan && r && r->data) r->data->list.removeIf([](const BrandPrinterList& p) { return p.id == 9005; });
-            return r;
-        });
+        return KeloPrinterApi().printerListGet(req).map(
+            [&withoutLan](const ApiOutcome<BaseApiModelEx<BrandPrinterListResp>>& r) {
+                return r.mapAnswer([&withoutLan](BaseApiModelEx<BrandPrinterListResp> a) {
+                    if (withoutLan && a.data)
+                        a.data->list.removeIf([](const BrandPrinterList& p) { return p.id == 9005; });
+                    return a;
+                });
+            });
     };
     const QString listPath = u"api/brand/v1/printer/store/brandPrinterList"_s;
     open();

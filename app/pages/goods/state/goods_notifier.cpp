@@ -64,6 +64,14 @@ void toast(const QString& text) {
 
 void done() { toast(t().goods.shared.dialogs.operationSuccess); }
 
+// A change whose answer was lost: it sets a value, so it may have been made
+// or not; the cashier is told so and the list is read again to show what the
+// store holds (sending it again does no harm).
+void changeUnknown() { toast(t().goods.notifier.toasts.changeUnknown); }
+// The same in a dialog that stays open on what the cashier typed: its
+// Confirm sets it again.
+void saveUnknown() { toast(t().goods.notifier.toasts.saveUnknown); }
+
 Json channelList(const QList<qint64>& channels) {
     Json::Array out;
     for (qint64 c : channels) out.emplace_back(c);
@@ -116,8 +124,6 @@ QList<GoodsSpecListStruct> valuesOf(const QList<GoodsSpecListStruct>& groups, qi
     }
     return {};
 }
-
-QString messageOf(const BaseApiModel& r) { return r.msg; }
 
 }  // namespace
 
@@ -195,9 +201,10 @@ Future<bool> GoodsNotifier::init(const GoodsInitArgs& args) {
 
 Future<bool> GoodsNotifier::goodsCateGet() {
     QPointer<GoodsNotifier> self(this);
-    return goodsApi_.storeGoodsCateGet(channel, storeId).map([self](const Result<StoreGoodsCateInterface>& r) {
-        if (!self || !r || r->code != 0) return false;
-        const QList<GoodsCategoryListStruct> list = r->data ? r->data->list : QList<GoodsCategoryListStruct>{};
+    return goodsApi_.storeGoodsCateGet(channel, storeId).map([self](const ApiOutcome<StoreGoodsCateInterface>& r) {
+        const auto* a = r.taken();
+        if (!self || !a) return false;
+        const QList<GoodsCategoryListStruct> list = a->data ? a->data->list : QList<GoodsCategoryListStruct>{};
         self->goodsCateList = categoryOptions(list);
         self->categoryId = self->goodsCateList.first().id;
         return true;
@@ -249,21 +256,25 @@ Future<bool> GoodsNotifier::goodsListGet(const GoodsListArgs& args) {
     return goodsApi_.storeGoodsGet(goodsQuery(args)).map([self, isReset, keepOffset](const auto& r) {
         if (!self) return false;
         self->applyGoodsPage(r, isReset, keepOffset);
-        return r && r->code == 0;
+        return r.taken() != nullptr;
     });
 }
 
-void GoodsNotifier::applyGoodsPage(const Result<StoreGoodsListInterface>& r, bool isReset, bool keepOffset) {
+void GoodsNotifier::applyGoodsPage(const ApiOutcome<StoreGoodsListInterface>& outcome, bool isReset, bool keepOffset) {
     bool loaded = false;
-    if (!r) {
-        qCWarning(lcGoods) << "goods page unreadable:" << r.error().message;
-    } else if (r->code == kEmptyResult) {
+    const StoreGoodsListInterface* r = outcome.taken();
+    if (const Unknown* lost = outcome.unknown()) {
+        // The call is silent: what the client would have said is said here.
+        if (!lost->answerUnread) toast(lost->told);
+        qCWarning(lcGoods) << "goods page not read:" << lost->told;
+        pendingSelectAll_.clear();
+    } else if (const Refusal* no = outcome.refusal(); no && no->code == kEmptyResult) {
         goodsList.clear();
         total = 0;
         hasMore = false;
         pendingSelectAll_.clear();
-    } else if (r->code != 0) {
-        toast(r->msg);
+    } else if (no) {
+        toast(no->message);
         pendingSelectAll_.clear();
     } else {
         loaded = true;
@@ -299,19 +310,21 @@ Future<bool> GoodsNotifier::ingredientCateGet() {
     ingredientKeywords.clear();
     QPointer<GoodsNotifier> self(this);
     auto promise = std::make_shared<Promise<bool>>();
-    goodsApi_.ingredientCateGet(storeId).then(this, [self, promise](const Result<IngredientCateInterface>& r) {
-        if (!self || !r || r->code != 0) {
-            promise->resolve(false);
-            return;
-        }
-        QList<FilterSubTabOpt> options{{t().common.all, 0, false, std::nullopt}};
-        if (r->data && r->data->list)
-            for (const GoodsIngredientCategoryListStruct& c : *r->data->list)
-                if (c.id) options.push_back({c.name, *c.id, c.storeId > 0, std::nullopt});
-        self->ingredientCateList = options;
-        self->categoryId = 0;
-        self->ingredientListGet(true).then(self, [promise](bool) { promise->resolve(true); });
-    });
+    goodsApi_.ingredientCateGet(storeId).then(
+        this, [self, promise](const ApiOutcome<IngredientCateInterface>& outcome) {
+            const auto* r = outcome.taken();
+            if (!self || !r) {
+                promise->resolve(false);
+                return;
+            }
+            QList<FilterSubTabOpt> options{{t().common.all, 0, false, std::nullopt}};
+            if (r->data && r->data->list)
+                for (const GoodsIngredientCategoryListStruct& c : *r->data->list)
+                    if (c.id) options.push_back({c.name, *c.id, c.storeId > 0, std::nullopt});
+            self->ingredientCateList = options;
+            self->categoryId = 0;
+            self->ingredientListGet(true).then(self, [promise](bool) { promise->resolve(true); });
+        });
     return promise->future();
 }
 
@@ -333,34 +346,37 @@ Future<bool> GoodsNotifier::ingredientListGet(bool isReset, bool keepOffset, std
                          {u"name"_s, Json(ingredientKeywords)},
                          {u"sellOff"_s, Json(sellOff)}};
     QPointer<GoodsNotifier> self(this);
-    return goodsApi_.ingredientListGet(q).map([self, isReset, keepOffset](const Result<IngredientListInterface>& r) {
-        if (!self) return false;
-        const bool ok = r && r->code == 0;
-        if (r && r->code == kEmptyResult) {
-            self->ingredientList.clear();
-            self->ingredientHasMore = false;
-            self->ingredientTotal = 0;
-        } else if (ok) {
-            if (self->ingredientPage == 1) self->ingredientList.clear();
-            if (r->data) self->ingredientList.append(r->data->list);
-            const qint64 count = r->data ? r->data->count : 0;
-            self->ingredientHasMore = self->ingredientPageSize * self->ingredientPage < count;
-            if (self->ingredientHasMore) ++self->ingredientPage;
-            self->ingredientTotal = count;
-            if (isReset && !keepOffset && self->ingredientListScrollToTop) self->ingredientListScrollToTop();
-        }
-        // A refused or unreadable page leaves the rows shown (the client has said why).
-        self->ingredientLoading = false;
-        emit self->changed();
-        return ok;
-    });
+    return goodsApi_.ingredientListGet(q).map(
+        [self, isReset, keepOffset](const ApiOutcome<IngredientListInterface>& outcome) {
+            if (!self) return false;
+            const auto* r = outcome.taken();
+            const bool ok = r != nullptr;
+            if (const Refusal* no = outcome.refusal(); no && no->code == kEmptyResult) {
+                self->ingredientList.clear();
+                self->ingredientHasMore = false;
+                self->ingredientTotal = 0;
+            } else if (ok) {
+                if (self->ingredientPage == 1) self->ingredientList.clear();
+                if (r->data) self->ingredientList.append(r->data->list);
+                const qint64 count = r->data ? r->data->count : 0;
+                self->ingredientHasMore = self->ingredientPageSize * self->ingredientPage < count;
+                if (self->ingredientHasMore) ++self->ingredientPage;
+                self->ingredientTotal = count;
+                if (isReset && !keepOffset && self->ingredientListScrollToTop) self->ingredientListScrollToTop();
+            }
+            // A refused or unreadable page leaves the rows shown (the client has said why).
+            self->ingredientLoading = false;
+            emit self->changed();
+            return ok;
+        });
 }
 
 Future<bool> GoodsNotifier::goodsSpecListGet() {
     QPointer<GoodsNotifier> self(this);
-    return goodsApi_.goodsSpecListGet(storeId, channel).map([self](const Result<StoreSpecInterface>& r) {
+    return goodsApi_.goodsSpecListGet(storeId, channel).map([self](const ApiOutcome<StoreSpecInterface>& outcome) {
         if (!self) return false;
-        const bool ok = r && r->code == 0;
+        const auto* r = outcome.taken();
+        const bool ok = r != nullptr;
         if (ok) {
             self->specList = r->data ? r->data->list.value_or(QList<GoodsSpecListStruct>{}) : QList<GoodsSpecListStruct>{};
             if (!self->specList.isEmpty()) {
@@ -376,9 +392,10 @@ Future<bool> GoodsNotifier::goodsSpecListGet() {
 
 Future<bool> GoodsNotifier::goodsAttrListGet() {
     QPointer<GoodsNotifier> self(this);
-    return goodsApi_.goodsAttrListGet(storeId, channel).map([self](const Result<StoreAttrInterface>& r) {
+    return goodsApi_.goodsAttrListGet(storeId, channel).map([self](const ApiOutcome<StoreAttrInterface>& outcome) {
         if (!self) return false;
-        const bool ok = r && r->code == 0;
+        const auto* r = outcome.taken();
+        const bool ok = r != nullptr;
         if (ok) {
             self->attrList = r->data ? r->data->list : QList<GoodsAttributeListStruct>{};
             if (!self->attrList.isEmpty()) {
@@ -389,6 +406,19 @@ Future<bool> GoodsNotifier::goodsAttrListGet() {
         }
         emit self->changed();
         return ok;
+    });
+}
+
+void GoodsNotifier::rereadValues(bool spec) {
+    const qint64 group = categoryId;
+    QPointer<GoodsNotifier> self(this);
+    (spec ? goodsSpecListGet() : goodsAttrListGet()).then(this, [self, spec, group](bool ok) {
+        if (!self || !ok) return;
+        self->categoryId = group;
+        if (spec)
+            self->currentSpecsGet(group);
+        else
+            self->currentAttrsGet(group);
     });
 }
 
@@ -551,29 +581,32 @@ void GoodsNotifier::handleGoodsStatusChange(QObject* context, QList<QVariant> id
 
 void GoodsNotifier::sendGoodsStatus(QPointer<QObject> context, Json::Object body, qint64 newStatus, qint64 firstId,
                                     std::function<void()> cb) {
-    goodsApi_.goodsStatusChange(body).then(this, [this, context, body, newStatus, firstId,
-                                                  cb](const Result<BaseApiModel>& r) {
-        if (!r) return;
-        if (r->code == kForceRequired) {
-            handleGoodsStatusForceChange(context, r->msg, body);
-            return;
-        }
-        if (r->code != 0) {
-            toast(messageOf(*r));
-            return;
-        }
-        if (isBatch) batchReset();
-        done();
-        if (!touchesShownChannel()) return;
-        if (!cb) {
-            goodsListGet({.isReset = true});
-            return;
-        }
-        for (Json& row : goodsList)
-            if (goods_row::integer(row, u"goodsId") == firstId) row.set(u"status"_s, Json(newStatus));
-        cb();
-        emit changed();
-    });
+    goodsApi_.goodsStatusChange(body).then(
+        this, [this, context, body, newStatus, firstId, cb](const ApiOutcome<BaseApiModel>& r) {
+            if (r.unknown()) {
+                changeUnknown();
+                goodsListGet({.isReset = true});
+                return;
+            }
+            if (const Refusal* no = r.refusal()) {
+                if (no->code == kForceRequired)
+                    handleGoodsStatusForceChange(context, no->message, body);
+                else
+                    toast(no->message);
+                return;
+            }
+            if (isBatch) batchReset();
+            done();
+            if (!touchesShownChannel()) return;
+            if (!cb) {
+                goodsListGet({.isReset = true});
+                return;
+            }
+            for (Json& row : goodsList)
+                if (goods_row::integer(row, u"goodsId") == firstId) row.set(u"status"_s, Json(newStatus));
+            cb();
+            emit changed();
+        });
 }
 
 void GoodsNotifier::handleGoodsStatusForceChange(QObject* context, const QString& message, Json::Object body) {
@@ -589,10 +622,10 @@ void GoodsNotifier::handleGoodsStatusForceChange(QObject* context, const QString
                   .confirmText = t().common.confirm})
         .then(this, [this, ctx, body](DialogResult r) {
             if (r != 1 || !ctx) return;
-            goodsApi_.goodsStatusChange(body).then(this, [this](const Result<BaseApiModel>& a) {
-                if (!a) return;
-                if (a->code != 0) toast(a->msg);
-                else goodsListGet({.isReset = true});
+            goodsApi_.goodsStatusChange(body).then(this, [this](const ApiOutcome<BaseApiModel>& a) {
+                if (const Refusal* no = a.refusal()) return toast(no->message);
+                if (a.unknown()) changeUnknown();
+                goodsListGet({.isReset = true});
             });
         });
 }
@@ -613,8 +646,13 @@ void GoodsNotifier::handleGoodsSellOff(const QString& goodsId, std::function<voi
                             {u"sellOff"_s, Json(sellOffType)}};
     const QString first = keys.first().toString();
     const qint64 type = sellOffType;
-    goodsApi_.goodsSellOffNew(body).then(this, [this, first, type, cb](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0) return;
+    goodsApi_.goodsSellOffNew(body).then(this, [this, first, type, cb](const ApiOutcome<BaseApiModel>& r) {
+        if (r.unknown()) {
+            changeUnknown();
+            goodsListGet({.isReset = true});
+            return;
+        }
+        if (!r.taken()) return;
         done();
         if (isBatch) batchReset();
         if (!touchesShownChannel()) return;
@@ -662,8 +700,13 @@ void GoodsNotifier::handleIngredientSellOff(qint64 ingredientId, std::function<v
                             {u"channels"_s, channelList(channels)},
                             {u"sellOff"_s, Json(sellOffType)}};
     const qint64 type = sellOffType;
-    goodsApi_.ingredientSellOffNew(body).then(this, [this, ids, type, cb](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0) return;
+    goodsApi_.ingredientSellOffNew(body).then(this, [this, ids, type, cb](const ApiOutcome<BaseApiModel>& r) {
+        if (r.unknown()) {
+            changeUnknown();
+            ingredientListGet(true);
+            return;
+        }
+        if (!r.taken()) return;
         done();
         if (isBatch) batchReset();
         if (!touchesShownChannel()) return;
@@ -686,16 +729,22 @@ Future<bool> GoodsNotifier::handleIngredientStatusChange(qint64 ingredientId, qi
                             {u"status"_s, Json(newStatus)},
                             {u"storeId"_s, Json(storeId)}};
     QPointer<GoodsNotifier> self(this);
-    return goodsApi_.ingredientStatusChange(body).map([self, ingredientId, newStatus](const Result<BaseApiModel>& r) {
-        if (!self) return false;
-        const bool ok = r && r->code == 0;
-        if (ok && !self->touchesShownChannel()) return true;
-        if (ok)
-            for (GoodsStoreIngredientListStruct& a : self->ingredientList)
-                if (a.ingredientId == ingredientId) a.status = newStatus;
-        emit self->changed();
-        return ok;
-    });
+    return goodsApi_.ingredientStatusChange(body).map(
+        [self, ingredientId, newStatus](const ApiOutcome<BaseApiModel>& r) {
+            if (!self) return false;
+            if (r.unknown()) {
+                changeUnknown();
+                self->ingredientListGet(true);
+                return false;
+            }
+            const bool ok = r.taken() != nullptr;
+            if (ok && !self->touchesShownChannel()) return true;
+            if (ok)
+                for (GoodsStoreIngredientListStruct& a : self->ingredientList)
+                    if (a.ingredientId == ingredientId) a.status = newStatus;
+            emit self->changed();
+            return ok;
+        });
 }
 
 Future<bool> GoodsNotifier::handleSpecSaleStatusChange(qint64 specId, qint64 newStatus) {
@@ -704,9 +753,14 @@ Future<bool> GoodsNotifier::handleSpecSaleStatusChange(qint64 specId, qint64 new
                             {u"channels"_s, channelList(channels)},
                             {u"status"_s, Json(newStatus)}};
     QPointer<GoodsNotifier> self(this);
-    return goodsApi_.goodsSpecSaleStatusChange(body).map([self, specId, newStatus](const Result<BaseApiModel>& r) {
+    return goodsApi_.goodsSpecSaleStatusChange(body).map([self, specId, newStatus](const ApiOutcome<BaseApiModel>& r) {
         if (!self) return false;
-        const bool ok = r && r->code == 0;
+        if (r.unknown()) {
+            changeUnknown();
+            self->rereadValues(true);
+            return false;
+        }
+        const bool ok = r.taken() != nullptr;
         if (ok && !self->touchesShownChannel()) return true;
         if (ok)
             for (GoodsSpecListStruct& v : self->currentSpecs)
@@ -722,16 +776,22 @@ Future<bool> GoodsNotifier::handleAttrSaleStatusChange(qint64 attributeId, qint6
                             {u"channels"_s, channelList(channels)},
                             {u"status"_s, Json(newStatus)}};
     QPointer<GoodsNotifier> self(this);
-    return goodsApi_.goodsAttrSaleStatusChange(body).map([self, attributeId, newStatus](const Result<BaseApiModel>& r) {
-        if (!self) return false;
-        const bool ok = r && r->code == 0;
-        if (ok && !self->touchesShownChannel()) return true;
-        if (ok)
-            for (GoodsAttributeListStruct& v : self->currentAttrs)
-                if (v.id == attributeId) v.saleStatus = newStatus == 1;
-        emit self->changed();
-        return ok;
-    });
+    return goodsApi_.goodsAttrSaleStatusChange(body).map(
+        [self, attributeId, newStatus](const ApiOutcome<BaseApiModel>& r) {
+            if (!self) return false;
+            if (r.unknown()) {
+                changeUnknown();
+                self->rereadValues(false);
+                return false;
+            }
+            const bool ok = r.taken() != nullptr;
+            if (ok && !self->touchesShownChannel()) return true;
+            if (ok)
+                for (GoodsAttributeListStruct& v : self->currentAttrs)
+                    if (v.id == attributeId) v.saleStatus = newStatus == 1;
+            emit self->changed();
+            return ok;
+        });
 }
 
 Future<bool> GoodsNotifier::handleIngredientStockSet(const GoodsStoreIngredientListStruct& row) {
@@ -743,8 +803,9 @@ Future<bool> GoodsNotifier::handleIngredientStockSet(const GoodsStoreIngredientL
                             {u"defaultStock"_s, Json(row.defaultStock)},
                             {u"isFullOfNextDay"_s, Json(row.isFullOfNextDay)}};
     QPointer<GoodsNotifier> self(this);
-    return goodsApi_.ingredientStockSet(body).map([self](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
+    return goodsApi_.ingredientStockSet(body).map([self](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        if (r.unknown()) saveUnknown();
         if (!self || !ok) return ok;
         done();
         self->ingredientListGet(true);
@@ -760,10 +821,11 @@ void GoodsNotifier::handleGoodsStockEdit(std::function<void()> onDone, const Goo
     if (auto* n = nav()) n->showLoading(t().common.pleaseWait);
     channels = {shown};
     const GoodsQuery query{storeId, args.goodsId, shown};
-    goodsApi_.goodsStockInfoGet(query).then(this, [this, onDone, args, editors, query](
-                                                      const Result<StoreGoodsStockInfoInterface>& r) {
+    goodsApi_.goodsStockInfoGet(query).then(this, [this, onDone, args, editors,
+                                                   query](const ApiOutcome<StoreGoodsStockInfoInterface>& outcome) {
         if (auto* n = nav()) n->hideLoading();
-        if (!r || r->code != 0) return;
+        const auto* r = outcome.taken();
+        if (!r) return;
         const QList<GoodsStoreGoodsStockData> rows =
             r->data ? r->data->data.storeSpec : QList<GoodsStoreGoodsStockData>{};
         if (rows.isEmpty()) {
@@ -795,9 +857,10 @@ Future<bool> GoodsNotifier::saveGoodsStock(std::function<void()> onDone, const G
                                                           {u"channels"_s, channelList(channels)}})}};
     if (auto* n = nav()) n->showLoading(t().common.pleaseWait);
     QPointer<GoodsNotifier> self(this);
-    return goodsApi_.goodsStockUpdate(body).map([self, onDone, args, edited](const Result<BaseApiModel>& a) {
+    return goodsApi_.goodsStockUpdate(body).map([self, onDone, args, edited](const ApiOutcome<BaseApiModel>& a) {
         if (auto* n = nav()) n->hideLoading();
-        if (!self || !a || a->code != 0) return false;
+        if (a.unknown()) saveUnknown();
+        if (!self || !a.taken()) return false;
         done();
         if (!self->touchesShownChannel()) return true;
         self->goodsList = syncGoodsStockCache(args.goodsId, std::move(self->goodsList), args.isSellOffList, edited);
@@ -813,10 +876,66 @@ void GoodsNotifier::handlePlatformStatusUpdate(qint64 id, const QString& kind) {
     goodsApi_
         .thirdTakeoutSyncDishStatusGet(isGoods ? QList<qint64>{id} : QList<qint64>{},
                                        isGoods ? QList<qint64>{} : QList<qint64>{id})
-        .then(this, [](const Result<BaseApiModel>& r) {
+        .then(this, [](const ApiOutcome<BaseApiModel>& r) {
             if (auto* n = nav()) n->hideLoading();
-            if (r && r->code == 0) toast(t().goods.notifier.toasts.updateSuccess);
+            if (r.taken()) toast(t().goods.notifier.toasts.updateSuccess);
+            // A second push does no harm: the cashier may push again.
+            else if (r.unknown())
+                toast(t().goods.notifier.toasts.syncUnknown);
         });
+}
+
+// ---- booking batch stock
+
+void GoodsNotifier::handleBatchStock(const GoodsStoreGoodsBatchSetStockReq& req) {
+    if (!lostBatchStock_ || *lostBatchStock_ != req.toJson() || req.goodsIds.isEmpty()) return sendBatchStock(req);
+    // The same adjustment as the one whose answer was lost: the stock the
+    // store holds is read first, and the cashier says whether to go on.
+    if (auto* n = nav()) n->showLoading(t().common.pleaseWait);
+    auto waiting = std::make_shared<qsizetype>(req.goodsIds.size());
+    auto allRead = std::make_shared<bool>(true);
+    QPointer<GoodsNotifier> self(this);
+    for (qint64 goodsId : req.goodsIds) {
+        goodsApi_.goodsStockInfoGet({.storeId = storeId, .goodsId = goodsId, .channel = req.channel})
+            .then(this, [self, req, waiting, allRead](const ApiOutcome<StoreGoodsStockInfoInterface>& r) {
+                if (!r.taken()) *allRead = false;
+                if (--*waiting > 0 || !self) return;
+                if (auto* n = nav()) n->hideLoading();
+                if (!*allRead) return toast(t().goods.bookingStock.lostUnread);
+                self->lostBatchStock_.reset();
+                self->goodsListGet({.isReset = true});
+                auto* n = nav();
+                if (!n) return;
+                n->showAlert({.height = 200,
+                              .titleKey = {u"goods.bookingStock.lostTitle"_s, {}},
+                              .contentKey = {u"goods.bookingStock.lostAgain"_s, {}},
+                              .cancelKey = {u"common.cancel"_s, {}},
+                              .confirmKey = {u"goods.bookingStock.adjustAgain"_s, {}}})
+                    .then(self, [self, req](DialogResult d) {
+                        if (d == 1 && self) self->sendBatchStock(req);
+                    });
+            });
+    }
+}
+
+void GoodsNotifier::sendBatchStock(const GoodsStoreGoodsBatchSetStockReq& req) {
+    QPointer<GoodsNotifier> self(this);
+    goodsApi_.goodsStockBatchUpdate(req).then(this, [self, req](const ApiOutcome<BaseApiModel>& r) {
+        if (!self || r.refusal()) return;
+        self->goodsListGet({.isReset = true});
+        if (r.taken()) {
+            self->lostBatchStock_.reset();
+            done();
+            self->batchReset();
+            return;
+        }
+        self->lostBatchStock_ = req.toJson();
+        if (auto* n = nav())
+            n->showAlert({.height = 200,
+                          .hideCancel = true,
+                          .titleKey = {u"goods.bookingStock.lostTitle"_s, {}},
+                          .contentKey = {u"goods.bookingStock.lost"_s, {}}});
+    });
 }
 
 // ---- booking setting
@@ -824,9 +943,10 @@ void GoodsNotifier::handlePlatformStatusUpdate(qint64 id, const QString& kind) {
 Future<bool> GoodsBookingSettingRp::fetch() {
     QPointer<GoodsBookingSettingRp> self(this);
     return goodsApi_.goodsBookingSettingGet().map([self](const auto& r) {
-        if (!self || !r) return false;
-        if (r->data) self->setState(*r->data);
-        return r->code == 0;
+        const auto* a = r.answer();
+        if (!self || !a) return false;
+        if (a->data) self->setState(*a->data);
+        return r.taken() != nullptr;
     });
 }
 

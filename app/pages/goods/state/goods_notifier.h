@@ -192,6 +192,11 @@ public:
     Future<bool> saveGoodsStock(std::function<void()> onDone, const GoodsStockEditArgs& args, const GoodsQuery& query,
                                 const QList<goods::GoodsStoreGoodsStockData>& edited);
     void handlePlatformStatusUpdate(qint64 id, const QString& kind);
+    // A batch adjustment of the booking stock. One adds or takes away, so
+    // one whose answer was lost may have been made: the cashier is told so,
+    // and the same adjustment asked again reads the goods' stock first and
+    // goes only when the cashier confirms it on what the store shows.
+    void handleBatchStock(const goods::GoodsStoreGoodsBatchSetStockReq& req);
 
     const GoodsApi& api() const { return goodsApi_; }
 
@@ -200,15 +205,19 @@ signals:
 
 private:
     Json::Object goodsQuery(const GoodsListArgs& args) const;
-    void applyGoodsPage(const Result<goods::StoreGoodsListInterface>& r, bool isReset, bool keepOffset);
+    void applyGoodsPage(const ApiOutcome<goods::StoreGoodsListInterface>& r, bool isReset, bool keepOffset);
+    // The spec (or attribute) values read again, the group shown kept.
+    void rereadValues(bool spec);
     void selectAllNow(const QString& kind);
     void sendGoodsStatus(QPointer<QObject> context, Json::Object body, qint64 status, qint64 firstId,
                          std::function<void()> cb);
     void readStoreId();
+    void sendBatchStock(const goods::GoodsStoreGoodsBatchSetStockReq& req);
 
     ProviderScope* scope_;
     GoodsApi goodsApi_;
     QString pendingSelectAll_;  // the kind waiting for the rest of the goods to load
+    std::optional<Json> lostBatchStock_;  // the batch adjustment whose answer was lost, until read
 };
 
 inline const Provider<GoodsNotifier> goodsNotifierProvider{

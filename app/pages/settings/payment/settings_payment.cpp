@@ -10,6 +10,7 @@
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_keyed_children.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_navigator.h"
 #include "widgets/common/kelo_theme.h"
 
 #include <QLabel>
@@ -77,19 +78,21 @@ void SettingsPayment::load() {
 }
 
 void SettingsPayment::loadMethods() {
-    api_.customPaymentGet().then(this, [this](const Result<CustomPaymentInterface>& brand) {
-        if (!brand || brand->code != 0) return;
+    api_.customPaymentGet().then(this, [this](const ApiOutcome<CustomPaymentInterface>& brandOutcome) {
+        const auto* brand = brandOutcome.taken();
+        if (!brand) return;
         QList<CustomPayment> list = brand->data ? brand->data->list : QList<CustomPayment>{};
-        api_.storeCustomPaymentAvailableGet().then(this, [this, list](const Result<CustomPaymentInterface>& store) mutable {
-            if (store && store->code == 0) {
-                const QList<CustomPayment> offered = store->data ? store->data->list : QList<CustomPayment>{};
-                for (CustomPayment& m : list)
-                    m.switched = std::any_of(offered.begin(), offered.end(),
-                                             [&](const CustomPayment& o) { return o.payType == m.payType; });
-            }
-            methods_ = list;
-            rebuild();
-        });
+        api_.storeCustomPaymentAvailableGet().then(
+            this, [this, list](const ApiOutcome<CustomPaymentInterface>& storeOutcome) mutable {
+                if (const auto* store = storeOutcome.taken()) {
+                    const QList<CustomPayment> offered = store->data ? store->data->list : QList<CustomPayment>{};
+                    for (CustomPayment& m : list)
+                        m.switched = std::any_of(offered.begin(), offered.end(),
+                                                 [&](const CustomPayment& o) { return o.payType == m.payType; });
+                }
+                methods_ = list;
+                rebuild();
+            });
     });
 }
 
@@ -107,8 +110,10 @@ void SettingsPayment::setBuiltIn(int which, bool value) {
 void SettingsPayment::switchCustom(const CustomPayment& method) {
     const bool on = method.switched.value_or(false);
     const Json body = Json::object({{"id", method.id}, {"payType", method.payType}, {"state", on ? 0 : 1}});
-    api_.customPaymentSave(body).then(this, [this](const Result<BaseApiModel>& r) {
-        if (r && r->code == 0) loadMethods();
+    api_.customPaymentSave(body).then(this, [this](const ApiOutcome<BaseApiModel>& r) {
+        // A lost answer may have switched it: the methods are read as the store holds them.
+        if (r.unknown()) KeloNavigator::showToast(this, t().settings.payment.switchUnknown);
+        if (!r.refusal()) loadMethods();
     });
 }
 

@@ -203,22 +203,24 @@ void PrintTasks::loadTasks() {
                            .status = failedOnly_ ? 2 : statusFilter_};
     if (!appliedKeyword_.isEmpty()) req.orderNo = appliedKeyword_;
     QPointer<PrintTasks> self(this);
-    KeloPrinterApi().printerTaskListGet(req).then(this, [this, seq, page](const Result<BaseApiModelEx<BrandPrinterTaskListResp>>& r) {
-        // An answer to a load that a reload replaced is dropped.
-        if (seq != loadSeq_) return;
-        if (!r) {
-            sentryCaptureError(u"打印任务列表解析失败"_s, r.error());
-            loadFailed_ = true;
-        } else if (r->code != 0 || !r->data) {
-            loadFailed_ = true;
-        } else {
-            tasks_.append(r->data->list);
-            hasMore_ = !r->data->list.isEmpty() && r->data->count > page * 20;
-            page_ = page + 1;
-        }
-        loading_ = false;
-        refresh();
-    });
+    KeloPrinterApi().printerTaskListGet(req).then(
+        this, [this, seq, page](const ApiOutcome<BaseApiModelEx<BrandPrinterTaskListResp>>& outcome) {
+            // An answer to a load that a reload replaced is dropped.
+            if (seq != loadSeq_) return;
+            const auto* r = outcome.taken();
+            if (const Unknown* lost = outcome.unknown(); lost && lost->answerUnread) {
+                sentryCaptureError(u"打印任务列表解析失败"_s, Error::type(lost->told));
+                loadFailed_ = true;
+            } else if (!r || !r->data) {
+                loadFailed_ = true;
+            } else {
+                tasks_.append(r->data->list);
+                hasMore_ = !r->data->list.isEmpty() && r->data->count > page * 20;
+                page_ = page + 1;
+            }
+            loading_ = false;
+            refresh();
+        });
 }
 
 void PrintTasks::reload() {
@@ -306,18 +308,24 @@ void PrintTasks::submitTasks(const QList<BrandPrinterTask>& tasks, bool remove) 
             submitting_ = true;
             refresh();
             const KeloPrinterApi api;
-            (remove ? api.printerTaskDelete(ids) : api.printerTaskReprint(ids)).then(this, [this, remove](bool ok) {
-                submitting_ = false;
-                const auto& tr = t().settings.printer;
-                if (ok) {
-                    KeloNavigator::showToast(this, remove ? tr.operationSuccess : tr.printTask.reprintSent);
-                    if (remove) return reload();
-                    // Sent again is not printed yet: the rows stay as the
-                    // back-end listed them until a load finds them printed.
-                    selection_.clear();
-                }
-                refresh();
-            });
+            (remove ? api.printerTaskDelete(ids) : api.printerTaskReprint(ids))
+                .then(this, [this, remove](const ApiOutcome<BaseApiModel>& r) {
+                    submitting_ = false;
+                    const auto& tr = t().settings.printer;
+                    if (r.unknown()) {
+                        // A reprint or a removal does no harm twice: the list shows the tasks now.
+                        KeloNavigator::showToast(this, tr.taskUnknown);
+                        return reload();
+                    }
+                    if (r.taken()) {
+                        KeloNavigator::showToast(this, remove ? tr.operationSuccess : tr.printTask.reprintSent);
+                        if (remove) return reload();
+                        // Sent again is not printed yet: the rows stay as the
+                        // back-end listed them until a load finds them printed.
+                        selection_.clear();
+                    }
+                    refresh();
+                });
         });
 }
 
@@ -587,10 +595,15 @@ void PrinterFailedLogNotice::reprint() {
     std::sort(ids.begin(), ids.end());
     reprinting_ = true;
     redraw();
-    KeloPrinterApi().printerTaskReprint(ids).then(this, [this](bool ok) {
+    KeloPrinterApi().printerTaskReprint(ids).then(this, [this](const ApiOutcome<BaseApiModel>& r) {
         reprinting_ = false;
         redraw();
-        if (!ok) return;
+        if (r.unknown()) {
+            // Sent again does no harm: the notice reads the failed tasks there are now.
+            KeloNavigator::showToast(this, t().settings.printer.taskUnknown);
+            return refresh();
+        }
+        if (!r.taken()) return;
         KeloNavigator::showToast(this, t().settings.printer.failedLog.printTaskSent);
         if (isTopRoute()) KeloNavigator::pop(this, 1);
     });

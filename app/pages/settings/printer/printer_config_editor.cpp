@@ -168,9 +168,11 @@ PrinterConfigEditor::PrinterConfigEditor(qint64 printerId, const QString& printe
 }
 
 void PrinterConfigEditor::load() {
-    KeloPrinterApi().printerGoodsGet(printerId_, printerConfigStoreId(this))
-        .then(this, [this](const Result<BaseApiModelEx<BrandPrinterConfig>>& r) {
-            if (!r || r->code != 0 || !r->data) return;
+    KeloPrinterApi()
+        .printerGoodsGet(printerId_, printerConfigStoreId(this))
+        .then(this, [this](const ApiOutcome<BaseApiModelEx<BrandPrinterConfig>>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r || !r->data) return;
             config_ = *r->data;
             normalizePrinterConfig(config_, true);
             loaded_ = true;
@@ -437,10 +439,12 @@ void PrinterConfigEditor::handlePrinterGoodsAndDeskConfSet() {
     if (Navigator* nav = Global::navigator()) nav->showLoading(t().common.pleaseWait);
     KeloPrinterApi()
         .printerGoodsSet(BrandPrinterConfigSet::of(config_, printerId_, printerConfigStoreId(this)))
-        .then(this, [this](const Result<BaseApiModel>& r) {
+        .then(this, [this](const ApiOutcome<BaseApiModel>& r) {
             saving_ = false;
             if (Navigator* nav = Global::navigator()) nav->hideLoading();
-            if (!r || r->code != 0) return;
+            // A lost answer: the routing set again does no harm; the editor keeps it.
+            if (r.unknown()) KeloNavigator::showToast(this, t().settings.printer.routingUnknown);
+            if (!r.taken()) return;
             KeloNavigator::showToast(this, t().settings.printer.config.validation.setSuccess);
             KeloNavigator::pop(this, 1);
         });
@@ -600,9 +604,11 @@ PrinterGoodsCateSelector::PrinterGoodsCateSelector(const QList<qint64>& ids, std
     slot_ = printerSelectorFrame(this, t().settings.printer.selectors.goodsCategory.title, count_, [this] { confirm(); });
     rebuild();
     store_goods::StoreGoodsApi()
-        .selectorCategoryListGet({{u"status"_s, qint64(-1)}, {u"page"_s, qint64(1)}, {u"pageSize"_s, qint64(9999)}, {u"showBrand"_s, true}})
-        .then(this, [this](const Result<store_goods::GoodsCategorySelectorListResp>& r) {
-            if (!r || r->code != 0 || !r->data) return;
+        .selectorCategoryListGet(
+            {{u"status"_s, qint64(-1)}, {u"page"_s, qint64(1)}, {u"pageSize"_s, qint64(9999)}, {u"showBrand"_s, true}})
+        .then(this, [this](const ApiOutcome<store_goods::GoodsCategorySelectorListResp>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r || !r->data) return;
             rows_.clear();
             for (const store_goods::GoodsCategorySelectorListItem& c : r->data->list)
                 rows_ << QVariantMap{{u"id"_s, c.id}, {u"name"_s, c.name}, {u"status"_s, c.status}};

@@ -132,9 +132,11 @@ void PrinterConnTester::printerTest() {
     req.storeId = printers_ ? printers_->storeId() : 0;
     req.type = printer_.type;
     req.deviceLocation = printer_.deviceLocation;
-    KeloPrinterApi().printerTest(req).then(this, [this](const Result<BaseApiModel>& r) {
+    KeloPrinterApi().printerTest(req).then(this, [this](const ApiOutcome<BaseApiModel>& r) {
         // The handler stays: a result that still comes sets the state again.
-        if (!r || r->code != 0) setStatus(u"fail"_s);
+        if (r.refusal()) setStatus(u"fail"_s);
+        // A lost answer may have sent the test: its print, should it come, says so.
+        if (r.unknown()) KeloNavigator::showToast(this, t().settings.printer.testUnknown);
     });
 }
 

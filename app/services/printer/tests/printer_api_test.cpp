@@ -25,13 +25,14 @@ namespace {
 
 class PrinterApiTest : public test::ApiTest {
 public:
+    // The back-end's code: 0 taken, its refusal's; none when no answer was read.
     template <typename T>
-    std::optional<qint64> codeOf(const Future<Result<T>>& f) {
-        Result<T> r = await(f);
-        if (!r) return std::nullopt;
-        return r->code;
+    std::optional<qint64> codeOf(const Future<ApiOutcome<T>>& f) {
+        const ApiOutcome<T> r = await(f);
+        if (r.taken()) return 0;
+        if (const Refusal* no = r.refusal()) return no->code;
+        return std::nullopt;
     }
-    std::optional<qint64> codeOf(const Future<bool>& f) { return await(f) ? 0 : 7; }
 };
 
 Json parsed(const char* text) {
@@ -126,8 +127,9 @@ TEST_F(PrinterApiTest, answers_carry_their_records) {
                          R"({"code":0,"msg":"ok","data":{"count":1,"list":[{"createTime":"t","deviceLocation":2,"id":5,)"
                          R"("ipAddress":"/dev/usb/lp0","name":"Bar","paperType":1,"printerBrandString":"",)"
                          R"("printerType":[],"status":1,"type":0,"typeString":""}]}})")});
-    auto list = await(KeloPrinterApi().printerListGet({.storeId = 12}));
-    ASSERT_TRUE(list) << list.error().message.toStdString();
+    const auto listOutcome = await(KeloPrinterApi().printerListGet({.storeId = 12}));
+    const auto* list = listOutcome.taken();
+    ASSERT_TRUE(list);
     ASSERT_TRUE(list->data);
     ASSERT_EQ(list->data->list.size(), 1);
     EXPECT_EQ(list->data->list[0].ipAddress, u"/dev/usb/lp0"_s);
@@ -137,26 +139,31 @@ TEST_F(PrinterApiTest, answers_carry_their_records) {
                      .body = parsed(
                          R"({"code":0,"msg":"ok","data":{"data":{"name":"Bar","printerBrand":0,)"
                          R"("printerData":{"key":"","sn":""},"status":1,"storeId":12,"id":5,"kitchenNum":2}}})")});
-    auto info = await(KeloPrinterApi().printerInfoGet(5, 12));
-    ASSERT_TRUE(info) << info.error().message.toStdString();
+    const auto infoOutcome = await(KeloPrinterApi().printerInfoGet(5, 12));
+    const auto* info = infoOutcome.taken();
+    ASSERT_TRUE(info);
     ASSERT_TRUE(info->data);
     EXPECT_EQ(info->data->data.id, 5);
     EXPECT_EQ(info->data->data.kitchenNum, 2);
 
     backend.addRule({.path = u"api/brand/v1/printer/store/brandPrinterTaskList"_s,
                      .body = parsed(R"({"code":0,"msg":"ok","data":{}})")});
-    auto tasks = await(KeloPrinterApi().printerTaskListGet({}));
-    ASSERT_TRUE(tasks) << tasks.error().message.toStdString();
+    const auto tasksOutcome = await(KeloPrinterApi().printerTaskListGet({}));
+    const auto* tasks = tasksOutcome.taken();
+    ASSERT_TRUE(tasks);
     ASSERT_TRUE(tasks->data);
     EXPECT_EQ(tasks->data->count, 0);
 
-    // A required key missing in a row fails the call; a missing data is no error.
+    // A required key missing in a row leaves the answer unread; a missing data is no error.
     backend.addRule({.path = u"api/brand/v1/printer/store/brandPrinterList"_s,
                      .body = parsed(R"({"code":0,"msg":"ok","data":{"count":1,"list":[{"id":5}]}})")});
-    EXPECT_FALSE(await(KeloPrinterApi().printerListGet({})));
+    const auto unread = await(KeloPrinterApi().printerListGet({}));
+    ASSERT_TRUE(unread.unknown());
+    EXPECT_TRUE(unread.unknown()->answerUnread);
     backend.addRule({.path = u"api/brand/v1/printer/store/brandPrinterGoodsGet"_s,
                      .body = parsed(R"({"code":0,"msg":"ok"})")});
-    auto routing = await(KeloPrinterApi().printerGoodsGet(5, 12));
+    const auto routingOutcome = await(KeloPrinterApi().printerGoodsGet(5, 12));
+    const auto* routing = routingOutcome.taken();
     ASSERT_TRUE(routing);
     EXPECT_FALSE(routing->data);
 }
@@ -243,9 +250,9 @@ TEST_F(PrinterApiTest, a_receipt_goes_out_only_for_the_signed_in_store_and_fails
         const char* error;  // how the message begins
     } cases[] = {
         {{.path = path, .body = refusal()}, "local-printer-notify: 7 refused"},
-        // The client's own codes for a lost or unreadable answer.
-        {{.path = path, .action = FixtureAction::Drop}, "local-printer-notify: 411 "},
-        {{.path = path, .body = parsed(R"({"code":"0"})")}, "local-printer-notify: -2 "},
+        // A lost or unreadable answer: no envelope, its code and words read as null.
+        {{.path = path, .action = FixtureAction::Drop}, "local-printer-notify: null null"},
+        {{.path = path, .body = parsed(R"({"code":"0"})")}, "local-printer-notify: null null"},
     };
     for (const Case& c : cases) {
         backend.addRule(c.rule);

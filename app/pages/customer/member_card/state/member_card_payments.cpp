@@ -19,11 +19,13 @@ Future<bool> SupportPaymentRp::fetch() {
 
 Future<bool> CustomPaymentListRp::fetch() {
     Promise<bool> out;
-    PaymentApi().storeCustomPaymentAvailableGet().then(this, [this, out](const Result<CustomPaymentInterface>& r) {
-        const bool ok = r && r->code == 0;
-        if (ok) setState(r->data ? r->data->list : QList<CustomPayment>{});
-        out.resolve(ok);
-    });
+    PaymentApi().storeCustomPaymentAvailableGet().then(
+        this, [this, out](const ApiOutcome<CustomPaymentInterface>& outcome) {
+            const auto* r = outcome.taken();
+            const bool ok = r != nullptr;
+            if (ok) setState(r->data ? r->data->list : QList<CustomPayment>{});
+            out.resolve(ok);
+        });
     return out.future();
 }
 

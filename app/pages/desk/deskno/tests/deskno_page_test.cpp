@@ -111,7 +111,8 @@ protected:
     // The ids of the catalogue's first `count` goods (fewer when it has fewer).
     QList<qint64> catalogueGoodsIds(int count) {
         QList<qint64> ids;
-        auto goods = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, count}}));
+        const auto outcome = await(store_goods::StoreGoodsApi().storeBrandGoodsListGet({{u"pageSize"_s, count}}));
+        const auto* goods = outcome.taken();
         if (!goods || !goods->data) return ids;
         for (const Json::Object& g : goods->data->list)
             for (const auto& [k, v] : g)
@@ -456,7 +457,9 @@ TEST_F(DeskNoPageTest, the_area_menu_keeps_both_lists_and_checks_before_saving) 
     open();
     const qint64 hall = areas()->state().areaDeskList.first().id;
     // A saved setting with two categories and three goods of the catalogue.
-    auto cats = await(store_goods::StoreGoodsApi().selectorCategoryListGet({{u"pageSize"_s, 9999}, {u"showBrand"_s, true}}));
+    const auto catsOutcome =
+        await(store_goods::StoreGoodsApi().selectorCategoryListGet({{u"pageSize"_s, 9999}, {u"showBrand"_s, true}}));
+    const auto* cats = catsOutcome.taken();
     ASSERT_TRUE(cats && cats->data && cats->data->list.size() >= 2);
     AreaGetMenuResp saved{.areaId = hall, .goodsId = catalogueGoodsIds(3), .goodsType = 2, .storeId = 107};
     ASSERT_EQ(saved.goodsId.size(), 3);

@@ -184,12 +184,15 @@ Future<bool> GoodsSelector::load() {
                        {u"showBrand"_s, Json(true)},
                        {u"showStore"_s, Json(true)}};
     Promise<bool> done;
-    api_.storeBrandGoodsListGet(query).then(this, [this, done](const Result<store_goods::StoreBrandGoodsInterface>& r) {
+    api_.storeBrandGoodsListGet(query).then(this, [this, done](const ApiOutcome<store_goods::StoreBrandGoodsInterface>&
+                                                                   outcome) {
         loading_ = false;
         selectorLoading(false);
-        if (!r || (r->code == 0 && !r->data)) {
-            selectorToast(selectorTexts().goods.loadFailed(r ? u"no data"_s : r.error().message));
-        } else if (r->code == 0) {
+        const auto* r = outcome.taken();
+        const Unknown* lost = outcome.unknown();
+        if ((lost && lost->answerUnread) || (r && !r->data)) {
+            selectorToast(selectorTexts().goods.loadFailed(r ? u"no data"_s : lost->told));
+        } else if (r) {
             QList<KeloMultiPickerOption> options;
             for (const Json::Object& goods : r->data->list) {
                 const Json record(goods);
@@ -268,17 +271,17 @@ namespace {
 
 // A tree picker's load: one call, silent on an exception (no toast, no dialog).
 template <typename Answer>
-Future<bool> selectorTreeLoad(FinancePickerField* field, bool& loaded, bool& loading, Future<Result<Answer>> call,
+Future<bool> selectorTreeLoad(FinancePickerField* field, bool& loaded, bool& loading, Future<ApiOutcome<Answer>> call,
                               std::function<QList<KeloMultiPickerOption>(const Answer&)> map,
                               std::function<void(QList<KeloMultiPickerOption>)> finish) {
     if (loaded || loading) return Future<bool>::ready(loaded);
     loading = true;
     selectorLoading(true);
     Promise<bool> done;
-    call.then(field, [&loaded, &loading, map, finish, done](const Result<Answer>& r) {
+    call.then(field, [&loaded, &loading, map, finish, done](const ApiOutcome<Answer>& outcome) {
         loading = false;
         selectorLoading(false);
-        if (r && r->code == 0 && r->data) finish(map(*r));
+        if (const Answer* r = outcome.taken(); r && r->data) finish(map(*r));
         done.resolve(loaded);
     });
     return done.future();

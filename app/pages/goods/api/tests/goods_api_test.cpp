@@ -1,7 +1,7 @@
 // The goods sale endpoints against the fixture back-end: every method's path,
 // HTTP method and parameters, which calls keep the client's failure toast,
-// the store price records the checkstand's price override reads, and a
-// non-zero code carried in the envelope.
+// the store price records the checkstand's price override reads, a refusal
+// told apart from a lost answer, which a change leaves to its caller.
 #include "pages/goods/api/goods_api.h"
 #include "request/api/tests/api_test_support.h"
 
@@ -21,9 +21,9 @@ TEST_F(GoodsApiTest, price_info_sends_its_query_and_reads_the_store_specs) {
                         "openStorePrice":1,"storeId":5,"storeSpec":[{"name":"中杯","openStorePrice":1,"price":12,
                         "priceGroup":-1,"sellOff":0,"specId":70,"storePrice":13.5}]}}})")
                                  .value()});
-    const auto r = await(GoodsApi().goodsPriceInfoGet({.storeId = 5, .goodsId = 7, .channel = 2}));
+    const auto outcome = await(GoodsApi().goodsPriceInfoGet({.storeId = 5, .goodsId = 7, .channel = 2}));
+    const auto* r = outcome.taken();
     ASSERT_TRUE(r);
-    ASSERT_EQ(r->code, 0);
     ASSERT_TRUE(r->data);
     ASSERT_EQ(r->data->data.storeSpec.size(), 1);
     EXPECT_EQ(r->data->data.storeSpec.first().specId, 70);
@@ -40,25 +40,31 @@ TEST_F(GoodsApiTest, price_update_posts_the_body_and_carries_a_refusal_in_the_en
                      .body = Json::object({{"code", 4001}, {"msg", "价格不合法"}})});
     const Json::Object body{{QStringLiteral("data"), Json::object({{"goodsId", 7}, {"channel", 0}})}};
     const auto r = await(GoodsApi().goodsPriceUpdate(body));
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->code, 4001);
+    ASSERT_TRUE(r.refusal());
+    EXPECT_EQ(r.refusal()->code, 4001);
+    EXPECT_EQ(r.refusal()->message, u"价格不合法");
     EXPECT_EQ(last().method, "POST");
     EXPECT_EQ(Json::parse(last().body).value(), Json(body));
 }
+
+// How a call came back.
+enum class Came { taken, refused, unknown };
 
 // One row per method: what it sends and whether a refusal gets the client's toast.
 struct Call {
     const char* path;
     const char* method;
     bool silent;
-    std::function<Future<bool>(const GoodsApi&)> send;
+    std::function<Future<Came>(const GoodsApi&)> send;
     const char* query = "";  // expected query, keys in order
     const char* body = "";   // expected JSON body
 };
 
 template <typename F>
-Future<bool> done(F&& f) {
-    return std::forward<F>(f).map([](const auto&) { return true; });
+Future<Came> done(F&& f) {
+    return std::forward<F>(f).map([](const auto& r) {
+        return r.taken() ? Came::taken : r.refusal() ? Came::refused : Came::unknown;
+    });
 }
 
 const Json::Object kBody{{u"storeId"_s, Json(5)}};
@@ -128,7 +134,7 @@ TEST_F(GoodsApiTest, every_method_uses_its_path_method_and_parameters_and_only_t
         backend.addRule({.path = QString::fromUtf8(c.path), .body = Json::object({{"code", 500123}, {"msg", "不行"}})});
         nav.toasts.clear();
         const qsizetype before = backend.requests().size();
-        EXPECT_TRUE(await(c.send(GoodsApi())));
+        EXPECT_EQ(await(c.send(GoodsApi())), Came::refused);
         ASSERT_EQ(backend.requests().size(), before + 1);
         EXPECT_TRUE(last().path.endsWith(QString::fromUtf8(c.path))) << last().path.toStdString();
         EXPECT_EQ(last().method, c.method);
@@ -146,7 +152,27 @@ TEST_F(GoodsApiTest, an_unreadable_answer_is_the_calls_error) {
                      .body = Json::parse(R"({"code":0,"msg":"ok","data":{"channel":0,"goodsId":7,"storeId":5,
                         "storeSpec":[]}})")
                                  .value()});
-    EXPECT_FALSE(await(GoodsApi().goodsStockInfoGet({5, 7, 0})));
+    const auto r = await(GoodsApi().goodsStockInfoGet({5, 7, 0}));
+    ASSERT_TRUE(r.unknown());
+    EXPECT_TRUE(r.unknown()->answerUnread);
+}
+
+// A change whose answer never comes may have been made: it is neither taken
+// nor refused, and the client leaves telling it to the caller; a read's lost
+// answer is told by the client.
+TEST_F(GoodsApiTest, a_lost_answer_comes_back_unknown_and_only_a_reads_is_told_by_the_client) {
+    for (const Call& c : calls()) {
+        SCOPED_TRACE(c.path);
+        if (QByteArray(c.method) == "GET" && c.silent) continue;
+        backend.clearRules();
+        backend.addRule({.path = QString::fromUtf8(c.path), .action = fixture::FixtureAction::Drop});
+        nav.toasts.clear();
+        EXPECT_EQ(await(c.send(GoodsApi())), Came::unknown);
+        if (QByteArray(c.method) == "POST")
+            EXPECT_TRUE(nav.toasts.isEmpty()) << nav.toasts.join(u'|').toStdString();
+        else
+            EXPECT_FALSE(nav.toasts.isEmpty());
+    }
 }
 
 }  // namespace

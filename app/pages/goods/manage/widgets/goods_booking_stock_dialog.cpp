@@ -576,8 +576,9 @@ void DialogGoodsBookingStockEditor::startInitialStock() {
     QPointer<DialogGoodsBookingStockEditor> self(this);
     goods_->api()
         .goodsBookingInitialStockGet({args_.goodsId, storeId()})
-        .then(this, [self](const Result<GoodsBookingInitialStockInterface>& r) {
-            if (!self || !r || r->code != 0 || !r->data) return;
+        .then(this, [self](const ApiOutcome<GoodsBookingInitialStockInterface>& outcome) {
+            const auto* r = outcome.taken();
+            if (!self || !r || !r->data) return;
             const GoodsBookingInitialStockData& d = *r->data;
             self->initialType_ = d.bookingStockType;
             self->initialStock_ = d.bookingStockType == 1 ? std::optional<qint64>(d.bookingInitialStock) : std::nullopt;
@@ -648,9 +649,11 @@ void DialogGoodsBookingStockEditor::confirm() {
         req.goodsIds = {args_.goodsId};
         req.storeId = storeId();
         QPointer<DialogGoodsBookingStockEditor> self(this);
-        goods_->api().goodsBookingInitialStockBatchUpdate(req).then(this, [self](const Result<BaseApiModel>& r) {
+        goods_->api().goodsBookingInitialStockBatchUpdate(req).then(this, [self](const ApiOutcome<BaseApiModel>& r) {
             if (!self) return;
-            if (!r || r->code != 0) {
+            if (!r.taken()) {
+                // A lost answer: the figures set again do no harm.
+                if (r.unknown()) KeloNavigator::showToast(self, t().goods.notifier.toasts.saveUnknown);
                 self->busy_ = false;
                 self->showState();
                 return;
@@ -701,10 +704,12 @@ void DialogGoodsBookingStockEditor::saveStock(const QList<GoodsBookingStockStruc
                                                            {u"storeSpec"_s, Json(std::move(specs))}})}};
     saving_ = true;  // one save at a time
     QPointer<DialogGoodsBookingStockEditor> self(this);
-    goods_->api().goodsStockUpdate(body).then(this, [self, edited](const Result<BaseApiModel>& r) {
+    goods_->api().goodsStockUpdate(body).then(this, [self, edited](const ApiOutcome<BaseApiModel>& r) {
         if (!self) return;
         self->saving_ = false;
-        if (!r || r->code != 0) return;
+        // A lost answer: the figures set again do no harm.
+        if (r.unknown()) KeloNavigator::showToast(self, t().goods.notifier.toasts.saveUnknown);
+        if (!r.taken()) return;
         self->groups_ = edited;
         self->dateIndex_ = -1;
         self->batch_ = false;
@@ -717,9 +722,9 @@ void DialogGoodsBookingStockEditor::refreshStockGrid(bool isRetry) {
     QPointer<DialogGoodsBookingStockEditor> self(this);
     goods_->api()
         .goodsStockInfoGet({storeId(), args_.goodsId, 3})
-        .then(this, [self, isRetry](const Result<StoreGoodsStockInfoInterface>& r) {
+        .then(this, [self, isRetry](const ApiOutcome<StoreGoodsStockInfoInterface>& outcome) {
             if (!self) return;
-            if (r && r->code == 0) {
+            if (const auto* r = outcome.taken()) {
                 const QList<GoodsBookingStockStruct> groups =
                     groupBookingStock(r->data ? r->data->data.storeSpec : QList<GoodsStoreGoodsStockData>{});
                 if (!groups.isEmpty()) {

@@ -533,12 +533,16 @@ void openBookingInitialStockBatch(QWidget* from, GoodsNotifier* goods) {
         for (const QVariant& k : notifier->selectedIds) req.goodsIds << k.toLongLong();
         req.storeId = notifier->storeId;
         if (*alertRef) KeloNavigator::pop(*alertRef, 1);
-        notifier->api().goodsBookingInitialStockBatchUpdate(req).then(notifier, [notifier](const Result<BaseApiModel>& r) {
-            if (!notifier || !r || r->code != 0) return;
-            if (auto* n = nav()) n->showToast(t().goods.shared.dialogs.operationSuccess);
-            notifier->batchReset();
-            notifier->goodsListGet({.isReset = true});
-        });
+        notifier->api().goodsBookingInitialStockBatchUpdate(req).then(
+            notifier, [notifier](const ApiOutcome<BaseApiModel>& r) {
+                if (!notifier || r.refusal()) return;
+                // A lost answer: the figures set again do no harm; the list shows what the store holds.
+                if (auto* n = nav())
+                    n->showToast(r.taken() ? t().goods.shared.dialogs.operationSuccess
+                                           : t().goods.notifier.toasts.changeUnknown);
+                if (r.taken()) notifier->batchReset();
+                notifier->goodsListGet({.isReset = true});
+            });
     };
     auto* alert = new KeloAlertCustom(
         {.height = 344, .width = 500, .titleKey = {QStringLiteral("goods.bookingStock.batchEditInitialStock")}},
@@ -622,12 +626,7 @@ void openBookingCurrentStockBatch(QWidget* from, GoodsNotifier* goods) {
     alert->setContentWidget(scrolling(content));
     toDialogResult(KeloNavigator::showDialog(from, alert)).then(from, [notifier, req](DialogResult r) {
         if (r != 1 || !notifier) return;
-        notifier->api().goodsStockBatchUpdate(*req).then(notifier, [notifier](const Result<BaseApiModel>& a) {
-            if (!notifier || !a || a->code != 0) return;
-            if (auto* n = nav()) n->showToast(t().goods.shared.dialogs.operationSuccess);
-            notifier->batchReset();
-            notifier->goodsListGet({.isReset = true});
-        });
+        notifier->handleBatchStock(*req);
     });
 }
 
@@ -668,16 +667,20 @@ void DialogGoodsPriceEditor::fetch() {
     if (!goods_) return;
     if (auto* n = nav()) n->showLoading();
     QPointer<DialogGoodsPriceEditor> self(this);
-    goods_->api().goodsPriceInfoGet({goods_->storeId, goodsId_, channel_}).then(this, [self](const Result<GoodsPriceInfoInterface>& r) {
-        if (auto* n = nav()) n->hideLoading();
-        if (!self || !r || r->code != 0 || !r->data) return;
-        self->price_ = r->data->data;
-        self->loaded_ = true;
-        self->texts_.clear();
-        for (const GoodsStoreGoodsPriceData& s : self->price_.storeSpec) self->texts_ << Decimal::dropZero(Number(s.storePrice));
-        self->addRows();
-        self->showState();
-    });
+    goods_->api()
+        .goodsPriceInfoGet({goods_->storeId, goodsId_, channel_})
+        .then(this, [self](const ApiOutcome<GoodsPriceInfoInterface>& outcome) {
+            if (auto* n = nav()) n->hideLoading();
+            const auto* r = outcome.taken();
+            if (!self || !r || !r->data) return;
+            self->price_ = r->data->data;
+            self->loaded_ = true;
+            self->texts_.clear();
+            for (const GoodsStoreGoodsPriceData& s : self->price_.storeSpec)
+                self->texts_ << Decimal::dropZero(Number(s.storePrice));
+            self->addRows();
+            self->showState();
+        });
 }
 
 void DialogGoodsPriceEditor::addRows() {
@@ -746,30 +749,35 @@ void DialogGoodsPriceEditor::confirm() {
     ++saving_;
     QPointer<DialogGoodsPriceEditor> self(this);
     QPointer<GoodsNotifier> notifier(goods_);
-    goods_->api().goodsPriceUpdate({{u"data"_s, Json(std::move(data))}}).then(this, [self, notifier, record](const Result<BaseApiModel>& r) {
-        if (!self) return;
-        --self->saving_;
-        if (!r || r->code != 0 || self->closing_) return;
-        self->closing_ = true;
-        if (notifier && notifier->touchesShownChannel() && !record.storeSpec.isEmpty()) {
-            for (Json& row : notifier->goodsList) {
-                if (goods_row::integer(row, u"goodsId") != record.goodsId) continue;
-                auto priceOf = [&](const GoodsStoreGoodsPriceData& s) { return record.openStorePrice == 1 ? s.storePrice : s.price; };
-                if (goods_row::integer(row, u"hasSpec") == 0) {
-                    row.set(u"minPrice"_s, Json(priceOf(record.storeSpec.first())));
-                    continue;
+    goods_->api()
+        .goodsPriceUpdate({{u"data"_s, Json(std::move(data))}})
+        .then(this, [self, notifier, record](const ApiOutcome<BaseApiModel>& r) {
+            if (!self) return;
+            --self->saving_;
+            if (r.unknown() && !self->closing_) toastFrom(self, t().goods.notifier.toasts.saveUnknown);
+            if (!r.taken() || self->closing_) return;
+            self->closing_ = true;
+            if (notifier && notifier->touchesShownChannel() && !record.storeSpec.isEmpty()) {
+                for (Json& row : notifier->goodsList) {
+                    if (goods_row::integer(row, u"goodsId") != record.goodsId) continue;
+                    auto priceOf = [&](const GoodsStoreGoodsPriceData& s) {
+                        return record.openStorePrice == 1 ? s.storePrice : s.price;
+                    };
+                    if (goods_row::integer(row, u"hasSpec") == 0) {
+                        row.set(u"minPrice"_s, Json(priceOf(record.storeSpec.first())));
+                        continue;
+                    }
+                    double low = priceOf(record.storeSpec.first()), high = low;
+                    for (const auto& s : record.storeSpec) {
+                        low = std::min(low, priceOf(s));
+                        high = std::max(high, priceOf(s));
+                    }
+                    row.set(u"minPrice"_s, Json(low));
+                    row.set(u"maxPrice"_s, Json(high));
                 }
-                double low = priceOf(record.storeSpec.first()), high = low;
-                for (const auto& s : record.storeSpec) {
-                    low = std::min(low, priceOf(s));
-                    high = std::max(high, priceOf(s));
-                }
-                row.set(u"minPrice"_s, Json(low));
-                row.set(u"maxPrice"_s, Json(high));
             }
-        }
-        KeloNavigator::pop(self, true);
-    });
+            KeloNavigator::pop(self, true);
+        });
 }
 
 Future<bool> openGoodsPriceEditor(QWidget* from, GoodsNotifier* goods, qint64 goodsId, bool hasSpec, const QString& name,
@@ -846,10 +854,11 @@ void DialogIngredientPriceEditor::confirm() {
                              {u"channels"_s, Json(std::move(channels))},
                              {u"openStorePrice"_s, Json(copy_.openStorePrice)},
                              {u"storePrice"_s, Json(copy_.storePrice)}})
-        .then(this, [self](const Result<BaseApiModel>& r) {
+        .then(this, [self](const ApiOutcome<BaseApiModel>& r) {
             if (!self) return;
             --self->saving_;
-            if (!r || r->code != 0 || self->closing_) return;
+            if (r.unknown() && !self->closing_) toastFrom(self, t().goods.notifier.toasts.saveUnknown);
+            if (!r.taken() || self->closing_) return;
             self->closing_ = true;
             KeloNavigator::pop(self, true);
         });

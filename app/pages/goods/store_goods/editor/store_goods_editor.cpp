@@ -407,9 +407,11 @@ void installStoreGoodsEditorHooks() {
         KeloNavigator::showDialog(from, new GoodsIngredientCreator({.categoryId = args.categoryId,
                                                                     .ingredientId = args.id,
                                                                     .categoryOptions = options,
-                                                                    .onSaved = [onSaved](const GoodsIngredientStruct&) {
-                                                                        if (onSaved) onSaved();
-                                                                    }}));
+                                                                    .onSaved =
+                                                                        [onSaved](const GoodsIngredientStruct&) {
+                                                                            if (onSaved) onSaved();
+                                                                        },
+                                                                    .onLost = onSaved}));
     };
 }
 

@@ -70,6 +70,15 @@ QString storeGoodsRowText(const Json::Object& row, QStringView key) {
     return {};
 }
 
+// A page's envelope head as the loads hand it on: the back-end's code and
+// words, taken or refused; nothing when no answer was read.
+template <typename T>
+std::optional<BaseApiModel> answerHead(const ApiOutcome<T>& outcome) {
+    if (const T* r = outcome.taken()) return BaseApiModel{.code = r->code, .msg = r->msg};
+    if (const Refusal* no = outcome.refusal()) return BaseApiModel{.code = no->code, .msg = no->message};
+    return std::nullopt;
+}
+
 template <typename T>
 goods::FilterSubTabOpt storeGoodsOption(const T& entry) {
     return {.name = entry.name, .id = entry.id, .isStore = entry.storeId > 0, .children = std::nullopt};
@@ -297,25 +306,28 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGe
         emit changed();
         done.resolve(std::nullopt);
     };
+    auto read = [take, unreadable](const auto& outcome) {
+        if (const auto* r = outcome.taken())
+            return take(r->code, r->msg, r->data ? &r->data->list : nullptr, r->data ? r->data->count : 0);
+        if (const Refusal* no = outcome.refusal()) return take(no->code, no->message, nullptr, 0);
+        unreadable();
+    };
     if (brand) {
-        api_.storeBrandGoodsListGet(query).then(this, [take, unreadable](const Result<StoreBrandGoodsInterface>& r) {
-            if (!r) return unreadable();
-            take(r->code, r->msg, r->data ? &r->data->list : nullptr, r->data ? r->data->count : 0);
-        });
+        api_.storeBrandGoodsListGet(query).then(this,
+                                                [read](const ApiOutcome<StoreBrandGoodsInterface>& r) { read(r); });
     } else {
-        api_.storePrivateGoodsListGet(query).then(this, [take, unreadable](const Result<StorePrivateGoodsInterface>& r) {
-            if (!r) return unreadable();
-            take(r->code, r->msg, r->data ? &r->data->list : nullptr, r->data ? r->data->count : 0);
-        });
+        api_.storePrivateGoodsListGet(query).then(this,
+                                                  [read](const ApiOutcome<StorePrivateGoodsInterface>& r) { read(r); });
     }
     return done.future();
 }
 
 Future<bool> StoreGoodsNotifier::goodsDelete(qint64 id) {
     Promise<bool> done;
-    api_.storePrivateGoodsDelete(id, storeId).then(this, [this, done](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
-        if (ok) goodsListGet({.isReset = true});
+    api_.storePrivateGoodsDelete(id, storeId).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        if (r.unknown()) toast(t().goods.storeGoods.notifier.toasts.changeUnknown);
+        if (!r.refusal()) goodsListGet({.isReset = true});
         done.resolve(ok);
     });
     return done.future();
@@ -329,8 +341,10 @@ Future<bool> StoreGoodsNotifier::goodsCateGet(bool isList) {
                        {u"sortType"_s, Json(1)}, {u"isStoreAddBrand"_s, Json(brand)}};
     if (isList) query.push_back({u"name"_s, Json(cateKeywords)});
     Promise<bool> done;
-    api_.storeGoodsCate(query).then(this, [this, done, brand, isList](const Result<StoreGoodsCateInterface>& r) {
-        if (!r || r->code != 0 || brand != brandScope()) return done.resolve(false);
+    api_.storeGoodsCate(query).then(this, [this, done, brand,
+                                           isList](const ApiOutcome<StoreGoodsCateInterface>& outcome) {
+        const auto* r = outcome.taken();
+        if (!r || brand != brandScope()) return done.resolve(false);
         const QList<GoodsCategoryListStruct> tree = r->data ? r->data->list : QList<GoodsCategoryListStruct>{};
         if (isList) {
             goodsCateTree = tree;
@@ -358,33 +372,55 @@ void StoreGoodsNotifier::clearGoodsCategory() { goodsCategory = blankCategory();
 
 Future<bool> StoreGoodsNotifier::goodsCateDetail(qint64 id) {
     Promise<bool> done;
-    api_.storeCateDetailGet(id).then(this, [this, done](const Result<BaseApiModelEx<GoodsCateDetailModel>>& r) {
-        if (!r || r->code != 0 || !r->data) return done.resolve(false);
-        goodsCategory = r->data->data;
-        emit changed();
-        done.resolve(true);
-    });
+    api_.storeCateDetailGet(id).then(this,
+                                     [this, done](const ApiOutcome<BaseApiModelEx<GoodsCateDetailModel>>& outcome) {
+                                         const auto* r = outcome.taken();
+                                         if (!r || !r->data) return done.resolve(false);
+                                         goodsCategory = r->data->data;
+                                         emit changed();
+                                         done.resolve(true);
+                                     });
     return done.future();
 }
 
 Future<bool> StoreGoodsNotifier::goodsCateCreate() {
-    Promise<bool> done;
-    api_.storeCategoryCreate(goodsCategory, brandScope())
-        .then(this, [this, done](const Result<GoodsCategoryCreateInterface>& r) {
-            if (!r || r->code != 0) return done.resolve(false);
-            goodsCateGet(true).then(this, [this, done](bool) {
-                emit changed();
-                done.resolve(true);
-            });
+    const GoodsCategoryStruct category = goodsCategory;
+    const QString name = category.name;
+    const qint64 parent = category.parentId.value_or(0);
+    return lostCreates_.run(
+        this,
+        LostCreates::key(u"category",
+                         Json::object({{u"data"_s, category.toJson()}, {u"isStoreAddBrand"_s, Json(brandScope())}})),
+        name, [this] { return goodsCateGet(true); },
+        [this, name, parent] {
+            for (const GoodsCategoryListStruct& c : goodsCateTree) {
+                if (parent == 0 && c.name == name) return true;
+                if (c.id == parent)
+                    for (const GoodsCategoryListStruct& child : c.children)
+                        if (child.name == name) return true;
+            }
+            return false;
+        },
+        [this, category](const CreateSent& sent) {
+            api_.storeCategoryCreate(category, brandScope())
+                .then(this, [this, sent](const ApiOutcome<GoodsCategoryCreateInterface>& r) {
+                    if (r.refusal()) return sent(false, false);
+                    goodsCateGet(true).then(this, [this, sent, taken = r.taken() != nullptr](bool) {
+                        emit changed();
+                        sent(taken, !taken);
+                    });
+                });
         });
-    return done.future();
 }
 
 Future<bool> StoreGoodsNotifier::goodsCateUpdate() {
     Promise<bool> done;
     api_.storeCategoryUpdate(goodsCategory)
-        .then(this, [this, done](const Result<BaseApiModelEx<BasePostModel>>& r) {
-            if (!r || r->code != 0) return done.resolve(false);
+        .then(this, [this, done](const ApiOutcome<BaseApiModelEx<BasePostModel>>& r) {
+            if (r.refusal()) return done.resolve(false);
+            // A lost answer: the editor closes on the list the store shows
+            // (a second save of a changed category would be refused as stale).
+            if (r.unknown()) toast(t().goods.storeGoods.notifier.toasts.changeUnknown);
             goodsCateGet(true).then(this, [this, done](bool) {
                 emit changed();
                 done.resolve(true);
@@ -395,8 +431,13 @@ Future<bool> StoreGoodsNotifier::goodsCateUpdate() {
 
 Future<bool> StoreGoodsNotifier::goodsCateDelete(qint64 id) {
     Promise<bool> done;
-    api_.storeCateDelete(id).then(this, [this, done, id](const Result<BaseApiModel>& r) {
-        if (!r || r->code != 0) return done.resolve(false);
+    api_.storeCateDelete(id).then(this, [this, done, id](const ApiOutcome<BaseApiModel>& r) {
+        if (r.unknown()) {
+            toast(t().goods.storeGoods.notifier.toasts.changeUnknown);
+            goodsCateGet(true);
+            return done.resolve(false);
+        }
+        if (!r.taken()) return done.resolve(false);
         QList<GoodsCategoryListStruct> rows = goodsCateLs;
         rows.removeIf([id](const GoodsCategoryListStruct& c) { return c.id == id; });
         goodsCateLs = std::move(rows);
@@ -414,32 +455,36 @@ void StoreGoodsNotifier::rebuildAttrOptions() { storeGoodsOptions(goodsAttrLs, g
 Future<bool> StoreGoodsNotifier::goodsSpecLsGet() {
     const bool brand = brandScope();
     Promise<bool> done;
-    api_.storeSpecListGet(9999, storeId, brand).then(this, [this, done, brand](const Result<StoreSpecsInterface>& r) {
-        if (brand != brandScope()) return done.resolve(false);
-        const bool ok = r && r->code == 0;
-        if (ok) {
-            goodsSpecLs = r->data ? r->data->list : QList<GoodsSpecListStruct>{};
-            rebuildSpecOptions();
-        }
-        emit changed();
-        done.resolve(ok);
-    });
+    api_.storeSpecListGet(9999, storeId, brand)
+        .then(this, [this, done, brand](const ApiOutcome<StoreSpecsInterface>& outcome) {
+            if (brand != brandScope()) return done.resolve(false);
+            const auto* r = outcome.taken();
+            const bool ok = r != nullptr;
+            if (ok) {
+                goodsSpecLs = r->data ? r->data->list : QList<GoodsSpecListStruct>{};
+                rebuildSpecOptions();
+            }
+            emit changed();
+            done.resolve(ok);
+        });
     return done.future();
 }
 
 Future<bool> StoreGoodsNotifier::goodsAttributeLsGet() {
     const bool brand = brandScope();
     Promise<bool> done;
-    api_.storeAttrListGet(storeId, brand).then(this, [this, done, brand](const Result<StoreGoodsAttrLsInterface>& r) {
-        if (brand != brandScope()) return done.resolve(false);
-        const bool ok = r && r->code == 0;
-        if (ok) {
-            goodsAttrLs = r->data ? r->data->list : QList<GoodsAttributeListStruct>{};
-            rebuildAttrOptions();
-        }
-        emit changed();
-        done.resolve(ok);
-    });
+    api_.storeAttrListGet(storeId, brand)
+        .then(this, [this, done, brand](const ApiOutcome<StoreGoodsAttrLsInterface>& outcome) {
+            if (brand != brandScope()) return done.resolve(false);
+            const auto* r = outcome.taken();
+            const bool ok = r != nullptr;
+            if (ok) {
+                goodsAttrLs = r->data ? r->data->list : QList<GoodsAttributeListStruct>{};
+                rebuildAttrOptions();
+            }
+            emit changed();
+            done.resolve(ok);
+        });
     return done.future();
 }
 
@@ -467,63 +512,117 @@ namespace {
 
 // A group with its values, or values under a group: the first name, then
 // (only when it was created) each further one under the id its answer gave,
-// one after the other. True when every create succeeded.
+// one after the other. True when every create succeeded. A create whose
+// answer was lost is handed to `lost` with the parent it went under; after
+// a lost first one nothing further goes (its id is not known).
 template <typename Record, typename Answer, typename Create>
 void storeGoodsCreateChain(QObject* receiver, Create create, QList<QString> names, qint64 parentId, qint64 storeId,
-                           bool first, bool allOk, std::function<void(bool firstOk, bool allOk)> done) {
+                           bool first, bool allOk, std::function<void(const QString& name, qint64 parentId)> lost,
+                           std::function<void(bool firstOk, bool allOk)> done) {
     if (names.isEmpty()) return done(!first, allOk);
     Record record;
     record.name = names.takeFirst();
     record.parentId = parentId;
     record.storeId = storeId;
-    create(record).then(receiver, [=](const Result<Answer>& r) {
-        const bool ok = r && r->code == 0;
+    create(record).then(receiver, [=](const ApiOutcome<Answer>& r) {
+        const Answer* a = r.taken();
+        if (r.unknown()) lost(record.name, parentId);
         if (first) {
-            if (!ok) return done(false, false);
-            const qint64 groupId = parentId != 0 ? parentId : createdId(r->data).value_or(0);
-            return storeGoodsCreateChain<Record, Answer>(receiver, create, names, groupId, storeId, false, true, done);
+            if (!a) return done(false, false);
+            const qint64 groupId = parentId != 0 ? parentId : createdId(a->data).value_or(0);
+            return storeGoodsCreateChain<Record, Answer>(receiver, create, names, groupId, storeId, false, true, lost,
+                                                         done);
         }
-        storeGoodsCreateChain<Record, Answer>(receiver, create, names, parentId, storeId, false, allOk && ok, done);
+        storeGoodsCreateChain<Record, Answer>(receiver, create, names, parentId, storeId, false, allOk && a, lost,
+                                              done);
     });
 }
 
 }  // namespace
 
+namespace {
+
+// Whether `entries` (groups with their values) hold `name`: a group when
+// `parentId` is 0, else a value of that group.
+template <typename T>
+bool storeGoodsOptionShown(const QList<T>& entries, const QString& name, qint64 parentId) {
+    for (const T& e : entries) {
+        if (parentId == 0 && e.name == name) return true;
+        if (e.id == parentId)
+            for (const T& v : e.children.value_or(QList<T>{}))
+                if (v.name == name) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Future<bool> StoreGoodsNotifier::goodsSpecCreate(QList<QString> names, std::optional<qint64> parentId) {
-    const bool brand = brandScope();
-    Promise<bool> done;
-    auto create = [this, brand](const GoodsSpecStruct& s) { return api_.storeSpecCreate(s, brand); };
-    storeGoodsCreateChain<GoodsSpecStruct, StoreSpecCreateInterface>(
-        this, create, std::move(names), parentId.value_or(0), storeId, true, true,
-        [this, done](bool firstOk, bool allOk) {
-            goodsSpecLsGet();
-            if (allOk) toast(t().goods.storeGoods.notifier.toasts.createSuccess);
-            done.resolve(firstOk && allOk);
-        });
-    return done.future();
+    return optionCreate(true, std::move(names), parentId.value_or(0));
 }
 
 Future<bool> StoreGoodsNotifier::goodsAttrCreate(QList<QString> names, std::optional<qint64> parentId) {
+    return optionCreate(false, std::move(names), parentId.value_or(0));
+}
+
+Future<bool> StoreGoodsNotifier::optionCreate(bool spec, QList<QString> names, qint64 parentId) {
+    if (names.isEmpty()) return Future<bool>::ready(false);
     const bool brand = brandScope();
-    Promise<bool> done;
-    auto create = [this, brand](const GoodsAttributeStruct& a) { return api_.storeAttrCreate(a, brand); };
-    storeGoodsCreateChain<GoodsAttributeStruct, StoreAttrCreateInterface>(
-        this, create, std::move(names), parentId.value_or(0), storeId, true, true,
-        [this, done](bool firstOk, bool allOk) {
-            goodsAttributeLsGet();
-            if (allOk) toast(t().goods.storeGoods.notifier.toasts.createSuccess);
-            done.resolve(firstOk && allOk);
+    const QString first = names.first();
+    const QString list = spec ? u"spec"_s : u"attribute"_s;
+    // What a lost create of one name is known by: its list, name, parent and catalogue.
+    auto keyOf = [list, brand](const QString& name, qint64 parent) {
+        return LostCreates::key(
+            list, Json::object(
+                      {{u"name"_s, Json(name)}, {u"parentId"_s, Json(parent)}, {u"isStoreAddBrand"_s, Json(brand)}}));
+    };
+    return lostCreates_.run(
+        this, keyOf(first, parentId), first, [this, spec] { return spec ? goodsSpecLsGet() : goodsAttributeLsGet(); },
+        [this, spec, first, parentId] {
+            return spec ? storeGoodsOptionShown(goodsSpecLs, first, parentId)
+                        : storeGoodsOptionShown(goodsAttrLs, first, parentId);
+        },
+        [this, spec, brand, names, parentId, keyOf](const CreateSent& sent) {
+            auto lostNames = std::make_shared<QStringList>();
+            auto lost = [this, keyOf, lostNames](const QString& name, qint64 parent) {
+                lostCreates_.keep(keyOf(name, parent));
+                lostNames->append(name);
+            };
+            auto finished = [this, spec, sent, lostNames](bool firstOk, bool allOk) {
+                spec ? goodsSpecLsGet() : goodsAttributeLsGet();
+                if (allOk) toast(t().goods.storeGoods.notifier.toasts.createSuccess);
+                // A lost first one is told by the run; a value lost after it here.
+                if (firstOk && !lostNames->isEmpty()) LostCreates::tell(lostNames->join(u"、"_s));
+                sent(firstOk && allOk, !firstOk && !lostNames->isEmpty());
+            };
+            if (spec) {
+                auto create = [this, brand](const GoodsSpecStruct& s) { return api_.storeSpecCreate(s, brand); };
+                storeGoodsCreateChain<GoodsSpecStruct, StoreSpecCreateInterface>(this, create, names, parentId, storeId,
+                                                                                 true, true, lost, finished);
+            } else {
+                auto create = [this, brand](const GoodsAttributeStruct& a) { return api_.storeAttrCreate(a, brand); };
+                storeGoodsCreateChain<GoodsAttributeStruct, StoreAttrCreateInterface>(
+                    this, create, names, parentId, storeId, true, true, lost, finished);
+            }
         });
-    return done.future();
 }
 
 namespace {
 
-// A plain edit: on code 0 `then` runs (a reload, a toast) and true follows.
-Future<bool> storeGoodsEdit(QObject* receiver, const Future<Result<BaseApiModel>>& call, std::function<void()> then) {
+// A plain edit: once taken `then` runs (a reload, a toast) and true
+// follows. An edit sets what it names, so one whose answer was lost may have
+// been made or not: the cashier is told so and `reread` reads the list again
+// to show what the store holds.
+Future<bool> storeGoodsEdit(QObject* receiver, const Future<ApiOutcome<BaseApiModel>>& call, std::function<void()> then,
+                            std::function<void()> reread) {
     Promise<bool> done;
-    call.then(receiver, [done, then](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
+    call.then(receiver, [done, then, reread](const ApiOutcome<BaseApiModel>& r) {
+        if (r.unknown()) {
+            if (auto* nav = Global::navigator(); nav && nav->hasState())
+                nav->showToast(t().goods.storeGoods.notifier.toasts.changeUnknown);
+            if (reread) reread();
+        }
+        const bool ok = r.taken() != nullptr;
         if (ok && then) then();
         done.resolve(ok);
     });
@@ -533,41 +632,59 @@ Future<bool> storeGoodsEdit(QObject* receiver, const Future<Result<BaseApiModel>
 }  // namespace
 
 Future<bool> StoreGoodsNotifier::goodsSpecUpdate(qint64 id, const QString& name, std::optional<qint64> parentId) {
-    return storeGoodsEdit(this, api_.storeSpecUpdate(id, name, parentId.value_or(0), storeId), [this] {
-        goodsSpecLsGet();
-        toast(t().goods.storeGoods.notifier.toasts.updateSuccess);
-    });
+    return storeGoodsEdit(
+        this, api_.storeSpecUpdate(id, name, parentId.value_or(0), storeId),
+        [this] {
+            goodsSpecLsGet();
+            toast(t().goods.storeGoods.notifier.toasts.updateSuccess);
+        },
+        [this] { goodsSpecLsGet(); });
 }
 
 Future<bool> StoreGoodsNotifier::goodsSpecDelete(qint64 id) {
-    return storeGoodsEdit(this, api_.storeSpecDelete(id, storeId), [this] {
-        goodsSpecLsGet();
-        toast(t().goods.storeGoods.notifier.toasts.deleteSuccess);
-    });
+    return storeGoodsEdit(
+        this, api_.storeSpecDelete(id, storeId),
+        [this] {
+            goodsSpecLsGet();
+            toast(t().goods.storeGoods.notifier.toasts.deleteSuccess);
+        },
+        [this] { goodsSpecLsGet(); });
 }
 
 Future<bool> StoreGoodsNotifier::goodsSpecStickTop(qint64 id) {
-    return storeGoodsEdit(this, api_.storeGoodsSpecStickTop(id), [this] { goodsSpecLsGet(); });
+    return storeGoodsEdit(
+        this, api_.storeGoodsSpecStickTop(id), [this] { goodsSpecLsGet(); }, [this] { goodsSpecLsGet(); });
 }
 
 Future<bool> StoreGoodsNotifier::goodsAttrUpdate(const QString& name, qint64 id) {
-    return storeGoodsEdit(this, api_.storeAttrUpdate(id, name, storeId), [this] {
-        goodsAttributeLsGet();
-        toast(t().goods.storeGoods.notifier.toasts.updateSuccess);
-    });
+    return storeGoodsEdit(
+        this, api_.storeAttrUpdate(id, name, storeId),
+        [this] {
+            goodsAttributeLsGet();
+            toast(t().goods.storeGoods.notifier.toasts.updateSuccess);
+        },
+        [this] { goodsAttributeLsGet(); });
 }
 
 Future<bool> StoreGoodsNotifier::goodsAttrDelete(qint64 id) {
-    return storeGoodsEdit(this, api_.storeAttrDelete(id, storeId), [this] {
-        goodsAttributeLsGet();
-        toast(t().goods.storeGoods.notifier.toasts.deleteSuccess);
-    });
+    return storeGoodsEdit(
+        this, api_.storeAttrDelete(id, storeId),
+        [this] {
+            goodsAttributeLsGet();
+            toast(t().goods.storeGoods.notifier.toasts.deleteSuccess);
+        },
+        [this] { goodsAttributeLsGet(); });
 }
 
 Future<bool> StoreGoodsNotifier::goodsAttrUpStick(qint64 id, qsizetype index) {
     Promise<bool> done;
-    api_.storeAttrUpStick(id).then(this, [this, done, index](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
+    api_.storeAttrUpStick(id).then(this, [this, done, index](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        if (r.unknown()) {
+            // Lost: the order is read as the store holds it.
+            toast(t().goods.storeGoods.notifier.toasts.changeUnknown);
+            goodsAttributeLsGet();
+        }
         if (ok && index >= 0 && index < goodsAttrOpts.size()) {
             QList<goods::FilterSubTabOpt> moved = goodsAttrOpts;
             moved.move(index, 0);
@@ -591,8 +708,10 @@ Future<bool> StoreGoodsNotifier::goodsIngredientCateGet() {
     query.isStoreAddBrand = brand;
     Promise<bool> done;
     api_.storeIngredientCateLsGet(query).then(
-        this, [this, done, brand](const Result<BaseApiModelEx<BaseListModel<GoodsIngredientCategoryListStruct>>>& r) {
-            if (!r || r->code != 0 || brand != brandScope()) return done.resolve(false);
+        this, [this, done,
+               brand](const ApiOutcome<BaseApiModelEx<BaseListModel<GoodsIngredientCategoryListStruct>>>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r || brand != brandScope()) return done.resolve(false);
             const QList<GoodsIngredientCategoryListStruct> rows =
                 r->data ? r->data->list : QList<GoodsIngredientCategoryListStruct>{};
             ingredientCateOpts.clear();
@@ -621,13 +740,15 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::ingredientListGet(Ingred
     query.channel = 0;
     Promise<std::optional<BaseApiModel>> done;
     api_.storeIngredientLsGet(query).then(
-        this, [this, done, brand, args](const Result<BaseApiModelEx<BaseListModel<GoodsIngredientListStruct>>>& r) {
+        this,
+        [this, done, brand, args](const ApiOutcome<BaseApiModelEx<BaseListModel<GoodsIngredientListStruct>>>& outcome) {
             ingredientLoading = false;
+            const auto* r = outcome.taken();
             if (brand != brandScope()) {
                 ingredientListGet({.isReset = true}).then(this, [done](const auto& again) { done.resolve(again); });
                 return;
             }
-            if (r && r->code == 0) {
+            if (r) {
                 const qint64 count = r->data ? r->data->count : 0;
                 storeGoodsPageTake(ingredientLs, r->data ? r->data->list : QList<GoodsIngredientListStruct>{}, count,
                                    kPageSize, ingredientPage, ingredientHasMore);
@@ -639,41 +760,65 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::ingredientListGet(Ingred
                 ingredientHasMore = false;
             }
             emit changed();
-            done.resolve(r ? std::optional<BaseApiModel>(BaseApiModel{.code = r->code, .msg = r->msg}) : std::nullopt);
+            done.resolve(answerHead(outcome));
         });
     return done.future();
 }
 
 Future<bool> StoreGoodsNotifier::ingredientDelete(qint64 id) {
-    return storeGoodsEdit(this, api_.storeIngredientDelete(id), [this] { ingredientListGet({.isReset = true}); });
+    return storeGoodsEdit(
+        this, api_.storeIngredientDelete(id), [this] { ingredientListGet({.isReset = true}); },
+        [this] { ingredientListGet({.isReset = true}); });
 }
 
 Future<bool> StoreGoodsNotifier::ingredientsCateCreate(const QString& name) {
-    Promise<bool> done;
-    api_.storeIngredientCateCreate(name, storeId, brandScope())
-        .then(this, [this, done, name](const Result<BaseApiModelEx<BasePostModel>>& r) {
-            if (!r || r->code != 0) return done.resolve(false);
-            const qint64 id = r->data ? r->data->id.value_or(0) : 0;
-            QList<goods::FilterSubTabOpt> options = ingredientCateOpts;
-            options.append({.name = name, .id = id, .isStore = false, .children = std::nullopt});
-            ingredientCateOpts = std::move(options);
-            emit changed();
-            done.resolve(true);
+    const bool brand = brandScope();
+    return lostCreates_.run(
+        this,
+        LostCreates::key(u"ingredientCategory", Json::object({{u"name"_s, Json(name)},
+                                                              {u"storeId"_s, Json(storeId)},
+                                                              {u"isStoreAddBrand"_s, Json(brand)}})),
+        name, [this] { return goodsIngredientCateGet(); },
+        [this, name] {
+            return std::any_of(ingredientCateOpts.begin(), ingredientCateOpts.end(),
+                               [&](const goods::FilterSubTabOpt& o) { return o.id != -1 && o.name == name; });
+        },
+        [this, name, brand](const CreateSent& sent) {
+            api_.storeIngredientCateCreate(name, storeId, brand)
+                .then(this, [this, name, sent](const ApiOutcome<BaseApiModelEx<BasePostModel>>& r) {
+                    if (r.unknown()) {
+                        // Read as the store holds them: the lost one may be there.
+                        goodsIngredientCateGet();
+                        return sent(false, true);
+                    }
+                    const auto* a = r.taken();
+                    if (!a) return sent(false, false);
+                    const qint64 id = a->data ? a->data->id.value_or(0) : 0;
+                    QList<goods::FilterSubTabOpt> options = ingredientCateOpts;
+                    options.append({.name = name, .id = id, .isStore = false, .children = std::nullopt});
+                    ingredientCateOpts = std::move(options);
+                    emit changed();
+                    sent(true, false);
+                });
         });
-    return done.future();
 }
 
 Future<bool> StoreGoodsNotifier::ingredientCateUpdate(const QString& name, qint64 id) {
-    return storeGoodsEdit(this, api_.storeIngredientCateUpdate(id, name),
-                          [this] { goodsIngredientCateGet(); });
+    return storeGoodsEdit(
+        this, api_.storeIngredientCateUpdate(id, name), [this] { goodsIngredientCateGet(); },
+        [this] { goodsIngredientCateGet(); });
 }
 
 Future<bool> StoreGoodsNotifier::ingredientCateDelete(qint64 id) {
-    return storeGoodsEdit(this, api_.storeIngredientCateDelete(id), [this] { goodsIngredientCateGet(); });
+    return storeGoodsEdit(
+        this, api_.storeIngredientCateDelete(id), [this] { goodsIngredientCateGet(); },
+        [this] { goodsIngredientCateGet(); });
 }
 
 Future<bool> StoreGoodsNotifier::ingredientCateUpStick(qint64 id) {
-    return storeGoodsEdit(this, api_.storeIngredientCateUpStick(id), [this] { goodsIngredientCateGet(); });
+    return storeGoodsEdit(
+        this, api_.storeIngredientCateUpStick(id), [this] { goodsIngredientCateGet(); },
+        [this] { goodsIngredientCateGet(); });
 }
 
 // ---- product groups
@@ -691,9 +836,10 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::combinationListGet(Combi
     if (combinationStatus != -1) query.status = combinationStatus;
     Promise<std::optional<BaseApiModel>> done;
     api_.storeCombinationLsGet(query).then(
-        this, [this, done, args](const Result<BaseApiModelEx<GoodsCombinationListResp>>& r) {
+        this, [this, done, args](const ApiOutcome<BaseApiModelEx<GoodsCombinationListResp>>& outcome) {
             combinationLoading = false;
-            if (r && r->code == 0) {
+            const auto* r = outcome.taken();
+            if (r) {
                 QList<GoodsCombinationListItem> rows = r->data ? r->data->list : QList<GoodsCombinationListItem>{};
                 for (const GoodsCombinationListItem& g : std::as_const(rows))
                     if (g.goodsInfo) combinationGoodsMap[g.id] = *g.goodsInfo;
@@ -706,43 +852,80 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::combinationListGet(Combi
                 combinationHasMore = false;
             }
             emit changed();
-            done.resolve(r ? std::optional<BaseApiModel>(BaseApiModel{.code = r->code, .msg = r->msg}) : std::nullopt);
+            done.resolve(answerHead(outcome));
         });
     return done.future();
 }
 
-Future<Result<BaseApiModelEx<GoodsCombinationDetailModel>>> StoreGoodsNotifier::combinationDetailGet(qint64 id) {
-    Promise<Result<BaseApiModelEx<GoodsCombinationDetailModel>>> done;
+Future<ApiOutcome<BaseApiModelEx<GoodsCombinationDetailModel>>> StoreGoodsNotifier::combinationDetailGet(qint64 id) {
+    Promise<ApiOutcome<BaseApiModelEx<GoodsCombinationDetailModel>>> done;
     api_.storeCombinationDetailGet(id).then(
-        this, [this, done, id](const Result<BaseApiModelEx<GoodsCombinationDetailModel>>& r) {
-            if (r && r->code == 0 && r->data) {
+        this, [this, done, id](const ApiOutcome<BaseApiModelEx<GoodsCombinationDetailModel>>& outcome) {
+            if (const auto* r = outcome.taken(); r && r->data) {
                 combinationGoodsMap[id] = r->data->data.goodsInfo;
                 emit changed();
             }
-            done.resolve(r);
+            done.resolve(outcome);
         });
     return done.future();
 }
 
-Future<Result<BaseApiModelEx<BasePostModel>>> StoreGoodsNotifier::combinationCreate(const GoodsCombinationStruct& group) {
-    Promise<Result<BaseApiModelEx<BasePostModel>>> done;
-    api_.storeCombinationCreate({.data = group}).then(this, [this, done](const Result<BaseApiModelEx<BasePostModel>>& r) {
-        if (r && r->code == 0) {
-            toast(t().goods.storeGoods.notifier.toasts.newCreateSuccess);
-            combinationListGet({.isReset = true, .keywords = QString(), .status = -1});
-        }
-        done.resolve(r);
-    });
+Future<std::optional<qint64>> StoreGoodsNotifier::combinationCreate(const GoodsCombinationStruct& group) {
+    Promise<std::optional<qint64>> done;
+    auto created = std::make_shared<std::optional<qint64>>();
+    lostCreates_
+        .run(
+            this, LostCreates::key(u"combination", GoodsCombinationCreateReq{.data = group}.toJson()), group.name,
+            // The groups of the name as the store holds them.
+            [this, name = group.name, created] {
+                StoreCombinationLsReq query;
+                query.name = name;
+                query.page = 1;
+                query.pageSize = kPageSize;
+                return api_.storeCombinationLsGet(query).map(
+                    [created, name](const ApiOutcome<BaseApiModelEx<GoodsCombinationListResp>>& r) {
+                        const auto* a = r.taken();
+                        created->reset();
+                        if (a && a->data)
+                            for (const GoodsCombinationListItem& g : a->data->list)
+                                if (g.name == name) *created = 0;
+                        return a != nullptr;
+                    });
+            },
+            [created] { return created->has_value(); },
+            [this, group, created](const CreateSent& sent) {
+                api_.storeCombinationCreate({.data = group})
+                    .then(this, [this, sent, created](const ApiOutcome<BaseApiModelEx<BasePostModel>>& r) {
+                        if (r.refusal()) return sent(false, false);
+                        combinationListGet({.isReset = true, .keywords = QString(), .status = -1});
+                        const auto* a = r.taken();
+                        if (!a) return sent(false, true);
+                        toast(t().goods.storeGoods.notifier.toasts.newCreateSuccess);
+                        *created = a->data ? a->data->id.value_or(0) : 0;
+                        sent(true, false);
+                    });
+            })
+        .then(this, [done, created](bool closed) { done.resolve(closed ? *created : std::nullopt); });
     return done.future();
 }
 
 namespace {
 
-Future<Result<BaseApiModel>> storeGoodsGroupEdit(QObject* receiver, const Future<Result<BaseApiModel>>& call,
-                                                 std::function<void()> then) {
-    Promise<Result<BaseApiModel>> done;
-    call.then(receiver, [done, then](const Result<BaseApiModel>& r) {
-        if (r && r->code == 0) then();
+// A group's edit: once taken `then` runs. A lost answer may have been taken
+// (a second save of a changed group is refused as stale): the cashier is told
+// so and the list shows what the store holds.
+Future<ApiOutcome<BaseApiModel>> storeGoodsGroupEdit(StoreGoodsNotifier* receiver,
+                                                     const Future<ApiOutcome<BaseApiModel>>& call,
+                                                     std::function<void()> then) {
+    Promise<ApiOutcome<BaseApiModel>> done;
+    QPointer<StoreGoodsNotifier> self(receiver);
+    call.then(receiver, [self, done, then](const ApiOutcome<BaseApiModel>& r) {
+        if (r.taken()) then();
+        if (r.unknown() && self) {
+            if (auto* nav = Global::navigator(); nav && nav->hasState())
+                nav->showToast(t().goods.storeGoods.notifier.toasts.changeUnknown);
+            self->combinationListGet({.isReset = true, .keepOffset = true});
+        }
         done.resolve(r);
     });
     return done.future();
@@ -750,21 +933,22 @@ Future<Result<BaseApiModel>> storeGoodsGroupEdit(QObject* receiver, const Future
 
 }  // namespace
 
-Future<Result<BaseApiModel>> StoreGoodsNotifier::combinationUpdate(const GoodsCombinationStruct& group) {
+Future<ApiOutcome<BaseApiModel>> StoreGoodsNotifier::combinationUpdate(const GoodsCombinationStruct& group) {
     return storeGoodsGroupEdit(this, api_.storeCombinationUpdate({.data = group}), [this] {
         toast(t().goods.storeGoods.notifier.toasts.saveSuccess);
         combinationListGet({.isReset = true, .keepOffset = true});
     });
 }
 
-Future<Result<BaseApiModel>> StoreGoodsNotifier::combinationDelete(qint64 id) {
+Future<ApiOutcome<BaseApiModel>> StoreGoodsNotifier::combinationDelete(qint64 id) {
     return storeGoodsGroupEdit(this, api_.storeCombinationDelete(id), [this] {
         toast(t().goods.storeGoods.notifier.toasts.deleteSuccess);
         combinationListGet({.isReset = true});
     });
 }
 
-Future<Result<BaseApiModel>> StoreGoodsNotifier::combinationStatusChange(qint64 id, std::optional<qint64> currentStatus) {
+Future<ApiOutcome<BaseApiModel>> StoreGoodsNotifier::combinationStatusChange(qint64 id,
+                                                                             std::optional<qint64> currentStatus) {
     const qint64 status = currentStatus == 1 ? 0 : 1;
     return storeGoodsGroupEdit(this, api_.storeCombinationStatusChange({id}, status), [this, status] {
         toast(status == 1 ? t().goods.storeGoods.notifier.toasts.enableSuccess
@@ -834,18 +1018,25 @@ Future<bool> StoreGoodsNotifier::saveOrders(const Rows& requests) {
     // answered. "Saved" and the way out of sort mode follow only when every
     // group was taken: after a refusal (its toast is the client's) the
     // changes stay to be saved again instead of being dropped as saved.
+    // An order sets the rows' places: one whose answer was lost may be saved
+    // again, and the cashier is told so.
     auto step = std::make_shared<std::function<void(qsizetype, bool)>>();
+    auto anyLost = std::make_shared<bool>(false);
     QPointer<StoreGoodsNotifier> self(this);
-    *step = [self, requests, done, step](qsizetype i, bool allTaken) {
+    *step = [self, requests, done, step, anyLost](qsizetype i, bool allTaken) {
         if (!self) return;
         if (i == requests.size()) {
-            if (allTaken) self->toast(t().goods.storeGoods.notifier.toasts.saveSuccess);
+            if (allTaken)
+                self->toast(t().goods.storeGoods.notifier.toasts.saveSuccess);
+            else if (*anyLost)
+                self->toast(t().goods.storeGoods.notifier.toasts.sortUnknown);
             done.resolve(allTaken);
             *step = nullptr;
             return;
         }
-        requests[i]().then(self, [step, i, allTaken](const Result<BaseApiModel>& r) {
-            (*step)(i + 1, allTaken && r && r->code == 0);
+        requests[i]().then(self, [step, i, allTaken, anyLost](const ApiOutcome<BaseApiModel>& r) {
+            if (r.unknown()) *anyLost = true;
+            (*step)(i + 1, allTaken && r.taken());
         });
     };
     (*step)(0, true);
@@ -853,7 +1044,7 @@ Future<bool> StoreGoodsNotifier::saveOrders(const Rows& requests) {
 }
 
 Future<bool> StoreGoodsNotifier::saveSort() {
-    QList<std::function<Future<Result<BaseApiModel>>()>> requests;
+    QList<std::function<Future<ApiOutcome<BaseApiModel>>()>> requests;
     for (qint64 key : sortMap.keys()) {
         const auto* rows = std::get_if<QList<Json::Object>>(sortMap.find(key));
         if (!rows) continue;
@@ -920,7 +1111,7 @@ void StoreGoodsNotifier::setCateBottom(const std::function<void()>& callback) {
 }
 
 Future<bool> StoreGoodsNotifier::saveCateSort() {
-    QList<std::function<Future<Result<BaseApiModel>>()>> requests;
+    QList<std::function<Future<ApiOutcome<BaseApiModel>>()>> requests;
     for (qint64 key : sortMap.keys()) {
         const auto* rows = std::get_if<QList<GoodsCategoryListStruct>>(sortMap.find(key));
         if (!rows) continue;
@@ -965,7 +1156,7 @@ void StoreGoodsNotifier::setIngredientSort(qint64 position, qsizetype index) {
 }
 
 Future<bool> StoreGoodsNotifier::saveIngredientSort() {
-    QList<std::function<Future<Result<BaseApiModel>>()>> requests;
+    QList<std::function<Future<ApiOutcome<BaseApiModel>>()>> requests;
     for (qint64 key : sortMap.keys()) {
         const auto* rows = std::get_if<QList<GoodsIngredientListStruct>>(sortMap.find(key));
         if (!rows) continue;

@@ -29,6 +29,7 @@
 // no "Created" / "Saved" follows, and sort mode stays on.
 #include "pages/goods/api/goods_models.h"
 #include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "pages/goods/store_goods/apis/store_goods_lost_creates.h"
 #include "provider/notifier.h"
 #include "provider/provider_scope.h"
 #include "utils/future.h"
@@ -130,9 +131,16 @@ public:
     Future<std::optional<BaseApiModel>> ingredientListGet(IngredientListGetArgs args = {});
     Future<std::optional<BaseApiModel>> combinationListGet(CombinationListGetArgs args = {});
     // The group as the back-end holds it; its goods are cached under its id.
-    Future<Result<BaseApiModelEx<store_goods::GoodsCombinationDetailModel>>> combinationDetailGet(qint64 id);
+    Future<ApiOutcome<BaseApiModelEx<store_goods::GoodsCombinationDetailModel>>> combinationDetailGet(qint64 id);
 
     // ---- edits
+    // A create (a category, a spec or attribute with its values, an add-on
+    // category, a product group) names only what the cashier typed, and
+    // another terminal may make the same meanwhile: one whose answer was
+    // lost is told unknown, and the same create asked again reads its list
+    // first and goes only when the record is not there (true then, as for
+    // one made). An edit, a removal or a reorder whose answer was lost is
+    // told so and its list read again.
     Future<bool> goodsDelete(qint64 id);
     void clearGoodsCategory();
     Future<bool> goodsCateDetail(qint64 id);
@@ -153,10 +161,13 @@ public:
     Future<bool> ingredientCateUpdate(const QString& name, qint64 id);
     Future<bool> ingredientCateDelete(qint64 id);
     Future<bool> ingredientCateUpStick(qint64 id);
-    Future<Result<BaseApiModelEx<BasePostModel>>> combinationCreate(const store_goods::GoodsCombinationStruct& group);
-    Future<Result<BaseApiModel>> combinationUpdate(const store_goods::GoodsCombinationStruct& group);
-    Future<Result<BaseApiModel>> combinationDelete(qint64 id);
-    Future<Result<BaseApiModel>> combinationStatusChange(qint64 id, std::optional<qint64> currentStatus);
+    // The new group's id (0 when its answer named none, or when the same
+    // group lost before is found made); nothing when it was not made or its
+    // answer was lost.
+    Future<std::optional<qint64>> combinationCreate(const store_goods::GoodsCombinationStruct& group);
+    Future<ApiOutcome<BaseApiModel>> combinationUpdate(const store_goods::GoodsCombinationStruct& group);
+    Future<ApiOutcome<BaseApiModel>> combinationDelete(qint64 id);
+    Future<ApiOutcome<BaseApiModel>> combinationStatusChange(qint64 id, std::optional<qint64> currentStatus);
 
     // ---- sort mode (positions count from 1, indices from 0)
     void setSortState(bool on);
@@ -252,9 +263,11 @@ private:
     Future<bool> saveOrders(const Rows& requests);
     void rebuildSpecOptions();
     void rebuildAttrOptions();
+    Future<bool> optionCreate(bool spec, QList<QString> names, qint64 parentId);
 
     ProviderScope& scope_;
     store_goods::StoreGoodsApi api_;
+    store_goods::LostCreates lostCreates_;
 };
 
 inline const Provider<StoreGoodsNotifier> storeGoodsNotifierProvider{

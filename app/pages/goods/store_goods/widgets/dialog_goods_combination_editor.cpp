@@ -73,9 +73,9 @@ Future<QVariant> DialogGoodsCombinationEditor::show(const QWidget* from, DialogG
 void DialogGoodsCombinationEditor::load() {
     loading_ = true;
     QPointer<DialogGoodsCombinationEditor> self(this);
-    goods_->combinationDetailGet(*spec_.id).then(this, [self](const auto& r) {
+    goods_->combinationDetailGet(*spec_.id).then(this, [self](const auto& outcome) {
         if (!self) return;
-        if (r && r->code == 0 && r->data) {
+        if (const auto* r = outcome.taken(); r && r->data) {
             const GoodsCombinationStruct& g = r->data->data;
             self->name = g.name;
             self->remark = g.remark.value_or(QString());
@@ -372,24 +372,28 @@ void DialogGoodsCombinationEditor::submit() {
     saving_ = true;
     QPointer<DialogGoodsCombinationEditor> self(this);
     if (spec_.id) {
-        goods_->combinationUpdate(group).then(this, [self](const Result<BaseApiModel>& r) {
+        goods_->combinationUpdate(group).then(this, [self](const ApiOutcome<BaseApiModel>& r) {
             if (!self) return;
             self->saving_ = false;
-            if (r && r->code == 0) KeloNavigator::pop(self);
+            // A lost answer: the editor closes on the list the store shows (a
+            // second save of a changed group would be refused as stale).
+            if (!r.refusal()) KeloNavigator::pop(self);
         });
         return;
     }
     QPointer<StoreGoodsNotifier> goods = goods_;
     auto onCreated = spec_.onCreated;
-    goods_->combinationCreate(group).then(this, [self, goods, group, onCreated](const Result<BaseApiModelEx<BasePostModel>>& r) {
+    goods_->combinationCreate(group).then(this, [self, goods, group, onCreated](const std::optional<qint64>& created) {
         if (!self) return;
         self->saving_ = false;
-        if (!r || r->code != 0) return;
-        const qint64 id = r->data ? r->data->id.value_or(0) : 0;
+        // Not made (refused, or its answer lost): the editor stays on what was typed.
+        if (!created) return;
+        const qint64 id = *created;
         if (id <= 0 || !goods) return KeloNavigator::pop(self);
         goods->combinationDetailGet(id).then(goods, [self, group, id, onCreated](const auto& detail) {
             store_goods::GoodsCombinationListItem item = store_goods::combinationListItemOf(group, id);
-            if (detail && detail->code == 0 && detail->data) item = store_goods::combinationListItemOf(detail->data->data, id);
+            if (const auto* read = detail.taken(); read && read->data)
+                item = store_goods::combinationListItemOf(read->data->data, id);
             if (onCreated) onCreated(item);
             if (self) KeloNavigator::pop(self);
         });

@@ -130,13 +130,14 @@ void DialogGoodsCombinationDetail::detailGet() {
     loading_ = true;
     showDetail();
     QPointer<DialogGoodsCombinationDetail> self(this);
-    goods_->combinationDetailGet(id_).then(this, [self](const Result<BaseApiModelEx<store_goods::GoodsCombinationDetailModel>>& r) {
-        if (!self) return;
-        // An unreadable answer ends the spinner as a refused one does.
-        if (r && r->code == 0 && r->data) self->detail_ = r->data->data;
-        self->loading_ = false;
-        self->showDetail();
-    });
+    goods_->combinationDetailGet(id_).then(
+        this, [self](const ApiOutcome<BaseApiModelEx<store_goods::GoodsCombinationDetailModel>>& outcome) {
+            if (!self) return;
+            // An unreadable answer ends the spinner as a refused one does.
+            if (const auto* r = outcome.taken(); r && r->data) self->detail_ = r->data->data;
+            self->loading_ = false;
+            self->showDetail();
+        });
 }
 
 const GoodsCombinationGoodsInfo* DialogGoodsCombinationDetail::goodsAt(int i) const {
@@ -299,27 +300,32 @@ void DialogGoodsCombinationSelector::combinationListGet(int page) {
     if (status_ != -1) req.status = status_;
     if (auto* n = Global::navigator()) n->showLoading(t().common.pleaseWait);
     QPointer<DialogGoodsCombinationSelector> self(this);
-    api_.storeCombinationLsGet(req).then(this, [self, page](const Result<BaseApiModelEx<store_goods::GoodsCombinationListResp>>& r) {
-        if (auto* n = Global::navigator()) n->hideLoading();
-        if (!self) return;
-        self->page_ = page;
-        if (page == 1) ++self->reloadCount_;
-        if (!r || r->code != 0) {
-            if (r && !r->msg.isEmpty()) KeloNavigator::showToast(self, r->msg);
-        } else {
-            self->list_ = r->data ? r->data->list : QList<GoodsCombinationListItem>{};
-            self->total_ = r->data ? r->data->count : 0;
-            self->pageCount_ = int((self->total_ + 9) / 10);
-            for (const GoodsCombinationListItem& g : self->list_) {
-                const auto kept = std::find_if(self->selected_.begin(), self->selected_.end(),
-                                               [&](const GoodsCombinationListItem& s) { return s.id == g.id; });
-                if (kept != self->selected_.end()) *kept = g;  // the fresh record, in its place
-                else if (self->spec_.selectedIds.contains(g.id)) self->selected_ << g;
+    api_.storeCombinationLsGet(req).then(
+        this, [self, page](const ApiOutcome<BaseApiModelEx<store_goods::GoodsCombinationListResp>>& outcome) {
+            if (auto* n = Global::navigator()) n->hideLoading();
+            if (!self) return;
+            self->page_ = page;
+            if (page == 1) ++self->reloadCount_;
+            const auto* r = outcome.taken();
+            if (!r) {
+                if (const Refusal* no = outcome.refusal(); no && !no->message.isEmpty())
+                    KeloNavigator::showToast(self, no->message);
+            } else {
+                self->list_ = r->data ? r->data->list : QList<GoodsCombinationListItem>{};
+                self->total_ = r->data ? r->data->count : 0;
+                self->pageCount_ = int((self->total_ + 9) / 10);
+                for (const GoodsCombinationListItem& g : self->list_) {
+                    const auto kept = std::find_if(self->selected_.begin(), self->selected_.end(),
+                                                   [&](const GoodsCombinationListItem& s) { return s.id == g.id; });
+                    if (kept != self->selected_.end())
+                        *kept = g;  // the fresh record, in its place
+                    else if (self->spec_.selectedIds.contains(g.id))
+                        self->selected_ << g;
+                }
             }
-        }
-        self->loading_ = false;
-        self->rebuild();
-    });
+            self->loading_ = false;
+            self->rebuild();
+        });
 }
 
 void DialogGoodsCombinationSelector::selectedChange(const GoodsCombinationListItem& group) {

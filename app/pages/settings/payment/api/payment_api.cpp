@@ -9,16 +9,24 @@ using namespace Qt::StringLiterals;
 
 KELO_JSON_DEFINE(CustomPaymentModel) { KELO_DEFAULTS(list); }
 
-Future<Result<CustomPaymentInterface>> PaymentApi::customPaymentGet() const {
-    return legacyApiCall<CustomPaymentInterface>(u"api/store/v1/assistant/payment/customPayment"_s, KeloHttpMethod::get);
+namespace {
+
+const StoreChange kCustomPaymentSave{KeloHttpMethod::post, u"api/store/v1/assistant/payment/customPaymentSave"_s,
+                                     Settle::safeToResend,
+                                     u"sets the method's state for the store to the one it carries"_s};
+
+}  // namespace
+
+Future<ApiOutcome<CustomPaymentInterface>> PaymentApi::customPaymentGet() const {
+    return apiCall<CustomPaymentInterface>(u"api/store/v1/assistant/payment/customPayment"_s, KeloHttpMethod::get);
 }
 
-Future<Result<BaseApiModel>> PaymentApi::customPaymentSave(const Json& body) const {
-    return legacyApiCall<BaseApiModel>(u"api/store/v1/assistant/payment/customPaymentSave"_s, KeloHttpMethod::post, body);
+Future<ApiOutcome<BaseApiModel>> PaymentApi::customPaymentSave(const Json& body) const {
+    return apiChange<BaseApiModel>(kCustomPaymentSave, body);
 }
 
-Future<Result<CustomPaymentInterface>> PaymentApi::storeCustomPaymentAvailableGet() const {
-    return legacyApiCall<CustomPaymentInterface>(u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
+Future<ApiOutcome<CustomPaymentInterface>> PaymentApi::storeCustomPaymentAvailableGet() const {
+    return apiCall<CustomPaymentInterface>(u"api/store/v1/assistant/payment/storeCustomPaymentAvailable"_s,
                                            KeloHttpMethod::get);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The store's custom pay methods as its payment settings keep them. No state:
-// make one wherever it is needed. A non-zero code is toasted by the HTTP
-// client and comes back as the envelope's code.
+// make one wherever it is needed. A refusal is toasted by the HTTP client;
+// an outcome left unknown by a lost answer is the caller's to tell.
 //
 //   PaymentApi().storeCustomPaymentAvailableGet().then(this, [](const auto& r) { ... });
 //   PaymentApi().customPaymentSave(Json::object({{"id", 3}, {"payType", 101}, {"state", 1}}));
 #include "pages/settlement/apis/custom_payment.h"
+#include "request/api_outcome.h"
 #include "request/models/base_api_model.h"
 #include "utils/future.h"
 #include "utils/json/model.h"
@@ -25,11 +26,11 @@ using CustomPaymentInterface = BaseApiModelEx<CustomPaymentModel>;
 class PaymentApi {
 public:
     // The brand's custom methods (GET, no query).
-    Future<Result<CustomPaymentInterface>> customPaymentGet() const;
+    Future<ApiOutcome<CustomPaymentInterface>> customPaymentGet() const;
     // The methods the store has switched on (GET, no query).
-    Future<Result<CustomPaymentInterface>> storeCustomPaymentAvailableGet() const;
+    Future<ApiOutcome<CustomPaymentInterface>> storeCustomPaymentAvailableGet() const;
     // Switches one method for the store: the body {"id", "payType", "state"}.
-    Future<Result<BaseApiModel>> customPaymentSave(const Json& body) const;
+    Future<ApiOutcome<BaseApiModel>> customPaymentSave(const Json& body) const;
 };
 
 }  // namespace kelo

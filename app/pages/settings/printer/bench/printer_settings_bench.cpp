@@ -134,7 +134,8 @@ void BM_FailedIdsAndReprint(benchmark::State& state) {
         KeloPrinterApi().failedPrinterTaskIdsGet().then(&receiver, [&](const std::optional<QSet<qint64>>& ids) {
             if (!ids || ids->size() != 1000) return;
             QList<qint64> list = ids->values();
-            KeloPrinterApi().printerTaskReprint(list).then(&receiver, [&](bool ok) { sent = ok; });
+            KeloPrinterApi().printerTaskReprint(list).then(
+                &receiver, [&](const ApiOutcome<BaseApiModel>& r) { sent = r.taken() != nullptr; });
         });
         if (!spinUntil([&] { return sent; })) return state.SkipWithError("the reprint was not sent");
     }

@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -57,8 +58,17 @@ public:
     KeloPrinterManager* manager() const { return manager_; }
 
 private:
+    // A save (an add or an edit) whose answer was lost is read back: the
+    // printer new since the send (an edit: the printer itself) holding all it
+    // sent says it was saved; else the cashier is told it is unknown, and the
+    // same save asked again reads first and goes only when it is not there.
     Future<bool> printerSave(BrandPrinter printer);
+    Future<bool> sendSave(const BrandPrinter& printer);
     Future<bool> reloadManager();
+    // A change whose answer was lost sets what it names: the list read again
+    // settles it when it `shows` the change on the printer `id` (its row, or
+    // none when gone); else the cashier is told it is not confirmed.
+    void settleByList(qint64 id, std::function<bool(const BrandPrinterList*)> shows, std::function<void(bool)> finish);
     void editRow(qint64 id, const std::function<void(BrandPrinterList&)>& edit);
 
     QPointer<KeloPrinterManager> manager_;
@@ -66,6 +76,11 @@ private:
     qint64 storeId_ = 0;
     bool operating_ = false;
     bool configFetching_ = false;
+    struct LostSave {
+        BrandPrinter printer;                // as sent, its store set
+        std::optional<QSet<qint64>> before;  // the printers listed when it was sent (none for Bluetooth)
+    };
+    std::optional<LostSave> lostSave_;
 };
 
 inline const Provider<PrinterLsRp> printerLsRpProvider{

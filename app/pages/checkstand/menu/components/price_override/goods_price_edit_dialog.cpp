@@ -58,9 +58,10 @@ void GoodsPriceEditDialog::getGoodsPrice() {
     QPointer<GoodsPriceEditDialog> self(this);
     GoodsApi()
         .goodsPriceInfoGet({.storeId = storeId_, .goodsId = sale_->goodsDetail.id, .channel = channel_})
-        .then(this, [self](const Result<goods::GoodsPriceInfoInterface>& r) {
+        .then(this, [self](const ApiOutcome<goods::GoodsPriceInfoInterface>& outcome) {
             if (auto* stack = KeloRouteStack::primary()) stack->hideLoading();
-            if (!self || !r || r->code != 0 || !r->data) return;
+            const auto* r = outcome.taken();
+            if (!self || !r || !r->data) return;
             self->storeSpecs_ = r->data->data.storeSpec;
             self->loaded_ = true;
         });
@@ -104,11 +105,13 @@ void GoodsPriceEditDialog::confirm() {
     saving_ = true;
     if (auto* stack = KeloRouteStack::primary()) stack->showLoading(t().checkstand.feedback.pleaseWait);
     QPointer<GoodsPriceEditDialog> self(this);
-    GoodsApi().goodsPriceUpdate(body).then(this, [self, price, selectedId](const Result<BaseApiModel>& r) {
+    GoodsApi().goodsPriceUpdate(body).then(this, [self, price, selectedId](const ApiOutcome<BaseApiModel>& r) {
         if (auto* stack = KeloRouteStack::primary()) stack->hideLoading();
         if (!self) return;
         self->saving_ = false;
-        if (!r || r->code != 0 || !self->sale_) return;
+        // A lost answer: the price set again does no harm.
+        if (r.unknown()) KeloNavigator::showToast(self, t().goods.notifier.toasts.saveUnknown);
+        if (!r.taken() || !self->sale_) return;
         GoodsDetailModel& g = self->sale_->goodsDetail;
         if (g.selectedSpecs) g.selectedSpecs->price = price;
         if (g.spec)

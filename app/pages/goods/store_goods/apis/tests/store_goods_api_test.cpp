@@ -1,8 +1,8 @@
 // Every catalogue endpoint against the fixture back-end, as a table: the
 // method, the path as it reaches the back-end (with and without a leading
 // slash, behind one base address with a path of its own), and the query or
-// body sent. Then the answers' shapes: detail answers one level deeper, and
-// an unreadable answer failing the call.
+// body sent. Then the answers' shapes: detail answers one level deeper, an
+// unreadable answer leaving the call's outcome unknown, a refusal read as one.
 #include "pages/goods/store_goods/apis/store_goods_api.h"
 #include "request/api/tests/api_test_support.h"
 
@@ -39,8 +39,8 @@ struct ApiCase {
 };
 
 template <typename T>
-std::function<Future<bool>()> readOk(std::function<Future<Result<T>>()> f) {
-    return [f] { return f().map([](const Result<T>& r) { return bool(r); }); };
+std::function<Future<bool>()> readOk(std::function<Future<ApiOutcome<T>>()> f) {
+    return [f] { return f().map([](const ApiOutcome<T>& r) { return r.taken() != nullptr; }); };
 }
 
 GoodsCategoryStruct sampleCategory() {
@@ -137,7 +137,8 @@ TEST_F(StoreGoodsApiTest, goods_create_body_is_plain_json_of_every_key) {
     req.isSync = 1;
     req.syncChannel = {.selffetch = 1, .takeout = 1, .eatIn = 1, .booking = 0};
     answer(u"api/goods/v1/goods/create"_s, R"({"code":0,"msg":"ok","data":{"id":88}})");
-    const auto r = await(StoreGoodsApi().storeGoodsCreate(req));
+    const auto outcome = await(StoreGoodsApi().storeGoodsCreate(req));
+    const auto* r = outcome.taken();
     ASSERT_TRUE(r);
     ASSERT_TRUE(r->data);
     EXPECT_EQ(r->data->id, 88);
@@ -150,7 +151,8 @@ TEST_F(StoreGoodsApiTest, goods_create_body_is_plain_json_of_every_key) {
 TEST_F(StoreGoodsApiTest, details_nest_their_record_and_unreadable_answers_fail) {
     answer(u"api/goods/v1/category/get"_s,
            R"({"code":0,"msg":"ok","data":{"data":{"id":31,"name":"茶饮","status":1,"version":2}}})");
-    const auto cate = await(StoreGoodsApi().storeCateDetailGet(31));
+    const auto cateOutcome = await(StoreGoodsApi().storeCateDetailGet(31));
+    const auto* cate = cateOutcome.taken();
     ASSERT_TRUE(cate);
     ASSERT_TRUE(cate->data);
     EXPECT_EQ(cate->data->data.name, u"茶饮");
@@ -158,16 +160,17 @@ TEST_F(StoreGoodsApiTest, details_nest_their_record_and_unreadable_answers_fail)
 
     // The group one level too shallow: "data" has no "data".
     answer(u"api/goods/v1/combination/get"_s, R"({"code":0,"msg":"ok","data":{"name":"饮品","rule":0,"goodsInfo":[]}})");
-    EXPECT_FALSE(await(StoreGoodsApi().storeCombinationDetailGet(4)));
+    EXPECT_TRUE(await(StoreGoodsApi().storeCombinationDetailGet(4)).unknown());
     // A list entry without its version fails the whole page.
     answer(u"api/goods/v1/combination/get-list"_s,
            R"({"code":0,"msg":"ok","data":{"count":1,"list":[{"id":4,"name":"饮品","rule":0}]}})");
-    EXPECT_FALSE(await(StoreGoodsApi().storeCombinationLsGet({})));
-    // A refusal is no error: the code travels in the envelope.
+    EXPECT_TRUE(await(StoreGoodsApi().storeCombinationLsGet({})).unknown());
+    // A refusal is the back-end's code and words, never an unknown outcome.
     answer(u"api/goods/v1/spec/delete"_s, R"({"code":40001,"msg":"规格已被使用"})");
     const auto refused = await(StoreGoodsApi().storeSpecDelete(3, 5));
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->code, 40001);
+    ASSERT_TRUE(refused.refusal());
+    EXPECT_EQ(refused.refusal()->code, 40001);
+    EXPECT_EQ(refused.refusal()->message, u"规格已被使用");
 }
 
 }  // namespace

@@ -107,16 +107,20 @@ void GoodsCateSelector::showEvent(QShowEvent* event) {
     });
 }
 
-void GoodsCateSelector::handleCateLsGet() {
+Future<bool> GoodsCateSelector::handleCateLsGet() {
     const Json::Object query{{u"status"_s, Json(1)},          {u"page"_s, Json(1)},
                              {u"pageSize"_s, Json(9999)},     {u"storeId"_s, Json(storeId_)},
                              {u"sortType"_s, Json(1)},        {u"isStoreAddBrand"_s, Json(brand_)},
                              {u"showBrand"_s, Json(spec_.showBrand)}};
-    api_.storeCategoryListGet(query).then(this, [this](const Result<StoreGoodsCategoryListInterface>& r) {
-        loaded_ = true;
-        if (!r || r->code != 0) return;
-        setCategories(r->data ? r->data->list : QList<GoodsCategoryListStruct>{});
-    });
+    Promise<bool> done;
+    api_.storeCategoryListGet(query).then(
+        this, [this, done](const ApiOutcome<StoreGoodsCategoryListInterface>& outcome) {
+            loaded_ = true;
+            const auto* r = outcome.taken();
+            if (r) setCategories(r->data ? r->data->list : QList<GoodsCategoryListStruct>{});
+            done.resolve(r != nullptr);
+        });
+    return done.future();
 }
 
 void GoodsCateSelector::setCategories(QList<GoodsCategoryListStruct> tree) {
@@ -286,25 +290,46 @@ void GoodsCateSelector::handleCateCreate() {
     category.level = 1;
     const QString name = typedName_;
     QPointer<GoodsCateSelector> self(this);
-    api_.storeCategoryCreate(category, brand_).then(this, [this, self, name](const Result<GoodsCategoryCreateInterface>& r) {
-        // Answers of a quick second tap are kept out for a moment after this one.
-        QTimer::singleShot(500ms, this, [self] {
-            if (self) self->creating_ = false;
+    lostCreates_
+        .run(
+            this,
+            LostCreates::key(u"category",
+                             Json::object({{u"data"_s, category.toJson()}, {u"isStoreAddBrand"_s, Json(brand_)}})),
+            name, [this] { return handleCateLsGet(); },
+            [this, name] {
+                return std::any_of(cateLs_.begin(), cateLs_.end(),
+                                   [&](const GoodsCategoryListStruct& top) { return top.name == name; });
+            },
+            [this, category, name](const CreateSent& sent) {
+                api_.storeCategoryCreate(category, brand_)
+                    .then(this, [this, name, sent](const ApiOutcome<GoodsCategoryCreateInterface>& outcome) {
+                        const auto* r = outcome.taken();
+                        if (r) {
+                            GoodsCategoryListStruct created;
+                            created.id = createdId(r->data).value_or(0);
+                            created.name = name;
+                            created.status = 1;
+                            created.level = 1;
+                            created.parentId = 0;
+                            created.storeId = storeId_;
+                            cateLs_.prepend(created);
+                            select(created);
+                            typedName_.clear();
+                            if (nameInput_) nameInput_->controller()->clear();
+                            rebuildList();
+                        }
+                        // Lost: it may have been made, by this or another terminal; the
+                        // tree is read to show what the store holds.
+                        if (outcome.unknown()) handleCateLsGet();
+                        sent(r != nullptr, outcome.unknown() != nullptr);
+                    });
+            })
+        .then(this, [self](bool) {
+            // Answers of a quick second tap are kept out for a moment after this one.
+            QTimer::singleShot(500ms, self.data(), [self] {
+                if (self) self->creating_ = false;
+            });
         });
-        if (!r || r->code != 0) return;
-        GoodsCategoryListStruct created;
-        created.id = createdId(r->data).value_or(0);
-        created.name = name;
-        created.status = 1;
-        created.level = 1;
-        created.parentId = 0;
-        created.storeId = storeId_;
-        cateLs_.prepend(created);
-        select(created);
-        typedName_.clear();
-        if (nameInput_) nameInput_->controller()->clear();
-        rebuildList();
-    });
 }
 
 void GoodsCateSelector::confirm() {

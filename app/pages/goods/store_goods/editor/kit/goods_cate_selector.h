@@ -9,6 +9,7 @@
 //   KeloNavigator::showDialog(this, new store_goods::GoodsCateSelector(
 //       {.selectedIds = goods.categoryList, .onConfirm = [](const QList<qint64>& ids, const QString& names) { ... }}));
 #include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "pages/goods/store_goods/apis/store_goods_lost_creates.h"
 #include "widgets/common/kelo_dialog.h"
 
 #include <QHash>
@@ -43,7 +44,8 @@ public:
     explicit GoodsCateSelector(GoodsCateSelectorSpec spec, QWidget* parent = nullptr);
 
     // Loads the tree (once per opening; the dialog starts it itself).
-    void handleCateLsGet();
+    // Loads the category tree; whether it was read.
+    Future<bool> handleCateLsGet();
     // Creates a first-level category with the typed name.
     void handleCateCreate();
     void confirm();
@@ -91,6 +93,9 @@ private:
     bool brand_ = false;
     bool canCreate_ = false;
     bool creating_ = false;
+    // A create whose answer was lost: the same again reads the tree first and
+    // goes only when no first-level category has the name.
+    LostCreates lostCreates_;
     bool started_ = false;
     bool loaded_ = false;
     QScrollArea* scroll_ = nullptr;

@@ -200,12 +200,13 @@ void StoreGoodsEditorNotifier::normalizeExpiryFields(GoodsStruct& g) {
     if (g.bookingStockType == 0) g.bookingInitialStock = 0;
 }
 
-Future<Result<BaseApiModelEx<StoreGoodsDetailModel>>> StoreGoodsEditorNotifier::storeGoodsDetailGet(qint64 id) {
-    using Answer = Result<BaseApiModelEx<StoreGoodsDetailModel>>;
+Future<ApiOutcome<BaseApiModelEx<StoreGoodsDetailModel>>> StoreGoodsEditorNotifier::storeGoodsDetailGet(qint64 id) {
+    using Answer = ApiOutcome<BaseApiModelEx<StoreGoodsDetailModel>>;
     Promise<Answer> done;
     storeGoodsApi.storeGoodsDetailGet(id).then(this, [this, done](const Answer& r) {
-        if (!r || r->code != 0 || !r->data) return done.resolve(r);
-        GoodsStruct g = r->data->data;
+        const auto* a = r.taken();
+        if (!a || !a->data) return done.resolve(r);
+        GoodsStruct g = a->data->data;
         normalizeExpiryFields(g);
         if (g.spec)
             for (GoodsDetailSpecData& row : *g.spec)
@@ -226,9 +227,10 @@ Future<Result<BaseApiModelEx<StoreGoodsDetailModel>>> StoreGoodsEditorNotifier::
 
 Future<bool> StoreGoodsEditorNotifier::goodsUnitListGet() {
     QPointer<StoreGoodsEditorNotifier> self(this);
-    return storeGoodsApi.unitListGet().map([self](const Result<BaseApiModelEx<GoodsUnitListResp>>& r) {
-        if (!r || r->code != 0) return false;
-        if (!self || !r->data) return r->code == 0;
+    return storeGoodsApi.unitListGet().map([self](const ApiOutcome<BaseApiModelEx<GoodsUnitListResp>>& outcome) {
+        const auto* r = outcome.taken();
+        if (!r) return false;
+        if (!self || !r->data) return true;
         self->unitLs = r->data->list;
         if (self->unitLs.isEmpty()) self->unitLs = {t().goods.storeGoods.editor.defaultUnit};
         emit self->changed();
@@ -241,11 +243,13 @@ Future<bool> StoreGoodsEditorNotifier::handleCateLsGet() {
                              {u"pageSize"_s, Json(9999)},     {u"storeId"_s, Json(storeId)},
                              {u"sortType"_s, Json(1)},        {u"isStoreAddBrand"_s, Json(goodsEditorBrandScope(&scope_))}};
     QPointer<StoreGoodsEditorNotifier> self(this);
-    return storeGoodsApi.storeCategoryListGet(query).map([self](const Result<StoreGoodsCategoryListInterface>& r) {
-        if (!r || r->code != 0) return false;
-        if (self) self->cateLs = r->data ? r->data->list : QList<GoodsCategoryListStruct>{};
-        return true;
-    });
+    return storeGoodsApi.storeCategoryListGet(query).map(
+        [self](const ApiOutcome<StoreGoodsCategoryListInterface>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r) return false;
+            if (self) self->cateLs = r->data ? r->data->list : QList<GoodsCategoryListStruct>{};
+            return true;
+        });
 }
 
 void StoreGoodsEditorNotifier::goodsInfoUpdater() {
@@ -298,19 +302,88 @@ Future<qint64> StoreGoodsEditorNotifier::handleStoreGoodsSubmit(const QString& e
         });
         done.resolve(id);
     };
-    auto sent = adding ? storeGoodsApi.storeGoodsCreate(req) : storeGoodsApi.storeGoodsUpdate(req);
-    sent.then(this, [this, done, finish, adding, brand, isAddTempGoods](const Result<StoreGoodsCreateInterface>& r) {
-        if (!r || r->code != 0) {
+    const QByteArray sentText = json::toText(req);
+    auto send = [this, req, sentText, done, finish, adding, brand, isAddTempGoods] {
+        auto sent = adding ? storeGoodsApi.storeGoodsCreate(req) : storeGoodsApi.storeGoodsUpdate(req);
+        sent.then(this, [this, req, sentText, done, finish, adding, brand,
+                         isAddTempGoods](const ApiOutcome<StoreGoodsCreateInterface>& r) {
+            const auto* a = r.taken();
+            if (!a) {
+                if (r.unknown()) tellSaveLost(req.data.name, adding, isAddTempGoods, sentText);
+                isSubmitting = false;
+                return done.resolve(0);
+            }
+            if (adding && !isAddTempGoods) lostCreate_.reset();
+            const qint64 id = a->data ? a->data->id : 0;
+            if (!isAddTempGoods)
+                if (Navigator* nav = Global::navigator())
+                    nav->showToast(t().goods.storeGoods.notifier.toasts.saveSuccess);
+            if (adding || brand) return finish(id);
+            // The sync sets the sales list to the saved item: a lost answer
+            // leaves nothing to tell that a second save would not mend.
+            storeGoodsApi.storeGoodsSync(goodsSyncReq).then(this, [finish, id](const ApiOutcome<BaseApiModel>&) {
+                finish(id);
+            });
+        });
+    };
+    if (!adding || isAddTempGoods || lostCreate_ != sentText) {
+        send();
+        return done.future();
+    }
+    // The same goods as a create whose answer was lost: the catalogue is
+    // read first, and the create goes only when the goods is not there.
+    goodsNamedShown(req.data.name, brand).then(this, [this, req, done, finish, send](std::optional<bool> shown) {
+        if (!shown) {
+            if (Navigator* nav = Global::navigator()) nav->showToast(t().goods.storeGoods.notifier.toasts.createUnread);
             isSubmitting = false;
             return done.resolve(0);
         }
-        const qint64 id = r->data ? r->data->id : 0;
-        if (!isAddTempGoods)
-            if (Navigator* nav = Global::navigator()) nav->showToast(t().goods.storeGoods.notifier.toasts.saveSuccess);
-        if (adding || brand) return finish(id);
-        storeGoodsApi.storeGoodsSync(goodsSyncReq).then(this, [finish, id](const Result<BaseApiModel>&) { finish(id); });
+        lostCreate_.reset();
+        if (!*shown) return send();
+        if (Navigator* nav = Global::navigator())
+            nav->showToast(t().goods.storeGoods.notifier.toasts.alreadyThere(req.data.name));
+        finish(0);
     });
     return done.future();
+}
+
+void StoreGoodsEditorNotifier::tellSaveLost(const QString& name, bool adding, bool temporary, const QByteArray& sent) {
+    Navigator* nav = Global::navigator();
+    if (!adding) {
+        if (nav) nav->showToast(t().goods.storeGoods.editor.saveUnknown);
+        return;
+    }
+    // A custom item is never listed, so nothing read could show it: the
+    // cashier is told a second save makes another.
+    if (temporary) {
+        if (nav) nav->showToast(t().goods.storeGoods.editor.tempCreateLost);
+        return;
+    }
+    lostCreate_ = sent;
+    if (nav && nav->hasState())
+        nav->showAlert({.height = 200,
+                        .hideCancel = true,
+                        .titleKey = {u"goods.storeGoods.notifier.createLostTitle"_s, {}},
+                        .contentKey = {u"goods.storeGoods.editor.createLost"_s, {{u"name"_s, name}}}});
+}
+
+Future<std::optional<bool>> StoreGoodsEditorNotifier::goodsNamedShown(const QString& name, bool brand) {
+    const Json::Object query{{u"page"_s, Json(1)},
+                             {u"pageSize"_s, Json(20)},
+                             {u"storeId"_s, Json(brand ? 0 : storeId)},
+                             {u"name"_s, Json(name)},
+                             {u"isStoreAddBrand"_s, Json(brand)}};
+    auto named = [name](const auto& r) -> std::optional<bool> {
+        const auto* a = r.taken();
+        if (!a) return std::nullopt;
+        if (a->data)
+            for (const Json::Object& row : a->data->list)
+                for (const auto& [key, value] : row)
+                    if (key == u"name" && value.isString() && value.toString() == name) return true;
+        return false;
+    };
+    if (brand) return storeGoodsApi.storeBrandGoodsListGet(query).map(named);
+    return storeGoodsApi.storePrivateGoodsListGet(query).map(named);
 }
 
 }  // namespace kelo

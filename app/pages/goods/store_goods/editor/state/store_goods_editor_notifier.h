@@ -76,7 +76,7 @@ public:
     // A fresh template, an empty sync request and no category names; does not notify.
     void init();
     // Loads goods `id` into `goodsInfo` and notifies; a failed load changes nothing.
-    Future<Result<BaseApiModelEx<store_goods::StoreGoodsDetailModel>>> storeGoodsDetailGet(qint64 id);
+    Future<ApiOutcome<BaseApiModelEx<store_goods::StoreGoodsDetailModel>>> storeGoodsDetailGet(qint64 id);
     // True when the unit names were loaded (an empty list gives the one default unit).
     Future<bool> goodsUnitListGet();
     // Loads the category tree of the edited catalogue; true on success.
@@ -87,13 +87,23 @@ public:
     void goodsInfoUpdater();
     // Saves `goodsInfo` ("add" creates, anything else updates). The new or
     // updated goods id, or 0 when nothing was saved (a save already running,
-    // a refused request).
+    // a refused request, a lost answer) or the goods was found made.
+    // A create names only what the cashier typed: one whose answer was lost
+    // is told unknown, and the same create saved again reads the catalogue
+    // first and goes only when no goods of the name is there (the page then
+    // closes as saved). An update whose answer was lost may be saved again.
     Future<qint64> handleStoreGoodsSubmit(const QString& editType, bool isAddTempGoods = false);
     // The request a save sends, after the record has been prepared (visible for tests).
     store_goods::StoreGoodsStructReq submitRequest(bool isAddTempGoods);
 
 private:
+    void tellSaveLost(const QString& name, bool adding, bool temporary, const QByteArray& sent);
+    // Whether the catalogue shows a goods named `name`; nothing when it cannot be read.
+    Future<std::optional<bool>> goodsNamedShown(const QString& name, bool brand);
+
     ProviderScope& scope_;
+    // The create whose answer was lost (its request as sent), until a read settles it.
+    std::optional<QByteArray> lostCreate_;
 };
 
 inline const Provider<StoreGoodsEditorNotifier> storeGoodsEditorNotifierProvider{

@@ -106,20 +106,21 @@ void GoodsIngredientCreator::start() {
         build();
         return;
     }
-    api_.storeIngredientDetailGet(*spec_.ingredientId).then(this, [this](const Result<BaseApiModelEx<GoodsIngredientDetailModel>>& r) {
-        if (r && r->code == 0 && r->data) {
-            record_ = r->data->data;
-            record_.storeId = storeId_;
-            if (!record_.productSn) record_.productSn = QString();
-            if (!record_.shelfLifeValue) record_.shelfLifeValue = 0;
-            if (!record_.shelfLifeUnit) record_.shelfLifeUnit = 2;
-            if (!record_.expiryReminderValue) record_.expiryReminderValue = 0;
-            if (!record_.expiryReminderUnit) record_.expiryReminderUnit = 1;
-            if (!record_.saveType) record_.saveType = QString();
-        }
-        loading_ = false;
-        build();
-    });
+    api_.storeIngredientDetailGet(*spec_.ingredientId)
+        .then(this, [this](const ApiOutcome<BaseApiModelEx<GoodsIngredientDetailModel>>& outcome) {
+            if (const auto* r = outcome.taken(); r && r->data) {
+                record_ = r->data->data;
+                record_.storeId = storeId_;
+                if (!record_.productSn) record_.productSn = QString();
+                if (!record_.shelfLifeValue) record_.shelfLifeValue = 0;
+                if (!record_.shelfLifeUnit) record_.shelfLifeUnit = 2;
+                if (!record_.expiryReminderValue) record_.expiryReminderValue = 0;
+                if (!record_.expiryReminderUnit) record_.expiryReminderUnit = 1;
+                if (!record_.saveType) record_.saveType = QString();
+            }
+            loading_ = false;
+            build();
+        });
 }
 
 // Made once the record is there; a change of the stock type or the refill,
@@ -255,21 +256,60 @@ void GoodsIngredientCreator::confirm() {
 void GoodsIngredientCreator::handleIngredientCreate() {
     if (!checked()) return;
     saving_ = true;
-    api_.storeIngredientCreate(record_, brand_).then(this, [this](const Result<BaseApiModelEx<BasePostModel>>& r) {
-        saving_ = false;
-        if (!r || r->code != 0) return;
-        record_.id = r->data ? r->data->id : std::nullopt;
-        if (spec_.onSaved) spec_.onSaved(record_);
-        KeloNavigator::pop(this);
-    });
+    const GoodsIngredientStruct record = record_;
+    lostCreates_
+        .run(
+            this,
+            LostCreates::key(u"ingredient",
+                             Json::object({{u"data"_s, record.toJson()}, {u"isStoreAddBrand"_s, Json(brand_)}})),
+            record.name, [this, record] { return ingredientNamedRead(record); }, [this] { return namedShown_; },
+            [this, record](const CreateSent& sent) {
+                api_.storeIngredientCreate(record, brand_)
+                    .then(this, [this, sent](const ApiOutcome<BaseApiModelEx<BasePostModel>>& outcome) {
+                        sent(outcome.taken() != nullptr, outcome.unknown() != nullptr);
+                        if (outcome.unknown() && spec_.onLost) spec_.onLost();
+                        const auto* r = outcome.taken();
+                        if (!r) return;
+                        record_.id = r->data ? r->data->id : std::nullopt;
+                        if (spec_.onSaved) spec_.onSaved(record_);
+                    });
+            })
+        .then(this, [this](bool closed) {
+            saving_ = false;
+            // Made, or found made by the read (the dialog closes on what the store holds).
+            if (!closed) return;
+            if (!record_.id && spec_.onLost) spec_.onLost();
+            KeloNavigator::pop(this);
+        });
+}
+
+Future<bool> GoodsIngredientCreator::ingredientNamedRead(const GoodsIngredientStruct& record) {
+    StoreIngredientLsReq query;
+    query.isStoreAddBrand = brand_;
+    query.categoryId = record.categoryId;
+    query.name = record.name;
+    query.page = 1;
+    query.pageSize = 20;
+    query.storeId = storeId_;
+    query.channel = 0;
+    return api_.storeIngredientLsGet(query).map(
+        [this, name = record.name](const ApiOutcome<BaseApiModelEx<BaseListModel<GoodsIngredientListStruct>>>& r) {
+            const auto* a = r.taken();
+            namedShown_ = false;
+            if (a && a->data)
+                for (const GoodsIngredientListStruct& i : a->data->list) namedShown_ = namedShown_ || i.name == name;
+            return a != nullptr;
+        });
 }
 
 void GoodsIngredientCreator::handleIngredientUpdate() {
     if (!checked()) return;
     saving_ = true;
-    api_.storeIngredientUpdate(record_).then(this, [this](const Result<BaseApiModelEx<BasePostModel>>& r) {
+    api_.storeIngredientUpdate(record_).then(this, [this](const ApiOutcome<BaseApiModelEx<BasePostModel>>& r) {
         saving_ = false;
-        if (!r || r->code != 0) return;
+        // A lost answer: the add-on set again does no harm; the dialog keeps it.
+        if (r.unknown()) KeloNavigator::showToast(this, t().goods.storeGoods.editor.saveUnknown);
+        if (!r.taken()) return;
         if (spec_.onSaved) spec_.onSaved(record_);
         ProviderScope* scope = ProviderScope::of(this);
         const qint64 storeId = scope ? scope->read(globalNotifierRiver)->storeId : storeId_;

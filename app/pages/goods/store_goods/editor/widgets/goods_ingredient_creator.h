@@ -5,6 +5,7 @@
 // through IngredientSyncDialog, which asks whether the store's stock is
 // synchronised too.
 #include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "pages/goods/store_goods/apis/store_goods_lost_creates.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_select.h"
 
@@ -28,6 +29,9 @@ struct GoodsIngredientCreatorSpec {
     std::optional<qint64> ingredientId;   // given: the add-on is loaded and edited
     QList<KeloFormSelectOption> categoryOptions;
     std::function<void(const store_goods::GoodsIngredientStruct&)> onSaved;
+    // A create whose answer was lost, or found made when asked again: the
+    // caller's list is to be read again to show what the store holds.
+    std::function<void()> onLost;
 };
 
 class GoodsIngredientCreator : public KeloDialogLayout {
@@ -52,11 +56,16 @@ private:
     void showRecord();
     bool checked();
     void handleIngredientCreate();
+    // Reads the add-ons of the record's category and name; whether they were read.
+    Future<bool> ingredientNamedRead(const store_goods::GoodsIngredientStruct& record);
     void handleIngredientUpdate();
 
     GoodsIngredientCreatorSpec spec_;
     store_goods::StoreGoodsApi api_;
     store_goods::GoodsIngredientStruct record_;
+    // A create whose answer was lost: the same again reads the add-ons first.
+    store_goods::LostCreates lostCreates_;
+    bool namedShown_ = false;  // the last read showed an add-on of the record's name
     qint64 storeId_ = 0;
     bool brand_ = false;
     bool retainStock_ = false;

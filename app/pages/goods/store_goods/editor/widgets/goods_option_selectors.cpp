@@ -83,22 +83,43 @@ GoodsAttributeListStruct* GoodsAttrSelector::groupOf(qint64 id) {
     return nullptr;
 }
 
-void GoodsAttrSelector::handleAttrListGet() {
+Future<bool> GoodsAttrSelector::handleAttrListGet() {
     QList<qint64> groupIds, valueIds;
     for (const GoodsExtraList& g : selected_) {
         groupIds << g.id;
         for (const GoodsExtraStruct& v : g.values) valueIds << v.id;
     }
-    api_.storeAttrListGet(storeId_, brand_).then(this, [this, groupIds, valueIds](const Result<StoreGoodsAttrLsInterface>& r) {
-        loaded_ = true;
-        if (!r || r->code != 0) return refresh();
-        list_ = r->data ? r->data->list : QList<GoodsAttributeListStruct>{};
-        if (!current_ && !list_.isEmpty()) current_ = list_.first().id;
-        for (GoodsAttributeListStruct& g : list_)
-            if (groupIds.contains(g.id) && g.children)
-                for (GoodsAttributeListStruct& v : *g.children) v.selected = valueIds.contains(v.id);
-        refresh();
-    });
+    Promise<bool> done;
+    api_.storeAttrListGet(storeId_, brand_)
+        .then(this, [this, groupIds, valueIds, done](const ApiOutcome<StoreGoodsAttrLsInterface>& outcome) {
+            loaded_ = true;
+            done.resolve(outcome.taken() != nullptr);
+            const auto* r = outcome.taken();
+            if (!r) return refresh();
+            list_ = r->data ? r->data->list : QList<GoodsAttributeListStruct>{};
+            if (!current_ && !list_.isEmpty()) current_ = list_.first().id;
+            for (GoodsAttributeListStruct& g : list_)
+                if (groupIds.contains(g.id) && g.children)
+                    for (GoodsAttributeListStruct& v : *g.children) v.selected = valueIds.contains(v.id);
+            refresh();
+        });
+    return done.future();
+}
+
+Json GoodsAttrSelector::lostKey(const QString& name, qint64 parentId) const {
+    return LostCreates::key(
+        u"attribute",
+        Json::object({{u"name"_s, Json(name)}, {u"parentId"_s, Json(parentId)}, {u"isStoreAddBrand"_s, Json(brand_)}}));
+}
+
+bool GoodsAttrSelector::shown(const QString& name, qint64 parentId) {
+    for (const GoodsAttributeListStruct& g : list_) {
+        if (parentId == 0 && g.name == name) return true;
+        if (g.id == parentId)
+            for (const GoodsAttributeListStruct& v : g.children.value_or(QList<GoodsAttributeListStruct>{}))
+                if (v.name == name) return true;
+    }
+    return false;
 }
 
 void GoodsAttrSelector::handleAttrChoose(qint64 valueId, bool checked) {
@@ -143,7 +164,7 @@ void GoodsAttrSelector::removeAttrGroup(qint64 groupId) {
     refresh();
 }
 
-Future<Result<StoreAttrCreateInterface>> GoodsAttrSelector::attrCreate(const QString& name, qint64 parentId) {
+Future<ApiOutcome<StoreAttrCreateInterface>> GoodsAttrSelector::attrCreate(const QString& name, qint64 parentId) {
     GoodsAttributeStruct attr;
     attr.name = name;
     attr.parentId = parentId;
@@ -158,59 +179,106 @@ void GoodsAttrSelector::createAttrGroup(const QList<QString>& texts) {
     QList<QString> values;
     for (qsizetype i = 1; i < texts.size(); ++i)
         if (!texts[i].trimmed().isEmpty()) values << texts[i].trimmed();
-    attrCreate(groupName, 0).then(this, [this, groupName, values](const Result<StoreAttrCreateInterface>& r) {
-        if (!r || r->code != 0) {
-            busy_ = false;
-            return;
-        }
-        const qint64 groupId = createdId(r->data).value_or(0);
-        list_.prepend(GoodsAttributeListStruct{.children = QList<GoodsAttributeListStruct>{}, .id = groupId, .name = groupName,
-                                               .storeId = storeId_});
-        current_ = groupId;
-        auto next = std::make_shared<std::function<void(qsizetype)>>();
-        QPointer<GoodsAttrSelector> self(this);
-        *next = [self, values, groupId, groupName, next](qsizetype i) {
-            if (!self) return;
-            if (i >= values.size()) {
-                self->selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId; });
-                GoodsExtraList chosen{.id = groupId, .name = groupName};
-                if (GoodsAttributeListStruct* g = self->groupOf(groupId))
-                    for (const GoodsAttributeListStruct& v : *g->children)
-                        chosen.values.append({.id = v.id, .parentId = groupId, .name = v.name, .price = std::nullopt, .recommend = 0});
-                if (!chosen.values.isEmpty()) self->selected_.append(chosen);
-                self->refresh();
-                self->busy_ = false;
-                *next = nullptr;
-                return;
-            }
-            const QString name = values[i];
-            self->attrCreate(name, groupId).then(self, [self, name, groupId, next, i](const Result<StoreAttrCreateInterface>& v) {
-                if (v && v->code == 0)
-                    if (GoodsAttributeListStruct* g = self->groupOf(groupId))
-                        g->children->append({.id = createdId(v->data).value_or(0), .name = name, .parentId = groupId,
-                                             .storeId = self->storeId_, .selected = true});
-                if (*next) (*next)(i + 1);
-            });
-        };
-        (*next)(0);
-    });
+    auto sending = std::make_shared<bool>(false);
+    lostCreates_
+        .run(
+            this, lostKey(groupName, 0), groupName, [this] { return handleAttrListGet(); },
+            [this, groupName] { return shown(groupName, 0); },
+            [this, groupName, values, sending](const CreateSent& sent) {
+                *sending = true;
+                attrCreate(groupName, 0)
+                    .then(this, [this, groupName, values, sent](const ApiOutcome<StoreAttrCreateInterface>& outcome) {
+                        sent(outcome.taken() != nullptr, outcome.unknown() != nullptr);
+                        const auto* r = outcome.taken();
+                        if (!r) {
+                            // Lost: the groups are read to show what the store holds.
+                            if (outcome.unknown()) handleAttrListGet();
+                            busy_ = false;
+                            return;
+                        }
+                        const qint64 groupId = createdId(r->data).value_or(0);
+                        list_.prepend(GoodsAttributeListStruct{.children = QList<GoodsAttributeListStruct>{},
+                                                               .id = groupId,
+                                                               .name = groupName,
+                                                               .storeId = storeId_});
+                        current_ = groupId;
+                        auto next = std::make_shared<std::function<void(qsizetype)>>();
+                        auto lostNames = std::make_shared<QStringList>();
+                        QPointer<GoodsAttrSelector> self(this);
+                        *next = [self, values, groupId, groupName, next, lostNames](qsizetype i) {
+                            if (!self) return;
+                            if (i >= values.size()) {
+                                if (!lostNames->isEmpty()) LostCreates::tell(lostNames->join(u"、"_s));
+                                self->selected_.removeIf([&](const GoodsExtraList& g) { return g.id == groupId; });
+                                GoodsExtraList chosen{.id = groupId, .name = groupName};
+                                if (GoodsAttributeListStruct* g = self->groupOf(groupId))
+                                    for (const GoodsAttributeListStruct& v : *g->children)
+                                        chosen.values.append({.id = v.id,
+                                                              .parentId = groupId,
+                                                              .name = v.name,
+                                                              .price = std::nullopt,
+                                                              .recommend = 0});
+                                if (!chosen.values.isEmpty()) self->selected_.append(chosen);
+                                self->refresh();
+                                self->busy_ = false;
+                                *next = nullptr;
+                                return;
+                            }
+                            const QString name = values[i];
+                            self->attrCreate(name, groupId)
+                                .then(self, [self, name, groupId, next, i,
+                                             lostNames](const ApiOutcome<StoreAttrCreateInterface>& outcome) {
+                                    if (outcome.unknown()) {
+                                        self->lostCreates_.keep(self->lostKey(name, groupId));
+                                        lostNames->append(name);
+                                    }
+                                    if (const auto* v = outcome.taken())
+                                        if (GoodsAttributeListStruct* g = self->groupOf(groupId))
+                                            g->children->append({.id = createdId(v->data).value_or(0),
+                                                                 .name = name,
+                                                                 .parentId = groupId,
+                                                                 .storeId = self->storeId_,
+                                                                 .selected = true});
+                                    if (*next) (*next)(i + 1);
+                                });
+                        };
+                        (*next)(0);
+                    });
+            })
+        .then(this, [this, sending](bool) {
+            if (!*sending) busy_ = false;
+        });
 }
 
 void GoodsAttrSelector::createAttrValue(const QString& name) {
     if (!current_) return;
     const qint64 groupId = *current_;
-    attrCreate(name, groupId).then(this, [this, name, groupId](const Result<StoreAttrCreateInterface>& r) {
-        if (!r || r->code != 0) return;
-        GoodsAttributeListStruct* group = groupOf(groupId);
-        if (!group) return;
-        const qint64 id = createdId(r->data).value_or(0);
-        if (!group->children) group->children = QList<GoodsAttributeListStruct>{};
-        group->children->prepend({.id = id, .name = name, .parentId = groupId, .storeId = storeId_, .selected = true});
-        auto it = std::find_if(selected_.begin(), selected_.end(), [&](const GoodsExtraList& g) { return g.id == groupId; });
-        if (it == selected_.end()) it = selected_.insert(selected_.end(), GoodsExtraList{.id = groupId, .name = group->name});
-        it->values.append({.id = id, .parentId = groupId, .name = name, .price = std::nullopt, .recommend = 0});
-        refresh();
-    });
+    lostCreates_.run(
+        this, lostKey(name, groupId), name, [this] { return handleAttrListGet(); },
+        [this, name, groupId] { return shown(name, groupId); },
+        [this, name, groupId](const CreateSent& sent) {
+            attrCreate(name, groupId)
+                .then(this, [this, name, groupId, sent](const ApiOutcome<StoreAttrCreateInterface>& outcome) {
+                    sent(outcome.taken() != nullptr, outcome.unknown() != nullptr);
+                    // Lost: the groups are read to show what the store holds.
+                    if (outcome.unknown()) handleAttrListGet();
+                    const auto* r = outcome.taken();
+                    if (!r) return;
+                    GoodsAttributeListStruct* group = groupOf(groupId);
+                    if (!group) return;
+                    const qint64 id = createdId(r->data).value_or(0);
+                    if (!group->children) group->children = QList<GoodsAttributeListStruct>{};
+                    group->children->prepend(
+                        {.id = id, .name = name, .parentId = groupId, .storeId = storeId_, .selected = true});
+                    auto it = std::find_if(selected_.begin(), selected_.end(),
+                                           [&](const GoodsExtraList& g) { return g.id == groupId; });
+                    if (it == selected_.end())
+                        it = selected_.insert(selected_.end(), GoodsExtraList{.id = groupId, .name = group->name});
+                    it->values.append(
+                        {.id = id, .parentId = groupId, .name = name, .price = std::nullopt, .recommend = 0});
+                    refresh();
+                });
+        });
 }
 
 void GoodsAttrSelector::confirm() {
@@ -290,7 +358,7 @@ GoodsIngredientCategoryListStruct* GoodsIngredientSelector::categoryOf(qint64 id
     return nullptr;
 }
 
-void GoodsIngredientSelector::handleIngredientListGet() {
+Future<bool> GoodsIngredientSelector::handleIngredientListGet() {
     QList<qint64> groupIds, valueIds;
     for (const GoodsExtraList& g : selected_) {
         groupIds << g.id;
@@ -302,10 +370,14 @@ void GoodsIngredientSelector::handleIngredientListGet() {
     req.pageSize = 9999;
     req.storeId = storeId_;
     req.isStoreAddBrand = brand_;
+    Promise<bool> done;
     api_.storeIngredientCateLsGet(req).then(
-        this, [this, groupIds, valueIds](const Result<BaseApiModelEx<BaseListModel<GoodsIngredientCategoryListStruct>>>& r) {
+        this, [this, groupIds, valueIds,
+               done](const ApiOutcome<BaseApiModelEx<BaseListModel<GoodsIngredientCategoryListStruct>>>& outcome) {
             loaded_ = true;
-            if (!r || r->code != 0) return refresh();
+            done.resolve(outcome.taken() != nullptr);
+            const auto* r = outcome.taken();
+            if (!r) return refresh();
             list_ = r->data ? r->data->list : QList<GoodsIngredientCategoryListStruct>{};
             if (!current_ && !list_.isEmpty()) current_ = list_.first().id;
             for (GoodsIngredientCategoryListStruct& c : list_)
@@ -313,6 +385,7 @@ void GoodsIngredientSelector::handleIngredientListGet() {
                     for (auto& a : *c.goodsIngredientList) a.selected = a.id && valueIds.contains(*a.id);
             refresh();
         });
+    return done.future();
 }
 
 void GoodsIngredientSelector::handleIngredientChoose(qint64 addOnId, bool checked) {
@@ -363,19 +436,36 @@ void GoodsIngredientSelector::createIngredientCategory(const QString& text) {
     const QString name = text.trimmed();
     if (name.isEmpty() || busy_) return;
     busy_ = true;
-    QPointer<GoodsIngredientSelector> self(this);
-    api_.storeIngredientCateCreate(name, storeId_, brand_).then(this, [this, name](const Result<BaseApiModelEx<BasePostModel>>& r) {
-        busy_ = false;
-        if (!r || r->code != 0) return;
-        GoodsIngredientCategoryListStruct c;
-        c.id = r->data ? r->data->id : std::nullopt;
-        c.name = name;
-        c.storeId = storeId_;
-        c.goodsIngredientList = QList<GoodsIngredientCategoryIngredientListStruct>{};
-        list_.prepend(c);
-        current_ = c.id;
-        refresh();
-    });
+    lostCreates_
+        .run(
+            this,
+            LostCreates::key(u"ingredientCategory", Json::object({{u"name"_s, Json(name)},
+                                                                  {u"storeId"_s, Json(storeId_)},
+                                                                  {u"isStoreAddBrand"_s, Json(brand_)}})),
+            name, [this] { return handleIngredientListGet(); },
+            [this, name] {
+                return std::any_of(list_.begin(), list_.end(),
+                                   [&](const GoodsIngredientCategoryListStruct& c) { return c.name == name; });
+            },
+            [this, name](const CreateSent& sent) {
+                api_.storeIngredientCateCreate(name, storeId_, brand_)
+                    .then(this, [this, name, sent](const ApiOutcome<BaseApiModelEx<BasePostModel>>& outcome) {
+                        sent(outcome.taken() != nullptr, outcome.unknown() != nullptr);
+                        // Lost: the categories are read to show what the store holds.
+                        if (outcome.unknown()) handleIngredientListGet();
+                        const auto* r = outcome.taken();
+                        if (!r) return;
+                        GoodsIngredientCategoryListStruct c;
+                        c.id = r->data ? r->data->id : std::nullopt;
+                        c.name = name;
+                        c.storeId = storeId_;
+                        c.goodsIngredientList = QList<GoodsIngredientCategoryIngredientListStruct>{};
+                        list_.prepend(c);
+                        current_ = c.id;
+                        refresh();
+                    });
+            })
+        .then(this, [this](bool) { busy_ = false; });
 }
 
 void GoodsIngredientSelector::createIngredientValue() {
@@ -384,11 +474,17 @@ void GoodsIngredientSelector::createIngredientValue() {
     if (!c) return;
     const qint64 categoryId = *current_;
     QPointer<GoodsIngredientSelector> self(this);
-    KeloNavigator::showDialog(this, new GoodsIngredientCreator({.categoryName = c->name,
-                                                                .categoryId = categoryId,
-                                                                .onSaved = [self, categoryId](const GoodsIngredientStruct& saved) {
-                                                                    if (self) self->addCreated(categoryId, saved);
-                                                                }}));
+    KeloNavigator::showDialog(this,
+                              new GoodsIngredientCreator({.categoryName = c->name,
+                                                          .categoryId = categoryId,
+                                                          .onSaved =
+                                                              [self, categoryId](const GoodsIngredientStruct& saved) {
+                                                                  if (self) self->addCreated(categoryId, saved);
+                                                              },
+                                                          .onLost =
+                                                              [self] {
+                                                                  if (self) self->handleIngredientListGet();
+                                                              }}));
 }
 
 void GoodsIngredientSelector::addCreated(qint64 categoryId, const GoodsIngredientStruct& saved) {

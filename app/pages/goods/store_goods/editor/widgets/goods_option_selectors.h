@@ -6,6 +6,7 @@
 // with). Each works on a copy of the goods' groups and hands the choice back
 // only on Confirm; the catalogue is fetched once per opening.
 #include "pages/goods/store_goods/apis/store_goods_api.h"
+#include "pages/goods/store_goods/apis/store_goods_lost_creates.h"
 #include "pages/goods/store_goods/editor/kit/goods_editor_kit.h"
 
 #include <QList>
@@ -21,7 +22,8 @@ public:
     GoodsAttrSelector(const QList<store_goods::GoodsExtraList>& groups,
                       std::function<void(const QList<store_goods::GoodsExtraList>&)> onConfirm, QWidget* parent = nullptr);
 
-    void handleAttrListGet();
+    // Loads the attribute groups; whether they were read.
+    Future<bool> handleAttrListGet();
     void handleAttrChoose(qint64 valueId, bool checked);
     void selectAttrGroup(qint64 groupId);
     void removeAttrValue(qint64 groupId, qint64 valueId);
@@ -38,12 +40,17 @@ private:
     void load() override { handleAttrListGet(); }
     void refresh() override;
     store_goods::GoodsAttributeListStruct* groupOf(qint64 id);
-    Future<Result<store_goods::StoreAttrCreateInterface>> attrCreate(const QString& name, qint64 parentId);
+    Future<ApiOutcome<store_goods::StoreAttrCreateInterface>> attrCreate(const QString& name, qint64 parentId);
+    // What a lost create of `name` under `parentId` is known by.
+    Json lostKey(const QString& name, qint64 parentId) const;
+    bool shown(const QString& name, qint64 parentId);
 
     QList<store_goods::GoodsExtraList> selected_;
     std::function<void(const QList<store_goods::GoodsExtraList>&)> onConfirm_;
     store_goods::StoreGoodsApi api_;
     QList<store_goods::GoodsAttributeListStruct> list_;
+    // A create whose answer was lost: the same again reads the list first.
+    store_goods::LostCreates lostCreates_;
     std::optional<qint64> current_;
     bool busy_ = false;
 };
@@ -55,7 +62,8 @@ public:
                             std::function<void(const QList<store_goods::GoodsExtraList>&)> onConfirm,
                             QWidget* parent = nullptr);
 
-    void handleIngredientListGet();
+    // Loads the add-on categories; whether they were read.
+    Future<bool> handleIngredientListGet();
     void handleIngredientChoose(qint64 addOnId, bool checked);
     void selectIngredientGroup(qint64 categoryId);
     void removeIngredientValue(qint64 groupId, qint64 addOnId);
@@ -82,6 +90,8 @@ private:
     std::function<void(const QList<store_goods::GoodsExtraList>&)> onConfirm_;
     store_goods::StoreGoodsApi api_;
     QList<store_goods::GoodsIngredientCategoryListStruct> list_;
+    // A create whose answer was lost: the same again reads the list first.
+    store_goods::LostCreates lostCreates_;
     std::optional<qint64> current_;
     bool busy_ = false;
     QString symbol_;

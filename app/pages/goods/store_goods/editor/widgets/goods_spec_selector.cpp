@@ -40,19 +40,40 @@ GoodsSpecListStruct* GoodsSpecSelector::groupOf(qint64 id) {
     return nullptr;
 }
 
-void GoodsSpecSelector::handleSpecListGet() {
+Future<bool> GoodsSpecSelector::handleSpecListGet() {
     QList<qint64> noted;
     for (const GoodsExtraStruct& v : selected_.values) noted << v.id;
-    api_.storeSpecListGet(9999, storeId_, brand_).then(this, [this, noted](const Result<StoreSpecsInterface>& r) {
-        loaded_ = true;
-        if (!r || r->code != 0) return refresh();
-        list_ = r->data ? r->data->list : QList<GoodsSpecListStruct>{};
-        if (!list_.isEmpty() && (!current_ || !groupOf(*current_)))
-            current_ = selected_.id > 0 && groupOf(selected_.id) ? selected_.id : list_.first().id;
-        if (GoodsSpecListStruct* g = groupOf(selected_.id); g && g->children)
-            for (GoodsSpecListStruct& v : *g->children) v.selected = noted.contains(v.id);
-        refresh();
-    });
+    Promise<bool> done;
+    api_.storeSpecListGet(9999, storeId_, brand_)
+        .then(this, [this, noted, done](const ApiOutcome<StoreSpecsInterface>& outcome) {
+            loaded_ = true;
+            done.resolve(outcome.taken() != nullptr);
+            const auto* r = outcome.taken();
+            if (!r) return refresh();
+            list_ = r->data ? r->data->list : QList<GoodsSpecListStruct>{};
+            if (!list_.isEmpty() && (!current_ || !groupOf(*current_)))
+                current_ = selected_.id > 0 && groupOf(selected_.id) ? selected_.id : list_.first().id;
+            if (GoodsSpecListStruct* g = groupOf(selected_.id); g && g->children)
+                for (GoodsSpecListStruct& v : *g->children) v.selected = noted.contains(v.id);
+            refresh();
+        });
+    return done.future();
+}
+
+Json GoodsSpecSelector::lostKey(const QString& name, qint64 parentId) const {
+    return LostCreates::key(
+        u"spec",
+        Json::object({{u"name"_s, Json(name)}, {u"parentId"_s, Json(parentId)}, {u"isStoreAddBrand"_s, Json(brand_)}}));
+}
+
+bool GoodsSpecSelector::shown(const QString& name, qint64 parentId) {
+    for (const GoodsSpecListStruct& g : list_) {
+        if (parentId == 0 && g.name == name) return true;
+        if (g.id == parentId)
+            for (const GoodsSpecListStruct& v : g.children.value_or(QList<GoodsSpecListStruct>{}))
+                if (v.name == name) return true;
+    }
+    return false;
 }
 
 void GoodsSpecSelector::handleSpecChoose(qint64 valueId, bool checked) {
@@ -106,7 +127,7 @@ void GoodsSpecSelector::selectSpecGroup(qint64 groupId) {
     refresh();
 }
 
-Future<Result<StoreSpecCreateInterface>> GoodsSpecSelector::specCreate(const QString& name, qint64 parentId) {
+Future<ApiOutcome<StoreSpecCreateInterface>> GoodsSpecSelector::specCreate(const QString& name, qint64 parentId) {
     GoodsSpecStruct spec;
     spec.name = name;
     spec.parentId = parentId;
@@ -117,24 +138,37 @@ Future<Result<StoreSpecCreateInterface>> GoodsSpecSelector::specCreate(const QSt
 void GoodsSpecSelector::createSpecValue(const QString& name) {
     if (!current_) return;
     const qint64 groupId = *current_;
-    specCreate(name, groupId).then(this, [this, name, groupId](const Result<StoreSpecCreateInterface>& r) {
-        if (!r || r->code != 0) return;
-        GoodsSpecListStruct* group = groupOf(groupId);
-        if (!group) return;
-        GoodsSpecListStruct value{.id = createdId(r->data).value_or(0), .name = name, .parentId = groupId,
-                                  .storeId = storeId_, .selected = true};
-        if (!group->children) group->children = QList<GoodsSpecListStruct>{};
-        group->children->prepend(value);
-        if (selected_.id != groupId) {
-            for (GoodsSpecListStruct& g : list_)
-                if (g.id != groupId && g.children)
-                    for (GoodsSpecListStruct& v : *g.children) v.selected = false;
-            selected_ = GoodsExtraList{.id = groupId, .name = group->name};
-        }
-        selected_.values.append(specChosenEntry(value));
-        current_ = groupId;
-        refresh();
-    });
+    lostCreates_.run(
+        this, lostKey(name, groupId), name, [this] { return handleSpecListGet(); },
+        [this, name, groupId] { return shown(name, groupId); },
+        [this, name, groupId](const CreateSent& sent) {
+            specCreate(name, groupId)
+                .then(this, [this, name, groupId, sent](const ApiOutcome<StoreSpecCreateInterface>& outcome) {
+                    sent(outcome.taken() != nullptr, outcome.unknown() != nullptr);
+                    // Lost: the groups are read to show what the store holds.
+                    if (outcome.unknown()) handleSpecListGet();
+                    const auto* r = outcome.taken();
+                    if (!r) return;
+                    GoodsSpecListStruct* group = groupOf(groupId);
+                    if (!group) return;
+                    GoodsSpecListStruct value{.id = createdId(r->data).value_or(0),
+                                              .name = name,
+                                              .parentId = groupId,
+                                              .storeId = storeId_,
+                                              .selected = true};
+                    if (!group->children) group->children = QList<GoodsSpecListStruct>{};
+                    group->children->prepend(value);
+                    if (selected_.id != groupId) {
+                        for (GoodsSpecListStruct& g : list_)
+                            if (g.id != groupId && g.children)
+                                for (GoodsSpecListStruct& v : *g.children) v.selected = false;
+                        selected_ = GoodsExtraList{.id = groupId, .name = group->name};
+                    }
+                    selected_.values.append(specChosenEntry(value));
+                    current_ = groupId;
+                    refresh();
+                });
+        });
 }
 
 void GoodsSpecSelector::createSpecGroup(const QList<QString>& names) {
@@ -144,45 +178,74 @@ void GoodsSpecSelector::createSpecGroup(const QList<QString>& names) {
     QList<QString> values;
     for (qsizetype i = 1; i < names.size(); ++i)
         if (!names[i].trimmed().isEmpty()) values << names[i].trimmed();
-    specCreate(groupName, 0).then(this, [this, groupName, values](const Result<StoreSpecCreateInterface>& r) {
-        if (!r || r->code != 0) {
-            busy_ = false;
-            return;
-        }
-        const qint64 groupId = createdId(r->data).value_or(0);
-        list_.prepend(GoodsSpecListStruct{.children = QList<GoodsSpecListStruct>{}, .id = groupId, .name = groupName,
-                                          .storeId = storeId_});
-        current_ = groupId;
-        for (GoodsSpecListStruct& g : list_)
-            if (g.id != groupId && g.children)
-                for (GoodsSpecListStruct& v : *g.children) v.selected = false;
-        selected_ = GoodsExtraList{.id = groupId, .name = groupName};
-        refresh();
-        // The values one after the other, each after the previous answer; a refused one is left out.
-        auto next = std::make_shared<std::function<void(qsizetype)>>();
-        QPointer<GoodsSpecSelector> self(this);
-        *next = [self, values, groupId, next](qsizetype i) {
-            if (!self) return;
-            if (i >= values.size()) {
-                self->busy_ = false;
-                self->refresh();
-                *next = nullptr;
-                return;
-            }
-            const QString name = values[i];
-            self->specCreate(name, groupId).then(self, [self, name, groupId, next, i](const Result<StoreSpecCreateInterface>& v) {
-                if (v && v->code == 0)
-                    if (GoodsSpecListStruct* g = self->groupOf(groupId)) {
-                        GoodsSpecListStruct value{.id = createdId(v->data).value_or(0), .name = name, .parentId = groupId,
-                                                  .storeId = self->storeId_, .selected = true};
-                        g->children->append(value);
-                        self->selected_.values.append(specChosenEntry(value));
-                    }
-                if (*next) (*next)(i + 1);
-            });
-        };
-        (*next)(0);
-    });
+    auto sending = std::make_shared<bool>(false);
+    lostCreates_
+        .run(
+            this, lostKey(groupName, 0), groupName, [this] { return handleSpecListGet(); },
+            [this, groupName] { return shown(groupName, 0); },
+            [this, groupName, values, sending](const CreateSent& sent) {
+                *sending = true;
+                specCreate(groupName, 0)
+                    .then(this, [this, groupName, values, sent](const ApiOutcome<StoreSpecCreateInterface>& outcome) {
+                        sent(outcome.taken() != nullptr, outcome.unknown() != nullptr);
+                        const auto* r = outcome.taken();
+                        if (!r) {
+                            // Lost: the groups are read to show what the store holds.
+                            if (outcome.unknown()) handleSpecListGet();
+                            busy_ = false;
+                            return;
+                        }
+                        const qint64 groupId = createdId(r->data).value_or(0);
+                        list_.prepend(GoodsSpecListStruct{.children = QList<GoodsSpecListStruct>{},
+                                                          .id = groupId,
+                                                          .name = groupName,
+                                                          .storeId = storeId_});
+                        current_ = groupId;
+                        for (GoodsSpecListStruct& g : list_)
+                            if (g.id != groupId && g.children)
+                                for (GoodsSpecListStruct& v : *g.children) v.selected = false;
+                        selected_ = GoodsExtraList{.id = groupId, .name = groupName};
+                        refresh();
+                        // The values one after the other, each after the previous answer; a refused one is left out.
+                        auto next = std::make_shared<std::function<void(qsizetype)>>();
+                        auto lostNames = std::make_shared<QStringList>();
+                        QPointer<GoodsSpecSelector> self(this);
+                        *next = [self, values, groupId, next, lostNames](qsizetype i) {
+                            if (!self) return;
+                            if (i >= values.size()) {
+                                self->busy_ = false;
+                                self->refresh();
+                                if (!lostNames->isEmpty()) LostCreates::tell(lostNames->join(u"、"_s));
+                                *next = nullptr;
+                                return;
+                            }
+                            const QString name = values[i];
+                            self->specCreate(name, groupId)
+                                .then(self, [self, name, groupId, next, i,
+                                             lostNames](const ApiOutcome<StoreSpecCreateInterface>& outcome) {
+                                    if (outcome.unknown()) {
+                                        self->lostCreates_.keep(self->lostKey(name, groupId));
+                                        lostNames->append(name);
+                                    }
+                                    if (const auto* v = outcome.taken())
+                                        if (GoodsSpecListStruct* g = self->groupOf(groupId)) {
+                                            GoodsSpecListStruct value{.id = createdId(v->data).value_or(0),
+                                                                      .name = name,
+                                                                      .parentId = groupId,
+                                                                      .storeId = self->storeId_,
+                                                                      .selected = true};
+                                            g->children->append(value);
+                                            self->selected_.values.append(specChosenEntry(value));
+                                        }
+                                    if (*next) (*next)(i + 1);
+                                });
+                        };
+                        (*next)(0);
+                    });
+            })
+        .then(this, [this, sending](bool) {
+            if (!*sending) busy_ = false;
+        });
 }
 
 void GoodsSpecSelector::confirm() {

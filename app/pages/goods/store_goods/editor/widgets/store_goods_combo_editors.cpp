@@ -451,14 +451,16 @@ void StoreGoodsOptionalGoodsEditor::loadDetails() {
     auto answers = std::make_shared<QHash<qint64, GoodsCombinationListItem>>();
     auto left = std::make_shared<qsizetype>(missing.size());
     for (qint64 id : missing)
-        goods->combinationDetailGet(id).then(this, [this, id, answers, left](const Result<BaseApiModelEx<GoodsCombinationDetailModel>>& r) {
-            if (r && r->code == 0 && r->data) answers->insert(id, combinationListItemOf(r->data->data, id));
-            if (--*left > 0) return;
-            // Every answer is in: the cache fills at once. A group that failed stays an id only.
-            for (auto it = answers->cbegin(); it != answers->cend(); ++it) cache_.insert(it.key(), it.value());
-            loading_ = false;
-            refresh();
-        });
+        goods->combinationDetailGet(id).then(
+            this, [this, id, answers, left](const ApiOutcome<BaseApiModelEx<GoodsCombinationDetailModel>>& outcome) {
+                if (const auto* r = outcome.taken(); r && r->data)
+                    answers->insert(id, combinationListItemOf(r->data->data, id));
+                if (--*left > 0) return;
+                // Every answer is in: the cache fills at once. A group that failed stays an id only.
+                for (auto it = answers->cbegin(); it != answers->cend(); ++it) cache_.insert(it.key(), it.value());
+                loading_ = false;
+                refresh();
+            });
 }
 
 QString StoreGoodsOptionalGoodsEditor::ruleText(const GoodsCombinationListItem& group) {

@@ -354,11 +354,11 @@ TEST_F(StoreGoodsNotifierTest, product_groups_filter_page_and_follow_their_edits
     EXPECT_EQ(backend.requests().last().queryValue(u"status"), u"0");
 
     backend.addRule({.path = u"api/goods/v1/combination/change-status"_s, .body = goodsOk(nullptr)});
-    ASSERT_TRUE(wait(goods->combinationStatusChange(4, 1)));
+    ASSERT_TRUE(wait(goods->combinationStatusChange(4, 1)).taken());
     const auto change = backend.requestsTo(u"api/goods/v1/combination/change-status").last();
     EXPECT_EQ(Json::parse(change.body).value(), Json::parse(R"({"ids":[4],"status":0})").value());
     EXPECT_EQ(nav.toasts.last(), u"禁用成功");
-    ASSERT_TRUE(wait(goods->combinationStatusChange(4, std::nullopt)));
+    ASSERT_TRUE(wait(goods->combinationStatusChange(4, std::nullopt)).taken());
     EXPECT_EQ(nav.toasts.last(), u"启用成功");
 
     backend.addRule({.path = u"api/goods/v1/combination/create"_s, .body = goodsOk(Json::object({{"id", 8}}))});
@@ -366,7 +366,7 @@ TEST_F(StoreGoodsNotifierTest, product_groups_filter_page_and_follow_their_edits
     EXPECT_TRUE(waitFor([&] { return !goods->combinationLoading; }));
     const auto created = wait(goods->combinationCreate({.name = u"甜品"_s}));
     ASSERT_TRUE(created);
-    EXPECT_EQ(created->data->id, 8);
+    EXPECT_EQ(*created, 8);
     EXPECT_EQ(nav.toasts.last(), u"新建成功");
     EXPECT_TRUE(waitFor([&] { return backend.requests().last().path.endsWith(list); }));
     EXPECT_EQ(goods->combinationKeywords, u"") << "a create clears the list's filters";

@@ -33,6 +33,23 @@ int showUploading() {
 void hideUploading(int mark) {
     if (Navigator* nav = Global::navigator()) nav->hidePassingLoading(mark);
 }
+// A change whose answer was lost: it sets what it names (a second one does
+// no harm), so the cashier is told it is not confirmed and the list shown
+// is read again.
+void changeUnknown() { toast(t().settings.hardware.barcodeScale.changeUnknown); }
+// An upload whose answer was lost brought no lines, so nothing went to the
+// scale; the upload may be asked again.
+void uploadUnknown() { toast(t().settings.hardware.barcodeScale.uploadUnknown); }
+// An add whose answer was lost may have been made (a scale's told by its name).
+void tellAddLost(const char* contentKey, const QString& name) {
+    Navigator* nav = Global::navigator();
+    if (!nav || !nav->hasState()) return;
+    nav->showAlert({.height = 200,
+                    .hideCancel = true,
+                    .titleKey = {u"settings.hardware.barcodeScale.addLostTitle"_s, {}},
+                    .contentKey = {QString::fromLatin1(contentKey),
+                                   name.isEmpty() ? QVariantMap{} : QVariantMap{{u"name"_s, name}}}});
+}
 
 void sendFrom(const QString& address, std::shared_ptr<QList<BarcodeScaleLine>> lines, int index, bool stopOnFailure,
               BarcodeScaleLinesOutcome outcome, Promise<BarcodeScaleLinesOutcome> done) {
@@ -88,8 +105,10 @@ QList<BarcodeScaleLine> barcodeScaleLabelCommands(const QString& storeName, cons
 Future<bool> handleBarcodeScaleUploadLabel(qint64 id, const QString& address, const QString& storeName) {
     Promise<bool> done;
     KeloBarcodeScaleApi().barcodeScaleUploadLabel(id).map(
-        [done, address, storeName](const Result<BaseApiModelEx<BarcodeScaleUploadLabelResp>>& r) {
-            if (!r || r->code != 0) {
+        [done, address, storeName](const ApiOutcome<BaseApiModelEx<BarcodeScaleUploadLabelResp>>& outcome) {
+            const auto* r = outcome.taken();
+            if (!r) {
+                if (outcome.unknown()) uploadUnknown();
                 done.resolve(false);
                 return 0;
             }
@@ -125,29 +144,69 @@ std::shared_ptr<BarcodeScaleLsRp> BarcodeScaleLsRp::acquire(ProviderScope* scope
 
 void BarcodeScaleLsRp::fetch() {
     showLoading(t().common.pleaseWait);
-    api_.barcodeScaleDeviceListGet(storeId_).then(this, [this](const auto& r) {
-        if (r && r->code == 0 && r->data) setState(r->data->list);
-        hideLoading();
+    read().then(this, [](bool) { hideLoading(); });
+}
+
+Future<bool> BarcodeScaleLsRp::read() {
+    Promise<bool> done;
+    api_.barcodeScaleDeviceListGet(storeId_).then(this, [this, done](const auto& outcome) {
+        const auto* r = outcome.taken();
+        if (r && r->data) setState(r->data->list);
+        done.resolve(r != nullptr);
     });
+    return done.future();
 }
 
 Future<bool> BarcodeScaleLsRp::handleBarcodeScaleAdd(const BarcodeScaleAddDeviceReq& req) {
+    BarcodeScaleAddDeviceReq sent = req;
+    sent.id.reset();
+    if (lostAdd_ != sent.toJson()) return sendAdd(sent);
+    // The same scale as an add whose answer was lost: the scales are read
+    // first, and the add goes only when the scale is not there.
     Promise<bool> done;
-    api_.barcodeScaleAddDevice(req).then(this, [this, done, req](const auto& r) {
-        const bool ok = r && r->code == 0;
-        if (ok) {
+    read().then(this, [this, done, sent](bool readOk) {
+        if (!readOk) {
+            toast(t().settings.hardware.barcodeScale.listUnread);
+            return done.resolve(false);
+        }
+        lostAdd_.reset();
+        for (const BarcodeScaleDeviceListItem& d : state())
+            if (d.name == sent.name && d.ipAddress == sent.ipAddress && d.deviceType == sent.deviceType) {
+                toast(t().settings.hardware.barcodeScale.alreadyAdded(sent.name));
+                return done.resolve(true);
+            }
+        sendAdd(sent).then(this, [done](bool ok) { done.resolve(ok); });
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleLsRp::sendAdd(const BarcodeScaleAddDeviceReq& req) {
+    Promise<bool> done;
+    api_.barcodeScaleAddDevice(req).then(this, [this, done, req](const auto& outcome) {
+        if (outcome.unknown()) {
+            lostAdd_ = req.toJson();
+            tellAddLost("settings.hardware.barcodeScale.addLost", req.name);
+            read();
+        }
+        const auto* r = outcome.taken();
+        if (r) {
             fetch();
             handleBarcodeScaleUploadLabel(r->data ? r->data->id : 0, req.ipAddress, storeName_());
         }
-        done.resolve(ok);
+        done.resolve(r != nullptr);
     });
     return done.future();
 }
 
 Future<bool> BarcodeScaleLsRp::handleBarcodeScaleEdit(const BarcodeScaleAddDeviceReq& req) {
     Promise<bool> done;
-    api_.barcodeScaleEditDevice(req).then(this, [this, done, req](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
+    api_.barcodeScaleEditDevice(req).then(this, [this, done, req](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        if (r.unknown()) {
+            // The editor stays open on what was typed: Save sets it again.
+            toast(t().settings.hardware.barcodeScale.saveUnknown);
+            read();
+        }
         if (ok) {
             fetch();
             handleBarcodeScaleUploadLabel(req.id.value_or(0), req.ipAddress, storeName_());
@@ -159,8 +218,12 @@ Future<bool> BarcodeScaleLsRp::handleBarcodeScaleEdit(const BarcodeScaleAddDevic
 
 Future<bool> BarcodeScaleLsRp::handleBarcodeScaleDelete(qint64 id) {
     Promise<bool> done;
-    api_.barcodeScaleDeviceDelete(id).then(this, [this, done](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
+    api_.barcodeScaleDeviceDelete(id).then(this, [this, done](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        if (r.unknown()) {
+            changeUnknown();
+            read();
+        }
         if (ok) {
             toast(t().settings.hardware.barcodeScale.actionSuccess);
             fetch();
@@ -196,9 +259,10 @@ Future<bool> BarcodeScaleGoodsLsRp::fetch(qint64 id, qint64 page, bool reFetch) 
     req_.id = id;
     req_.page = page;
     Promise<bool> done;
-    api_.barcodeScaleGoodsListGet(req_).then(this, [this, done, reFetch](const auto& r) {
+    api_.barcodeScaleGoodsListGet(req_).then(this, [this, done, reFetch](const auto& outcome) {
         busy_ = false;
-        if (!r) return done.resolve(false);  // malformed: nothing changes
+        const auto* r = outcome.answer();
+        if (!r) return done.resolve(false);  // lost or malformed: nothing changes
         if (r->data) {
             deviceInfo_ = r->data->deviceInfo;
             goodsIds_ = r->data->goodsIds;
@@ -212,9 +276,37 @@ Future<bool> BarcodeScaleGoodsLsRp::fetch(qint64 id, qint64 page, bool reFetch) 
 }
 
 Future<bool> BarcodeScaleGoodsLsRp::handleBarcodeScaleAddGoods(qint64 id, const QList<qint64>& goodsIds) {
+    if (!lostAdd_ || lostAdd_->first != id) return sendAddGoods(id, goodsIds);
+    // An add to this scale lost its answer: the scale's goods are read first,
+    // and only the goods not on it now are added.
     Promise<bool> done;
-    api_.barcodeScaleAddGoods(goodsIds, id).then(this, [this, done, id](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
+    fetch(id, 1, true).then(this, [this, done, id, goodsIds](bool readOk) {
+        if (!readOk) {
+            toast(t().settings.hardware.barcodeScale.listUnread);
+            return done.resolve(false);
+        }
+        lostAdd_.reset();
+        QList<qint64> missing;
+        for (qint64 g : goodsIds)
+            if (!goodsIds_.contains(g)) missing.append(g);
+        if (missing.isEmpty()) {
+            toast(t().settings.hardware.barcodeScale.goodsAlreadyAdded);
+            return done.resolve(true);
+        }
+        sendAddGoods(id, missing).then(this, [done](bool ok) { done.resolve(ok); });
+    });
+    return done.future();
+}
+
+Future<bool> BarcodeScaleGoodsLsRp::sendAddGoods(qint64 id, const QList<qint64>& goodsIds) {
+    Promise<bool> done;
+    api_.barcodeScaleAddGoods(goodsIds, id).then(this, [this, done, id, goodsIds](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        if (r.unknown()) {
+            lostAdd_ = std::pair(id, goodsIds);
+            tellAddLost("settings.hardware.barcodeScale.goodsAddLost", QString());
+            fetch(id, 1, true);
+        }
         if (ok) {
             toast(t().settings.hardware.barcodeScale.addSuccess);
             fetch(id, 1, true);
@@ -226,8 +318,12 @@ Future<bool> BarcodeScaleGoodsLsRp::handleBarcodeScaleAddGoods(qint64 id, const 
 
 Future<bool> BarcodeScaleGoodsLsRp::handleBarcodeScaleGoodsDelete(qint64 recordId, qint64 id) {
     Promise<bool> done;
-    api_.barcodeScaleGoodsDelete(recordId).then(this, [this, done, id](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
+    api_.barcodeScaleGoodsDelete(recordId).then(this, [this, done, id](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        if (r.unknown()) {
+            changeUnknown();
+            fetch(id, 1, true);
+        }
         if (ok) {
             toast(t().settings.hardware.barcodeScale.deleteSuccess);
             fetch(id, 1, true);
@@ -239,8 +335,15 @@ Future<bool> BarcodeScaleGoodsLsRp::handleBarcodeScaleGoodsDelete(qint64 recordI
 
 Future<bool> BarcodeScaleGoodsLsRp::handleBarcodeScaleUploadGoods(qint64 id, const QString& ipAddress) {
     Promise<bool> done;
-    api_.barcodeScaleUploadGoods(id).then(this, [this, done, id, ipAddress](const auto& r) {
-        if (!r || r->code != 0) return done.resolve(false);
+    api_.barcodeScaleUploadGoods(id).then(this, [this, done, id, ipAddress](const auto& outcome) {
+        const auto* r = outcome.taken();
+        if (!r) {
+            if (outcome.unknown()) {
+                uploadUnknown();
+                fetch(id, req_.page);
+            }
+            return done.resolve(false);
+        }
         const int mark = showUploading();
         fetch(id, req_.page);
         const QStringList lines = r->data ? QStringList(r->data->pushGoods) : QStringList();
@@ -258,8 +361,9 @@ Future<bool> BarcodeScaleHotkeysLsRp::fetch(qint64 id) {
     if (busy_) return Future<bool>::ready(false);
     busy_ = true;
     Promise<bool> done;
-    api_.barcodeScaleHotkeysListGet(id).then(this, [this, done](const auto& r) {
+    api_.barcodeScaleHotkeysListGet(id).then(this, [this, done](const auto& outcome) {
         busy_ = false;
+        const auto* r = outcome.answer();
         if (!r) return done.resolve(false);
         if (r->data) deviceInfo_ = r->data->deviceInfo;
         setState(r->data ? r->data->list : QList<BarcodeScaleHotkeysListItem>{});
@@ -270,8 +374,12 @@ Future<bool> BarcodeScaleHotkeysLsRp::fetch(qint64 id) {
 
 Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleAddHotkey(qint64 id, const QString& hotKey, qint64 goodsId) {
     Promise<bool> done;
-    api_.barcodeScaleAddHotkey(goodsId, hotKey, id).then(this, [this, done, id](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
+    api_.barcodeScaleAddHotkey(goodsId, hotKey, id).then(this, [this, done, id](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        if (r.unknown()) {
+            changeUnknown();
+            fetch(id);
+        }
         if (ok) {
             toast(t().settings.hardware.barcodeScale.addSuccess);
             fetch(id);
@@ -283,8 +391,12 @@ Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleAddHotkey(qint64 id, con
 
 Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleHotkeyDelete(qint64 recordId, qint64 id) {
     Promise<bool> done;
-    api_.barcodeScaleHotkeyDelete(recordId).then(this, [this, done, id](const Result<BaseApiModel>& r) {
-        const bool ok = r && r->code == 0;
+    api_.barcodeScaleHotkeyDelete(recordId).then(this, [this, done, id](const ApiOutcome<BaseApiModel>& r) {
+        const bool ok = r.taken() != nullptr;
+        if (r.unknown()) {
+            changeUnknown();
+            fetch(id);
+        }
         if (ok) {
             toast(t().settings.hardware.barcodeScale.deleteSuccess);
             fetch(id);
@@ -296,8 +408,15 @@ Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleHotkeyDelete(qint64 reco
 
 Future<bool> BarcodeScaleHotkeysLsRp::handleBarcodeScaleUploadHotkeys(qint64 id, const QString& ipAddress) {
     Promise<bool> done;
-    api_.barcodeScaleUploadHotkeys(id).then(this, [this, done, id, ipAddress](const auto& r) {
-        if (!r || r->code != 0) return done.resolve(false);
+    api_.barcodeScaleUploadHotkeys(id).then(this, [this, done, id, ipAddress](const auto& outcome) {
+        const auto* r = outcome.taken();
+        if (!r) {
+            if (outcome.unknown()) {
+                uploadUnknown();
+                fetch(id);
+            }
+            return done.resolve(false);
+        }
         const int mark = showUploading();
         fetch(id);
         const QStringList lines = r->data ? QStringList(r->data->pushHotkeys) : QStringList();

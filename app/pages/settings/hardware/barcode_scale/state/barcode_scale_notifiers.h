@@ -12,6 +12,7 @@
 #include "pages/settings/hardware/barcode_scale/state/kelo_barcode_scale_api.h"
 #include "provider/notifier.h"
 #include "utils/future.h"
+#include "utils/json/json.h"
 
 #include <QList>
 #include <QString>
@@ -19,6 +20,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace kelo {
 
@@ -61,14 +64,24 @@ public:
     static std::shared_ptr<BarcodeScaleLsRp> acquire(ProviderScope* scope);
 
     void fetch();
+    // An add names only what the cashier typed, and another terminal may
+    // add the same scale meanwhile: one whose answer was lost is told
+    // unknown, and the same add asked again reads the scales first and goes
+    // only when the scale is not there (true then, as for one added). An
+    // edit or removal whose answer was lost is told so and the list read.
     Future<bool> handleBarcodeScaleAdd(const BarcodeScaleAddDeviceReq& req);
     Future<bool> handleBarcodeScaleEdit(const BarcodeScaleAddDeviceReq& req);
     Future<bool> handleBarcodeScaleDelete(qint64 id);
 
 private:
+    // The scales read into the state; whether they were read.
+    Future<bool> read();
+    Future<bool> sendAdd(const BarcodeScaleAddDeviceReq& req);
+
     qint64 storeId_;
     std::function<QString()> storeName_;
     KeloBarcodeScaleApi api_;
+    std::optional<Json> lostAdd_;  // the add whose answer was lost, until a read settles it
 };
 
 // Uploads the store name, the date caption and the label layout of a
@@ -81,6 +94,9 @@ class BarcodeScaleGoodsLsRp : public StateNotifier<QList<BarcodeScaleGoodsListIt
 public:
     BarcodeScaleGoodsLsRp();
     Future<bool> fetch(qint64 id, qint64 page = 1, bool reFetch = false);
+    // Goods added to a scale whose answer was lost may be on it: the cashier
+    // is told so, and the next add to that scale reads its goods first and
+    // adds only those not on it.
     Future<bool> handleBarcodeScaleAddGoods(qint64 id, const QList<qint64>& goodsIds);
     Future<bool> handleBarcodeScaleGoodsDelete(qint64 recordId, qint64 id);
     Future<bool> handleBarcodeScaleUploadGoods(qint64 id, const QString& ipAddress);
@@ -93,7 +109,10 @@ public:
     bool busy() const { return busy_; }
 
 private:
+    Future<bool> sendAddGoods(qint64 id, const QList<qint64>& goodsIds);
+
     KeloBarcodeScaleApi api_;
+    std::optional<std::pair<qint64, QList<qint64>>> lostAdd_;  // the scale and goods of a lost add
     BarcodeScaleGoodsReq req_;
     bool busy_ = false;
     BarcodeScaleDeviceInfo deviceInfo_;

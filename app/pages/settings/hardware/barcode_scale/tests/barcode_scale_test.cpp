@@ -111,6 +111,8 @@ protected:
         EXPECT_TRUE(test::waitFor([&] { return out.has_value(); }, std::chrono::seconds(20)));
         if constexpr (std::is_default_constructible_v<T>)
             return out.value_or(T{});
+        else if constexpr (requires { T::unknown(Unknown{}); })
+            return out ? std::move(*out) : T::unknown({QStringLiteral("no answer")});
         else
             return out ? std::move(*out) : T(Error::io(QStringLiteral("no answer")));
     }
@@ -159,14 +161,17 @@ TEST_F(BarcodeScaleTest, the_thirteen_calls_send_their_paths_and_bodies) {
               QByteArray(R"({"deviceType":"大华-TM-30F","ipAddress":"10.0.0.9","name":"秤","id":null})"));
     (void)await(api.barcodeScaleEditDevice({.deviceType = kBarcodeScaleTm30f, .ipAddress = u"10.0.0.9"_s, .name = u"秤"_s, .id = 5}));
     EXPECT_EQ(backend.requestsTo(QString(kBase + u"editDevice"_s)).last().bodyJson().value()[u"id"], Json(qint64(5)));
-    const auto goods = await(api.barcodeScaleGoodsListGet({.id = 1, .page = 3, .pageSize = 20}));
+    const auto goodsOutcome = await(api.barcodeScaleGoodsListGet({.id = 1, .page = 3, .pageSize = 20}));
+    const auto* goods = goodsOutcome.taken();
     ASSERT_TRUE(goods && goods->data);
     EXPECT_EQ(goods->data->list.size(), 5) << "45 goods: page 3 holds 5";
     const auto req = backend.requestsTo(QString(kBase + u"goodsList"_s)).last();
     EXPECT_EQ(req.queryValue(u"id"), u"1"_s);
     EXPECT_EQ(req.queryValue(u"page"), u"3"_s);
     EXPECT_EQ(req.queryValue(u"pageSize"), u"20"_s);
-    const auto first = await(api.barcodeScaleGoodsListGet({.id = 1, .page = 1, .pageSize = 20}));
+    const auto firstOutcome = await(api.barcodeScaleGoodsListGet({.id = 1, .page = 1, .pageSize = 20}));
+    const auto* first = firstOutcome.taken();
+    ASSERT_TRUE(first && first->data);
     EXPECT_EQ(first->data->list[0].price, 12.0);
     EXPECT_EQ(QString::fromUtf8(Json::write(first->data->list[0].toJson()[u"price"])), u"12.0"_s);
     (void)await(api.barcodeScaleAddGoods({9001, 9002}, 1));

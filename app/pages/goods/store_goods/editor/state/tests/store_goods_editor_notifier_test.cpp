@@ -143,7 +143,7 @@ TEST_F(GoodsEditorStateTest, a_loaded_item_is_normalised_and_named_in_tree_order
     serveDetail(goods);
 
     const auto r = await(editor->storeGoodsDetailGet(77));
-    ASSERT_TRUE(r && r->code == 0);
+    ASSERT_TRUE(r.taken());
     EXPECT_EQ(editor->goodsInfo.id, 77);
     EXPECT_EQ(editor->goodsInfo.bookingStockType, 1);
     EXPECT_EQ(editor->goodsInfo.bookingInitialStock, 5);
@@ -163,7 +163,8 @@ TEST_F(GoodsEditorStateTest, a_failed_load_leaves_the_template) {
     backend.addRule({.path = kGoodsGet, .body = Json::object({{"code", 500}, {"msg", "无此商品"}})});
     const Json before = editor->goodsInfo.toJson();
     const auto r = await(editor->storeGoodsDetailGet(8));
-    EXPECT_TRUE(r && r->code == 500);
+    ASSERT_TRUE(r.refusal());
+    EXPECT_EQ(r.refusal()->code, 500);
     EXPECT_EQ(editor->goodsInfo.toJson(), before);
     EXPECT_TRUE(backend.requestsTo(kCateList).isEmpty());
 }
