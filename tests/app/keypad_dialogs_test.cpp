@@ -1,7 +1,8 @@
 // The keypad dialogs that open on an amount the cashier has not typed (a
 // proposal, a current value): that amount shows selected, so the first key
 // replaces it and the next keys follow it, also when the focus left the
-// field and came back.
+// field and came back; the table deposit's cash selects nothing, its keys
+// go behind the deposit shown.
 #include "pages/account/shift/handover_detail.h"
 #include "pages/customer/member_deposit/member_sale_widgets.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
@@ -69,13 +70,13 @@ const Case kCases[] = {
     {"the top-up's points",
      [] { return amountDialog(new MemberSaleAmountDialog({.title = u"赠送积分"_s, .label = u"积分"_s, .initial = 30, .integer = true, .noSymbol = true})); },
      u"30"_s, u"52"_s},
-    // The cash handed over for a deposit is keyed in whole, as at the settlement.
+    // The table deposit's cash opens with nothing selected: its keys go behind the deposit.
     {"the table deposit's cash",
      [] {
          auto* d = new DeskDepositCashPayDialog(50);
          return Opened{std::unique_ptr<KeypadDialogLayout>(d), d->controller(), d->field()->editor()};
      },
-     u"50"_s, u"52"_s},
+     u"50"_s, u"5052"_s},
 };
 
 // A failure names the dialog.

@@ -20,6 +20,7 @@
 #include "support/test_support.h"
 #include "i18n/translations.h"
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/settings/models/cash_settings.h"
 #include "pages/settlement/flow/open_pay_order.h"
@@ -449,7 +450,13 @@ protected:
         ASSERT_TRUE(test::waitFor([&] { return (a03 = tableTile(u"A03"_s)) != nullptr; }, kPatience)) << shown().toStdString();
         terminal().tap(a03, u"the tile of A03"_s);
         ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
-        ASSERT_TRUE(terminal().waitUntil([&] { return onTableScreen(u"deskBill"_s) != nullptr; }, u"A03's Bill"_s))
+        // Bill is refused while the table's order loads: tapped once it has.
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                return onTableScreen(u"deskBill"_s) != nullptr &&
+                       !terminal().scope()->read(deskDetailRepositoryProvider)->isLoading();
+            },
+            u"A03's Bill"_s))
             << shown().toStdString();
         terminal().tap(onTableScreen(u"deskBill"_s), u"Bill"_s);
         ASSERT_TRUE(terminal().waitUntil([&] { return onTableScreen(u"deskCheckout"_s) != nullptr; }, u"A03's Checkout"_s))

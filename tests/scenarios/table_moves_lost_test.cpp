@@ -186,7 +186,7 @@ TEST_F(TableMovesLost, an_undone_checkout_whose_answer_is_lost_is_told_unknown_a
     ASSERT_NO_FATAL_FAILURE(atTheTables());
     ASSERT_NO_FATAL_FAILURE(openTableScreen(terminal(), u"A05"_s, kMovesA05));
     injectFault(store(), "POST", kAssistantDeskApi + u"order-revoke-order"_s, StoreFault::dropped, {.storeActs = true});
-    ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskUndoCheckout"_s, u"Undo Checkout"_s));
+    ASSERT_NO_FATAL_FAILURE(tapBillStep(terminal(), u"deskUndoCheckout"_s, u"Undo Checkout"_s));
     ASSERT_TRUE(terminal().waitText(t().desk.detail.operator_.undoCheckoutTitle)) << shown().toStdString();
     terminal().closeDialog(t().desk.detail.operator_.undoCheckoutTitle, t().common.confirm);
     ASSERT_NO_FATAL_FAILURE(toldUnknownNotFailed(t().desk.detail.feedback.undoCheckoutUnknown, u"the undo's outcome"_s));
@@ -203,7 +203,7 @@ TEST_F(TableMovesLost, a_checkout_another_terminal_undid_while_this_undo_was_los
     ASSERT_NO_FATAL_FAILURE(atTheTables());
     ASSERT_NO_FATAL_FAILURE(openTableScreen(terminal(), u"A05"_s, kMovesA05));
     std::shared_ptr<Json> theirs = anotherTerminalDoesItMeanwhile(store(), "POST", kAssistantDeskApi + u"order-revoke-order"_s);
-    ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskUndoCheckout"_s, u"Undo Checkout"_s));
+    ASSERT_NO_FATAL_FAILURE(tapBillStep(terminal(), u"deskUndoCheckout"_s, u"Undo Checkout"_s));
     ASSERT_TRUE(terminal().waitText(t().desk.detail.operator_.undoCheckoutTitle)) << shown().toStdString();
     terminal().closeDialog(t().desk.detail.operator_.undoCheckoutTitle, t().common.confirm);
     ASSERT_NO_FATAL_FAILURE(toldUnknownNotFailed(t().desk.detail.feedback.undoCheckoutUnknown, u"the undo's outcome"_s));

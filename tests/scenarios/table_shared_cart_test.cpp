@@ -182,7 +182,13 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(2, 20, 13));
     ASSERT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s});
     QWidget* bill = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (bill = onTheTablesScreen(u"deskBill"_s)) != nullptr; }, u"Bill"_s));
+    // Bill is refused while the table's order loads: tapped once it has.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            return (bill = onTheTablesScreen(u"deskBill"_s)) != nullptr &&
+                   !terminal().scope()->read(deskDetailRepositoryProvider)->isLoading();
+        },
+        u"Bill"_s));
     terminal().tap(bill, u"Bill"_s);
     QWidget* checkout = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] { return (checkout = onTheTablesScreen(u"deskCheckout"_s)) != nullptr; },

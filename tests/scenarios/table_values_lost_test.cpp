@@ -131,7 +131,7 @@ TEST_F(TableValuesLost, a_tables_prints_and_values_with_their_answers_lost_show_
          },
          [&] { return held()->state().diningNum == 9 && atStore()[u"order"][u"diningNum"].toInt() == 9; }},
         {"Bill", "order-set-willCheckout",
-         [&] { ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskBill"_s, u"Bill"_s)); },
+         [&] { ASSERT_NO_FATAL_FAILURE(tapBillStep(terminal(), u"deskBill"_s, u"Bill"_s)); },
          [&] { return held()->state().state == 3 && shownOnTheTableScreen(terminal(), u"deskUndoBill"_s); }},
         {"the pre-bill", "order-pre-print",
          [&] {
@@ -141,7 +141,7 @@ TEST_F(TableValuesLost, a_tables_prints_and_values_with_their_answers_lost_show_
          },
          [&] { return printedOf(u"堂食预结单"_s) == 1; }},
         {"Undo Bill", "order-cancel-pay",
-         [&] { ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskUndoBill"_s, u"Undo Bill"_s)); },
+         [&] { ASSERT_NO_FATAL_FAILURE(tapBillStep(terminal(), u"deskUndoBill"_s, u"Undo Bill"_s)); },
          [&] { return held()->state().state == 2 && shownOnTheTableScreen(terminal(), u"deskBill"_s); }},
         {"the table's member", "desk-link-member",
          [&] {
@@ -207,7 +207,7 @@ TEST_F(TableValuesLost, a_tables_discounts_and_checkout_notices_with_their_answe
 
     // Bill, then Checkout whose notice of the payment is lost, then back:
     // the notice that the payment was given up is lost too.
-    ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(terminal(), u"deskBill"_s, u"Bill"_s));
+    ASSERT_NO_FATAL_FAILURE(tapBillStep(terminal(), u"deskBill"_s, u"Bill"_s));
     ASSERT_TRUE(terminal().waitUntil([&] { return shownOnTheTableScreen(terminal(), u"deskCheckout"_s); }, u"A03 billed"_s));
     injectFault(store(), "POST", kValuesDesk + u"orderPaying"_s, StoreFault::dropped, {.storeActs = true});
     injectFault(store(), "POST", kValuesDesk + u"order-pay-fail"_s, StoreFault::dropped, {.storeActs = true});

@@ -277,6 +277,7 @@ TEST_F(Tickets, a_served_tables_reprint_bill_return_deposits_move_and_pre_bill_e
     ASSERT_NO_FATAL_FAILURE(waitTableReloaded());
 
     // Bill, then the pre-bill: the dishes, the discount, the deposit and what is left.
+    ASSERT_NO_FATAL_FAILURE(waitTableReloaded());
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(u"deskBill"_s, u"Bill"_s));
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(u"deskPrintPrebill"_s, u"Print Pre-bill"_s));
     // The notice comes with the store's answer, before the ticket is out.
@@ -326,6 +327,7 @@ TEST_F(Tickets, the_receipt_of_a_tables_bill_lists_its_service_fee_and_every_ten
     terminal().tapText(u"下单"_s);
     terminal().expectNotLoading(u"after sending the dish"_s);
     ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(waitTableReloaded());
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(u"deskBill"_s, u"Bill"_s));
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(u"deskCheckout"_s, u"Checkout"_s));
     ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();

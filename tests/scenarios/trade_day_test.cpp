@@ -38,6 +38,7 @@
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
 #include "pages/reserve/state/reserve_list_state.h"
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_pay_dialogs.h"
 #include "pages/desk/desk_detail/widgets/desk_deposit_settlement_dialog.h"
@@ -1516,7 +1517,13 @@ TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it
             if (CashierTerminal::shownAndReachable(w)) return w;
         return nullptr;
     };
-    ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskBill"_s) != nullptr; }, u"the table's Bill"_s));
+    // Bill is refused while the table's order loads: tapped once it has.
+    ASSERT_TRUE(terminal().waitUntil(
+        [&] {
+            return onScreen(u"deskBill"_s) != nullptr &&
+                   !terminal().scope()->read(deskDetailRepositoryProvider)->isLoading();
+        },
+        u"the table's Bill"_s));
     terminal().tap(onScreen(u"deskBill"_s), u"Bill"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return onScreen(u"deskCheckout"_s) != nullptr; }, u"the table's Checkout"_s));
     terminal().tap(onScreen(u"deskCheckout"_s), u"Checkout"_s);

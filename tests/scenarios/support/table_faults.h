@@ -91,6 +91,18 @@ inline void tapOnTableScreen(CashierTerminal& terminal, const QString& name, con
     terminal.tap(w, what);
 }
 
+// A step of the bill (Bill, Undo Bill, Undo Checkout) tapped once it shows
+// and no load of the table's order runs: tapped during a load it is refused
+// without a word, and the cashier taps it again once the screen settled.
+inline void tapBillStep(CashierTerminal& terminal, const QString& name, const QString& what) {
+    DeskDetailRepository* held = terminal.scope()->read(deskDetailRepositoryProvider);
+    QWidget* w = nullptr;
+    ASSERT_TRUE(terminal.waitUntil(
+        [&] { return (w = shownOnTheTableScreen(terminal, name)) != nullptr && !held->isLoading(); }, what))
+        << terminal.shownTexts().join(u" | ").toStdString();
+    terminal.tap(w, what);
+}
+
 // The table actions' entry `id` ("changeDesk", "clearDesk", "mergeDesk") of the table's screen.
 inline void tapTableAction(CashierTerminal& terminal, const QString& id) {
     using namespace Qt::StringLiterals;

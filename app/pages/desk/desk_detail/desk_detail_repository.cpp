@@ -69,7 +69,6 @@ void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
     if (!args.notClearMember)
         if (CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver)) sale->handleSelectedMemberInfoClear(true);
     loading_ = true;
-    reading_ = true;
     QPointer<ProviderScope> scopeRef(&scope_);
     QPointer<DeskDetailRepository> self(this);
     DeskServiceFeeEnv* env = scope_.read(deskServiceFeeEnvProvider);
@@ -77,10 +76,8 @@ void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
     const qint64 asked = deskId;
     api.deskOrderDetail(deskId).then(this, [this, args, done, scopeRef, asked](const ApiOutcome<BaseApiModelEx<DeskOrderDetail>>& r) {
         loading_ = false;
-        reading_ = false;
         const auto* answer = r.taken();
         const bool ok = answer && answer->data;
-        lastLoadRead_ = ok;
         // A load that fails keeps this table's order as it was read: a
         // network fault shows no table empty, and its deposit still guards a
         // clear. Another table's order is held no more: nothing may be done
@@ -121,30 +118,7 @@ void DeskDetailRepository::load(FetchArgs args, Promise<bool> done) {
         }
         done.resolve(ok);
         runTrailing();
-        runWaiting();
     });
-}
-
-Future<bool> DeskDetailRepository::afterLoad(std::function<Future<bool>()> operation) {
-    // Only a load is waited for: another operation still refuses it, and a
-    // second tap while one waits is the same tap again.
-    if (!reading_) return operation();
-    if (waiting_) return Future<bool>::ready(false);
-    waiting_ = Waiting{deskId, state().deskOrderId, state().state, std::move(operation), Promise<bool>()};
-    return waiting_->done.future();
-}
-
-void DeskDetailRepository::runWaiting() {
-    // A load asked for meanwhile (a pushed change) is waited for too.
-    if (!waiting_ || loading_) return;
-    Waiting next = std::move(*waiting_);
-    waiting_.reset();
-    // The tap was meant for the order as the cashier saw it: one the load
-    // found changed (billed from another terminal, moved, unreadable) is
-    // left as it is, and its screen now shows what may be done.
-    if (!lastLoadRead_ || deskId != next.deskId || state().deskOrderId != next.deskOrderId || state().state != next.state)
-        return next.done.resolve(false);
-    next.run().then(this, [done = next.done](bool ok) { done.resolve(ok); });
 }
 
 void DeskDetailRepository::toast(const QString& text) const {
@@ -796,20 +770,18 @@ Future<bool> DeskDetailRepository::orderEatInCustomerOrderPrint(qint64 goodsOrde
 
 Future<bool> DeskDetailRepository::billStep(const QString& mark, std::function<Future<ApiOutcome<BaseApiModel>>(qint64)> send,
                                             qint64 stateAfter) {
-    return afterLoad([this, mark, send, stateAfter] {
-        const qint64 orderId = state().deskOrderId;
-        QPointer<DeskDetailRepository> self(this);
-        return guarded(
-            mark, [send, orderId] { return send(orderId); }, [self] { (void)self->fetch({.notClearMember = true}); },
-            [self, stateAfter](const Unknown&) {
-                // Billing only sets the order's state: the order read again shows it.
-                if (!self) return Future<bool>::ready(false);
-                return self->readAfterLost({.notClearMember = true}).map([self, stateAfter](bool read) {
-                    if (!read && self) self->tellChange(u"desk.detail.feedback.changeUnread"_s);
-                    return self && read && self->state().state == stateAfter;
-                });
+    const qint64 orderId = state().deskOrderId;
+    QPointer<DeskDetailRepository> self(this);
+    return guarded(
+        mark, [send, orderId] { return send(orderId); }, [self] { (void)self->fetch({.notClearMember = true}); },
+        [self, stateAfter](const Unknown&) {
+            // Billing only sets the order's state: the order read again shows it.
+            if (!self) return Future<bool>::ready(false);
+            return self->readAfterLost({.notClearMember = true}).map([self, stateAfter](bool read) {
+                if (!read && self) self->tellChange(u"desk.detail.feedback.changeUnread"_s);
+                return self && read && self->state().state == stateAfter;
             });
-    });
+        });
 }
 
 Future<bool> DeskDetailRepository::deskOrderToWillCheck() {
@@ -824,28 +796,26 @@ Future<bool> DeskDetailRepository::deskOrderPayCancel() {
 }
 
 Future<bool> DeskDetailRepository::cancelRollback() {
-    return afterLoad([this] {
-        return readFirst<bool>(
-            [this] {
-                const qint64 orderId = state().deskOrderId;
-                QPointer<DeskDetailRepository> self(this);
-                return guarded(
-                    QStringLiteral("selfPayCancel"), [orderId] { return DeskConsoleApi().deskOrderRollback(orderId); },
-                    [self] { (void)self->fetch(); },
-                    [self](const Unknown&) {
-                        // A second undo would undo a checkout made since: told,
-                        // with the order read again.
-                        if (!self) return Future<bool>::ready(false);
-                        return self->readAfterLost().map([self](bool read) {
-                            if (self)
-                                self->tellChange(read ? u"desk.detail.feedback.undoCheckoutUnknown"_s
-                                                      : u"desk.detail.feedback.changeUnread"_s);
-                            return false;
-                        });
+    return readFirst<bool>(
+        [this] {
+            const qint64 orderId = state().deskOrderId;
+            QPointer<DeskDetailRepository> self(this);
+            return guarded(
+                QStringLiteral("selfPayCancel"), [orderId] { return DeskConsoleApi().deskOrderRollback(orderId); },
+                [self] { (void)self->fetch(); },
+                [self](const Unknown&) {
+                    // A second undo would undo a checkout made since: told,
+                    // with the order read again.
+                    if (!self) return Future<bool>::ready(false);
+                    return self->readAfterLost().map([self](bool read) {
+                        if (self)
+                            self->tellChange(read ? u"desk.detail.feedback.undoCheckoutUnknown"_s
+                                                  : u"desk.detail.feedback.changeUnread"_s);
+                        return false;
                     });
-            },
-            false);
-    });
+                });
+        },
+        false);
 }
 
 }  // namespace kelo

@@ -19,12 +19,10 @@
 //
 // `loading` guards the load and the operations that change the order as a
 // whole (move, merge, return, kitchen print, bill, undo bill, undo checkout):
-// one of those asked for while another runs is refused at once; a load asked
-// for meanwhile runs once it ends. Bill, undo bill and undo checkout asked
-// while a load runs wait for it instead (the screen's buttons are tapped
-// while the order reloads after dishes were sent). Each operation tells the push updater
-// first when the table's status will change by its doing, so this terminal
-// is not told of its own act.
+// one of those asked for while another runs, a load included, is refused at
+// once with no toast; a load asked for meanwhile runs once it ends. Each
+// operation tells the push updater first when the table's status will change
+// by its doing, so this terminal is not told of its own act.
 #include "pages/desk/api/desk_models.h"
 #include "pages/desk/api/desk_requests.h"
 #include "provider/notifier.h"
@@ -156,10 +154,8 @@ public:
     // Kitchen tickets: 1 splits by dish, 1 prints the summary; both 0 is refused with a toast.
     Future<bool> deskOrderPrint(qint64 kitchenPrint, qint64 kitchenAllPrint);
     Future<bool> orderEatInCustomerOrderPrint(qint64 goodsOrderId);
-    // Bill, undo bill, undo checkout. Tapped while the order loads (just
-    // after dishes were sent), one waits for the load and goes if the order
-    // is still the one tapped and in the same state; a tap more meanwhile is
-    // refused, so two taps never bill twice.
+    // Bill, undo bill, undo checkout: false at once, nothing sent, while the
+    // order loads or another of the guarded operations runs.
     Future<bool> deskOrderToWillCheck();
     Future<bool> deskOrderPayCancel();
     Future<bool> cancelRollback();
@@ -172,16 +168,6 @@ private:
         Promise<bool> done;
     };
     void load(FetchArgs args, Promise<bool> done);
-    // The one operation tapped while a load ran, and the order it was tapped for.
-    struct Waiting {
-        qint64 deskId = 0;
-        qint64 deskOrderId = 0;
-        qint64 state = 0;
-        std::function<Future<bool>()> run;
-        Promise<bool> done;
-    };
-    Future<bool> afterLoad(std::function<Future<bool>()> operation);
-    void runWaiting();
     // The load asked for while a load or a guarded operation ran, once neither runs.
     void runTrailing();
     // One `loading`-guarded request; false at once while another runs. The
@@ -240,12 +226,9 @@ private:
     std::optional<SentDishes> unknownAdd_;
     ProviderScope& scope_;
     bool loading_ = false;
-    bool reading_ = false;  // a load, not an operation, holds `loading_`
     bool readFirst_ = false;  // an unknown outcome's read failed: read before changing
-    bool lastLoadRead_ = false;
-    bool clearUnknown_ = false;  // the last load read the order (an operation waiting for it goes only then)
+    bool clearUnknown_ = false;  // see takeClearUnknown()
     std::optional<Trailing> trailing_;
-    std::optional<Waiting> waiting_;
 };
 
 inline const Provider<DeskDetailRepository> deskDetailRepositoryProvider{

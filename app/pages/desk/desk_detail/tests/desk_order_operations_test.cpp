@@ -92,26 +92,24 @@ protected:
 TEST_F(DeskOperationsTest, each_operation_marks_sends_and_reloads_and_a_refusal_reloads_nothing) {
     AssistantDeskItem target;
     target.id = 8;
-    enum class Guard { none, refusedWhileLoading, waitsForTheLoad };
-    using enum Guard;
     struct Case {
         const char* what;
         QString path;
         std::function<Future<bool>(DeskDetailRepository*)> run;
         QString mark;         // set before the request; empty: none
-        Guard guard;          // asked for while a load runs
+        bool guarded;         // refused while a load runs
         Json body;            // what is sent (checked key by key)
         qint64 deskAfter;     // the table held after success
     } cases[] = {
         {"bill", u"order-set-willCheckout"_s, [](auto* r) { return r->deskOrderToWillCheck(); }, u"selfWillCheckout"_s,
-         waitsForTheLoad, Json::object({{"deskOrderId", 906}}), 6},
+         true, Json::object({{"deskOrderId", 906}}), 6},
         {"undo bill", u"order-cancel-pay"_s, [](auto* r) { return r->deskOrderPayCancel(); },
-         u"selfWillCheckoutCancel"_s, waitsForTheLoad, Json::object({{"deskOrderId", 906}}), 6},
-        {"undo checkout", u"order-revoke-order"_s, [](auto* r) { return r->cancelRollback(); }, u"selfPayCancel"_s, waitsForTheLoad,
+         u"selfWillCheckoutCancel"_s, true, Json::object({{"deskOrderId", 906}}), 6},
+        {"undo checkout", u"order-revoke-order"_s, [](auto* r) { return r->cancelRollback(); }, u"selfPayCancel"_s, true,
          Json::object({{"deskOrderId", 906}}), 6},
         {"move", u"order-transfer"_s, [target](auto* r) { return r->deskTransform(true, target); },
-         QString(), refusedWhileLoading, Json::object({{"deskOrderId", 906}, {"deskId", 8}, {"print", true}}), 8},
-        {"merge", u"merge-desk"_s, [target](auto* r) { return r->deskMerge(target); }, QString(), refusedWhileLoading,
+         QString(), true, Json::object({{"deskOrderId", 906}, {"deskId", 8}, {"print", true}}), 8},
+        {"merge", u"merge-desk"_s, [target](auto* r) { return r->deskMerge(target); }, QString(), true,
          Json::object({{"aimDeskId", 8}, {"fromDeskId", 6}}), 8},
         {"return", u"refund-goods"_s,
          [](auto* r) {
@@ -121,13 +119,13 @@ TEST_F(DeskOperationsTest, each_operation_marks_sends_and_reloads_and_a_refusal_
              req.refundRemark = u"cold"_s;
              return r->goodsRefund(req).map([](const std::optional<bool>& done) { return done.value_or(false); });
          },
-         QString(), refusedWhileLoading, Json::object({{"id", 31}, {"refundTotal", 2}, {"refundRemark", "cold"}}), 6},
+         QString(), true, Json::object({{"id", 31}, {"refundTotal", 2}, {"refundRemark", "cold"}}), 6},
         {"transfer dishes", u"orderTransferOfFood"_s, [](auto* r) {
              return r->dishTransform(40, {41, 42}, 9).map([](const std::optional<bool>& done) { return done.value_or(false); });
          },
-         QString(), none, Json::object({{"deskId", 9}, {"deskOrderId", 906}, {"dishId", 40}}), 6},
+         QString(), false, Json::object({{"deskId", 9}, {"deskOrderId", 906}, {"dishId", 40}}), 6},
         {"table note", u"desk-order-set-remark"_s, [](auto* r) { return r->openDeskRemarkChange(u"window"_s); },
-         QString(), none, Json::object({{"deskId", 6}, {"remark", "window"}}), 6},
+         QString(), false, Json::object({{"deskId", 6}, {"remark", "window"}}), 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,35 +155,22 @@ TEST_F(DeskOperationsTest, each_operation_marks_sends_and_reloads_and_a_refusal_
             EXPECT_EQ(backend.requestsTo(kDetail).last().queryValue(u"deskId"),
                       std::optional<QString>(QString::number(c.deskAfter)));
         }
-        if (c.guard == refusedWhileLoading) {
-            // While a load runs the operation is refused without a request.
-            backend.clearRequests();
-            repo()->deskId = 6;
-            Future<bool> load = repo()->fetch({.notClearMember = true});
-            EXPECT_FALSE(await(c.run(repo())));
-            EXPECT_EQ(sent(path), 0);
-            await(load);
-        }
-        if (c.guard == waitsForTheLoad) {
-            // Tapped twice while the order reloads: sent once, after the load.
-            backend.clearRequests();
+        if (c.guarded) {
+            // While a load runs the operation is refused at once without a
+            // request, and it is not sent once the load has ended either.
             repo()->deskId = 6;
             serveOrder(6, 0);
             ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
             backend.clearRequests();
             Future<bool> load = repo()->fetch({.notClearMember = true});
-            Future<bool> first = c.run(repo());
-            Future<bool> second = c.run(repo());
-            EXPECT_EQ(sent(path), 0) << "sent before the order was read";
-            EXPECT_FALSE(await(second)) << "a second tap is the same tap";
+            ASSERT_TRUE(repo()->isLoading());
+            Future<bool> tapped = c.run(repo());
+            EXPECT_FALSE(await(tapped));
             EXPECT_TRUE(await(load));
-            EXPECT_TRUE(await(first));
-            ASSERT_EQ(sent(path), 1);
-            EXPECT_EQ(lastBody(path)[u"deskOrderId"_s], Json(906));
             EXPECT_TRUE(test::waitFor([&] { return !repo()->isLoading(); }));
-            EXPECT_EQ(sent(path), 1) << "one tap, one request";
-        }
-        if (c.guard != none) {
+            test::spin(std::chrono::milliseconds(30));
+            EXPECT_EQ(sent(path), 0);
+            EXPECT_EQ(sent(kDetail), 1) << "the load alone";
             // A load asked for while the operation is out (a pushed change of
             // the table) runs once it ends, refused or taken, and is answered.
             for (int code : {500, 0}) {
@@ -206,33 +191,6 @@ TEST_F(DeskOperationsTest, each_operation_marks_sends_and_reloads_and_a_refusal_
                     << "the table held after the operation";
             }
         }
-    }
-}
-
-// A Bill tapped while the reload shows the order billed meanwhile (from
-// another terminal), or the reload fails: the tap was for an order no longer
-// there, and nothing is sent.
-TEST_F(DeskOperationsTest, a_bill_waiting_for_the_load_is_dropped_when_the_order_read_is_not_the_one_tapped) {
-    const QString bill = kDesk + u"order-set-willCheckout"_s;
-    backend.addRule({.path = bill, .body = envelope(0)});
-    for (const char* found : {"billed", "unreadable"}) {
-        SCOPED_TRACE(found);
-        serveOrder(6, 0);
-        ASSERT_TRUE(await(repo()->fetch({.notClearMember = true})));
-        if (std::string(found) == "billed") {
-            DeskOrderDetail detail = repo()->state();
-            detail.state = 3;
-            backend.addRule({.path = kDetail, .body = envelope(0, detail.toJson())});
-        } else {
-            backend.addRule({.path = kDetail, .body = envelope(500)});
-        }
-        backend.clearRequests();
-        Future<bool> load = repo()->fetch({.notClearMember = true});
-        Future<bool> tapped = repo()->deskOrderToWillCheck();
-        await(load);
-        EXPECT_FALSE(await(tapped));
-        test::spin(std::chrono::milliseconds(30));
-        EXPECT_EQ(sent(bill), 0);
     }
 }
 

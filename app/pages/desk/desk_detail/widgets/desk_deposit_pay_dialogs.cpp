@@ -42,9 +42,8 @@ DeskDepositCashPayDialog::DeskDepositCashPayDialog(double deposit, QWidget* pare
     : KeypadDialogLayout({.title = t().deposit.common.cashPay, .height = dialogHeight, .onConfirm = [this] { confirm(); }}, parent), deposit_(deposit),
       received_(deposit), controller_(new KeloTextController(Decimal::dropZero(deposit), this)) {
     setObjectName(u"deskDepositCashPayDialog"_s);
-    // The deposit shown is selected, as the settlement's cash dialog does: the
-    // cash handed over is keyed in whole (50 then "1" is 1, not 501).
-    controller_->selectAll();
+    // Nothing is selected as the dialog opens: the first keys go behind the deposit.
+    controller_->setSelection(KeloTextSelection::collapsed(int(controller_->text().size())));
     const auto& tr = t();
     // The two boxes fill the keypad's width with a gap between them; the
     // dialog's own padding is the only margin, or they would be laid over
@@ -66,7 +65,6 @@ DeskDepositCashPayDialog::DeskDepositCashPayDialog(double deposit, QWidget* pare
                                     return kept == after.text ? after : KeloTextEditingValue{kept, KeloTextSelection::collapsed(0)};
                                 }}});
     field_->setObjectName(u"depositCashField"_s);
-    selection_ = new KeypadFocusSelection(field_, controller_);
     row->addWidget(new TextInputLayout({.label = tr.deposit.common.cash, .width = kCashBoxWidth}, field_));
     change_label_ = keloLabel(QString(), 20, 600, KeloColor::text, nullptr);
     change_label_->setObjectName(u"depositCashChange"_s);
@@ -80,9 +78,7 @@ DeskDepositCashPayDialog::DeskDepositCashPayDialog(double deposit, QWidget* pare
 }
 
 void DeskDepositCashPayDialog::priceChangeInsert(const QString& keyText, KeloKeyboardKeyType keyType) {
-    selection_->beforeKey();
     doubleInsertByKeloKeypad(*controller_, keyType, keyText);
-    selection_->afterKey();
     refresh();
 }
 

@@ -46,7 +46,6 @@ private:
     double change_ = 0;
     KeloTextController* controller_;
     KeloTextField* field_;
-    KeypadFocusSelection* selection_;
     QLabel* change_label_;
 };
 

@@ -91,11 +91,9 @@ void openDeskValueShow(KeloElidedLabel* v, const QString& value, const QString& 
 
 }  // namespace
 
-QString OpenDeskDialog::partySizeKey(const QString& text, const QString& key, bool selected) {
+QString OpenDeskDialog::partySizeKey(const QString& text, const QString& key) {
     if (key == KeloKeyText::clear) return {};
-    // A key over the selected preset takes its place: "del" empties it.
-    QString next = selected ? QString() : text;
-    if (selected && key == KeloKeyText::del) return {};
+    QString next = text;
     if (key == KeloKeyText::del) {
         if (!next.isEmpty()) next.chop(1);
         return next;
@@ -301,14 +299,12 @@ qint64 OpenDeskDialog::num() const {
 QString OpenDeskDialog::remark() const { return note_->text(); }
 
 void OpenDeskDialog::keyboardTextInsert(const QString& key) {
-    partyText_ = partySizeKey(partyText_, key, partySelected_);
-    partySelected_ = false;
+    partyText_ = partySizeKey(partyText_, key);
     refresh();
 }
 
 void OpenDeskDialog::setConsumerCount(qint64 n) {
     partyText_ = partySizeText(n);
-    partySelected_ = false;
     refresh();
 }
 
@@ -326,11 +322,6 @@ void OpenDeskDialog::refresh() {
     const auto& tr = t();
     info_->setText(holdNum_ >= 1 ? title_ + u" | "_s + deskConflictGuestCountText(tr, holdNum_) : title_);
     partyCount_->setText(partyText_);
-    // The preset shows selected, as a keypad field's does, until a key or a step.
-    const bool selected = partySelected_ && !partyText_.isEmpty();
-    partyCount_->setStyleSheet(selected ? u"QLabel { background: %1; color: white; border-radius: 4px; }"_s.arg(
-                                              QColor(KeloColor::accent).name())
-                                        : QString());
     minus_->setButtonDisabled(partyText_.isEmpty() || num() < 1);
     openDeskValueShow(member_, memberMobile_, tr.common.select);
     openDeskValueShow(remark_, note_->text(), tr.desk.openDesk.remarkPlaceholder);

@@ -1,12 +1,12 @@
 #pragma once
-// Opening a free table: the party size on the digit pad (from the text "1";
-// empty and 0 refused with their toasts, more than 99,999,999 capped), the
-// member chosen in the member drawer that slides in over the dialog, and the
-// table note with the store's opening presets. Confirm closes with {num,
-// remark, collectDeposit, memberId, memberMobile}; the third button, shown
-// while the store collects deposits, closes with the same and
-// collectDeposit true; Cancel closes with nothing. The dialog starts from no
-// member, whatever the sale held.
+// Opening a free table: the party size on the digit pad (from the text "1",
+// every key at its end, so "0" first makes 10; empty and 0 refused with
+// their toasts, more than 99,999,999 capped), the member chosen in the
+// member drawer that slides in over the dialog, and the table note with the
+// store's opening presets. Confirm closes with {num, remark, collectDeposit,
+// memberId, memberMobile}; the third button, shown while the store collects
+// deposits, closes with the same and collectDeposit true; Cancel closes with
+// nothing. The dialog starts from no member, whatever the sale held.
 #include "widgets/common/kelo_dialog.h"
 
 #include <QPointer>
@@ -35,16 +35,12 @@ public:
     // Starting from another party size than 1 (0: an empty text).
     OpenDeskDialog(const QString& title, int initialGuests, qint64 holdNum, QWidget* parent = nullptr);
 
-    // The party size text after a key ("0"–"9", "del", "clear") typed at its
-    // end; over a `selected` text (the preset as the dialog opens) the key
-    // replaces it, as a keypad field's first key replaces its preset.
-    static QString partySizeKey(const QString& text, const QString& key, bool selected = false);
+    // The party size text after a key ("0"–"9", "del", "clear") typed at its end.
+    static QString partySizeKey(const QString& text, const QString& key);
     // The party size text of the step buttons: n within 0 … the largest party, empty for 0.
     static QString partySizeText(qint64 n);
 
     QString partySizeInput() const { return partyText_; }
-    // The preset shows selected: the next key replaces it.
-    bool partySizeSelected() const { return partySelected_; }
     qint64 num() const;
     QString remark() const;
     qint64 memberId() const { return memberId_; }
@@ -84,7 +80,6 @@ private:
     QString title_;
     qint64 holdNum_;
     QString partyText_ = QStringLiteral("1");
-    bool partySelected_ = true;
     QString mode_ = QStringLiteral("num");
     qint64 memberId_ = 0;
     QString memberMobile_;

@@ -279,24 +279,36 @@ TEST_F(DepositTest, cash_shows_the_change_and_needs_the_deposit) {
     EXPECT_EQ(paid, 100.0);
 }
 
-// The cash handed over is keyed in whole over the deposit shown, as on the
-// settlement's cash dialog: a deposit of 50 and the keys 1, 0, 0 take 100.
-TEST_F(DepositTest, the_first_cash_key_replaces_the_deposit_shown) {
-    showDeskDepositCashPayDialog(scene->page, 50);
-    auto* d = top<DeskDepositCashPayDialog>();
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->controller()->text(), u"50"_s);
-    test::tap(d->keypad()->keyFor(u"1"_s));
-    EXPECT_EQ(d->controller()->text(), u"1"_s) << "the key went behind the deposit";
-    EXPECT_EQ(d->confirmButton()->text(), u"确定"_s);
-    for (const char* k : {"0", "0"}) test::tap(d->keypad()->keyFor(QString::fromLatin1(k)));
-    EXPECT_EQ(d->controller()->text(), u"100"_s);
-    EXPECT_DOUBLE_EQ(d->received(), 100);
-    EXPECT_EQ(d->changeText(), u"50"_s);
-    EXPECT_EQ(d->confirmButton()->text(), u"结算"_s);
-    // Bad keys change nothing: a second point, a third decimal.
-    for (const char* k : {".", "5", ".", "2", "5"}) test::tap(d->keypad()->keyFor(QString::fromLatin1(k)));
-    EXPECT_EQ(d->controller()->text(), u"100.52"_s);
+// Nothing is selected as the cash dialog opens: the keys go behind the
+// deposit shown (a deposit of 50 and the key 1 take 501), "del" takes the
+// last digit, a third decimal is not taken.
+TEST_F(DepositTest, the_cash_keys_go_behind_the_deposit_shown) {
+    struct Case {
+        QStringList keys;
+        QString text;
+        QString change;
+        QString label;
+    } cases[] = {
+        {{u"1"_s}, u"501"_s, u"451"_s, u"结算"_s},
+        {{u"del"_s}, u"5"_s, u"0"_s, u"确定"_s},
+        {{u"."_s, u"5"_s}, u"50.5"_s, u"0.5"_s, u"结算"_s},
+        {{u"."_s, u"2"_s, u"5"_s, u"5"_s}, u"50.25"_s, u"0.25"_s, u"结算"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.join(u',').toStdString());
+        showDeskDepositCashPayDialog(scene->page, 50);
+        auto* d = top<DeskDepositCashPayDialog>();
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(test::waitFor([&] { return d->field()->editor()->hasFocus(); })) << "the field takes the focus";
+        EXPECT_EQ(d->controller()->text(), u"50"_s);
+        EXPECT_TRUE(d->controller()->selection().isCollapsed()) << "nothing selected at the opening";
+        for (const QString& k : c.keys) test::tap(d->keypad()->keyFor(k));
+        EXPECT_EQ(d->controller()->text(), c.text);
+        EXPECT_EQ(d->changeText(), c.change);
+        EXPECT_EQ(d->confirmButton()->text(), c.label);
+        while (nav->dialogCount() > 0) nav->pop();
+        test::flushDeletes();
+    }
 }
 
 TEST_F(DepositTest, a_custom_method_takes_exactly_the_deposit) {

@@ -38,36 +38,23 @@ Json settingsBody(const QStringList& openPresets) {
 }
 
 TEST(OpenDeskPartySize, keys_and_steps) {
-    // `selected`: the start is the preset as the dialog opens, which the
-    // first key replaces; the keys after it go at the end.
     struct Case {
         QString start;
-        bool selected;
         QStringList keys;
         QString text;
     } cases[] = {
-        {u"1"_s, true, {u"4"_s}, u"4"_s},
-        {u"1"_s, true, {u"0"_s}, u"0"_s},
-        {u"1"_s, true, {u"1"_s, u"2"_s}, u"12"_s},
-        {u"1"_s, true, {u"del"_s}, QString()},
-        {u"1"_s, true, {u"9"_s, u"9"_s, u"9"_s, u"9"_s}, u"9999"_s},
-        {u"1"_s, false, {u"0"_s}, u"10"_s},
-        {u"1"_s, false, {u"clear"_s}, QString()},
-        {QString(), false, {u"del"_s}, QString()},
-        {u"12"_s, false, {u"del"_s}, u"1"_s},
-        {QString(), false, {u"0"_s, u"5"_s}, u"05"_s},
-        {QString(), false, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s}, u"99999999"_s},
-        {u"99999999"_s, false, {u"9"_s, u"9"_s}, u"99999999"_s},
+        {u"1"_s, {u"0"_s}, u"10"_s},
+        {u"1"_s, {u"clear"_s}, QString()},
+        {QString(), {u"del"_s}, QString()},
+        {u"12"_s, {u"del"_s}, u"1"_s},
+        {QString(), {u"0"_s, u"5"_s}, u"05"_s},
+        {QString(), {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s}, u"99999999"_s},
+        {u"99999999"_s, {u"9"_s, u"9"_s}, u"99999999"_s},
     };
     for (const Case& c : cases) {
         QString text = c.start;
-        bool selected = c.selected;
-        for (const QString& k : c.keys) {
-            text = OpenDeskDialog::partySizeKey(text, k, selected);
-            selected = false;
-        }
-        EXPECT_EQ(text, c.text) << c.start.toStdString() << (c.selected ? " selected" : "") << " + "
-                                << c.keys.join(u',').toStdString();
+        for (const QString& k : c.keys) text = OpenDeskDialog::partySizeKey(text, k);
+        EXPECT_EQ(text, c.text) << c.start.toStdString() << " + " << c.keys.join(u',').toStdString();
     }
     EXPECT_EQ(OpenDeskDialog::partySizeText(0), QString());
     EXPECT_EQ(OpenDeskDialog::partySizeText(-3), QString());
@@ -161,36 +148,37 @@ TEST_F(OpenDeskTest, an_empty_party_and_a_party_of_none_are_refused) {
     EXPECT_EQ(result->toMap().value(u"num"_s).toLongLong(), 13);
 }
 
-// The preset 1 shows selected and the first key replaces it: 4 keyed is a
-// party of 4 (not 14), 0 keyed is refused as none, 9999 keyed is taken.
-TEST_F(OpenDeskTest, the_first_key_replaces_the_preset_party_size) {
+// The pad's keys go after the starting text "1", from the first key on:
+// "0" opens for 10, "4" for 14, "del" empties it (refused as no party).
+TEST_F(OpenDeskTest, the_first_key_goes_after_the_starting_party_size) {
     struct Case {
         QStringList keys;
+        QString text;
         std::optional<qint64> num;  // none: refused with the toast
         QString toast;
     } cases[] = {
-        {{u"4"_s}, 4, QString()},
-        {{u"0"_s}, std::nullopt, u"就餐人数不能为 0"_s},
-        {{u"9"_s, u"9"_s, u"9"_s, u"9"_s}, 9999, QString()},
-        {{u"del"_s}, std::nullopt, u"请输入就餐人数"_s},
+        {{u"0"_s}, u"10"_s, 10, QString()},
+        {{u"4"_s}, u"14"_s, 14, QString()},
+        {{u"del"_s}, QString(), std::nullopt, u"请输入就餐人数"_s},
+        {{u"del"_s, u"0"_s}, u"0"_s, std::nullopt, u"就餐人数不能为 0"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.join(u',').toStdString());
         OpenDeskDialog* d = open();
         ASSERT_TRUE(d);
         EXPECT_EQ(d->partySizeInput(), u"1"_s);
-        EXPECT_TRUE(d->partySizeSelected());
         for (const QString& k : c.keys) test::tap(d->keypad()->keyFor(k));
-        EXPECT_FALSE(d->partySizeSelected());
+        EXPECT_EQ(d->partySizeInput(), c.text);
         test::tap(d->confirmButton());
         if (c.num) {
             ASSERT_TRUE(closed());
             EXPECT_EQ(result->toMap().value(u"num"_s).toLongLong(), *c.num);
         } else {
-            test::spin(std::chrono::milliseconds(50));
+            ASSERT_TRUE(test::waitFor([&] { return toast() == c.toast; })) << toast().toStdString();
             EXPECT_FALSE(result.has_value());
-            EXPECT_EQ(toast(), c.toast);
-            while (nav->dialogCount() > 0) nav->pop();
+            // Closed by hand: its empty answer comes before the next case opens.
+            nav->pop();
+            ASSERT_TRUE(closed());
             test::flushDeletes();
         }
     }
