@@ -36,6 +36,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kelo {
 
 using namespace Qt::StringLiterals;
@@ -460,22 +462,29 @@ MemberDepositOperator::MemberDepositOperator(MemberDepositNotifier* deposit, Cus
                                      .scanText = tr.scanPay,
                                      .qrText = tr.showPayCode,
                                      .onCash = [this, d] {
-                                         if (d) KeloNavigator::showDialog(this, new DepositCashPayDialog(d), {.barrierDismissible = true});
+                                         payOnceChosen([this, d] {
+                                             if (d) KeloNavigator::showDialog(this, new DepositCashPayDialog(d), {.barrierDismissible = true});
+                                         });
                                      },
                                      .onOnline = [this, d](const QString& way) {
-                                         if (d) d->handleDepositSubmit(this, way);
+                                         payOnceChosen([this, d, way] {
+                                             if (d) d->handleDepositSubmit(this, way);
+                                         });
                                      },
                                      .onCustom = [this, d](const CustomPayment& payment) {
-                                         if (!d) return;
-                                         d->handleSelectedCustomPaymentUpdate(payment.payType);
-                                         KeloNavigator::showDialog(this, new DepositCustomPayDialog(d, payment),
-                                                                   {.barrierDismissible = true});
+                                         payOnceChosen([this, d, payment] {
+                                             if (!d) return;
+                                             d->handleSelectedCustomPaymentUpdate(payment.payType);
+                                             KeloNavigator::showDialog(this, new DepositCustomPayDialog(d, payment),
+                                                                       {.barrierDismissible = true});
+                                         });
                                      }},
                                     content);
     lay->addWidget(tiles_);
     lay->addStretch(1);
     column->addWidget(memberSaleScroll(content, box), 1);
     if (deposit_) connect(deposit_, &Notifier::changed, this, &MemberDepositOperator::refreshTiles);
+    if (deposit_) connect(deposit_, &Notifier::changed, this, &MemberDepositOperator::takeKeptTap);
     if (customPayments_) connect(customPayments_, &Notifier::changed, this, &MemberDepositOperator::refreshTiles);
     refreshTiles();
     // A language switch sets the texts of the column there is: the tiles stay
@@ -486,6 +495,24 @@ MemberDepositOperator::MemberDepositOperator(MemberDepositNotifier* deposit, Cus
         payLine->setText(tr.choosePayment);
         tiles_->setCaptions(tr.cashPay, tr.scanPay, tr.showPayCode);
     });
+}
+
+void MemberDepositOperator::payOnceChosen(std::function<void()> pay) {
+    if (!deposit_) return;
+    // Before the tiers are in nothing is chosen: the tap would pay an amount
+    // of nothing. It is the first tier's, chosen as the tiers come.
+    if (deposit_->tiersLoading()) {
+        keptTap_ = std::move(pay);
+        return;
+    }
+    pay();
+}
+
+void MemberDepositOperator::takeKeptTap() {
+    if (!keptTap_ || !deposit_ || deposit_->tiersLoading()) return;
+    std::function<void()> pay = std::exchange(keptTap_, nullptr);
+    // Tiers that did not come choose nothing: the cashier chooses an amount first.
+    if (deposit_->selectedDepositId() != 0) pay();
 }
 
 void MemberDepositOperator::refreshTiles() {

@@ -104,11 +104,15 @@ public:
 
 private:
     void refreshTiles();
+    // A payment tile tapped while the tiers load is taken once they are in.
+    void payOnceChosen(std::function<void()> pay);
+    void takeKeptTap();
 
     QPointer<MemberDepositNotifier> deposit_;
     QPointer<CustomPaymentListRp> customPayments_;
     MemberSalePayTiles* tiles_;
     MemberInfoCard* card_;
+    std::function<void()> keptTap_;
 };
 
 // The print choice and the grey Confirm Top-Up, which starts nothing.

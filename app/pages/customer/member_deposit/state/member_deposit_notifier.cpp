@@ -70,9 +70,14 @@ void MemberDepositNotifier::reset() {
 
 Future<bool> MemberDepositNotifier::handleMemberDepositLsGet() {
     Promise<bool> out;
+    tiersLoading_ = true;
     api_.memberDepositInfoGet(memberId).then(this, [this, out](const ApiOutcome<BaseApiModelEx<MemberDepositInfoResp>>& r) {
+        tiersLoading_ = false;
         const auto* a = r.taken();
-        if (!a) return out.resolve(false);
+        if (!a) {
+            emit changed();
+            return out.resolve(false);
+        }
         const MemberDepositInfoResp data = a->data.value_or(MemberDepositInfoResp{});
         memberDepositLs_ = data.list;
         customRule_ = a->data ? data.balanceCustomRule : startRule();

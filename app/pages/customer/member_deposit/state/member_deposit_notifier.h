@@ -67,6 +67,8 @@ public:
     int depositLsVersion() const { return depositLsVersion_; }
     const QList<AssistantBalanceStoredItem>& memberDepositLs() const { return memberDepositLs_; }
     qint64 selectedDepositId() const { return selectedDepositId_; }
+    // The tiers asked for and not answered yet: no tier is chosen before.
+    bool tiersLoading() const { return tiersLoading_; }
     double depositPrice() const { return depositPrice_; }
     double depositFrozenPrice() const { return depositFrozenPrice_; }
     const AssistantBalanceCustomRule& customRule() const { return customRule_; }
@@ -135,6 +137,7 @@ private:
     int depositLsVersion_ = 0;
     QList<AssistantBalanceStoredItem> memberDepositLs_;
     qint64 selectedDepositId_ = 0;
+    bool tiersLoading_ = false;
     double depositPrice_ = 0;
     double depositFrozenPrice_ = 0;
     AssistantBalanceCustomRule customRule_;  // open 0, range 1 to 1, isMatchRule 1 until loaded
