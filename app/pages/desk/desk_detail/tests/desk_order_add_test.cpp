@@ -254,8 +254,8 @@ TEST_F(DeskOrderAddTest, a_taken_order_closes_the_menu_under_a_notice_and_leaves
     test::RecordingNavigator pages([](const QString& route, const QVariant&) -> QWidget* { return new QLabel(route); });
     pages.resize(1024, 768);
     pages.show();
-    pages.pushNamed(u"/desk/detail"_s);
-    pages.pushNamed(u"/checkstand/menu"_s);
+    pages.pushNamed(u"/desk/detail"_s, {});
+    pages.pushNamed(u"/checkstand/menu"_s, {});
     QPointer<QLabel> notice = new QLabel(u"打印失败"_s);
     bool noticeClosed = false;
     QObject receiver;
