@@ -220,9 +220,8 @@ public:
                 pushTicket(store_, StoreTicket::depositRefund,
                            {u"订金单: "_s + textOf(b, u"orderNo"), u"退订金: "_s + QString::number(back, 'f', 2),
                             // Given back the way it was paid.
-                            u"退款方式: "_s + textOf(b, u"payTypeText"),
-                            u"联系人: "_s + textOf(b, u"contact") + u' ' + textOf(b, u"contactMobile"),
-                            u"时间: "_s + textOf(b, u"refundTime")});
+                            u"退款方式: "_s + textOf(b, u"payTypeText"), u"联系人: "_s + textOf(b, u"contact"),
+                            u"联系电话: "_s + textOf(b, u"contactMobile"), u"时间: "_s + textOf(b, u"refundTime")});
             store_.changed();
             return DemoStore::ok();
         }

@@ -57,6 +57,9 @@ constexpr qint64 kDeskEventMoved = 12;
 // The desk event of dishes added, named: the push cannot tell it from an
 // opening for a desk whose state it has not seen change before.
 constexpr qint64 kDeskEventDishesAdded = 2;
+// The desk event of a checkout undone, named: paid back to waiting for
+// payment is no change of state the push reads an event from.
+constexpr qint64 kDeskEventCheckoutUndone = 7;
 
 // V02 is seeded as a table well into its meal: a dish held back, a dish
 // returned, an item discount, a customer's own batch and a cash deposit.
@@ -512,7 +515,7 @@ public:
             order->orderNo.clear();
             desk.set(u"order"_s, order->toJson());
             recount(desk);
-            return changed(desk);
+            return changed(desk, kDeskEventCheckoutUndone);
         }
         return DemoStore::refuse(kDeskNotOpen, u"桌台未开台"_s);
     }
@@ -780,7 +783,8 @@ public:
                        {u"退订金: "_s + QString::number((*record)[u"price"].toReal(), 'f', 2),
                         // Given back the way it was paid.
                         u"退款方式: "_s + payMethodName(store_, (*record)[u"payType"].toInt()),
-                        u"联系人: "_s + (*record)[u"contact"].toString() + u' ' + (*record)[u"contactMobile"].toString(),
+                        u"联系人: "_s + (*record)[u"contact"].toString(),
+                        u"联系电话: "_s + (*record)[u"contactMobile"].toString(),
                         u"时间: "_s + (*record)[u"refundTime"].toString()});
         if (Json* desk = deskOfOrder((*record)[u"deskOrderId"].toInt())) {
             DeskOrderDetail order = *orderOf(*desk);
@@ -1212,10 +1216,12 @@ private:
         desk->set(u"order"_s, order.toJson());
         (void)changed(*desk);
         if (printAsked((*record)[u"needPrint"]))
-            pushTicket(store_, StoreTicket::deposit,
-                       {u"桌台: "_s + (*desk)[u"title"].toString(), u"订金: "_s + QString::number((*record)[u"price"].toReal(), 'f', 2),
-                        u"支付方式: "_s + payTypeText, u"联系人: "_s + (*record)[u"contact"].toString() + u' ' + (*record)[u"contactMobile"].toString(),
-                        u"时间: "_s + order.depositInfo->payTime});
+            pushTicket(
+                store_, StoreTicket::deposit,
+                {u"桌台: "_s + (*desk)[u"title"].toString(),
+                 u"订金: "_s + QString::number((*record)[u"price"].toReal(), 'f', 2), u"支付方式: "_s + payTypeText,
+                 u"联系人: "_s + (*record)[u"contact"].toString(),
+                 u"联系电话: "_s + (*record)[u"contactMobile"].toString(), u"时间: "_s + order.depositInfo->payTime});
     }
 
     OpenDesk openDesk(qint64 deskId) {

@@ -380,11 +380,11 @@ public:
 
     void pushDepositRefund(const Json& b) {
         pushTicket(store_, StoreTicket::depositRefund,
-                   {u"预订单: "_s + b[u"orderNo"].toString(), u"退订金: "_s + QString::number(b[u"refundPrice"].toReal(), 'f', 2),
+                   {u"预订单: "_s + b[u"orderNo"].toString(),
+                    u"退订金: "_s + QString::number(b[u"refundPrice"].toReal(), 'f', 2),
                     // Given back the way it was paid.
-                    u"退款方式: "_s + b[u"payTypeText"].toString(),
-                    u"联系人: "_s + b[u"contact"].toString() + u' ' + b[u"mobile"].toString(),
-                    u"时间: "_s + b[u"refundTime"].toString()});
+                    u"退款方式: "_s + b[u"payTypeText"].toString(), u"联系人: "_s + b[u"contact"].toString(),
+                    u"联系电话: "_s + b[u"mobile"].toString(), u"时间: "_s + b[u"refundTime"].toString()});
     }
 
     // Whether the booking holds a deposit to give back: paid, not given
@@ -506,10 +506,10 @@ public:
         b->set(u"orderNo"_s, u"YD%1"_s.arg(kReserveDepositBase + (*b)[u"id"].toInt()));
         // The deposit's receipt, as the store's printers take it.
         pushTicket(store_, StoreTicket::deposit,
-                   {u"预订单: "_s + (*b)[u"orderNo"].toString(), u"订金: "_s + QString::number((*b)[u"deposit"].toReal(), 'f', 2),
-                    u"支付方式: "_s + (*b)[u"payTypeText"].toString(),
-                    u"联系人: "_s + (*b)[u"contact"].toString() + u' ' + (*b)[u"mobile"].toString(),
-                    u"时间: "_s + (*b)[u"payTime"].toString()});
+                   {u"预订单: "_s + (*b)[u"orderNo"].toString(),
+                    u"订金: "_s + QString::number((*b)[u"deposit"].toReal(), 'f', 2),
+                    u"支付方式: "_s + (*b)[u"payTypeText"].toString(), u"联系人: "_s + (*b)[u"contact"].toString(),
+                    u"联系电话: "_s + (*b)[u"mobile"].toString(), u"时间: "_s + (*b)[u"payTime"].toString()});
         store_.changed();
         return DemoStore::ok(Json::object({{u"codeUrl"_s, u""_s}, {u"needQuery"_s, false}, {u"payFinish"_s, true}}));
     }

@@ -1045,7 +1045,8 @@ private:
                         u"退订金: "_s + QString::number(p.depositSurplus, 'f', 2),
                         // Given back the way it was paid.
                         u"退款方式: "_s + p.deposit[u"payTypeText"].toString(),
-                        u"联系人: "_s + p.deposit[u"contact"].toString() + u' ' + p.deposit[u"contactMobile"].toString(),
+                        u"联系人: "_s + p.deposit[u"contact"].toString(),
+                        u"联系电话: "_s + p.deposit[u"contactMobile"].toString(),
                         u"时间: "_s + QLocale::c().toString(store_.now(), u"yyyy-MM-dd HH:mm:ss"_s)},
                        body[u"cashierEquipmentId"].isString() ? body[u"cashierEquipmentId"].toString() : QString());
         // A table's checkout pays the table's order; the lines waiting in the

@@ -154,6 +154,27 @@ protected:
         terminal().expectNotLoading(u"on the screen of "_s + title);
     }
 
+    // On A01's screen, with nothing ordered yet: another terminal sends the
+    // table a dish; the screen tells it, shows the table's order with it, and
+    // stays after the notice's OK.
+    void anotherTerminalsDishesAreToldOnA01sScreen() {
+        ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 2, 20, 13));
+        ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
+        const bool told = terminal().waitText(t().desk.statusUpdater.tips.newOrder);
+        if (!told)
+            terminal().failWithScreenshot(u"new_dishes_not_told"_s,
+                                          u"A01's screen did not tell the dishes sent elsewhere"_s);
+        ASSERT_TRUE(told) << shown().toStdString();
+        DeskDetailRepository* held = terminal().scope()->read(deskDetailRepositoryProvider);
+        EXPECT_TRUE(terminal().waitUntil([&] { return held->state().state == 2 && held->state().orderGoodsNum == 1; },
+                                         u"A01's order with the dish"_s))
+            << Json::write(held->state().toJson()).toStdString();
+        terminal().screenshot(u"dishes_sent_elsewhere_told"_s);
+        terminal().closeDialog(t().desk.statusUpdater.tips.newOrder, u"我知道了"_s);
+        EXPECT_EQ(terminal().route(), kDeskDetail);
+        terminal().expectSettled(u"on A01's screen"_s);
+    }
+
     // Back from the menu of table `deskId` with nothing ordered: its screen,
     // the table loaded there; then its Back: the panel, where the table
     // shows open and waiting for its first order, as the store has it.
@@ -415,19 +436,19 @@ TEST_F(DeskMode, dishes_another_terminal_sends_a_table_left_from_its_menu_are_to
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the menu serving A01"_s);
     ASSERT_NO_FATAL_FAILURE(backToTheTablesScreen(u"A01"_s, kHallTable));
-    ASSERT_NO_FATAL_FAILURE(anotherTerminalAddsDish(store(), kHallTable, 2, 20, 13));
-    ASSERT_EQ(anotherTerminalSendsTheTablesCart(store(), kHallTable)[u"code"].toInt(), 0);
-    const bool told = terminal().waitText(t().desk.statusUpdater.tips.newOrder);
-    if (!told) terminal().failWithScreenshot(u"new_dishes_not_told"_s, u"A01's screen did not tell the dishes sent elsewhere"_s);
-    ASSERT_TRUE(told) << shown().toStdString();
-    DeskDetailRepository* held = terminal().scope()->read(deskDetailRepositoryProvider);
-    EXPECT_TRUE(terminal().waitUntil([&] { return held->state().state == 2 && held->state().orderGoodsNum == 1; },
-                                     u"A01's order with the dish"_s))
-        << Json::write(held->state().toJson()).toStdString();
-    terminal().screenshot(u"dishes_sent_elsewhere_told"_s);
-    terminal().closeDialog(t().desk.statusUpdater.tips.newOrder, u"我知道了"_s);
-    EXPECT_EQ(terminal().route(), kDeskDetail);
-    terminal().expectSettled(u"on A01's screen"_s);
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalsDishesAreToldOnA01sScreen());
+}
+
+// A table just opened: its menu came up straight from the open dialog, and
+// the cashier goes back to the table's screen from it. That screen follows
+// the table still: the dishes another terminal sends it are told there and
+// shown (before, the menu's registration outlived the menu and the screen
+// stayed as it was until the cashier left it).
+TEST_F(DeskMode, dishes_another_terminal_sends_a_table_just_opened_are_told_on_its_screen) {
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
+    ASSERT_NO_FATAL_FAILURE(openTable(u"A01"_s, 2));
+    ASSERT_NO_FATAL_FAILURE(backToTheTablesScreen(u"A01"_s, kHallTable));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalsDishesAreToldOnA01sScreen());
 }
 
 TEST_F(DeskMode, in_english_a_table_left_from_its_menu_with_nothing_ordered_stays_open_and_the_next_one_opens_alike) {

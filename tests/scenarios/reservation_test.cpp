@@ -137,7 +137,8 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
     const QStringList receipt = waitPrintedTicket(terminal(), store(), u"订金小票"_s);
     ASSERT_FALSE(receipt.isEmpty());
     EXPECT_TRUE(receipt.contains(u"订金: 50.00"_s)) << receipt.join(u'\n').toStdString();
-    EXPECT_TRUE(receipt.contains(u"联系人: Lin女士 13812345678"_s)) << receipt.join(u'\n').toStdString();
+    EXPECT_TRUE(receipt.contains(u"联系人: Lin女士"_s)) << receipt.join(u'\n').toStdString();
+    EXPECT_TRUE(receipt.contains(u"联系电话: 13812345678"_s)) << receipt.join(u'\n').toStdString();
 
     // Tonight's booking of V01, with its pre-order: Seat & Serve.
     QWidget* card = nullptr;

@@ -227,7 +227,9 @@ TEST_F(Tickets, a_served_tables_reprint_bill_return_deposits_move_and_pre_bill_e
     ASSERT_NO_FATAL_FAILURE(waitTableReloaded());
     ASSERT_NO_FATAL_FAILURE(tapOnTableScreen(u"deskCollectDeposit"_s, u"Collect Deposit"_s));
     ASSERT_NO_FATAL_FAILURE(collectCashDeposit({u"2"_s, u"0"_s}));
-    expectLines(waitPrinted(u"订金小票"_s), {u"桌台: V02"_s, u"订金: 20.00"_s, u"支付方式: 现金"_s});
+    // Taken with no name: the name's line is empty and the phone has its own line.
+    expectLines(waitPrinted(u"订金小票"_s),
+                {u"桌台: V02"_s, u"订金: 20.00"_s, u"支付方式: 现金"_s, u"联系人:"_s, u"联系电话: 13800138000"_s});
     ASSERT_NO_FATAL_FAILURE(waitTableReloaded());
 
     // The table moved to the free V03, its slip ticked as the dialog opens.

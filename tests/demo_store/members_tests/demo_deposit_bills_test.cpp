@@ -84,7 +84,8 @@ TEST_F(DemoDepositBillsTest, a_bills_refund_prints_its_receipt_when_asked) {
     EXPECT_EQ(lines.value(0), u"退订金小票"_s);
     EXPECT_TRUE(lines.contains(u"订金单: "_s + first.orderNo)) << "the bill's own number: " << printed[0].toStdString();
     EXPECT_TRUE(lines.contains(u"退订金: "_s + QString::number(first.availablePrice, 'f', 2))) << printed[0].toStdString();
-    EXPECT_TRUE(lines.contains(u"联系人: "_s + first.contact + u' ' + first.contactMobile)) << printed[0].toStdString();
+    EXPECT_TRUE(lines.contains(u"联系人: "_s + first.contact)) << "the name alone: " << printed[0].toStdString();
+    EXPECT_TRUE(lines.contains(u"联系电话: "_s + first.contactMobile)) << printed[0].toStdString();
     EXPECT_EQ(codeOf(DepositApi().refund({.orderId = open->data->list[1].depositOrderId, .needPrint = 0})), 0);
     EXPECT_EQ(printed.size(), 1);
     // A booking's paid deposit (booking 1, 100 by 王先生) refunded with its receipt.
@@ -92,7 +93,8 @@ TEST_F(DemoDepositBillsTest, a_bills_refund_prints_its_receipt_when_asked) {
     ASSERT_EQ(printed.size(), 2);
     const QStringList booking = printed[1].split(u'|');
     EXPECT_EQ(booking.value(0), u"退订金小票"_s);
-    for (const QString& line : {u"预订单: YD90001"_s, u"退订金: 100.00"_s, u"联系人: 王先生 13800138000"_s})
+    for (const QString& line :
+         {u"预订单: YD90001"_s, u"退订金: 100.00"_s, u"联系人: 王先生"_s, u"联系电话: 13800138000"_s})
         EXPECT_TRUE(booking.contains(line)) << line.toStdString() << " in " << printed[1].toStdString();
 }
 

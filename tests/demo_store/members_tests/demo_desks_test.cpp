@@ -441,6 +441,15 @@ TEST_F(DemoDeskBillTest, bill_undo_bill_and_undo_checkout_move_the_order_between
         EXPECT_EQ(tile(301).state, c.stateAfter);
         EXPECT_EQ(changed.size(), before + (c.code == 0 ? 1 : 0));
     }
+    // Paid, then its checkout undone: the change is pushed as a checkout
+    // undone (its state alone reads as no event), so the other terminals tell it.
+    emit store->orderPaid(Json::object({{u"id"_s, 9301}, {u"orderNo"_s, u"D20250314301"_s}}),
+                          Json::object({{u"deskId"_s, 301}, {u"autoClearDesk"_s, 0}}));
+    ASSERT_EQ(order(301).state, desk_state::waitClear);
+    EXPECT_EQ(codeOf(DeskConsoleApi().deskOrderRollback(orderId)), 0);
+    EXPECT_EQ(order(301).state, desk_state::waitPay);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_EQ(changed.back()[u"event"].toInt(), 7) << Json::write(changed.back()).toStdString();
     EXPECT_EQ(codeOf(DeskConsoleApi().openDeskRemarkEdit(301, u"生日"_s)), 0);
     EXPECT_EQ(order(301).remark, std::optional<QString>(u"生日"_s));
 }

@@ -671,8 +671,14 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
         QStringList printed;
     } cases[] = {
         {"a deposit short of the bill", 101, 20, 20, 0, 9, 1, {}},  // 24.00 of teas and the 5.00 fee
-        {"a deposit beyond the bill", 201, 50, 29, 21, 0, 1,
-         {u"退订金小票|订金: 50.00|抵扣: 29.00|退订金: 21.00|退款方式: 现金|联系人: 林 13800000001"_s}},
+        {"a deposit beyond the bill",
+         201,
+         50,
+         29,
+         21,
+         0,
+         1,
+         {u"退订金小票|订金: 50.00|抵扣: 29.00|退订金: 21.00|退款方式: 现金|联系人: 林|联系电话: 13800000001"_s}},
         {"a deposit beyond the bill, no receipt asked", 203, 40, 29, 11, 0, 0, {}},
     };
     QStringList printed;

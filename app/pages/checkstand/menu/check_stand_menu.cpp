@@ -417,7 +417,9 @@ void CheckStandMenu::rebuild() {
     CheckStandNotifier* s = sale();
     if (!s) return;
     const Store& store = scope_->read(storeInfoRpProvider)->state();
-    depositAskedThisBuild_ = false;
+    // The ask waits for the build's close-up, which takes it: another rebuild
+    // before that (a change of the sale as the table's order loads) leaves
+    // it pending, else the form of a table opened to take a deposit never came.
     if (store.depositOpen.value_or(false) && args_.openDeposit && !depositAsked_) {
         depositAsked_ = true;
         depositAskedThisBuild_ = true;

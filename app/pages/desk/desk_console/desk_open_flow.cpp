@@ -1,10 +1,10 @@
 #include "pages/desk/desk_console/desk_open_flow.h"
 
+#include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/desk_console/desk_item.h"
 #include "pages/desk/desk_console/state/desk_panel_state.h"
 #include "pages/desk/desk_console/state/desk_status_updater.h"
-#include "pages/checkstand/local/check_stand_notifier.h"
-#include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/desk_detail/widgets/desk_conflict_selector_dialog.h"
@@ -13,6 +13,7 @@
 #include "router/navigator.h"
 #include "utils/json/model.h"
 #include "widgets/common/kelo_navigator.h"
+#include "widgets/common/kelo_route_stack.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -233,10 +234,23 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
         if (KeloMenuDatabase* menu = menuScope->read(keloMenuDatabaseProvider))
             menu->setServiceFeeGetFn([] { return ServiceFeeMap{}; });
     };
-    h.openMenu = [](QWidget*, bool collectDeposit) {
-        if (Navigator* nav = Global::navigator())
-            nav->pushNamed(u"/checkstand/menu"_s,
-                           QVariantMap{{u"origin"_s, u"/desk/panel"_s}, {u"openDeposit"_s, collectDeposit}});
+    h.openMenu = [](QWidget* tile, bool collectDeposit) {
+        Navigator* nav = Global::navigator();
+        if (!nav) return;
+        QPointer<QWidget> from(tile);
+        Future<QVariant> back = nav->pushNamedForResult(
+            u"/checkstand/menu"_s, QVariantMap{{u"origin"_s, u"/desk/panel"_s}, {u"openDeposit"_s, collectDeposit}});
+        if (!tile) return;
+        // The menu took the pushes while it was up; the table's screen it goes
+        // back to (opened just before it) takes them again, or another
+        // terminal's dishes, bill or undone checkout would never reach it.
+        back.then(tile, [from](const QVariant&) {
+            KeloRouteStack* stack = KeloRouteStack::primary();
+            ProviderScope* scope = from ? ProviderScope::of(from) : nullptr;
+            if (!stack || !scope || stack->currentRouteName() != u"/desk/detail"_s) return;
+            if (DeskStatusUpdater* updater = scope->read(deskStatusUpdater))
+                updater->registerPage(stack->currentPage(), u"/desk/detail"_s);
+        });
     };
     return h;
 }

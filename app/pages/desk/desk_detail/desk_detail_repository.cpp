@@ -13,6 +13,7 @@
 #include "pages/desk/texts/desk_i18n.h"
 #include "pages/settlement/flow/timer_source.h"
 #include "router/navigator.h"
+#include "widgets/common/kelo_route_stack.h"
 
 #include <QHash>
 #include <QSet>
@@ -449,7 +450,13 @@ void DeskDetailRepository::deskOrderAnswered(bool ok, Promise<bool> done) {
             menu->cashierDiscountJoinGoods.clear();
         }
         (void)fetch();
-        if (Navigator* nav = Global::navigator(); nav && nav->hasState()) nav->pop();
+        if (Navigator* nav = Global::navigator(); nav && nav->hasState()) {
+            // Back to the table from the menu even with a notice up over it
+            // (a failed print's): the menu page goes, the notice stays to be read.
+            KeloRouteStack* stack = KeloRouteStack::primary();
+            QWidget* page = stack ? stack->currentPage() : nullptr;
+            if (!page || stack->routeCount() - stack->dialogCount() < 2 || !stack->removeRouteOf(page)) nav->pop();
+        }
         orderRemark.clear();
     }
     done.resolve(ok);

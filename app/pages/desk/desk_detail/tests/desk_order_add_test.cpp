@@ -13,6 +13,11 @@
 #include "pages/settlement/flow/timer_source.h"
 #include "provider/providers.h"
 #include "utils/preference_store.h"
+#include "widgets/common/kelo_navigator.h"
+#include "widgets/common/tests/recording_navigator.h"
+
+#include <QLabel>
+#include <QPointer>
 
 #include <QTemporaryDir>
 
@@ -238,6 +243,37 @@ TEST_F(DeskOrderAddTest, a_refused_order_keeps_the_local_lines_and_holds_two_sec
     timers.advance(DeskDetailRepository::kAddRefusedHoldMs - DeskDetailRepository::kAddAcceptedHoldMs);
     EXPECT_FALSE(repo()->deskOrderAdding);
     EXPECT_TRUE(backend.requestsTo(kDetail).isEmpty()) << "nothing reloads";
+}
+
+// Dishes sent from the table's menu while a notice came up over it (a failed
+// print's): the menu page closes, back on the table's screen, and the notice
+// stays there to be read (before, the notice was closed in the page's place
+// and the cashier was left on an emptied menu).
+TEST_F(DeskOrderAddTest, a_taken_order_closes_the_menu_under_a_notice_and_leaves_the_notice) {
+    backend.addRule({.path = kAdd, .body = envelope(0)});
+    test::RecordingNavigator pages([](const QString& route, const QVariant&) -> QWidget* { return new QLabel(route); });
+    pages.resize(1024, 768);
+    pages.show();
+    pages.pushNamed(u"/desk/detail"_s, {});
+    pages.pushNamed(u"/checkstand/menu"_s, {});
+    QPointer<QLabel> notice = new QLabel(u"打印失败"_s);
+    bool noticeClosed = false;
+    QObject receiver;
+    KeloNavigator::showDialog(pages.currentPage(), notice).then(&receiver, [&](const QVariant&) {
+        noticeClosed = true;
+    });
+    ASSERT_EQ(pages.dialogCount(), 1);
+    CartListModel cart = CartListModel::empty();
+    cart.list = {lineWithPrinter(9, std::nullopt)};
+    menu->setCartInfo(cart);
+    EXPECT_TRUE(await(repo()->deskOrderAdd(0, {})));
+    test::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(pages.currentRouteName(), u"/desk/detail"_s) << "back on the table's screen";
+    EXPECT_EQ(pages.dialogCount(), 1);
+    EXPECT_FALSE(notice.isNull());
+    EXPECT_FALSE(noticeClosed) << "the notice is the cashier's to close";
+    timers.advance(DeskDetailRepository::kAddAcceptedHoldMs);
+    EXPECT_FALSE(repo()->deskOrderAdding);
 }
 
 // A send whose answer is lost and whose table's order cannot be read after

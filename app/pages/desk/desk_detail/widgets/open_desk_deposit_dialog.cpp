@@ -320,8 +320,10 @@ void OpenDeskDepositDialog::refresh() {
     // The store's own currency, not a fixed sign.
     unit_->setText(CurrencyFormat::runtimeCurrencyTextByRef(scope, tr.deposit.common.currencyUnit));
     const double value = amount();
-    collect_->setText(value > 0 ? tr.deposit.openDesk.collectDepositWithAmount(CurrencyFormat::formatByRef(scope, value))
-                                : tr.deposit.openDesk.collectDeposit);
+    // The amount as the number reads, whole amounts with their ".0" (100 as 100.0).
+    collect_->setText(
+        value > 0 ? tr.deposit.openDesk.collectDepositWithAmount(CurrencyFormat::formatByRef(scope, value, false))
+                  : tr.deposit.openDesk.collectDeposit);
     const QString remark = remark_->text();
     remarkValue_->setText(remark.isEmpty() ? tr.deposit.common.select : remark);
     remarkValue_->setColor(remark.isEmpty() ? KeloColor::placeholder : KeloColor::text);

@@ -346,6 +346,9 @@ TEST_F(DepositTest, the_form_checks_and_shows_the_stores_currency) {
     for (const char* k : {"1", "2", ".", "5"}) d->keyPressed(QString::fromLatin1(k));
     EXPECT_EQ(d->amountCtrl()->text(), u"12.5"_s);
     EXPECT_EQ(d->collectButton()->text(), u"收取订金 $12.5"_s) << "the store's symbol and money format";
+    for (const char* k : {"del", "del", "del", "del", "1", "0", "0"}) d->keyPressed(QString::fromLatin1(k));
+    EXPECT_EQ(d->amountCtrl()->text(), u"100"_s);
+    EXPECT_EQ(d->collectButton()->text(), u"收取订金 $100.0"_s) << "a whole amount keeps one fraction digit";
     test::tap(d->collectButton());
     EXPECT_EQ(toast(), u"请填写联系电话"_s);
     test::tap(d->mobileRow());
