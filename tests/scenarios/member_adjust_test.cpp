@@ -252,6 +252,9 @@ TEST_F(MemberAdjust, an_adjustment_without_its_note_is_refused_by_name_and_nothi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"credit"_s) != nullptr; }, u"the asset tiles"_s)) << shown().toStdString();
+        // The last case's refusal still up would hide this one's: the same
+        // words in the same place change nothing on the screen.
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the last refusal gone"_s));
         const qsizetype sent = store().sent(c.path).size();
         const Opened o = c.open();
         ASSERT_NE(o.dialog, nullptr) << shown().toStdString();
