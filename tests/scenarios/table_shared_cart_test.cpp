@@ -12,15 +12,10 @@
 // The table's Checkout later leaves a dish the other terminal added meanwhile
 // in the table's cart, so do the menu's Back and the settlement's Back to the
 // table, and the bill is the order's as the store keeps it.
-// The table last served stays the terminal's table in service while its
-// panel is under the order list: a reverse checkout of a paid order there
-// (its menu, its menu's Back, its added goods taken over, the reverse page
-// left) leaves the other terminal's dishes in that table's cart. A booking's pre-order
-// for a table served meanwhile goes into the booking's own cart and leaves
+// A booking's pre-order for a table served meanwhile goes into the booking's own cart and leaves
 // the served table's cart as it was.
 #include "demo_seed.h"
 #include "desk_steps.h"
-#include "order_list_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
@@ -31,13 +26,9 @@
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
-#include "pages/order/dialogs/order_settlement_reverse_dialog.h"
 #include "pages/reserve/desk_ls/reserve_desk_detail.h"
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
 #include "pages/reserve/state/reserve_list_state.h"
-#include "pages/settlement/page/components/settlement_info_item.h"
-#include "pages/settlement/page/reverse/settlement_reverse_goods_ls.h"
-#include "widgets/common/kelo_dialog.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -52,8 +43,6 @@ const QString kSharedCartEmpty = u"api/store/v1/assistant/cart/empty-cart"_s;
 const QString kSharedCartRemove = u"api/store/v1/assistant/cart/remove"_s;
 const QString kSharedCartMinus = u"api/store/v1/assistant/cart/cartAddSub"_s;
 const QString kSharedDeskOrderAdd = u"api/store/v1/assistant/order/add-desk-order"_s;
-// The seeded paid counter order that may be checked out again.
-constexpr qint64 kPaidOrderToReverse = 70003;
 // V01 and tonight's booking of it, with a pre-order of its own cart.
 constexpr qint64 kBookedRoomServed = 201;
 constexpr qint64 kTonightsBookingOfV01 = 1;
@@ -279,89 +268,6 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     ASSERT_FALSE(orders.isEmpty());
     EXPECT_DOUBLE_EQ((*orders.front())[u"payPrice"].toReal(), 42.0) << Json::write(*orders.front()).toStdString();
     EXPECT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s}) << "the other terminal's cup waits for its terminal" << cartCalls().toStdString();
-    terminal().expectSettled(u"at the end"_s);
-}
-
-// A01 served from this terminal and left for the panel: it stays the
-// terminal's table in service. The other terminal puts two cups into A01's
-// cart; this terminal reverses a paid counter order from the order list,
-// opens its menu (which empties the cart for the added goods), leaves it by
-// its Back, opens it again and adds a tea, which the reverse checkout takes
-// over, and leaves the reverse checkout. The other terminal's cups wait in
-// A01's cart all along: nothing empties A01's cart whole.
-TEST_F(TableSharedCart, a_reverse_checkout_while_the_table_is_served_elsewhere_leaves_its_cart_to_the_other_terminal) {
-    grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.reverseCheckout"_s});
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
-    terminal().expectNotLoading(u"on the desk panel"_s);
-    ASSERT_NO_FATAL_FAILURE(serveAndLeaveForThePanel(u"A01"_s));
-    CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
-    ASSERT_EQ(sale->deskInService.id, kHallTable) << "A01 is no more the table in service";
-
-    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(1, 10, 12));
-    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(2, 20, 13));
-    const QStringList theirs{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s};
-    ASSERT_EQ(tableCartAtStore(), theirs);
-
-    // The paid order reversed from the order list.
-    terminal().tapText(u"订单管理"_s);
-    terminal().expectNotLoading(u"on the order list"_s);
-    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), kPaidOrderToReverse));
-    terminal().expectNotLoading(u"on the order's detail"_s);
-    terminal().tapText(u"反结账"_s);
-    OrderSettlementReverseDialog* dialog = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<OrderSettlementReverseDialog>()) != nullptr; },
-                                     u"the reverse checkout dialog"_s))
-        << shown().toStdString();
-    terminal().type(dialog->field(), u"wrong dish"_s);
-    terminal().tap(dialog->footer()->confirmButton(), u"Confirm"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    SettlementReverseGoodsLs* goods = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (goods = terminal().findShown<SettlementReverseGoodsLs>()) != nullptr; },
-                                     u"the reverse checkout's goods"_s));
-    terminal().expectNotLoading(u"on the reverse checkout"_s);
-
-    // Its menu, and the menu's Back.
-    auto openMenu = [&](const QString& step) {
-        terminal().tap(goods->addButton(), step);
-        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
-        terminal().expectNotLoading(step);
-        ASSERT_TRUE(terminal().waitUntil([&] { return !sale->cartGoodsEmptying; }, u"the menu's emptying over"_s));
-    };
-    auto othersKept = [&](const QString& step) {
-        test::spin(std::chrono::milliseconds(200));
-        ASSERT_TRUE(terminal().waitUntil([&] { return !sale->cartGoodsEmptying; }, step));
-        EXPECT_EQ(tableCartAtStore(), theirs) << step.toStdString() << ": the other terminal's cups emptied away"
-                                              << cartCalls().toStdString();
-        EXPECT_EQ(tableCartEmptied(), 0) << step.toStdString() << cartCalls().toStdString();
-    };
-    ASSERT_NO_FATAL_FAILURE(openMenu(u"the reverse checkout's Add"_s));
-    othersKept(u"the menu opened for the added goods"_s);
-    ReverseAddGoods* reverseHeader = waitShownOf<ReverseAddGoods>(terminal(), u"the menu's reverse header"_s);
-    ASSERT_TRUE(reverseHeader);
-    terminal().tap(reverseHeader->backButton(), u"the reverse menu's Back"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    othersKept(u"the reverse menu's Back"_s);
-
-    // A tea added and taken over by the reverse checkout.
-    ASSERT_NO_FATAL_FAILURE(openMenu(u"the reverse checkout's Add again"_s));
-    terminal().tapGoods(u"珍珠奶茶"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x 1"_s); }, u"the tea in the bag"_s))
-        << terminal().bagLines().join(u'\n').toStdString();
-    terminal().tapText(u"下单"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-    ASSERT_TRUE(terminal().waitUntil([&] { return goods->rowCount() == 2; }, u"the tea taken over"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"with the tea added"_s);
-    othersKept(u"the added tea taken over"_s);
-
-    // The reverse checkout left before its refund.
-    SettlementHeader* back = goods->header();
-    ASSERT_TRUE(back && back->backArea());
-    terminal().tap(back->backArea(), u"the reverse checkout's Back"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().route() != u"/settlement"_s; }, u"the reverse checkout left"_s))
-        << shown().toStdString();
-    terminal().expectNotLoading(u"after the reverse checkout"_s);
-    othersKept(u"the reverse checkout left"_s);
     terminal().expectSettled(u"at the end"_s);
 }
 

@@ -262,10 +262,7 @@ void CheckStandMenu::start() {
     KeloWindowService::setResizable(this, true);
     if (args_.origin == QStringLiteral("settlementReverse")) {
         s->isSettlementReverse = true;
-        // The table last served from this terminal may still be its table in
-        // service (the desk panel is under the order list): another terminal's
-        // dishes in that table's cart stay.
-        s->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
+        s->cartGoodsEmpty({.removeOnline = true});
     }
     // The tool bar was made before the page had its scope and the sale's
     // mode: it is built again for this sale (a reverse checkout offers fewer

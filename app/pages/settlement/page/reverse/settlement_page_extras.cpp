@@ -166,8 +166,7 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
     rs.checkstandCartLines = [sale] { return sale ? sale->shoppingBagList : QList<GoodsCartStruct>{}; };
     rs.checkstandCartEmpty = [sale] {
         if (!sale) return;
-        // A table still in service is shared with the other terminals serving it.
-        sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
+        sale->cartGoodsEmpty({.removeOnline = true});
         sale->isSettlementReverse = false;
         sale->notifyListenersDebounced();
     };
@@ -224,7 +223,7 @@ SettlementPageExtras::SettlementPageExtras(ProviderScope* scope, SettlementEnv& 
     CheckoutNotifiers checkout = env.checkout;
     context_.leave = [sale, checkout] {
         if (sale) {
-            sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
+            sale->cartGoodsEmpty({.removeOnline = true});
             sale->setMealParamsClear();
             sale->currentEditingCartIndex = -1;
             sale->handleSelectedMemberInfoClear();

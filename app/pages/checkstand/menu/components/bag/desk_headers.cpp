@@ -185,10 +185,7 @@ void ReverseAddGoods::paintEvent(QPaintEvent*) { headerBottomBorder(this); }
 void ReverseAddGoods::back() {
     CheckStandNotifier* sale = headerSaleOf(this);
     if (!sale) return;
-    // The table last served from this terminal stays its table in service
-    // under the order list, and its server cart is shared with the other
-    // terminals serving it: only this terminal's lines go.
-    sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
+    sale->cartGoodsEmpty({.removeOnline = true});
     sale->isSettlementReverse = false;
     sale->notifyListenersDebounced();
     if (Navigator* nav = Global::navigator()) nav->pop();
