@@ -10,6 +10,7 @@
 #include "support/desk_number_steps.h"
 
 #include "pages/goods/manage/widgets/goods_dialogs.h"
+#include "pages/goods/manage/widgets/goods_kit.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
