@@ -10,7 +10,6 @@
 #include "support/desk_number_steps.h"
 
 #include "pages/goods/manage/widgets/goods_dialogs.h"
-#include "pages/goods/manage/widgets/goods_kit.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
@@ -266,13 +265,19 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
              ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, u"珍珠"_s, u"ingredientStockCell"_s); },
                                                   u"the add-on's stock cell"_s));
              DialogIngredientStockEditor* stock = nullptr;
+             // Its stock box and, the stock limited, its base stock box.
+             QList<KeloTextField*> boxes;
              ASSERT_TRUE(t.waitUntil([&] {
                  stock = t.findShown<DialogIngredientStockEditor>();
-                 return stock && stock->inputs().size() == 2 && stock->inputs()[1]->isVisible();
+                 boxes.clear();
+                 if (stock)
+                     for (KeloTextField* f : stock->findChildren<KeloTextField*>())
+                         if (CashierTerminal::shownAndReachable(f)) boxes << f;
+                 return boxes.size() == 2;
              }, u"the add-on's stock dialog with its base stock"_s)) << shown().toStdString();
              dialog = stock;
-             ASSERT_NO_FATAL_FAILURE(typeOver(t, stock->inputs()[0], u"8"_s));
-             ASSERT_NO_FATAL_FAILURE(typeOver(t, stock->inputs()[1], u"30"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, boxes[0], u"8"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, boxes[1], u"30"_s));
              confirm = stock->findChild<KeloButton*>(u"goodsDialogConfirm"_s);
          },
          [&] {
