@@ -166,12 +166,6 @@ TEST_F(TableService, a_deposit_asked_as_a_table_opens_goes_to_no_order_but_that_
     terminal().expectSettled(u"on the menu of A01"_s);
 }
 
-// The deposit of a table being opened, paid in cash, meets the network: the
-// store first refuses it (the cashier reads why, nothing is recorded, the
-// drawer stays shut and the form stays), then takes it and its answer is
-// lost. The terminal finds a deposit like it on the table's order, which
-// could be another terminal's: it tells the result as not known with that
-// deposit and opens no drawer; the store holds one deposit of 50, on A01.
 // The table's deposit form refuses a deposit without its contact's phone,
 // and one whose phone is no mobile number, each in the form's words: no
 // pay methods open, nothing goes to the store, the form keeps the amount.
@@ -215,6 +209,12 @@ TEST_F(TableService, a_table_deposit_without_its_contacts_phone_is_refused_with_
         << shown().toStdString();
 }
 
+// The deposit of a table being opened, paid in cash, meets the network: the
+// store first refuses it (the cashier reads why, nothing is recorded, the
+// drawer stays shut and the form stays), then takes it and its answer is
+// lost. The terminal finds a deposit like it on the table's order, which
+// could be another terminal's: it tells the result as not known with that
+// deposit and opens no drawer; the store holds one deposit of 50, on A01.
 TEST_F(TableService, a_cash_deposit_refused_then_taken_with_its_answer_lost_is_collected_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
