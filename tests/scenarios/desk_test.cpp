@@ -31,6 +31,7 @@
 #include "router/routes/kelo_routes.h"
 #include "settings_steps.h"
 #include "side_menu_steps.h"
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
