@@ -189,7 +189,7 @@ TEST_F(TableService, a_table_deposit_without_its_contacts_phone_is_refused_with_
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
-        terminal().tap(form->keypad()->keyFor(KeloKeyText::clear), u"clear"_s);
+        if (!form->mobileCtrl()->text().isEmpty()) terminal().tap(form->keypad()->keyFor(KeloKeyText::clear), u"clear"_s);
         for (QChar digit : c.phone) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
         ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"no notice left"_s));
         terminal().tap(form->collectButton(), u"Collect Deposit"_s);
@@ -201,12 +201,16 @@ TEST_F(TableService, a_table_deposit_without_its_contacts_phone_is_refused_with_
     }
     EXPECT_TRUE(store().sent(u"api/store/v1/deposit/submit"_s).isEmpty());
     terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
-    terminal().tap(form->keypad()->keyFor(KeloKeyText::clear), u"clear"_s);
+    if (!form->mobileCtrl()->text().isEmpty()) terminal().tap(form->keypad()->keyFor(KeloKeyText::clear), u"clear"_s);
     for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
     terminal().tap(form->collectButton(), u"Collect Deposit"_s);
-    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DeskDepositSettlementDialog>() != nullptr; },
+    DeskDepositSettlementDialog* pay = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
                                      u"the deposit's pay methods"_s))
         << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OpenDeskDepositDialog>() == nullptr; }, u"the form closed"_s));
+    terminal().expectNotLoading(u"after the deposit"_s);
 }
 
 // The deposit of a table being opened, paid in cash, meets the network: the
@@ -754,12 +758,10 @@ TEST_P(TablePaidElsewhere, is_told_waiting_to_be_cleared_and_never_as_an_empty_c
     ASSERT_TRUE(test::waitFor([&] { return (v02 = tile(u"V02"_s)) != nullptr; }, kPatience)) << shown().toStdString();
     terminal().tap(v02, u"the tile of V02"_s);
     ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
-    ASSERT_TRUE(waitScreenWith(u"deskCheckout"_s)) << shown().toStdString();
+    ASSERT_TRUE(waitScreenWith(u"deskBill"_s)) << shown().toStdString();
     terminal().expectNotLoading(u"on V02's screen"_s);
     if (atSettlement) {
-        tapOnScreen(u"deskCheckout"_s, u"Checkout"_s);
-        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << terminal().route().toStdString();
-        terminal().expectNotLoading(u"on V02's settlement"_s);
+        ASSERT_NO_FATAL_FAILURE(billAndCheckoutTheTable(terminal()));
         ASSERT_TRUE(terminal().waitText(u"现金支付"_s)) << shown().toStdString();
     }
 

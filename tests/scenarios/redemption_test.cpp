@@ -185,7 +185,7 @@ TEST_F(Redemption, a_code_typed_on_a_keyboard_is_corrected_with_backspace) {
     terminal().tapKey(u"del"_s);
     EXPECT_TRUE(terminal().waitUntil([&] { return input->field()->text() == u"8899001"_s; }, u"the keypad's delete"_s))
         << input->field()->text().toStdString();
-    QTest::keyClick(input->window()->focusWidget(), Qt::Key_1);
+    QTest::keyClick(focused, Qt::Key_1);
     ASSERT_TRUE(terminal().waitUntil([&] { return input->field()->text() == u"88990011"_s; }, u"the code typed again"_s))
         << input->field()->text().toStdString();
     terminal().tapText(u"确定"_s);
