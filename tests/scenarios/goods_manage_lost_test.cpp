@@ -49,6 +49,7 @@ KELO_LOSES_ANSWERS(GoodsManageLost, every_lost_sale_control_is_told_read_again_a
                    {"POST", u"api/goods/v1/store/spec/set-status"},
                    {"POST", u"api/goods/v1/store/attribute/set-status"},
                    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutSyncDishStatus"},
+                   {"POST", u"api/goods/v1/store/goods/set-stock"},
                    {"POST", u"api/goods/v1/store/goods/set-status"},
                    {"POST", u"api/goods/v1/store/ingredient/set-status"});
 TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once) {
@@ -136,6 +137,19 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
              return false;
          },
          u"未能确认是否已推送，可再次推送"_s},
+        // The stock dialog has closed at Confirm: the row read again shows the stock the store took.
+        {"a stock of 5 of 20", u"api/goods/v1/store/goods/set-stock"_s, [] {},
+         [&] {
+             DialogGoodsStockEditor* stock = nullptr;
+             ASSERT_NO_FATAL_FAILURE(fillSaleStock(t, kManageJasmine, u"5"_s, u"20"_s, stock));
+             t.tapText(u"确定"_s);
+         },
+         u"api/goods/v1/store/goods/get-list"_s,
+         [&] {
+             QWidget* cell = widgetOnRow(t, kManageJasmine, u"goodsStockCell"_s);
+             QWidget* figures = t.findText(u"5/20"_s);
+             return !t.findShown<DialogGoodsStockEditor>() && cell && figures && cell->isAncestorOf(figures);
+         }},
         {"a goods taken off sale", u"api/goods/v1/store/goods/set-status"_s, [] {},
          [&] {
              ASSERT_NO_FATAL_FAILURE(tapOnRow(kManageJasmine, u"下架"_s));
@@ -181,15 +195,14 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
     t.expectSettled(u"after the lost changes"_s);
 }
 
-// A stock or price dialog (a goods' or an add-on's) whose save is lost after the store took it stays
+// A price dialog (a goods' or an add-on's) whose save is lost after the store took it stays
 // open with what was typed and says it could not be confirmed; the cashier's
 // second Confirm sets the same figures again and closes it, the store holding
 // them once.
-KELO_LOSES_ANSWERS(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_confirm_sets_the_same,
-                   {"POST", u"api/goods/v1/store/goods/set-stock"},
+KELO_LOSES_ANSWERS(GoodsManageLost, a_lost_price_keeps_its_dialog_and_a_second_confirm_sets_the_same,
                    {"POST", u"api/goods/v1/store/goods/set-price"},
                    {"POST", u"api/goods/v1/store/ingredient/set-price"});
-TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_confirm_sets_the_same) {
+TEST_F(GoodsManageLost, a_lost_price_keeps_its_dialog_and_a_second_confirm_sets_the_same) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
@@ -205,15 +218,6 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
         std::function<bool()> held;
     };
     const Save saves[] = {
-        {"a stock of 5 of 20", u"api/goods/v1/store/goods/set-stock"_s,
-         [&](QPointer<QWidget>& dialog, KeloButton*& confirm) {
-             DialogGoodsStockEditor* stock = nullptr;
-             ASSERT_NO_FATAL_FAILURE(fillSaleStock(t, kManageJasmine, u"5"_s, u"20"_s, stock));
-             dialog = stock;
-             for (KeloButton* b : stock->findChildren<KeloButton*>())
-                 if (b->text() == u"确定" && b->isVisible()) confirm = b;
-         },
-         [&] { return heldSpec()[u"stock"].toInt() == 5 && heldSpec()[u"defaultStock"].toInt() == 20; }},
         {"a store price of 14.5", u"api/goods/v1/store/goods/set-price"_s,
          [&](QPointer<QWidget>& dialog, KeloButton*& confirm) {
              ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, kManageJasmine, u"goodsPriceCell"_s); },
