@@ -652,8 +652,10 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     EXPECT_EQ(order->data->deskId, kDesk);
     EXPECT_DOUBLE_EQ(order->data->servicePrice, 11.0);
     EXPECT_DOUBLE_EQ(order->data->payPrice, 47.0);
-    // A paid desk has nothing left to price.
-    EXPECT_EQ(confirm(req).code, demo::kEmptyCartCode);
+    // A paid desk has nothing left to price: refused as paid, never priced
+    // from the counter's cart.
+    EXPECT_EQ(confirm(req).code, demo::kTablePaidCode);
+    EXPECT_EQ(submit(inCash(req, 50.0, 3.0)).code, demo::kTablePaidCode);
 }
 
 // A cash deposit collected at the table pays its bill first: the confirm
