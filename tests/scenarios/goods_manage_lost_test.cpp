@@ -10,6 +10,7 @@
 #include "support/desk_number_steps.h"
 
 #include "pages/goods/manage/widgets/goods_dialogs.h"
+#include "pages/goods/state/goods_notifier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
@@ -319,6 +320,126 @@ TEST_F(GoodsManageLost, a_lost_price_keeps_its_dialog_and_a_second_confirm_sets_
         EXPECT_TRUE(s.held());
     }
     t.expectSettled(u"after the saves"_s);
+}
+
+// The booking tab's batch edits of the jasmine milk green with their answers
+// lost after the store took them. The initial booking stock sets the figure
+// it carries: told unknown, the list read again, the store holding it once.
+// The current stock's addition of 5 adds again if sent again: told that the
+// adjustment's outcome is unknown, the list read again; the same addition
+// once more reads the goods' stock first and asks, and Cancel sends nothing,
+// so the store holds the 5 once.
+KELO_LOSES_ANSWERS(GoodsManageLost, a_lost_batch_booking_stock_is_told_and_the_same_addition_again_asks_first,
+                   {"POST", u"api/goods/v1/store/goods/set-booking-initial-stock"},
+                   {"POST", u"api/goods/v1/store/goods/batch-set-stock"});
+TEST_F(GoodsManageLost, a_lost_batch_booking_stock_is_told_and_the_same_addition_again_asks_first) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    // The sold-out tab's goods read answered first: a tab chosen while a goods
+    // read runs sends none of its own.
+    ASSERT_TRUE(terminal().waitText(u"大杯"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::booking, u"the booking tab"_s));
+    auto& t = terminal();
+    ASSERT_TRUE(t.waitText(kManageJasmine)) << shown().toStdString();
+    t.expectNotLoading(u"on the booking tab"_s);
+    const QString initial = u"api/goods/v1/store/goods/set-booking-initial-stock"_s;
+    const QString batch = u"api/goods/v1/store/goods/batch-set-stock"_s;
+    const QString list = u"api/goods/v1/store/goods/get-list"_s;
+    const QString stockRead = u"api/goods/v1/store/goods/get-stock"_s;
+    const auto heldStock = [&] {
+        for (const Json& g : store().demo().area(u"goodsSale")[u"3"][u"goods"].toArray())
+            if (g[u"goodsId"].toInt() == 2) return g[u"allSpec"].at(0)[u"stock"].toInt();
+        return qint64(-1);
+    };
+    // The page's goods as the terminal holds them: a goods read answered
+    // empties the ticks, so a row is ticked only once the list it shows is read.
+    GoodsManageContainer* page = t.findShown<GoodsManageContainer>();
+    ASSERT_NE(page, nullptr);
+    GoodsNotifier* goods = ProviderScope::of(page)->read(goodsNotifierProvider);
+    ASSERT_NE(goods, nullptr);
+    // The store holds the booking channel's goods once the tab asked for them.
+    ASSERT_TRUE(t.waitUntil([&] { return heldStock() >= 0 && goods->channel == 3 && !goods->isLoading; },
+                            u"the booking channel's goods"_s));
+    const qint64 stockBefore = heldStock();
+
+    // Batch mode, the jasmine milk green ticked.
+    ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return shownNamed(u"goodsBatchEnter"_s); }, u"Batch"_s));
+    const auto tick = [&] {
+        ASSERT_TRUE(t.waitUntil([&] { return goods->isBatch && !goods->isLoading; }, u"the batch list read"_s));
+        KeloCheckbox* box = nullptr;
+        ASSERT_TRUE(t.waitUntil([&] {
+            box = qobject_cast<KeloCheckbox*>(widgetOnRow(t, kManageJasmine, u"goodsRowCheck"_s));
+            return box != nullptr;
+        }, u"the row's tick box"_s)) << shown().toStdString();
+        if (!box->isChecked()) t.tap(box, u"the row's tick box"_s);
+        ASSERT_TRUE(t.waitUntil([&] { return box->isChecked(); }, u"the row ticked"_s));
+    };
+    const auto alert = [&](const QString& title) {
+        ASSERT_TRUE(t.waitText(title)) << shown().toStdString();
+        KeloAlertCustom* shownAlert = nullptr;
+        ASSERT_TRUE(t.waitUntil([&] { return (shownAlert = t.findShown<KeloAlertCustom>()) != nullptr; }, title));
+    };
+    const auto confirmAlert = [&](const QString& what) {
+        t.tap(t.findShown<KeloAlertCustom>()->footer()->confirmButton(), what);
+    };
+
+    // The initial booking stock set to 30, its answer lost.
+    ASSERT_NO_FATAL_FAILURE(tick());
+    ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return shownNamed(u"goodsBatchInitialStock"_s); }, u"Edit Initial Stock"_s));
+    ASSERT_NO_FATAL_FAILURE(alert(u"批量修改初始库存"_s));
+    t.tapText(u"自定义"_s);
+    ASSERT_NO_FATAL_FAILURE(typeOver(t, shownNamed(u"bookingInitialStockInput"_s), u"30"_s));
+    injectFault(store(), "POST", initial, StoreFault::dropped, {.storeActs = true});
+    qsizetype reads = store().sent(list).size();
+    confirmAlert(u"the initial stock's Confirm"_s);
+    ASSERT_TRUE(t.waitUntil([&] { return store().sent(initial).size() == 1; }, u"the initial stock sent"_s));
+    EXPECT_TRUE(t.waitUntil([&] { return t.toast().contains(kManageChangeUnknown); }, u"told unknown"_s))
+        << t.toast().toStdString();
+    EXPECT_TRUE(t.waitUntil([&] { return store().sent(list).size() > reads; }, u"the list read again"_s));
+    const Json held = store().demo().area(u"goodsSale")[u"3"][u"initialStock"];
+    EXPECT_EQ(held[u"bookingInitialStock"].toInt(), 30) << Json::write(held).toStdString();
+    EXPECT_EQ(held[u"goodsIds"], Json::array({2})) << Json::write(held).toStdString();
+    t.expectNotLoading(u"after the lost initial stock"_s);
+    EXPECT_EQ(store().sent(initial).size(), 1) << "sent again without the cashier";
+
+    // The current stock: 5 added, its answer lost.
+    const auto addFive = [&] {
+        ASSERT_NO_FATAL_FAILURE(tick());
+        ASSERT_NO_FATAL_FAILURE(
+            tapWhenShown(t, [&] { return shownNamed(u"goodsBatchCurrentStock"_s); }, u"Edit Current Stock"_s));
+        ASSERT_NO_FATAL_FAILURE(alert(u"批量修改当前库存"_s));
+        ASSERT_NO_FATAL_FAILURE(typeOver(t, shownNamed(u"bookingCurrentStockInput"_s), u"5"_s));
+        confirmAlert(u"the current stock's Confirm"_s);
+    };
+    injectFault(store(), "POST", batch, StoreFault::dropped, {.storeActs = true});
+    reads = store().sent(list).size();
+    ASSERT_NO_FATAL_FAILURE(addFive());
+    ASSERT_TRUE(t.waitUntil([&] { return store().sent(batch).size() == 1; }, u"the addition sent"_s));
+    EXPECT_EQ(store().sent(batch)[0].bodyJson()->find(u"updateNum")->toInt(), 5);
+    EXPECT_EQ(store().sent(batch)[0].bodyJson()->find(u"updateType")->toInt(), 0) << "not an addition";
+    ASSERT_NO_FATAL_FAILURE(alert(u"库存调整结果未知"_s));
+    EXPECT_TRUE(t.findText(u"未能确认本次库存调整是否完成。列表已显示门店现有的库存；再次做相同的调整时会先读取库存。"_s))
+        << shown().toStdString();
+    EXPECT_TRUE(t.waitUntil([&] { return store().sent(list).size() > reads; }, u"the list read again"_s));
+    EXPECT_EQ(heldStock(), stockBefore + 5);
+    confirmAlert(u"the unknown outcome's OK"_s);
+    ASSERT_TRUE(t.waitUntil([&] { return t.findShown<KeloAlertCustom>() == nullptr; }, u"the alert closed"_s));
+
+    // The same addition again: the stock is read first and the cashier asked.
+    const qsizetype stockReads = store().sent(stockRead).size();
+    ASSERT_NO_FATAL_FAILURE(addFive());
+    ASSERT_TRUE(t.waitUntil([&] { return store().sent(stockRead).size() > stockReads; }, u"the stock read first"_s));
+    ASSERT_NO_FATAL_FAILURE(alert(u"再调整一次"_s));
+    EXPECT_TRUE(t.findText(u"上次相同的库存调整未能确认是否完成，列表已显示门店现有的库存。仍要再调整一次吗？"_s))
+        << shown().toStdString();
+    EXPECT_EQ(store().sent(batch).size(), 1) << "sent before the cashier answered";
+    t.tap(t.findShown<KeloAlertCustom>()->footer()->cancelButton(), u"the question's Cancel"_s);
+    ASSERT_TRUE(t.waitUntil([&] { return t.findShown<KeloAlertCustom>() == nullptr; }, u"the question closed"_s));
+    t.expectNotLoading(u"after the question"_s);
+    EXPECT_EQ(store().sent(batch).size(), 1) << "the addition went twice";
+    EXPECT_EQ(heldStock(), stockBefore + 5) << "the store added twice";
+    t.expectSettled(u"after the batch edits"_s);
 }
 
 }  // namespace
