@@ -11,6 +11,8 @@
 
 #include "pages/goods/manage/widgets/goods_dialogs.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_text_field.h"
 
 #include <QPointer>
@@ -49,8 +51,10 @@ KELO_LOSES_ANSWERS(GoodsManageLost, every_lost_sale_control_is_told_read_again_a
                    {"POST", u"api/goods/v1/store/spec/set-status"},
                    {"POST", u"api/goods/v1/store/attribute/set-status"},
                    {"POST", u"api/application/v1/thirdTakeout/thirdTakeoutSyncDishStatus"},
+                   {"POST", u"api/goods/v1/store/goods/set-stock"},
                    {"POST", u"api/goods/v1/store/goods/set-status"},
-                   {"POST", u"api/goods/v1/store/ingredient/set-status"});
+                   {"POST", u"api/goods/v1/store/ingredient/set-status"},
+                   {"POST", u"api/goods/v1/store/ingredient/set-stock"});
 TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
@@ -136,6 +140,19 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
              return false;
          },
          u"未能确认是否已推送，可再次推送"_s},
+        // The stock dialog has closed at Confirm: the row read again shows the stock the store took.
+        {"a stock of 5 of 20", u"api/goods/v1/store/goods/set-stock"_s, [] {},
+         [&] {
+             DialogGoodsStockEditor* stock = nullptr;
+             ASSERT_NO_FATAL_FAILURE(fillSaleStock(t, kManageJasmine, u"5"_s, u"20"_s, stock));
+             t.tapText(u"确定"_s);
+         },
+         u"api/goods/v1/store/goods/get-list"_s,
+         [&] {
+             QWidget* cell = widgetOnRow(t, kManageJasmine, u"goodsStockCell"_s);
+             QWidget* figures = t.findText(u"5/20"_s);
+             return !t.findShown<DialogGoodsStockEditor>() && cell && figures && cell->isAncestorOf(figures);
+         }},
         {"a goods taken off sale", u"api/goods/v1/store/goods/set-status"_s, [] {},
          [&] {
              ASSERT_NO_FATAL_FAILURE(tapOnRow(kManageJasmine, u"下架"_s));
@@ -159,6 +176,36 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
          u"api/goods/v1/store/ingredient/get-list"_s,
          // The row read again shows the add-on off sale: its button now puts it on sale.
          [&] { return buttonOnRow(t, u"珍珠"_s, u"在售"_s) != nullptr; }},
+        // The add-on's stock dialog, like the goods', has closed at Confirm.
+        {"an add-on's stock of 8 of 30", u"api/goods/v1/store/ingredient/set-stock"_s, [] {},
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, u"珍珠"_s, u"ingredientStockCell"_s); },
+                                                  u"the add-on's stock cell"_s));
+             DialogIngredientStockEditor* stock = nullptr;
+             // Its stock box and, the stock limited, its base stock box.
+             QList<KeloTextField*> boxes;
+             ASSERT_TRUE(t.waitUntil([&] {
+                 stock = t.findShown<DialogIngredientStockEditor>();
+                 boxes.clear();
+                 if (stock)
+                     for (KeloTextField* f : stock->findChildren<KeloTextField*>())
+                         if (CashierTerminal::shownAndReachable(f)) boxes << f;
+                 return boxes.size() == 2;
+             }, u"the add-on's stock dialog with its base stock"_s)) << shown().toStdString();
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, boxes[0], u"8"_s));
+             ASSERT_NO_FATAL_FAILURE(typeOver(t, boxes[1], u"30"_s));
+             KeloButton* confirm = stock->findChild<KeloButton*>(u"goodsDialogConfirm"_s);
+             ASSERT_NE(confirm, nullptr);
+             t.tap(confirm, u"the add-on stock's Confirm"_s);
+         },
+         u"api/goods/v1/store/ingredient/get-list"_s,
+         [&] {
+             if (t.findShown<DialogIngredientStockEditor>()) return false;
+             for (const Json& a : store().demo().area(u"goodsSale")[u"0"][u"ingredients"].toArray())
+                 if (a[u"ingredientId"].toInt() == 701)
+                     return a[u"stockType"].toInt() == 1 && a[u"stock"].toInt() == 8 && a[u"defaultStock"].toInt() == 30;
+             return false;
+         }},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.what);
@@ -181,15 +228,14 @@ TEST_F(GoodsManageLost, every_lost_sale_control_is_told_read_again_and_sent_once
     t.expectSettled(u"after the lost changes"_s);
 }
 
-// A stock or price dialog (a goods' or an add-on's) whose save is lost after the store took it stays
+// A price dialog (a goods' or an add-on's) whose save is lost after the store took it stays
 // open with what was typed and says it could not be confirmed; the cashier's
 // second Confirm sets the same figures again and closes it, the store holding
 // them once.
-KELO_LOSES_ANSWERS(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_confirm_sets_the_same,
-                   {"POST", u"api/goods/v1/store/goods/set-stock"},
+KELO_LOSES_ANSWERS(GoodsManageLost, a_lost_price_keeps_its_dialog_and_a_second_confirm_sets_the_same,
                    {"POST", u"api/goods/v1/store/goods/set-price"},
                    {"POST", u"api/goods/v1/store/ingredient/set-price"});
-TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_confirm_sets_the_same) {
+TEST_F(GoodsManageLost, a_lost_price_keeps_its_dialog_and_a_second_confirm_sets_the_same) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
@@ -205,15 +251,6 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
         std::function<bool()> held;
     };
     const Save saves[] = {
-        {"a stock of 5 of 20", u"api/goods/v1/store/goods/set-stock"_s,
-         [&](QPointer<QWidget>& dialog, KeloButton*& confirm) {
-             DialogGoodsStockEditor* stock = nullptr;
-             ASSERT_NO_FATAL_FAILURE(fillSaleStock(t, kManageJasmine, u"5"_s, u"20"_s, stock));
-             dialog = stock;
-             for (KeloButton* b : stock->findChildren<KeloButton*>())
-                 if (b->text() == u"确定" && b->isVisible()) confirm = b;
-         },
-         [&] { return heldSpec()[u"stock"].toInt() == 5 && heldSpec()[u"defaultStock"].toInt() == 20; }},
         {"a store price of 14.5", u"api/goods/v1/store/goods/set-price"_s,
          [&](QPointer<QWidget>& dialog, KeloButton*& confirm) {
              ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, kManageJasmine, u"goodsPriceCell"_s); },
@@ -264,6 +301,8 @@ TEST_F(GoodsManageLost, a_lost_stock_or_price_keeps_its_dialog_and_a_second_conf
         KeloButton* confirm = nullptr;
         ASSERT_NO_FATAL_FAILURE(s.fill(dialog, confirm));
         ASSERT_NE(confirm, nullptr);
+        // The last save's toast gone: the one this save gives is its own.
+        ASSERT_TRUE(t.waitUntil([&] { return t.toast().isEmpty(); }, u"the last toast gone"_s)) << t.toast().toStdString();
         injectFault(store(), "POST", s.path, StoreFault::dropped, {.storeActs = true});
         const qsizetype before = store().sent(s.path).size();
         t.tap(confirm, u"the dialog's Confirm"_s);
