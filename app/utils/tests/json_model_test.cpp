@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -289,8 +290,10 @@ TEST(JsonModel, a_held_apart_block_is_one_pointer_and_freed_by_its_last_holder) 
         EXPECT_TRUE(c.sharesWith(a));
         c->value = 2;  // a change copies it first
         EXPECT_EQ(alive, 2);
-        EXPECT_EQ(a->value, 1);
-        EXPECT_EQ(c->value, 2);
+        // Read through const: a non-const access is a change and would copy.
+        EXPECT_EQ(std::as_const(a)->value, 1);
+        EXPECT_EQ(std::as_const(c)->value, 2);
+        EXPECT_EQ(alive, 2) << "reads copy nothing";
         kelo::SharedOptional<Counted> d = std::move(b);
         EXPECT_FALSE(b.has_value());
         EXPECT_TRUE(d.sharesWith(a));
@@ -300,7 +303,7 @@ TEST(JsonModel, a_held_apart_block_is_one_pointer_and_freed_by_its_last_holder) 
         EXPECT_EQ(alive, 1) << "the last holder frees it";
         c.emplace(&alive, 3);
         EXPECT_EQ(alive, 1);
-        EXPECT_EQ(c->value, 3);
+        EXPECT_EQ(std::as_const(c)->value, 3);
     }
     EXPECT_EQ(alive, 0);
 }
