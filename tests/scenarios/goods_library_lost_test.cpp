@@ -300,5 +300,49 @@ TEST_F(GoodsLibraryLost, every_create_whose_answer_is_lost_is_told_and_the_same_
     t.expectSettled(u"after the lost creates"_s);
 }
 
+
+// A goods item's create lost after the store made it, told unknown; the
+// cashier puts the price right in the editor that stayed (9 to 10) and
+// creates again. It is the same goods, asked for again: the catalogue is
+// read first, the goods found there and nothing made twice.
+KELO_LOSES_ANSWERS(GoodsLibraryLost, a_lost_goods_create_asked_again_with_its_price_put_right_makes_nothing_twice,
+                   {"POST", u"api/goods/v1/goods/create"});
+TEST_F(GoodsLibraryLost, a_lost_goods_create_asked_again_with_its_price_put_right_makes_nothing_twice) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    auto& t = terminal();
+    StoreGoodsEditor* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(t, u"单规格商品"_s, page));
+    ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(t, page, u"门店桂花冻"_s, 102, u"门店小食"_s));
+    auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
+    ASSERT_NE(specs, nullptr);
+    KeloFormInput* price = nullptr;
+    ASSERT_TRUE(t.waitUntil(
+        [&] {
+            QWidget* cell = specs->cell(0, u"price"_s);
+            return cell && (price = cell->findChild<KeloFormInput*>()) && CashierTerminal::shownAndReachable(price);
+        },
+        u"the price field"_s));
+    t.type(price, u"9"_s);
+    const auto create = [&] {
+        t.tap(page->saveButton(), u"Create"_s);
+        ASSERT_TRUE(t.waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
+        t.tap(t.findShown<KeloAlertCustom>()->footer()->confirmButton(), u"the alert's Confirm"_s);
+    };
+    loseNext(u"goods/create"_s);
+    ASSERT_NO_FATAL_FAILURE(create());
+    ASSERT_TRUE(t.waitUntil([&] { return sentTo(u"goods/create"_s) == 1; }, u"the goods sent"_s));
+    ASSERT_NO_FATAL_FAILURE(toldUnknown(u"门店桂花冻"_s));
+    ASSERT_EQ(held(u"goods"_s, u"门店桂花冻"_s), 1) << "the store made it";
+    ASSERT_EQ(t.findShown<StoreGoodsEditor>(), page) << "the editor stays on what was typed";
+    ASSERT_NO_FATAL_FAILURE(typeOver(t, price, u"10"_s));
+    ASSERT_NO_FATAL_FAILURE(create());
+    t.waitUntil([&] { return t.route() == u"/goods/manage"_s || sentTo(u"goods/create"_s) > 1; },
+                u"the create asked again settled"_s);
+    t.expectNotLoading(u"after the create asked again"_s);
+    EXPECT_EQ(sentTo(u"goods/create"_s), 1) << "created again on a price put right";
+    EXPECT_EQ(held(u"goods"_s, u"门店桂花冻"_s), 1) << "the store holds the goods twice";
+}
+
 }  // namespace
 }  // namespace kelo::scenario
