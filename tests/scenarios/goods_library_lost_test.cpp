@@ -84,6 +84,28 @@ protected:
         terminal().tapText(u"确定"_s);
         ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the creator closed"_s));
     }
+    // A new single-spec store goods 门店桂花冻 of 门店小食 at 9, typed in its editor (not created yet).
+    void newGoodsAtNine(StoreGoodsEditor*& page, KeloFormInput*& price) {
+        auto& t = terminal();
+        ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(t, u"单规格商品"_s, page));
+        ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(t, page, u"门店桂花冻"_s, 102, u"门店小食"_s));
+        auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
+        ASSERT_NE(specs, nullptr);
+        ASSERT_TRUE(t.waitUntil(
+            [&] {
+                QWidget* cell = specs->cell(0, u"price"_s);
+                return cell && (price = cell->findChild<KeloFormInput*>()) && CashierTerminal::shownAndReachable(price);
+            },
+            u"the price field"_s));
+        t.type(price, u"9"_s);
+    }
+    // The editor's Create, and Confirm on its question.
+    void create(StoreGoodsEditor* page) {
+        auto& t = terminal();
+        t.tap(page->saveButton(), u"Create"_s);
+        ASSERT_TRUE(t.waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
+        t.tap(t.findShown<KeloAlertCustom>()->footer()->confirmButton(), u"the alert's Confirm"_s);
+    }
     // The one-field editor titled `title`: `text` typed, then Confirm.
     void confirmValueEditor(const QString& title, const QString& text) {
         KeloFormValueEditor* editor = nullptr;
@@ -167,32 +189,16 @@ TEST_F(GoodsLibraryLost, every_create_whose_answer_is_lost_is_told_and_the_same_
             t.waitUntil([&] { return !open || !open->isVisible(); }, u"the editor closed on the group found"_s));
     };
     auto newGoods = [this] {
-        auto& t = terminal();
         StoreGoodsEditor* page = nullptr;
-        ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(t, u"单规格商品"_s, page));
-        ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(t, page, u"门店桂花冻"_s, 102, u"门店小食"_s));
-        auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
-        ASSERT_NE(specs, nullptr);
         KeloFormInput* price = nullptr;
-        ASSERT_TRUE(t.waitUntil(
-            [&] {
-                QWidget* cell = specs->cell(0, u"price"_s);
-                return cell && (price = cell->findChild<KeloFormInput*>()) && CashierTerminal::shownAndReachable(price);
-            },
-            u"the price field"_s));
-        t.type(price, u"9"_s);
-        t.tap(page->saveButton(), u"Create"_s);
-        ASSERT_TRUE(t.waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
-        t.tap(t.findShown<KeloAlertCustom>()->footer()->confirmButton(), u"the alert's Confirm"_s);
+        ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price));
+        ASSERT_NO_FATAL_FAILURE(create(page));
     };
     auto goodsAgain = [this] {
-        auto& t = terminal();
-        auto* page = t.findShown<StoreGoodsEditor>();
+        auto* page = terminal().findShown<StoreGoodsEditor>();
         ASSERT_NE(page, nullptr) << "the editor stays on what was typed";
-        t.tap(page->saveButton(), u"Create again"_s);
-        ASSERT_TRUE(t.waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
-        t.tap(t.findShown<KeloAlertCustom>()->footer()->confirmButton(), u"the alert's Confirm"_s);
-        ASSERT_TRUE(t.waitRoute(u"/goods/manage"_s)) << "the page closes on the goods found";
+        ASSERT_NO_FATAL_FAILURE(create(page));
+        ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << "the page closes on the goods found";
     };
     const LibraryCreate creates[] = {
         {"a spec with two values", u"spec/create"_s, u"specs"_s, u"Size"_s,
@@ -312,31 +318,16 @@ TEST_F(GoodsLibraryLost, a_lost_goods_create_asked_again_with_its_price_put_righ
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     auto& t = terminal();
     StoreGoodsEditor* page = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(t, u"单规格商品"_s, page));
-    ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(t, page, u"门店桂花冻"_s, 102, u"门店小食"_s));
-    auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
-    ASSERT_NE(specs, nullptr);
     KeloFormInput* price = nullptr;
-    ASSERT_TRUE(t.waitUntil(
-        [&] {
-            QWidget* cell = specs->cell(0, u"price"_s);
-            return cell && (price = cell->findChild<KeloFormInput*>()) && CashierTerminal::shownAndReachable(price);
-        },
-        u"the price field"_s));
-    t.type(price, u"9"_s);
-    const auto create = [&] {
-        t.tap(page->saveButton(), u"Create"_s);
-        ASSERT_TRUE(t.waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
-        t.tap(t.findShown<KeloAlertCustom>()->footer()->confirmButton(), u"the alert's Confirm"_s);
-    };
+    ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price));
     loseNext(u"goods/create"_s);
-    ASSERT_NO_FATAL_FAILURE(create());
+    ASSERT_NO_FATAL_FAILURE(create(page));
     ASSERT_TRUE(t.waitUntil([&] { return sentTo(u"goods/create"_s) == 1; }, u"the goods sent"_s));
     ASSERT_NO_FATAL_FAILURE(toldUnknown(u"门店桂花冻"_s));
     ASSERT_EQ(held(u"goods"_s, u"门店桂花冻"_s), 1) << "the store made it";
     ASSERT_EQ(t.findShown<StoreGoodsEditor>(), page) << "the editor stays on what was typed";
     ASSERT_NO_FATAL_FAILURE(typeOver(t, price, u"10"_s));
-    ASSERT_NO_FATAL_FAILURE(create());
+    ASSERT_NO_FATAL_FAILURE(create(page));
     t.waitUntil([&] { return t.route() == u"/goods/manage"_s || sentTo(u"goods/create"_s) > 1; },
                 u"the create asked again settled"_s);
     t.expectNotLoading(u"after the create asked again"_s);
