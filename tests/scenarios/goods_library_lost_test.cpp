@@ -84,11 +84,11 @@ protected:
         terminal().tapText(u"确定"_s);
         ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the creator closed"_s));
     }
-    // A new single-spec store goods 门店桂花冻 of 门店小食 at 9, typed in its editor (not created yet).
-    void newGoodsAtNine(StoreGoodsEditor*& page, KeloFormInput*& price) {
+    // A new single-spec store goods (门店桂花冻) of 门店小食 at 9, typed in its editor (not created yet).
+    void newGoodsAtNine(StoreGoodsEditor*& page, KeloFormInput*& price, const QString& name = u"门店桂花冻"_s) {
         auto& t = terminal();
         ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(t, u"单规格商品"_s, page));
-        ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(t, page, u"门店桂花冻"_s, 102, u"门店小食"_s));
+        ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(t, page, name, 102, u"门店小食"_s));
         auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
         ASSERT_NE(specs, nullptr);
         ASSERT_TRUE(t.waitUntil(
@@ -307,32 +307,62 @@ TEST_F(GoodsLibraryLost, every_create_whose_answer_is_lost_is_told_and_the_same_
 }
 
 
-// A goods item's create lost after the store made it, told unknown; the
-// cashier puts the price right in the editor that stayed (9 to 10) and
-// creates again. It is the same goods, asked for again: the catalogue is
-// read first, the goods found there and nothing made twice.
-KELO_LOSES_ANSWERS(GoodsLibraryLost, a_lost_goods_create_asked_again_with_its_price_put_right_makes_nothing_twice,
+// A goods item's create lost after the store made it, told unknown, then the
+// same goods asked for again: after the cashier puts the price right in the
+// editor that stayed (9 to 10), or after leaving the editor and creating
+// another goods (taken) in between. Either way it is the same goods: the
+// catalogue is read first, the goods found there and nothing made twice.
+KELO_LOSES_ANSWERS(GoodsLibraryLost, a_lost_goods_create_asked_again_later_makes_nothing_twice,
                    {"POST", u"api/goods/v1/goods/create"});
-TEST_F(GoodsLibraryLost, a_lost_goods_create_asked_again_with_its_price_put_right_makes_nothing_twice) {
+TEST_F(GoodsLibraryLost, a_lost_goods_create_asked_again_later_makes_nothing_twice) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
     auto& t = terminal();
     StoreGoodsEditor* page = nullptr;
     KeloFormInput* price = nullptr;
-    ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price));
-    loseNext(u"goods/create"_s);
-    ASSERT_NO_FATAL_FAILURE(create(page));
-    ASSERT_TRUE(t.waitUntil([&] { return sentTo(u"goods/create"_s) == 1; }, u"the goods sent"_s));
-    ASSERT_NO_FATAL_FAILURE(toldUnknown(u"门店桂花冻"_s));
-    ASSERT_EQ(held(u"goods"_s, u"门店桂花冻"_s), 1) << "the store made it";
-    ASSERT_EQ(t.findShown<StoreGoodsEditor>(), page) << "the editor stays on what was typed";
-    ASSERT_NO_FATAL_FAILURE(typeOver(t, price, u"10"_s));
-    ASSERT_NO_FATAL_FAILURE(create(page));
-    t.waitUntil([&] { return t.route() == u"/goods/manage"_s || sentTo(u"goods/create"_s) > 1; },
-                u"the create asked again settled"_s);
-    t.expectNotLoading(u"after the create asked again"_s);
-    EXPECT_EQ(sentTo(u"goods/create"_s), 1) << "created again on a price put right";
-    EXPECT_EQ(held(u"goods"_s, u"门店桂花冻"_s), 1) << "the store holds the goods twice";
+    struct Case {
+        const char* what;
+        QString name;
+        // From the told editor to the same goods' editor again, ready to create; the other creates it made.
+        std::function<void()> between;
+        qsizetype others;
+    };
+    const Case cases[] = {
+        {"the price put right", u"门店桂花冻"_s, [&] { ASSERT_NO_FATAL_FAILURE(typeOver(t, price, u"10"_s)); }, 0},
+        {"another goods created in between", u"门店双皮奶"_s,
+         [&] {
+             t.tap(page->cancelButton(), u"the editor's Cancel"_s);
+             ASSERT_TRUE(t.waitRoute(u"/goods/manage"_s)) << t.route().toStdString();
+             t.expectNotLoading(u"back on the goods"_s);
+             ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price, u"门店杏仁豆腐"_s));
+             ASSERT_NO_FATAL_FAILURE(create(page));
+             ASSERT_TRUE(t.waitRoute(u"/goods/manage"_s)) << "the other goods created: " << shown().toStdString();
+             t.expectNotLoading(u"after the other goods"_s);
+             ASSERT_EQ(held(u"goods"_s, u"门店杏仁豆腐"_s), 1);
+             ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price, u"门店双皮奶"_s));
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype sent = sentTo(u"goods/create"_s);
+        ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price, c.name));
+        loseNext(u"goods/create"_s);
+        ASSERT_NO_FATAL_FAILURE(create(page));
+        ASSERT_TRUE(t.waitUntil([&] { return sentTo(u"goods/create"_s) == sent + 1; }, u"the goods sent"_s));
+        ASSERT_NO_FATAL_FAILURE(toldUnknown(c.name));
+        ASSERT_EQ(held(u"goods"_s, c.name), 1) << "the store made it";
+        ASSERT_EQ(t.findShown<StoreGoodsEditor>(), page) << "the editor stays on what was typed";
+        ASSERT_NO_FATAL_FAILURE(c.between());
+        ASSERT_NO_FATAL_FAILURE(create(page));
+        t.waitUntil([&] { return t.route() == u"/goods/manage"_s || sentTo(u"goods/create"_s) > sent + 1 + c.others; },
+                    u"the create asked again settled"_s);
+        t.expectNotLoading(u"after the create asked again"_s);
+        EXPECT_EQ(sentTo(u"goods/create"_s), sent + 1 + c.others) << "the same goods created again";
+        EXPECT_EQ(held(u"goods"_s, c.name), 1) << "the store holds the goods twice";
+        ASSERT_TRUE(t.waitRoute(u"/goods/manage"_s)) << t.route().toStdString();
+        t.expectNotLoading(u"back on the goods"_s);
+    }
 }
 
 }  // namespace

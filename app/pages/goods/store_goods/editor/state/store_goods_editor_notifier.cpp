@@ -312,7 +312,8 @@ Future<qint64> StoreGoodsEditorNotifier::handleStoreGoodsSubmit(const QString& e
                 isSubmitting = false;
                 return done.resolve(0);
             }
-            if (adding && !isAddTempGoods) lostCreate_.reset();
+            // Taken: a lost create of this goods is settled; another goods' is not.
+            if (adding && !isAddTempGoods && lostCreate_ == std::pair(req.data.name, brand)) lostCreate_.reset();
             const qint64 id = a->data ? a->data->id : 0;
             if (!isAddTempGoods)
                 if (Navigator* nav = Global::navigator())
