@@ -222,7 +222,8 @@ TEST_F(DayCloseHandovers, the_days_close_is_what_its_two_hand_overs_hold_method_
     ASSERT_NO_FATAL_FAILURE(scanWithTheGun(terminal(), u"130000000000000001"_s));
     ASSERT_TRUE(terminal().waitRoute(kMenu)) << shown().toStdString();
     terminal().expectNotLoading(u"after the scanned tea"_s);
-    took(kDayWechat, lineAmount(ticketFrom(from, u"收银小票"_s), kDayWechat + u' '));
+    // The receipt names the tender in full (微信支付); the hand-over and the close by its wallet.
+    took(kDayWechat, lineAmount(ticketFrom(from, u"收银小票"_s), kDayWechat + u"支付 "_s));
 
     // The cash tea refunded whole.
     ASSERT_NO_FATAL_FAILURE(closePrintNotice());
@@ -312,6 +313,8 @@ TEST_F(DayCloseHandovers, the_days_close_is_what_its_two_hand_overs_hold_method_
     ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
     Finance* finance = terminal().findShown<Finance>();
     ASSERT_NE(finance, nullptr);
+    // The page slides in over the last one: a tab tapped before its first report shows is tapped on that picture.
+    ASSERT_NE(overallBusinessShown(terminal(), finance), nullptr);
     ASSERT_NO_FATAL_FAILURE(tapFinanceTab(terminal(), finance, FinancePageType::dailySummary, u"the Daily Close tab"_s));
     DailySummary* daily = dailyCloseShown(terminal(), finance);
     ASSERT_NE(daily, nullptr);
