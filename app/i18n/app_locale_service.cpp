@@ -5,7 +5,6 @@
 #include "utils/preference_store.h"
 
 #include <QLocale>
-#include <QTimer>
 
 namespace kelo {
 
@@ -130,12 +129,9 @@ Future<bool> AppLocaleService::syncToViceScreen() {
         {QStringLiteral("key"), QStringLiteral("localeChanged")},
         {QStringLiteral("value"), QVariantMap{{QStringLiteral("mode"), mode_.mode()},
                                               {QStringLiteral("locale"), locale_.languageCode()}}}};
+    // The switch waits for the display's answer; the display's channel
+    // fails a message that is not acknowledged in time itself.
     Promise<bool> done;
-    // A display that never answers must not hold up the switch that waits here.
-    QTimer::singleShot(viceTimeoutMs_, this, [done] {
-        if (!done.resolved()) qCInfo(lcI18n) << "the customer display did not answer; language not sent";
-        done.resolve(false);
-    });
     Future<Result<SubScreenStatus>> status;
     try {
         status = viceStatus_();

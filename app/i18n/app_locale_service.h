@@ -106,8 +106,6 @@ public:
 
     // The customer-display subsystem's link; empty functions unlink.
     void setViceScreenLink(StatusQuery status, MessageSender send);
-    // How long a display that does not answer is waited for (default 5 s).
-    void setViceScreenTimeout(int milliseconds) { viceTimeoutMs_ = milliseconds; }
     // The source of the system language code ("zh", "en", ...); replaced in tests.
     void setSystemLanguageSource(std::function<QString()> source);
 
@@ -128,7 +126,6 @@ private:
     AppLocale locale_ = AppLocale::zh;
     StatusQuery viceStatus_;
     MessageSender viceSend_;
-    int viceTimeoutMs_ = 5000;
     std::function<QString()> systemLanguage_;
 };
 

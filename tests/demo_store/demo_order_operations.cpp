@@ -258,6 +258,9 @@ void installClosing(DemoStore& store) {
         const QString reason = body[u"reverseCheckoutReason"].isString() ? body[u"reverseCheckoutReason"].toString() : QString();
         logOrder(store, *order, u"反结账退款 "_s + reason.left(40));
         if (body[u"orderPrint"].toBool()) {
+            // What went back with the dishes, as the kitchen's refund ticket of
+            // a whole order says it.
+            ticket.insert(1, u"退款金额: "_s + QString::number(paid, 'f', 2));
             ticket << u"原因: "_s + reason << u"时间: "_s + storeTime(store);
             pushTicket(store, StoreTicket::dishReturn, ticket);
         }

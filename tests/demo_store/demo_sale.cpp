@@ -852,6 +852,12 @@ private:
         Priced p;
         p.member = *member;
         const qint64 memberId = member->isObject() ? saleNumber(body, u"memberId") : 0;
+        // A table paid meanwhile (at another terminal) is checked out no
+        // more: nothing of it is left to price, and the counter's cart is not its.
+        if (const qint64 deskId = saleNumber(body, u"deskId"); deskId > 0 && store_.findDesk && !isReverse(body))
+            if (const Json* paidDesk = store_.findDesk(deskId);
+                paidDesk && (*paidDesk)[u"order"].isObject() && saleNumber(*paidDesk, u"state") == 4)
+                return DemoStore::refuse(kTablePaidCode, u"桌台已结账"_s);
         const Json* desk = checkoutDesk(body);
         p.request = desk ? withDeskDiscounts(body, *desk) : body;
         if (isReverse(body)) {

@@ -40,6 +40,12 @@ namespace kelo::demo {
 
 enum class UndeclaredKeys;  // demo_contract.h
 
+// The seed's folder in this source tree (tests/fixture_backend/demo). A
+// function rather than a compile definition: one file carries the tree's
+// path, so the many files that name the seed compile the same in every
+// checkout and a second checkout's build is served from the compiler cache.
+QString seedDir();
+
 struct DemoStoreOptions {
     // The folder of fixed rules (tests/fixture_backend/demo).
     QString seedFolder;
@@ -86,6 +92,7 @@ inline constexpr qint64 kNoSuchGoodsCode = 300103;    // a cart add of goods not
 inline constexpr qint64 kNoSuchCartLineCode = 300104; // a change or removal of a line not in the cart
 inline constexpr qint64 kReverseCountCode = 300105;   // a reverse checkout keeps more of a paid line than is left
 inline constexpr qint64 kNoSuchExchangeCode = 300106; // an add-on line the store's deal does not offer so
+inline constexpr qint64 kTablePaidCode = 300107;       // a checkout of a table already paid, waiting to be cleared
 inline constexpr qint64 kPayMismatchCode = 300201;    // the payments do not add up to the amount due
 inline constexpr qint64 kPayRefusedCode = 300202;     // the payment code was refused
 inline constexpr qint64 kNoSuchSaleOrderCode = 300203;  // pay, status or cancel of an unknown order

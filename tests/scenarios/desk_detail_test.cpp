@@ -166,6 +166,53 @@ TEST_F(TableService, a_deposit_asked_as_a_table_opens_goes_to_no_order_but_that_
     terminal().expectSettled(u"on the menu of A01"_s);
 }
 
+// The table's deposit form refuses a deposit without its contact's phone,
+// and one whose phone is no mobile number, each in the form's words: no
+// pay methods open, nothing goes to the store, the form keeps the amount.
+// With the phone put right (and no name, which the form does not ask for)
+// the pay methods open.
+TEST_F(TableService, a_table_deposit_without_its_contacts_phone_is_refused_with_the_forms_words) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    OpenDeskDepositDialog* form = openWithDeposit(u"A01"_s);
+    ASSERT_TRUE(form) << shown().toStdString();
+    for (const QString& key : {u"5"_s, u"0"_s}) terminal().tap(form->keypad()->keyFor(key), u"the amount key "_s + key);
+    const struct {
+        const char* what;
+        QString phone;  // keyed on the phone row
+        QString told;
+    } cases[] = {
+        {"no phone", QString(), u"请填写联系电话"_s},
+        {"ten digits", u"1380013800"_s, u"请输入正确的手机号码"_s},
+        {"a second digit of 0", u"10800138000"_s, u"请输入正确的手机号码"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
+        if (!form->mobileCtrl()->text().isEmpty()) terminal().tap(form->keypad()->keyFor(KeloKeyText::clear), u"clear"_s);
+        for (QChar digit : c.phone) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"no notice left"_s));
+        terminal().tap(form->collectButton(), u"Collect Deposit"_s);
+        EXPECT_TRUE(terminal().waitUntil([&] { return terminal().toast() == c.told; }, u"the form's refusal"_s))
+            << terminal().toast().toStdString();
+        EXPECT_EQ(terminal().findShown<DeskDepositSettlementDialog>(), nullptr);
+        EXPECT_EQ(terminal().findShown<OpenDeskDepositDialog>(), form);
+        EXPECT_EQ(form->amount(), 50.0);
+    }
+    EXPECT_TRUE(store().sent(u"api/store/v1/deposit/submit"_s).isEmpty());
+    terminal().tap(form->mobileRow(), u"the deposit's mobile row"_s);
+    if (!form->mobileCtrl()->text().isEmpty()) terminal().tap(form->keypad()->keyFor(KeloKeyText::clear), u"clear"_s);
+    for (QChar digit : u"13800138000"_s) terminal().tap(form->keypad()->keyFor(QString(digit)), u"the mobile key"_s);
+    terminal().tap(form->collectButton(), u"Collect Deposit"_s);
+    DeskDepositSettlementDialog* pay = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (pay = terminal().findShown<DeskDepositSettlementDialog>()) != nullptr && pay->tile(u"cash"_s); },
+                                     u"the deposit's pay methods"_s))
+        << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(payDepositInCash(terminal(), pay));
+    EXPECT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OpenDeskDepositDialog>() == nullptr; }, u"the form closed"_s));
+    terminal().expectNotLoading(u"after the deposit"_s);
+}
+
 // The deposit of a table being opened, paid in cash, meets the network: the
 // store first refuses it (the cashier reads why, nothing is recorded, the
 // drawer stays shut and the form stays), then takes it and its answer is
@@ -692,6 +739,70 @@ TEST_F(TableService, a_table_served_twice_moved_and_paid_after_a_given_up_scan_l
     terminal().screenshot(u"table_paid_after_a_move"_s);
     terminal().expectSettled(u"at the end"_s);
 }
+
+// V02 served on this terminal while another terminal checks it out and pays
+// it. On the table's screen the cashier is told the table waits to be
+// cleared, and the screen reads so; on the table's settlement page, a cash
+// payment tapped before the news came is refused as the table paid (never
+// as an empty cart), the news follows and takes the cashier back to the
+// table's screen, which reads waiting to be cleared. The store holds the
+// other terminal's one paid order and nothing of this terminal's.
+class TablePaidElsewhere : public TableService, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TablePaidElsewhere, is_told_waiting_to_be_cleared_and_never_as_an_empty_cart) {
+    constexpr qint64 kServedTable = 202;  // V02
+    const bool atSettlement = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    DeskItem* v02 = nullptr;
+    ASSERT_TRUE(test::waitFor([&] { return (v02 = tile(u"V02"_s)) != nullptr; }, kPatience)) << shown().toStdString();
+    terminal().tap(v02, u"the tile of V02"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(waitScreenWith(u"deskBill"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on V02's screen"_s);
+    if (atSettlement) {
+        ASSERT_NO_FATAL_FAILURE(billAndCheckoutTheTable(terminal()));
+        ASSERT_TRUE(terminal().waitText(u"现金支付"_s)) << shown().toStdString();
+    }
+
+    const qint64 theirs = anotherTerminalPaysTheTable(store(), kServedTable);
+    ASSERT_GT(theirs, 0);
+    ASSERT_EQ(storeState(kServedTable), 4);
+    const QString told = t().desk.statusUpdater.tips.waitClear;
+    QStringList toasts;
+    if (atSettlement) {
+        // Paid at once, before the news: the store refuses the paid table.
+        terminal().tapText(u"现金支付"_s);
+        terminal().tapText(u"结算"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] {
+            if (const QString now = terminal().toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+            return !toasts.isEmpty() || terminal().findText(told) != nullptr;
+        }, u"the refusal or the news"_s));
+    }
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        if (const QString now = terminal().toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+        return terminal().findText(told) != nullptr;
+    }, u"the table told waiting to be cleared"_s)) << shown().toStdString();
+    for (const QString& toast : toasts) EXPECT_FALSE(toast.contains(u"购物车为空"_s)) << toast.toStdString();
+    terminal().screenshot(u"table_paid_elsewhere_told"_s);
+    terminal().closeDialog(told, t().desk.statusUpdater.confirm);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        auto* status = onScreen<QLabel>(u"deskDetailStatus"_s);
+        return status && status->text() == u"待清台"_s && onScreen(u"deskCheckout"_s) == nullptr;
+    }, u"V02's screen reading waiting to be cleared"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the paid V02"_s);
+    // Only the other terminal's payment made an order.
+    qsizetype paidOrders = 0;
+    for (const Json* o : store().demo().allOrders())
+        if ((*o)[u"deskId"].toInt() == kServedTable && (*o)[u"isPaid"].toBool()) ++paidOrders;
+    EXPECT_EQ(paidOrders, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnItsScreenOrItsSettlement, TablePaidElsewhere, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("at_its_settlement") : std::string("on_its_screen");
+                         });
 
 }  // namespace
 }  // namespace kelo::scenario

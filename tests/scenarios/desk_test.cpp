@@ -12,6 +12,8 @@
 // from its menu with nothing ordered stays open, nothing refused on the way,
 // and the next table opens the same way, in Chinese and in English; back on
 // a table's screen from its menu, dishes sent at another terminal are told.
+// The side menu slides in over the panel from its left edge, as on the menu,
+// in Chinese and in English, and its entries lead on.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
@@ -20,6 +22,7 @@
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
 #include "pages/checkstand/menu/components/search/goods_search_input.h"
 #include "pages/desk/desk_console/desk_item.h"
+#include "pages/desk/desk_console/desk_panel.h"
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
@@ -27,6 +30,8 @@
 #include "provider/app_wide/settle_cart_type.h"
 #include "router/routes/kelo_routes.h"
 #include "settings_steps.h"
+#include "side_menu_steps.h"
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 #include "widgets/business/inlet_entries.h"
@@ -458,6 +463,33 @@ TEST_F(DeskMode, in_english_a_table_left_from_its_menu_with_nothing_ordered_stay
     ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), kDeskPanel));
     ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"A01"_s) != nullptr; }, u"the tables"_s));
     ASSERT_NO_FATAL_FAILURE(twoTablesOpenedAndLeftUnordered());
+}
+
+// The side menu over the tables: a swipe from the left edge draws it in, as
+// on the menu page, in both languages; its order-calling entry leads there.
+TEST_F(DeskMode, the_side_menu_slides_in_over_the_tables_from_the_left_edge_in_both_languages) {
+    ASSERT_NO_FATAL_FAILURE(startInDeskMode());
+    ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"A01"_s) != nullptr; }, u"the tables"_s));
+    terminal().expectNotLoading(u"on the tables"_s);
+    GlobalMenu* menu = openSideMenu(terminal());
+    ASSERT_NE(menu, nullptr) << shown().toStdString();
+    EXPECT_TRUE(terminal().findShown<DeskPanel>() != nullptr) << "the side menu left the tables";
+    test::expectLayoutClean(menu, u"the side menu over the tables"_s);
+    terminal().screenshot(u"desk_panel_side_menu"_s);
+    global_menu::MenuItem* calling = menu->item(u"/order/order-calling"_s);
+    ASSERT_NE(calling, nullptr) << shown().toStdString();
+    terminal().tap(calling, u"the side menu's order calling"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/order/order-calling"_s)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the order-calling page"_s);
+
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
+    ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), kDeskPanel));
+    ASSERT_TRUE(terminal().waitUntil([&] { return tile(u"A01"_s) != nullptr; }, u"the tables in English"_s));
+    terminal().expectNotLoading(u"on the tables in English"_s);
+    menu = openSideMenu(terminal());
+    ASSERT_NE(menu, nullptr) << shown().toStdString();
+    test::expectLayoutClean(menu, u"the side menu over the tables in English"_s);
+    terminal().screenshot(u"desk_panel_side_menu"_s);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // store took them: a store goods deleted, a category renamed and a new one
 // deleted, a spec value and an option value renamed and deleted, an add-on
 // deleted, an add-on category renamed and deleted, a product group renamed
-// and disabled and another deleted, a brand spec and option stuck to the top.
+// and disabled and another deleted, a brand spec, option and add-on category
+// stuck to the top.
 // Each is told that the change could not be confirmed, the list is read again
 // and shows what the store holds, and nothing goes a second time.
 #include "scenario_test.h"
@@ -65,7 +66,8 @@ KELO_LOSES_ANSWERS(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_an
                    {"POST", u"api/goods/v1/combination/update"},
                    {"POST", u"api/goods/v1/combination/change-status"},
                    {"POST", u"api/goods/v1/combination/delete"}, {"POST", u"api/goods/v1/spec/set-stick"},
-                   {"POST", u"api/goods/v1/attribute/set-stick"});
+                   {"POST", u"api/goods/v1/attribute/set-stick"},
+                   {"POST", u"api/goods/v1/ingredient-category/set-stick"});
 TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what_the_store_holds) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
@@ -254,6 +256,23 @@ TEST_F(GoodsLibraryChangesLost, every_lost_edit_or_delete_is_told_and_shows_what
                  tapWhenShown(t, [&] { return widgetOnRow(t, u"包装"_s, u"groupPin"_s); }, u"the option's pin"_s));
          },
          [&] { return store().demo().area(u"goodsLibrary")[u"attributes"].at(0)[u"name"].toString() == u"包装"; },
+         QString(), QString()},
+        {"a brand add-on category stuck to the top", u"api/goods/v1/ingredient-category/set-stick"_s,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLibraryTab(t, StoreGoodsType::ingredient, u"the brand's add-on tab"_s));
+             ASSERT_TRUE(t.waitText(u"季节小料"_s)) << shown().toStdString();
+         },
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return widgetOnRow(t, u"季节小料"_s, u"categoryPin"_s); },
+                                                  u"the add-on category's pin"_s));
+         },
+         // The store holds it first, and the list read again shows it there:
+         // the first category carries no pin.
+         [&] {
+             return store().demo().area(u"goodsLibrary")[u"ingredientCategories"].at(0)[u"name"].toString() ==
+                        u"季节小料" &&
+                    t.findText(u"季节小料"_s) && widgetOnRow(t, u"季节小料"_s, u"categoryPin"_s) == nullptr;
+         },
          QString(), QString()},
     };
     for (const Change& c : changes) {

@@ -240,9 +240,15 @@ TEST_F(GoodsLibraryLost, every_create_whose_answer_is_lost_is_told_and_the_same_
              terminal().tap(editor->footer()->confirmButton(), u"the editor's Confirm"_s);
          },
          [this] {
-             auto* editor = terminal().findShown<StoreGoodsCategoryEditor>();
-             ASSERT_NE(editor, nullptr) << "the editor stays on what was typed";
+             // The editor closed at its Confirm: the same category is asked for anew.
+             EXPECT_EQ(terminal().findShown<StoreGoodsCategoryEditor>(), nullptr) << "the editor stayed";
+             terminal().tapText(u"新建分类"_s);
+             StoreGoodsCategoryEditor* editor = nullptr;
+             ASSERT_TRUE(terminal().waitUntil(
+                 [&] { return (editor = terminal().findShown<StoreGoodsCategoryEditor>()) != nullptr; },
+                 u"the category editor again"_s));
              QPointer<StoreGoodsCategoryEditor> open(editor);
+             ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), editor->nameInput(), u"门店甜点"_s));
              terminal().tap(editor->footer()->confirmButton(), u"the editor's Confirm again"_s);
              ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the editor closed"_s));
          }},

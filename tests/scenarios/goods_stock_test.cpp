@@ -1,9 +1,9 @@
 // A goods' stock set from the goods sale control, through the real start-up
 // against the demo store. On the sales tab a stock below 0 goes to the
-// store, which refuses it with its word (in English, asked in English), the
-// dialog keeping what was typed, and a stock too long to be held is
-// refused by the dialog before anything goes; the store keeps the stock it
-// had. Then the stock dialog limits the jasmine milk green to 5 of a base of
+// store as the dialog closes at Confirm; the store refuses it with its word
+// (in English, asked in English) and keeps the stock it had, which the row
+// still shows. A stock too long to be held is refused by the dialog before
+// anything goes. Then the stock dialog limits the jasmine milk green to 5 of a base of
 // 20, refilled the next day: the store reads the whole spec row, the list
 // shows 5/20. A store price above the store's range is refused and the
 // dialog keeps it; 14.5 is saved, and the menu's tile shows "Left 5" at 14.5.
@@ -91,28 +91,28 @@ protected:
         return terminal().waitUntil([&] { return terminal().toast().contains(text); }, u"the toast "_s + text);
     }
     // On the sales tab: the jasmine milk green's stock set to -3 of 20 and
-    // confirmed; the store refuses it with `told`, and the dialog stays
-    // open with -3 and 20 as typed.
+    // confirmed; the dialog closes at once, the store refuses the stock with
+    // `told`, and the row still shows the stock the store holds.
     void refusedBelowZero(const QString& told) {
         DialogGoodsStockEditor* dialog = nullptr;
         ASSERT_NO_FATAL_FAILURE(fillSaleStock(terminal(), kJasmine, u"-3"_s, u"20"_s, dialog));
+        QPointer<DialogGoodsStockEditor> open(dialog);
         const qsizetype sent = store().sent(kSetStock).size();
         terminal().tapText(t().common.confirm);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the stock dialog closed at Confirm"_s));
         ASSERT_TRUE(sentTimes(kSetStock, sent + 1));
         EXPECT_EQ(bodyOf(kSetStock, sent)[u"data"][u"storeSpec"].at(0)[u"stock"].toInt(), -3);
         ASSERT_TRUE(toastSays(told)) << terminal().toast().toStdString();
-        ASSERT_TRUE(terminal().waitUntil([&] { return !dialog->saving(); }, u"the save answered"_s));
         terminal().expectNotLoading(u"after the refused stock"_s);
-        EXPECT_EQ(terminal().findShown<DialogGoodsStockEditor>(), dialog) << "the refused dialog closed";
-        EXPECT_TRUE(test::showsText(dialog, u"-3"_s));
-        EXPECT_TRUE(test::showsText(dialog, u"20"_s));
+        EXPECT_EQ(terminal().findShown<DialogGoodsStockEditor>(), nullptr);
+        EXPECT_EQ(terminal().findText(u"-3/20"_s), nullptr) << shown().toStdString();
         terminal().screenshot(u"goods_stock_below_zero_refused"_s);
     }
 };
 
 // Asked in English, the store refuses the stock below 0 in English, as a
-// bilingual back-end does, and the dialog keeps what was typed.
-TEST_F(GoodsStock, a_stock_refused_in_english_reads_the_stores_english_and_keeps_what_was_typed) {
+// bilingual back-end does; the dialog has closed at Confirm.
+TEST_F(GoodsStock, a_stock_refused_in_english_reads_the_stores_english_after_the_dialog_closed) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
     ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/goods/manage"_s));
@@ -121,10 +121,6 @@ TEST_F(GoodsStock, a_stock_refused_in_english_reads_the_stores_english_and_keeps
     terminal().expectNotLoading(u"on the sales tab"_s);
     ASSERT_NO_FATAL_FAILURE(refusedBelowZero(u"[40001] Stock cannot be below 0"_s));
     EXPECT_TRUE(store().sent(kSetStock).last().header("X-Lang").value_or(QByteArray()).startsWith("en"));
-    test::expectLayoutClean(terminal().findShown<DialogGoodsStockEditor>(), u"the refused stock dialog"_s);
-    terminal().tapText(t().common.cancel);
-    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<DialogGoodsStockEditor>() == nullptr; },
-                                     u"the stock dialog cancelled"_s));
     terminal().expectSettled(u"after the refused stock"_s);
 }
 
@@ -144,15 +140,14 @@ TEST_F(GoodsStock, a_set_stock_reaches_the_list_and_the_menu_and_a_booking_date_
             EXPECT_EQ(now[k], before[k]) << "the store changed " << QString::fromUtf16(k).toStdString();
     };
 
-    // A stock below 0 goes as typed; the store refuses it and says why, and
-    // the dialog stays with what was typed.
+    // A stock below 0 goes as typed as the dialog closes; the store refuses
+    // it and says why, and keeps its stock.
     ASSERT_NO_FATAL_FAILURE(refusedBelowZero(u"[40001] 库存不能小于0"_s));
     heldAsBefore();
-    EXPECT_EQ(terminal().findText(u"-3/20"_s), nullptr) << shown().toStdString();
-    DialogGoodsStockEditor* dialog = terminal().findShown<DialogGoodsStockEditor>();
-    ASSERT_NE(dialog, nullptr);
 
     // A stock too long to be held: the dialog refuses it, sends nothing and stays.
+    DialogGoodsStockEditor* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(fillSaleStock(terminal(), kJasmine, u"1"_s, u"20"_s, dialog));
     ASSERT_NO_FATAL_FAILURE(typeOver(terminal(), dialog->findChildren<QWidget*>(u"goodsStockInput"_s).value(0),
                                      u"12345678901234567890"_s));
     terminal().tapText(u"确定"_s);

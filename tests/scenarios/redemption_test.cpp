@@ -39,6 +39,15 @@ protected:
     }
     // Taps the tool bar's Redeem and scans `code` with the scan gun.
     void scan(const QString& code) { ASSERT_NO_FATAL_FAILURE(redeemAtTheMenu(terminal(), code)); }
+    // Redeem, then Enter Code on the waiting dialog: the code input on its member coupon tab.
+    void codeInputOnMemberCoupons(ThirdPartyCouponCodeInputDialog*& input) {
+        terminal().tapText(u"核销"_s);
+        ASSERT_TRUE(terminal().waitText(u"等待扫码中..."_s)) << shown().toStdString();
+        terminal().tapText(u"输入券码"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return (input = terminal().findShown<ThirdPartyCouponCodeInputDialog>()) != nullptr; },
+                                         u"the code input dialog"_s));
+        ASSERT_NO_FATAL_FAILURE(chooseMemberCouponTab(terminal(), input));
+    }
 };
 
 TEST_F(Redemption, a_douyin_combo_coupon_is_redeemed_at_the_menu_and_paid_with_the_order) {
@@ -134,13 +143,8 @@ TEST_F(Redemption, a_member_coupon_and_a_points_mall_order_are_redeemed_in_their
 TEST_F(Redemption, one_confirm_of_a_typed_member_coupon_loads_it_once_and_its_panel_once) {
     ASSERT_NO_FATAL_FAILURE(startWithRedemption());
     const QString detail = u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail"_s;
-    terminal().tapText(u"核销"_s);
-    ASSERT_TRUE(terminal().waitText(u"等待扫码中..."_s)) << shown().toStdString();
-    terminal().tapText(u"输入券码"_s);
     ThirdPartyCouponCodeInputDialog* input = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] { return (input = terminal().findShown<ThirdPartyCouponCodeInputDialog>()) != nullptr; },
-                                     u"the code input dialog"_s));
-    ASSERT_NO_FATAL_FAILURE(chooseMemberCouponTab(terminal(), input));
+    ASSERT_NO_FATAL_FAILURE(codeInputOnMemberCoupons(input));
     for (QChar d : u"88990011"_s) terminal().tapKey(QString(d));
     ASSERT_TRUE(store().sent(detail).isEmpty());
     terminal().tapText(u"确定"_s);
@@ -158,6 +162,40 @@ TEST_F(Redemption, one_confirm_of_a_typed_member_coupon_loads_it_once_and_its_pa
     EXPECT_EQ(asked.size(), 2);
     for (const auto& request : asked) EXPECT_EQ(request.queryValue(u"verifyCode"), u"88990011"_s);
     EXPECT_TRUE(store().sent(u"api/store/v1/assistant/member/assistantMemberCouponConfirmVerify").isEmpty());
+}
+
+// The code typed on a hardware keyboard: letters and digits go in where the
+// caret is, Backspace takes the last one back, as in every field, and the
+// keypad's delete the one before; the code confirmed is the one left.
+TEST_F(Redemption, a_code_typed_on_a_keyboard_is_corrected_with_backspace) {
+    ASSERT_NO_FATAL_FAILURE(startWithRedemption());
+    ThirdPartyCouponCodeInputDialog* input = nullptr;
+    ASSERT_NO_FATAL_FAILURE(codeInputOnMemberCoupons(input));
+    QWidget* focused = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        focused = input->window()->focusWidget();
+        return focused && input->field()->isAncestorOf(focused);
+    }, u"the code field focused"_s));
+    QTest::keyClicks(focused, u"88990011x"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return input->field()->text() == u"88990011x"_s; }, u"the typed code"_s))
+        << input->field()->text().toStdString();
+    QTest::keyClick(focused, Qt::Key_Backspace);
+    EXPECT_TRUE(terminal().waitUntil([&] { return input->field()->text() == u"88990011"_s; }, u"Backspace took the x back"_s))
+        << input->field()->text().toStdString();
+    terminal().tapKey(u"del"_s);
+    EXPECT_TRUE(terminal().waitUntil([&] { return input->field()->text() == u"8899001"_s; }, u"the keypad's delete"_s))
+        << input->field()->text().toStdString();
+    QTest::keyClick(focused, Qt::Key_1);
+    ASSERT_TRUE(terminal().waitUntil([&] { return input->field()->text() == u"88990011"_s; }, u"the code typed again"_s))
+        << input->field()->text().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDetail>() != nullptr; },
+                                     u"the member coupon panel"_s))
+        << shown().toStdString();
+    const auto asked = store().sent(u"api/store/v1/assistant/member/assistantMemberCouponVerifyDetail"_s);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.first().queryValue(u"verifyCode"), u"88990011"_s);
+    terminal().expectSettled(u"with the member coupon panel"_s);
 }
 
 // A redemption confirmed while its answer is lost, in the member coupon's

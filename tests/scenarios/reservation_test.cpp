@@ -14,6 +14,7 @@
 #include "side_menu_steps.h"
 #include "store_faults.h"
 #include "support/lost_answers.h"
+#include "support/table_faults.h"
 
 #include "pages/checkstand/components/cs_order_goods.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
@@ -22,6 +23,7 @@
 #include "pages/reserve/desk_ls/reserve_desk_detail.h"
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
 #include "pages/reserve/state/reserve_list_state.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
 #include "utils/preference_store.h"
@@ -212,6 +214,33 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
 // while the page stays.
 KELO_LOSES_ANSWERS(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_once,
                    {"POST", u"api/store/v1/assistant/reserveDesk/order-pay"});
+// A booking with a deposit but no contact: the form says the contact is
+// missing in the form's words, sends nothing and keeps what was typed.
+TEST_F(Reservations, a_deposit_booking_without_its_contact_is_refused_with_the_forms_words) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    QWidget* reserve = named(terminal().window(), u"deskReserveEntry"_s);
+    ASSERT_NE(reserve, nullptr);
+    terminal().tap(reserve, u"the panel's Reserve"_s);
+    ASSERT_TRUE(terminal().waitRoute(kBookings)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the bookings page"_s);
+    terminal().tapText(u"新增预订"_s);
+    ReserveDeskAdd* form = waitShown<ReserveDeskAdd>(u"the booking form"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fillBookingForm(terminal(), form, u"6"_s, u"18:30"_s, kFreeRoom, QString()));
+    terminal().type(named(form, u"reservePhoneInput"_s), u"13812345678"_s);
+    terminal().type(named(form, u"reserveDepositInput"_s), u"50"_s);
+    ASSERT_TRUE(terminal().waitText(u"确定（￥50）"_s)) << shown().toStdString();
+    terminal().tap(form->confirmButton(), u"the form's Confirm without a contact"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast() == u"请填写联系人"_s; }, u"the missing contact told"_s))
+        << terminal().toast().toStdString();
+    terminal().expectNotLoading(u"after the refused booking"_s);
+    ASSERT_EQ(terminal().findShown<ReserveDeskAdd>(), form) << shown().toStdString();
+    EXPECT_EQ(form->booking()->state().mobile, u"13812345678"_s);
+    EXPECT_EQ(form->booking()->state().seats, 6);
+    EXPECT_TRUE(store().sent(QString(kBase + u"reserve-desk-order-create"_s)).isEmpty());
+}
+
 TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_once) {
     const QString payPath = u"api/store/v1/assistant/reserveDesk/order-pay"_s;
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));

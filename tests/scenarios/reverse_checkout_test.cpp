@@ -163,11 +163,13 @@ TEST_F(ReverseCheckout, a_paid_order_is_reopened_a_cup_returned_a_tea_added_and_
     EXPECT_EQ(reopened()[u"goods"].at(0)[u"refundTotal"].toInt(), 1);
     EXPECT_DOUBLE_EQ(reopened()[u"refundPriceInfo"][u"refundPrice"].toReal(), 32.0) << "the payment went back";
     // The refund dialog's "Print kitchen refund ticket" stayed ticked: the
-    // kitchen's return ticket names the cup that came back.
+    // kitchen's return ticket names the cup that came back and the money
+    // that went back.
     EXPECT_EQ(step[u"orderPrint"], Json(true));
     const QStringList returned = waitPrintedTicket(terminal(), store(), u"厨打退菜单"_s);
     EXPECT_TRUE(returned.contains(u"订单号: "_s + kReopenedNo)) << returned.join(u'\n').toStdString();
     EXPECT_TRUE(returned.contains(u"退菜: 多肉葡萄 x1"_s)) << returned.join(u'\n').toStdString();
+    EXPECT_TRUE(returned.contains(u"退款金额: 32.00"_s)) << returned.join(u'\n').toStdString();
     EXPECT_TRUE(terminal().waitUntil([&] { return !bill->refundBlock()->isVisible(); }, u"the refund block goes"_s));
     // Refunded, the kept cup is owed anew.
     remainingReads(u"16"_s, u"the kept cup owed after the refund"_s);

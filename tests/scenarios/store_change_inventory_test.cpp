@@ -23,11 +23,7 @@ QString endpointOf(const QByteArray& method, const QString& path) { return QStri
 const QSet<QString>& notYetLost() {
     static const QSet<QString> paths{
         u"POST api/store/v1/store/storeMqttTest"_s,
-        u"POST api/goods/v1/ingredient-category/set-stick"_s,
-        u"POST api/goods/v1/store/ingredient/set-stock"_s,
         u"POST api/application/v1/reserveDesk/reserve-desk-order-refund"_s,
-        u"POST api/goods/v1/store/goods/batch-set-stock"_s,
-        u"POST api/goods/v1/store/goods/set-booking-initial-stock"_s,
     };
     return paths;
 }

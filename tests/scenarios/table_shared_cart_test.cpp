@@ -12,17 +12,23 @@
 // The table's Checkout later leaves a dish the other terminal added meanwhile
 // in the table's cart, so do the menu's Back and the settlement's Back to the
 // table, and the bill is the order's as the store keeps it.
+// A booking's pre-order for a table served meanwhile goes into the booking's own cart and leaves
+// the served table's cart as it was.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
 #include "store_faults.h"
 
 #include "i18n/translations.h"
+#include "pages/checkstand/local/check_stand_notifier.h"
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
 
 #include "pages/desk/desk_detail/desk_detail_repository.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
+#include "pages/reserve/desk_ls/reserve_desk_detail.h"
+#include "pages/reserve/desk_ls/reserve_desk_ls.h"
+#include "pages/reserve/state/reserve_list_state.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -37,6 +43,9 @@ const QString kSharedCartEmpty = u"api/store/v1/assistant/cart/empty-cart"_s;
 const QString kSharedCartRemove = u"api/store/v1/assistant/cart/remove"_s;
 const QString kSharedCartMinus = u"api/store/v1/assistant/cart/cartAddSub"_s;
 const QString kSharedDeskOrderAdd = u"api/store/v1/assistant/order/add-desk-order"_s;
+// V01 and tonight's booking of it, with a pre-order of its own cart.
+constexpr qint64 kBookedRoomServed = 201;
+constexpr qint64 kTonightsBookingOfV01 = 1;
 
 class TableSharedCart : public ScenarioTest {
 protected:
@@ -57,6 +66,13 @@ protected:
         dishes.sort();
         return dishes;
     }
+    // The emptyings of a table's whole cart the store heard.
+    qsizetype tableCartEmptied(qint64 deskId = kHallTable) {
+        qsizetype n = 0;
+        for (const auto& r : store().sent(kSharedCartEmpty))
+            if (bodyOf(r)[u"deskId"].toInt() == deskId) ++n;
+        return n;
+    }
     // The cart calls the store heard, in order, with their bodies (for failure messages).
     QString cartCalls() {
         QString out;
@@ -67,6 +83,25 @@ protected:
         return out;
     }
     Json tableAtStore() { return tableAtTheStore(store(), kHallTable); }
+    // Table `title` opened from the panel, its menu left by Back and its
+    // screen for the panel: the table stays the terminal's table in service.
+    void serveAndLeaveForThePanel(const QString& title) {
+        OpenDeskDialog* open = openDialogOfTable(terminal(), title);
+        ASSERT_TRUE(open) << shown().toStdString();
+        terminal().tap(open->confirmButton(), u"the dialog's Open"_s);
+        ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the menu serving "_s + title);
+        DeskNoInfo* header = waitShownOf<DeskNoInfo>(terminal(), u"the menu's table header"_s);
+        ASSERT_TRUE(header);
+        terminal().tap(header->backButton(), u"the menu's Back"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().route() != kMenu; }, u"the menu left"_s));
+        if (terminal().route() == kDeskDetail) {
+            terminal().expectNotLoading(u"on the table's screen"_s);
+            terminal().tapText(t().desk.detail.header.back);
+        }
+        ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"back on the panel"_s);
+    }
     // A visible widget of the table's screen named `name`.
     QWidget* onTheTablesScreen(const QString& name) {
         DeskDetailPage* page = terminal().findShown<DeskDetailPage>();
@@ -234,6 +269,98 @@ TEST_F(TableSharedCart, sends_and_the_checkout_take_only_this_terminals_lines_ou
     EXPECT_DOUBLE_EQ((*orders.front())[u"payPrice"].toReal(), 42.0) << Json::write(*orders.front()).toStdString();
     EXPECT_EQ(tableCartAtStore(), QStringList{u"茉莉奶绿 x 1"_s}) << "the other terminal's cup waits for its terminal" << cartCalls().toStdString();
     terminal().expectSettled(u"at the end"_s);
+}
+
+// V01 served for walk-ins, the other terminal's two cups in its cart, and
+// tonight's booking of V01 pre-ordered meanwhile: a tea sent into the
+// booking's cart, the pre-order's menu closes, and V01's cart keeps the
+// other terminal's cups.
+TEST_F(TableSharedCart, a_pre_order_for_a_table_served_meanwhile_leaves_the_tables_cart_to_the_other_terminal) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    terminal().expectNotLoading(u"on the desk panel"_s);
+    ASSERT_NO_FATAL_FAILURE(serveAndLeaveForThePanel(u"V01"_s));
+    anotherTerminalAddsDish(store(), kBookedRoomServed, 1, 10, 12);
+    anotherTerminalAddsDish(store(), kBookedRoomServed, 2, 20, 13);
+    const QStringList theirs{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s};
+    ASSERT_EQ(tableCartAtTheStore(store(), kBookedRoomServed), theirs);
+
+    // Tonight's booking of V01: its pre-order.
+    QWidget* reserve = waitNamedIn(terminal(), terminal().window(), u"deskReserveEntry"_s);
+    ASSERT_NE(reserve, nullptr);
+    terminal().tap(reserve, u"the panel's Reserve"_s);
+    ReserveDeskLs* page = waitShownOf<ReserveDeskLs>(terminal(), u"the bookings page"_s);
+    ASSERT_NE(page, nullptr);
+    terminal().expectNotLoading(u"on the bookings page"_s);
+    QWidget* card = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        card = page->cardOf(kTonightsBookingOfV01);
+        return card && CashierTerminal::shownAndReachable(card);
+    }, u"tonight's booking"_s)) << shown().toStdString();
+    terminal().tap(card, u"tonight's booking"_s);
+    QWidget* preorder = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return page->scope()->read(reserveDeskDetailRpProvider)->orderId == kTonightsBookingOfV01 &&
+               (preorder = page->findChild<QWidget*>(u"reservePreorder"_s)) != nullptr &&
+               CashierTerminal::shownAndReachable(preorder);
+    }, u"the booking's pre-order"_s)) << shown().toStdString();
+    terminal().tap(preorder, u"the booking's pre-order"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on the pre-order's menu"_s);
+    CheckStandNotifier* sale = terminal().scope()->read(checkStandNotifierRiver);
+    ASSERT_TRUE(sale->deskInService.isPreOrder.value_or(false));
+    ASSERT_EQ(sale->deskInService.id, kBookedRoomServed);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !sale->cartGoodsEmptying && !sale->bagRefreshing; }, u"the pre-order's bag"_s));
+    const qsizetype batches = store().sent(u"api/store/v1/assistant/cart/batch-add"_s).size();
+    terminal().tapGoods(u"茉莉奶绿"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        const QStringList lines = terminal().bagLines();
+        return std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"茉莉奶绿"_s); });
+    }, u"the jasmine in the bag"_s)) << terminal().bagLines().join(u'\n').toStdString();
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().route() != kMenu; }, u"the pre-order's menu closed"_s))
+        << shown().toStdString() << cartCalls().toStdString();
+    const auto pushed = store().sent(u"api/store/v1/assistant/cart/batch-add"_s);
+    ASSERT_EQ(pushed.size(), batches + 1);
+    EXPECT_EQ(bodyOf(pushed.last())[u"goodsList"].at(0)[u"preOrderCartId"].toString(), u"pre-1"_s);
+    test::spin(std::chrono::milliseconds(200));
+    ASSERT_TRUE(terminal().waitUntil([&] { return !sale->cartGoodsEmptying; }, u"the pre-order's emptying over"_s));
+    EXPECT_EQ(tableCartAtTheStore(store(), kBookedRoomServed), theirs)
+        << "the other terminal's cups emptied away" << cartCalls().toStdString();
+    EXPECT_EQ(tableCartEmptied(kBookedRoomServed), 0) << cartCalls().toStdString();
+    terminal().expectNotLoading(u"after the pre-order"_s);
+    terminal().expectSettled(u"at the end"_s);
+}
+
+// Clearing a table ends its service: its cart goes whole, the other
+// terminal's dishes too, for they were for the party that left; the next
+// party's order starts from nothing.
+TEST_F(TableSharedCart, clearing_the_table_empties_its_whole_cart_the_other_terminals_dishes_too) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    terminal().expectNotLoading(u"on the desk panel"_s);
+    ASSERT_NO_FATAL_FAILURE(serveAndLeaveForThePanel(u"A01"_s));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(1, 10, 12));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(2, 20, 13));
+    ASSERT_EQ(tableCartAtStore(), (QStringList{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s}));
+
+    // The open table's screen, its Clear confirmed.
+    DeskItem* a01 = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (a01 = shownDeskTile(u"A01"_s)) != nullptr; }, u"A01's tile"_s));
+    terminal().tap(a01, u"A01's tile"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on A01's screen"_s);
+    // Clear is under the table's operations while nothing is ordered.
+    terminal().tapText(t().desk.detail.header.operationMenu.title);
+    ASSERT_TRUE(terminal().waitText(t().desk.detail.header.operationMenu.clearDesk)) << shown().toStdString();
+    terminal().tapText(t().desk.detail.header.operationMenu.clearDesk);
+    ASSERT_TRUE(terminal().waitText(u"确定"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return tableCartAtStore().isEmpty(); }, u"A01's cart emptied"_s))
+        << tableCartAtStore().join(u", ").toStdString() << cartCalls().toStdString();
+    EXPECT_EQ(tableCartEmptied(), 1) << cartCalls().toStdString();
+    terminal().expectSettled(u"on the desk panel"_s);
 }
 
 }  // namespace

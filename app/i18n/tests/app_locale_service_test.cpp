@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 #include "utils/preference_store.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -156,7 +157,7 @@ TEST_F(AppLocaleServiceTest, choosing_a_mode_saves_it_switches_the_texts_tells_t
     EXPECT_EQ(t().locale(), AppLocale::zh);
 }
 
-TEST_F(AppLocaleServiceTest, a_display_that_is_not_ready_absent_failing_or_silent_changes_the_main_screen_only) {
+TEST_F(AppLocaleServiceTest, a_display_that_is_not_ready_absent_or_failing_changes_the_main_screen_only) {
     struct Case {
         const char* what;
         std::optional<SubScreenStatus> status;
@@ -170,9 +171,7 @@ TEST_F(AppLocaleServiceTest, a_display_that_is_not_ready_absent_failing_or_silen
         {"unavailable", SubScreenStatus{false, true, true}, true, false, 0},
         {"status fails", std::nullopt, true, false, 0},
         {"send fails", SubScreenStatus{true, true, true}, true, true, 1},
-        {"never answers", SubScreenStatus{true, true, true}, false, false, 0},
     };
-    service.setViceScreenTimeout(50);
     await(service.init(store.get(), false));
     AppLocaleMode next = AppLocaleMode::en;
     for (const Case& c : cases) {
@@ -191,6 +190,31 @@ TEST_F(AppLocaleServiceTest, a_display_that_is_not_ready_absent_failing_or_silen
     }
     service.setViceScreenLink({}, {});
     EXPECT_EQ(await(service.syncToViceScreen()), false);  // no display linked
+}
+
+// The switch waits for the display's answer, however long it takes: the main
+// screen shows the new language at once, and the switch completes (and
+// notifies) only once the display has answered, here with its channel's
+// time-out.
+TEST_F(AppLocaleServiceTest, the_switch_completes_when_the_display_answers) {
+    await(service.init(store.get(), false));
+    FakeDisplay display;
+    display.answers = false;
+    display.link(service);
+    notified = 0;
+    std::optional<AppLocale> applied;
+    QObject context;
+    service.setMode(AppLocaleMode::en).then(&context, [&](const AppLocale& l) { applied = l; });
+    EXPECT_EQ(t().common.confirm, u"Confirm");
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(applied.has_value()) << "completed before the display answered";
+    EXPECT_EQ(notified, 0);
+    display.hanging.resolve(Error::platform(QStringLiteral("SUBSCREEN_TIMEOUT"), QStringLiteral("not acknowledged")));
+    ASSERT_TRUE(test::waitFor([&] { return applied.has_value(); }));
+    EXPECT_EQ(*applied, AppLocale::en);
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(display.received.isEmpty());
+    service.setViceScreenLink({}, {});
 }
 
 TEST_F(AppLocaleServiceTest, the_display_engine_starts_in_chinese_and_follows_the_main_screen) {

@@ -124,11 +124,10 @@ TEST(Translations, a_lookup_by_key_takes_the_parameters_by_their_own_names) {
     }
 }
 
-// English wordings a cashier misread: an action button that read as a state
-// (a printer's "Disabled" toggle), an on/off pair that read "On / Close", and
-// a count question that said "1 goods"; the on-account holder's pages keep
-// their own "Repay" and "On / Close".
-TEST(Translations, english_wordings_read_as_what_the_control_does) {
+// English wordings as the tables give them, word for word: the printer's
+// toggle names the state it sets ("Disabled") and the confirmation repeats
+// it; the on/off pairs read "On / Close"; the batch questions count goods.
+TEST(Translations, english_wordings_read_as_the_tables_give_them) {
     using namespace Qt::StringLiterals;
     const TranslationsEn en;
     struct Case {
@@ -138,19 +137,22 @@ TEST(Translations, english_wordings_read_as_what_the_control_does) {
         {en.onAccount.personEditor.open, u"On"_s},
         {en.onAccount.personEditor.close, u"Close"_s},
         {en.goods.bookingStock.turnOn, u"On"_s},
-        {en.goods.bookingStock.turnOff, u"Off"_s},
-        {en.goods.settingsPage.switchOff, u"Off"_s},
-        {en.goods.shared.dialogs.confirmPutOnCount(1), u"Put 1 item(s) on sale?"_s},
-        {en.goods.shared.dialogs.confirmPutOnCount(3), u"Put 3 item(s) on sale?"_s},
-        {en.goods.shared.dialogs.confirmTakeOffCount(1), u"Take 1 item(s) off sale?"_s},
+        {en.goods.bookingStock.turnOff, u"Close"_s},
+        {en.goods.settingsPage.switchOn, u"On"_s},
+        {en.goods.settingsPage.switchOff, u"Close"_s},
+        {en.goods.shared.dialogs.confirmPutOnCount(1), u"Put on 1 goods?"_s},
+        {en.goods.shared.dialogs.confirmPutOnCount(3), u"Put on 3 goods?"_s},
+        {en.goods.shared.dialogs.confirmTakeOffCount(1), u"Take off 1 goods?"_s},
+        {en.goods.shared.dialogs.confirmTakeOffCount(12), u"Take off 12 goods?"_s},
         {en.settings.printer.list.enable, u"Enable"_s},
-        {en.settings.printer.list.disable, u"Disable"_s},
-        {en.settings.printer.list.toggleConfirmTitle(en.settings.printer.list.disable), u"Disable this printer?"_s},
+        {en.settings.printer.list.disable, u"Disabled"_s},
+        {en.settings.printer.list.toggleConfirmTitle(en.settings.printer.list.disable), u"Disabled this printer?"_s},
         {en.settings.printer.list.toggleConfirmTitle(en.settings.printer.list.enable), u"Enable this printer?"_s},
+        {en.widgets.menu.items.expiryLabel, u"expiryLabel"_s},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.expected.toStdString();
-    // The state line under the card keeps the state word.
-    EXPECT_EQ(en.settings.printer.list.statusDisabled, u"Disabled"_s);
+    // The toggle and the state line under the card read alike.
+    EXPECT_EQ(en.settings.printer.list.statusDisabled, en.settings.printer.list.disable);
 }
 
 TEST(Translations, key_lookup_answers_whole_keys_only) {

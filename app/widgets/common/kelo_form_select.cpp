@@ -23,6 +23,8 @@ KeloFormSelectLayout::KeloFormSelectLayout(const KeloFormSelectLayoutSpec& spec,
     : KeloTapArea(parent), spec_(spec) {
     if (spec_.size.isValid()) setFixedSize(spec_.size);
     setCursor(spec_.disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    // The value is one line at the field's size, ending with "…" where it is longer.
+    setProperty("keloElides", true);
     onLocaleChanged(this, [this](const Translations&) { update(); });
 }
 
@@ -73,9 +75,7 @@ void KeloFormSelectLayout::paintEvent(QPaintEvent*) {
     paintKeloGlyph(p, iconBox, spec_.icon.value_or(KeloIcon::arrowDown), spec_.iconColor);
 
     const QRect textRect = inner.adjusted(0, 0, -(icon + 4), 0);
-    // A longer English label is drawn a little smaller before it is cut.
-    const QFont base = KeloTheme::font(spec_.fontSize);
-    const QFont font = keloFitFont(base, shownText(), textRect.width(), keloSmallestPixelSize(base.pixelSize()));
+    const QFont font = KeloTheme::font(spec_.fontSize);
     p.setFont(font);
     p.setPen(showsPlaceholder() ? KeloColor::placeholder : KeloColor::text);
     p.drawText(textRect, int(spec_.textAlign | Qt::AlignVCenter), keloElide(font, shownText(), textRect.width()));

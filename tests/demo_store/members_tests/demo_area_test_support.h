@@ -5,7 +5,6 @@
 #include "api_test_support.h"
 #include "demo_store/demo_store.h"
 #include "request/api_outcome.h"
-#include "pages/customer/apis/envelope_outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,7 @@ protected:
     // A test that keeps the state in a file says so here. The store reads the
     // requests as the scenarios' does: a key its endpoint does not read is refused.
     virtual demo::DemoStoreOptions storeOptions() {
-        return {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+        return {.seedFolder = kelo::demo::seedDir(),
                 .refuseUndeclaredKeys = true,
                 .now = [] { return QDateTime(QDate(2025, 3, 14), QTime(12, 30)); }};
     }
@@ -36,7 +35,7 @@ protected:
     // store's answers, so they read an outcome as that envelope.
     template <typename T>
     Result<T> await(const Future<ApiOutcome<T>>& f) {
-        return ApiTest::await(outcomeEnvelope(f));
+        return envelopeOf(ApiTest::await(f));
     }
     // A member sale's submit: the order id taken, 0 refused.
     Result<qint64> await(const Future<ApiOutcome<qint64>>& f) {
@@ -64,10 +63,7 @@ protected:
     // The code of an outcome: 0 taken, the refusal's code, nullopt unknown.
     template <typename T>
     std::optional<qint64> codeOf(const Future<ApiOutcome<T>>& f) {
-        ApiOutcome<T> r = ApiTest::await(f);
-        if (const Refusal* no = r.refusal()) return no->code;
-        if (r.taken()) return 0;
-        return std::nullopt;
+        return outcomeCode(ApiTest::await(f));
     }
 
     std::unique_ptr<demo::DemoStore> store;

@@ -7,7 +7,7 @@
 #include "demo_ops_test_support.h"
 #include "demo_store/demo_push.h"
 #include "pages/account/api/handover_api.h"
-#include "demo_store/demo_order_envelopes.h"
+#include "support/outcome_envelope.h"
 #include "pages/order/api/order_api.h"
 #include "pages/order/api/order_calling_api.h"
 #include "request/kelo_http_manager.h"
@@ -37,7 +37,7 @@ protected:
         q.orderType = orderType;
         q.orderChannel = 0;
         q.keywords = keywords;
-        auto r = await(demo::envelopeOf(OrderCallingApi().orderCallingLsGet(q)));
+        auto r = await(test::envelopeOf(OrderCallingApi().orderCallingLsGet(q)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         if (!r || r->code != 0 || !r->data) return {};
         return *r->data;
@@ -109,7 +109,7 @@ TEST_F(DemoBoardTest, the_board_steps_an_order_finishes_at_once_and_calls_again_
     seedBoard();
     const OrderCallingApi api;
     auto code = [&](const Future<ApiOutcome<BaseApiModel>>& f) {
-        Result<BaseApiModel> r = await(demo::envelopeOf(f));
+        Result<BaseApiModel> r = await(test::envelopeOf(f));
         return r ? r->code : -1;
     };
     struct Step {
@@ -347,7 +347,7 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     QSet<qint64> seededFailed;
     // Kept in a local: a range over a member of the temporary answer would dangle.
     const auto seeded = await(
-        demo::envelopeOf(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = 2}, false)));
+        test::envelopeOf(KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = 2}, false)));
     ASSERT_TRUE(seeded && seeded->data);
     for (const BrandPrinterTask& t : seeded->data->list) seededFailed.insert(t.taskId);
     EXPECT_EQ(seededFailed.size(), 15);
@@ -363,7 +363,7 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
 
     const KeloPrinterApi api;
     auto listed = [&](qint64 status) {
-        auto r = await(demo::envelopeOf(api.printerTaskListGet(PrinterTaskListReq{.status = status}, false)));
+        auto r = await(test::envelopeOf(api.printerTaskListGet(PrinterTaskListReq{.status = status}, false)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         QList<qint64> out;
         if (r && r->data)
@@ -388,7 +388,7 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_EQ(*failed, seededFailed + QSet<qint64>{kitchen});
 
     // The print log counts the printed tickets by template.
-    const auto counts = await(demo::envelopeOf(OrderApi().brandPrinterTimesLogList(1)));
+    const auto counts = await(test::envelopeOf(OrderApi().brandPrinterTimesLogList(1)));
     ASSERT_TRUE(counts) << counts.error().message.toStdString();
     ASSERT_TRUE(counts->data);
     ASSERT_EQ(counts->data->list.size(), 1);
@@ -396,7 +396,7 @@ TEST_F(DemoOpsTest, print_tasks_follow_the_terminals_reports_and_count_in_the_or
     EXPECT_EQ(counts->data->list[0].printNum, 2);
 
     // A printer's configuration, as the engine reads it when its address changes.
-    const auto printer = await(demo::envelopeOf(api.printerInfoGet(9001, 2001)));
+    const auto printer = await(test::envelopeOf(api.printerInfoGet(9001, 2001)));
     ASSERT_TRUE(printer) << printer.error().message.toStdString();
     ASSERT_TRUE(printer->data);
     EXPECT_EQ(printer->data->data.name, u"前台小票机"_s);
@@ -437,7 +437,7 @@ protected:
         return o;
     }
     QList<qint64> listed(qint64 status) {
-        auto r = await(demo::envelopeOf(
+        auto r = await(test::envelopeOf(
             KeloPrinterApi().printerTaskListGet(PrinterTaskListReq{.pageSize = 100, .status = status}, false)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         QList<qint64> out;

@@ -4,7 +4,7 @@
 // address and date edits are refused where the order does not allow them,
 // and the whole-order refund gives back each tender.
 #include "demo_ops_test_support.h"
-#include "demo_store/demo_order_envelopes.h"
+#include "support/outcome_envelope.h"
 #include "pages/order/api/order_api.h"
 
 #include <gtest/gtest.h>
@@ -21,35 +21,35 @@ TEST_F(DemoOpsTest, a_dispatch_shows_in_the_delivery_state_and_its_log) {
                      {u"addressInfo"_s, Json::object({{u"address"_s, u"文三路 90 号"_s}, {u"name"_s, u"王"_s},
                                                       {u"mobile"_s, u"13800000001"_s}, {u"sex"_s, 1}, {u"tag"_s, 0}})}});
     const OrderApi api;
-    const auto info = await(demo::envelopeOf(api.orderSendInfoGet(1)));
+    const auto info = await(test::envelopeOf(api.orderSendInfoGet(1)));
     ASSERT_TRUE(info) << info.error().message.toStdString();
     ASSERT_TRUE(info->data);
     EXPECT_EQ(info->data->address.address, u"文三路 90 号"_s);
     EXPECT_GE(info->data->deliverList.size(), 2);
-    const auto quotes = await(demo::envelopeOf(api.orderCalculationDeliveryFeeGet(Json::object({{u"orderId"_s, 1}, {u"dispatchMode"_s, 1}}))));
+    const auto quotes = await(test::envelopeOf(api.orderCalculationDeliveryFeeGet(Json::object({{u"orderId"_s, 1}, {u"dispatchMode"_s, 1}}))));
     ASSERT_TRUE(quotes) << quotes.error().message.toStdString();
     EXPECT_FALSE(quotes->data->list.isEmpty());
-    const auto couriers = await(demo::envelopeOf(api.orderCalculationRodazurededarDeliveryFeeGet(1)));
+    const auto couriers = await(test::envelopeOf(api.orderCalculationRodazurededarDeliveryFeeGet(1)));
     ASSERT_TRUE(couriers) << couriers.error().message.toStdString();
     EXPECT_EQ(couriers->data->list.size(), quotes->data->list.size());
 
     auto state = [&] {
-        const auto r = await(demo::envelopeOf(api.orderDeliveryInfoGet(1)));
+        const auto r = await(test::envelopeOf(api.orderDeliveryInfoGet(1)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         return r && r->data ? *r->data : OrderDeliveryInfoModel{};
     };
     EXPECT_EQ(state().deliveryState, 0);
     const qint64 courier = couriers->data->list[0].deliveryCode;
-    ASSERT_EQ(await(demo::envelopeOf(api.orderSend(Json::object({{u"id"_s, 1}, {u"deliveryType"_s, courier}}))))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(api.orderSend(Json::object({{u"id"_s, 1}, {u"deliveryType"_s, courier}}))))->code, 0);
     EXPECT_EQ(state().deliveryState, 1);
     EXPECT_EQ(state().deliveryTypeText, couriers->data->list[0].name);
-    ASSERT_EQ(await(demo::envelopeOf(api.selfDeliveryFinish(1)))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(api.selfDeliveryFinish(1)))->code, 0);
     const OrderDeliveryInfoModel done = state();
     EXPECT_EQ(done.deliveryState, 2);
     ASSERT_EQ(done.deliveryLog.size(), 2);
     EXPECT_EQ(done.deliveryLog[1].deliveryStateText, u"送达"_s);
 
-    EXPECT_EQ(await(demo::envelopeOf(api.orderDeliveryInfoGet(999)))->code, demo::kNoSuchOrder);
+    EXPECT_EQ(await(test::envelopeOf(api.orderDeliveryInfoGet(999)))->code, demo::kNoSuchOrder);
 }
 
 TEST_F(DemoOpsTest, the_address_and_the_booking_date_change_only_where_the_order_allows) {
@@ -73,13 +73,13 @@ TEST_F(DemoOpsTest, the_address_and_the_booking_date_change_only_where_the_order
     for (const Case& c : {Case{"bad mobile", badMobile, demo::kBadRequest}, Case{"no name", noName, demo::kBadRequest},
                           Case{"out for delivery", out, demo::kStateNotAllowed}, Case{"good", good, 0}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(await(demo::envelopeOf(api.orderUpdateAddress(c.req)))->code, c.code);
+        EXPECT_EQ(await(test::envelopeOf(api.orderUpdateAddress(c.req)))->code, c.code);
     }
     EXPECT_EQ(order(1)[u"addressInfo"][u"provinceCityArea"].toString(), u"浙江省杭州市西湖区"_s);
     EXPECT_EQ(order(1)[u"receiveAddress"].toString(), u"文一路 1 号"_s);
 
     auto date = [&](qint64 id, const QString& day, const QString& slot = u"10:00-12:00"_s) {
-        return await(demo::envelopeOf(api.updateGoodsBookingDate({.goodsBookingDate = day, .goodsBookingTimeInterval = slot,
+        return await(test::envelopeOf(api.updateGoodsBookingDate({.goodsBookingDate = day, .goodsBookingTimeInterval = slot,
                                                  .orderId = id})))
             ->code;
     };
@@ -97,7 +97,7 @@ TEST_F(DemoOpsTest, the_regions_nest_and_a_mall_order_ships_with_its_parcel) {
     const OrderApi api;
     auto names = [&](const QString& level, std::optional<qint64> code) {
         QStringList out;
-        const auto r = await(demo::envelopeOf(api.addressRegions(level, code)));
+        const auto r = await(test::envelopeOf(api.addressRegions(level, code)));
         EXPECT_TRUE(r) << (r ? "" : r.error().message.toStdString());
         if (r && r->data)
             for (const AddressRegionItem& i : r->data->data) out << i.name;
@@ -113,7 +113,7 @@ TEST_F(DemoOpsTest, the_regions_nest_and_a_mall_order_ships_with_its_parcel) {
         OrderExpressSendReq req;
         req.expressData << OrderExpressSendItem{.expressId = 1, .id = id, .logisticsNo = number, .needLogistics = 1,
                                                 .sendRemark = {}};
-        return await(demo::envelopeOf(api.orderExpressSend(req)))->code;
+        return await(test::envelopeOf(api.orderExpressSend(req)))->code;
     };
     EXPECT_EQ(ship(1, u""_s), demo::kBadRequest);
     EXPECT_EQ(ship(2, u"SF100"_s), demo::kStateNotAllowed);  // not a mall order
@@ -124,7 +124,7 @@ TEST_F(DemoOpsTest, the_regions_nest_and_a_mall_order_ships_with_its_parcel) {
 
 TEST_F(DemoOpsTest, a_whole_order_refund_gives_back_each_tender) {
     addOrder(1, 40, {{u"cashPrice"_s, 50.0}, {u"giveChangePrice"_s, 30.0}, {u"balancePrice"_s, 8.0}});
-    const auto r = await(demo::envelopeOf(OrderApi().orderCancelInfoGet(1)));
+    const auto r = await(test::envelopeOf(OrderApi().orderCancelInfoGet(1)));
     ASSERT_TRUE(r) << r.error().message.toStdString();
     ASSERT_TRUE(r->data);
     EXPECT_DOUBLE_EQ(r->data->refundPrice, 28.0);

@@ -4,7 +4,7 @@
 // authorising account, void, seller notes, print requests, the collection
 // of a pay-later order and the closing of a reversed order.
 #include "demo_ops_test_support.h"
-#include "demo_store/demo_order_envelopes.h"
+#include "support/outcome_envelope.h"
 #include "pages/order/api/order_api.h"
 #include "pages/settlement/apis/settlement_api.h"
 #include "utils/decimal.h"
@@ -38,18 +38,18 @@ TEST_F(DemoOpsTest, each_step_moves_an_order_only_from_the_states_that_allow_it)
         qint64 code;
         qint64 to;
     };
-    const Call accept = [](const OrderApi& a, qint64 id) { return demo::envelopeOf(a.orderAccept(idBody(id))); };
-    const Call finishMake = [](const OrderApi& a, qint64 id) { return demo::envelopeOf(a.orderFinishMake(idBody(id))); };
-    const Call finish = [](const OrderApi& a, qint64 id) { return demo::envelopeOf(a.orderFinish(idBody(id))); };
+    const Call accept = [](const OrderApi& a, qint64 id) { return test::envelopeOf(a.orderAccept(idBody(id))); };
+    const Call finishMake = [](const OrderApi& a, qint64 id) { return test::envelopeOf(a.orderFinishMake(idBody(id))); };
+    const Call finish = [](const OrderApi& a, qint64 id) { return test::envelopeOf(a.orderFinish(idBody(id))); };
     const Call finishShop = [](const OrderApi& a, qint64 id) {
-        return demo::envelopeOf(a.orderFinish(Json::object({{u"id"_s, id}, {u"isShop"_s, 1}})));
+        return test::envelopeOf(a.orderFinish(Json::object({{u"id"_s, id}, {u"isShop"_s, 1}})));
     };
     const Call send = [](const OrderApi& a, qint64 id) {
-        return demo::envelopeOf(a.orderSend(Json::object({{u"id"_s, id}, {u"deliveryType"_s, 1}})));
+        return test::envelopeOf(a.orderSend(Json::object({{u"id"_s, id}, {u"deliveryType"_s, 1}})));
     };
-    const Call delivered = [](const OrderApi& a, qint64 id) { return demo::envelopeOf(a.selfDeliveryFinish(id)); };
-    const Call callOff = [](const OrderApi& a, qint64 id) { return demo::envelopeOf(a.cancelDelivery(id)); };
-    const Call reject = [](const OrderApi& a, qint64 id) { return demo::envelopeOf(a.orderRefuse(idBody(id))); };
+    const Call delivered = [](const OrderApi& a, qint64 id) { return test::envelopeOf(a.selfDeliveryFinish(id)); };
+    const Call callOff = [](const OrderApi& a, qint64 id) { return test::envelopeOf(a.cancelDelivery(id)); };
+    const Call reject = [](const OrderApi& a, qint64 id) { return test::envelopeOf(a.orderRefuse(idBody(id))); };
     const qint64 refused = demo::kStateNotAllowed;
     const Case cases[] = {
         {"accept a new order", 10, 0, accept, 0, 20},
@@ -88,7 +88,7 @@ TEST_F(DemoOpsTest, each_step_moves_an_order_only_from_the_states_that_allow_it)
     EXPECT_EQ(order(115)[u"closeType"].toInt(), 2);  // the rejected one
     EXPECT_EQ(lastLog(order(101)), u"接单"_s);
 
-    const Result<BaseApiModel> unknown = await(demo::envelopeOf(api.orderAccept(idBody(999))));
+    const Result<BaseApiModel> unknown = await(test::envelopeOf(api.orderAccept(idBody(999))));
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->code, demo::kNoSuchOrder);
 }
@@ -98,7 +98,7 @@ TEST_F(DemoOpsTest, cancel_refunds_a_paid_order_and_takes_only_a_store_account_a
     addOrder(2, 0);
     const OrderApi api;
     auto cancel = [&](qint64 id, Json account, Json password) {
-        Result<BaseApiModel> r = await(demo::envelopeOf(api.orderCancel(Json::object({{u"id"_s, id},
+        Result<BaseApiModel> r = await(test::envelopeOf(api.orderCancel(Json::object({{u"id"_s, id},
                                                                      {u"closeType"_s, 8},
                                                                      {u"orderPrint"_s, false},
                                                                      {u"authAccount"_s, std::move(account)},
@@ -129,7 +129,7 @@ TEST_F(DemoOpsTest, a_paid_order_is_voided_once_and_an_unpaid_one_not_at_all) {
     addOrder(2, 0);
     const OrderApi api;
     auto nullify = [&](qint64 id) {
-        Result<BaseApiModel> r = await(demo::envelopeOf(api.orderNullify(id)));
+        Result<BaseApiModel> r = await(test::envelopeOf(api.orderNullify(id)));
         return r ? r->code : -1;
     };
     EXPECT_EQ(nullify(1), 0);
@@ -145,15 +145,15 @@ TEST_F(DemoOpsTest, seller_notes_are_kept_newest_first_and_an_empty_one_is_refus
     const OrderApi api;
     for (const QString& note : {u"少冰"_s, u"  打包  "_s}) {
         Result<BaseApiModel> r =
-            await(demo::envelopeOf(api.orderRemarkSubmit(Json::object({{u"orderId"_s, 1}, {u"remark"_s, note}}))));
+            await(test::envelopeOf(api.orderRemarkSubmit(Json::object({{u"orderId"_s, 1}, {u"remark"_s, note}}))));
         ASSERT_TRUE(r);
         EXPECT_EQ(r->code, 0);
     }
-    Result<BaseApiModel> empty = await(demo::envelopeOf(api.orderRemarkSubmit(Json::object({{u"orderId"_s, 1}, {u"remark"_s, u"   "_s}}))));
+    Result<BaseApiModel> empty = await(test::envelopeOf(api.orderRemarkSubmit(Json::object({{u"orderId"_s, 1}, {u"remark"_s, u"   "_s}}))));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->code, demo::kBadRequest);
 
-    const Result<OrderRemarkInterface> notes = await(demo::envelopeOf(api.orderRemarkGet(1)));
+    const Result<OrderRemarkInterface> notes = await(test::envelopeOf(api.orderRemarkGet(1)));
     ASSERT_TRUE(notes) << notes.error().message.toStdString();
     ASSERT_TRUE(notes->data);
     EXPECT_EQ(notes->data->count, 2);
@@ -163,7 +163,7 @@ TEST_F(DemoOpsTest, seller_notes_are_kept_newest_first_and_an_empty_one_is_refus
     EXPECT_EQ(notes->data->list[0].createTime, u"2025-03-14 12:30:00"_s);
     EXPECT_EQ(order(1)[u"remarkCount"].toInt(), 2);
 
-    const Result<OrderRemarkInterface> none = await(demo::envelopeOf(api.orderRemarkGet(999)));
+    const Result<OrderRemarkInterface> none = await(test::envelopeOf(api.orderRemarkGet(999)));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->code, demo::kNoSuchOrder);
 }
@@ -174,20 +174,20 @@ TEST_F(DemoOpsTest, a_print_request_is_passed_on_for_each_order_it_names) {
     QSignalSpy asked(store.get(), &demo::DemoStore::orderPrintAsked);
     const OrderApi api;
     const Json one = Json::object({{u"id"_s, 1}, {u"orderPrint"_s, 1}, {u"cashierEquipmentId"_s, u"T1"_s}});
-    ASSERT_EQ(await(demo::envelopeOf(api.orderPrint(one)))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(api.orderPrint(one)))->code, 0);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0).at(0).value<Json>()[u"id"].toInt(), 1);
     EXPECT_EQ(asked.at(0).at(1).value<Json>()[u"orderPrint"].toInt(), 1);
 
-    ASSERT_EQ(await(demo::envelopeOf(api.orderBatchPrint(Json::object(
+    ASSERT_EQ(await(test::envelopeOf(api.orderBatchPrint(Json::object(
                   {{u"id"_s, 0}, {u"orderIds"_s, Json::array({1, 2})}, {u"cashierEquipmentId"_s, u"T1"_s}}))))->code,
               0);
     EXPECT_EQ(asked.size(), 3);
     // A batch with an unknown order prints nothing of it.
-    EXPECT_EQ(await(demo::envelopeOf(api.orderBatchPrint(Json::object(
+    EXPECT_EQ(await(test::envelopeOf(api.orderBatchPrint(Json::object(
                   {{u"id"_s, 0}, {u"orderIds"_s, Json::array({1, 999})}, {u"cashierEquipmentId"_s, u"T1"_s}}))))->code,
               demo::kNoSuchOrder);
-    EXPECT_EQ(await(demo::envelopeOf(api.payCodeOrderPrint(Json::object({{u"orderId"_s, 999}}))))->code, demo::kNoSuchOrder);
+    EXPECT_EQ(await(test::envelopeOf(api.payCodeOrderPrint(Json::object({{u"orderId"_s, 999}}))))->code, demo::kNoSuchOrder);
     EXPECT_EQ(asked.size(), 3);
 }
 
@@ -199,17 +199,17 @@ TEST_F(DemoOpsTest, a_pay_later_order_is_collected_offline_at_once_or_left_for_t
     addOrder(3, 40);  // paid at the counter
     const OrderApi api;
 
-    const auto info = await(demo::envelopeOf(api.orderAfterPayInfoGet(1)));
+    const auto info = await(test::envelopeOf(api.orderAfterPayInfoGet(1)));
     ASSERT_TRUE(info) << info.error().message.toStdString();
     ASSERT_TRUE(info->data);
     EXPECT_TRUE(info->data->canCollect);
     EXPECT_DOUBLE_EQ(info->data->payPrice, 88.5);
     EXPECT_TRUE(info->data->paymentWay.contains(1));
     EXPECT_FALSE(info->data->payments.isEmpty());
-    EXPECT_FALSE(await(demo::envelopeOf(api.orderAfterPayInfoGet(3)))->data->canCollect);
+    EXPECT_FALSE(await(test::envelopeOf(api.orderAfterPayInfoGet(3)))->data->canCollect);
 
     auto collect = [&](qint64 id, Json payData) {
-        return await(demo::envelopeOf(api.orderCollect(
+        return await(test::envelopeOf(api.orderCollect(
             Json::object({{u"orderId"_s, id}, {u"payData"_s, std::move(payData)}, {u"printReceipt"_s, true}}))));
     };
     QSignalSpy paid(store.get(), &demo::DemoStore::orderPaid);
@@ -289,7 +289,7 @@ TEST_F(DemoOpsTest, a_collections_entries_sent_again_stand_for_the_entries_sent_
                   {u"memberInfo"_s, Json::object({{u"id"_s, 1001}})}});
         const double balanceBefore = (*store->findMember(1001))[u"balance"].toReal();
         for (const Json& payData : c.tries) {
-            const auto taken = await(demo::envelopeOf(orders.orderCollect(
+            const auto taken = await(test::envelopeOf(orders.orderCollect(
                 Json::object({{u"orderId"_s, id}, {u"payData"_s, payData}, {u"printReceipt"_s, false}}))));
             ASSERT_TRUE(taken) << taken.error().message.toStdString();
             ASSERT_EQ(taken->code, 0) << taken->msg.toStdString();

@@ -70,7 +70,7 @@ protected:
     // The store with its seed, at 15:00 of the day.
     void installStore() {
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .now = [] { return QDateTime(QDate(2026, 12, 18), QTime(15, 0)); }});
         ASSERT_TRUE(store->install().ok());
     }
@@ -1242,7 +1242,7 @@ TEST(DemoFreshDayTest, the_shift_open_since_the_day_began_holds_what_the_daily_c
     for (const QTime at : {QTime(0, 5), QTime(9, 0), QTime(10, 30), QTime(15, 0), QTime(23, 58)}) {
         SCOPED_TRACE(at.toString().toStdString());
         fixture::FixtureBackend backend;
-        demo::DemoStore store(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+        demo::DemoStore store(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                                               .now = [at] { return QDateTime(QDate(2026, 12, 18), at); }});
         ASSERT_TRUE(store.install().ok());
         const auto data = [&store](const char* method, const QString& path, const QString& query, const Json& body) {

@@ -7,7 +7,7 @@
 #include "pages/account/api/account_api.h"
 #include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
-#include "demo_store/demo_order_envelopes.h"
+#include "support/outcome_envelope.h"
 #include "pages/order/api/order_api.h"
 #include "pages/order/api/order_calling_api.h"
 #include "pages/settlement/apis/custom_pay_item.h"
@@ -36,7 +36,7 @@ protected:
 
     void install() {
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .now = [this] { return clock; }});
         ASSERT_TRUE(store->install().ok());
     }
@@ -89,7 +89,7 @@ protected:
     }
 
     OrderDetailModel detailOf(qint64 orderId) {
-        auto r = await(demo::envelopeOf(OrderApi().orderDetailGet(orderId, false)));
+        auto r = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, false)));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
         return r && r->data ? *r->data : OrderDetailModel{};
     }
@@ -100,7 +100,7 @@ protected:
         query.timeType = timeType;
         query.timeSpan = QList<QDateTime>{clock, clock};
         query.pageSize = 50;
-        auto r = await(demo::envelopeOf(OrderApi().orderListGetV2(query)));
+        auto r = await(test::envelopeOf(OrderApi().orderListGetV2(query)));
         EXPECT_TRUE(r.ok() && r->data);
         return r && r->data ? r->data->list : QList<OrderListItem>{};
     }
@@ -451,7 +451,7 @@ TEST_F(DemoOrderRecordTest, the_checkstands_sales_are_found_under_its_own_source
         query.timeSpan = QList<QDateTime>{clock, clock};
         query.pageSize = 50;
         query.orderChannel = channel;
-        auto r = await(demo::envelopeOf(OrderApi().orderListGetV2(query)));
+        auto r = await(test::envelopeOf(OrderApi().orderListGetV2(query)));
         ASSERT_TRUE(r.ok() && r->data);
         const bool listed = std::any_of(r->data->list.begin(), r->data->list.end(),
                                         [id = orderId](const OrderListItem& o) { return o.id == id; });
@@ -469,7 +469,7 @@ TEST_F(DemoOrderRecordTest, an_order_refunded_in_full_is_closed_and_leaves_the_c
         OrderCallingLsReq query;
         query.startTime = clock.date().toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s;
         query.endTime = clock.date().toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s;
-        auto r = await(demo::envelopeOf(OrderCallingApi().orderCallingLsGet(query)));
+        auto r = await(test::envelopeOf(OrderCallingApi().orderCallingLsGet(query)));
         EXPECT_TRUE(r.ok() && r->data);
         if (!r || !r->data) return false;
         return std::any_of(r->data->list.begin(), r->data->list.end(),
@@ -477,12 +477,12 @@ TEST_F(DemoOrderRecordTest, an_order_refunded_in_full_is_closed_and_leaves_the_c
                r->data->makingOrderId.contains(id);
     };
     ASSERT_TRUE(onBoard());
-    auto info = await(demo::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
+    auto info = await(test::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
     ASSERT_TRUE(info.ok() && info->data);
     Json lines = Json::array();
     for (const CanRefundGoods& g : info->data->refundGoods)
         lines.append(Json::object({{u"orderGoodsId"_s, g.id}, {u"refundTotal"_s, 2}, {u"weightValue"_s, 0.0}}));
-    auto sent = await(demo::envelopeOf(OrderApi().orderRefundSubmit(
+    auto sent = await(test::envelopeOf(OrderApi().orderRefundSubmit(
         Json::object({{u"orderId"_s, orderId}, {u"refundData"_s, lines}, {u"refundType"_s, 1},
                       {u"refundReason"_s, u"顾客不想要了"_s}, {u"refundChannel"_s, 5}, {u"orderPrint"_s, false},
                       {u"refundDiyType"_s, 0}, {u"isShop"_s, 0}}))));

@@ -9,7 +9,7 @@
 #include "i18n/locale_settings.h"
 #include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
-#include "demo_store/demo_order_envelopes.h"
+#include "support/outcome_envelope.h"
 #include "pages/order/api/order_api.h"
 #include "pages/settlement/apis/custom_pay_item.h"
 #include "pages/settlement/apis/settlement_api.h"
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .now = [] { return QDateTime(QDate(2026, 12, 18), QTime(12, 0)); }});
         ASSERT_TRUE(store->install().ok());
     }
@@ -45,7 +45,7 @@ protected:
         return 0;
     }
     OrderCanRefundInfoModel canRefund(qint64 orderId) {
-        auto r = await(demo::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
+        auto r = await(test::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data);
         return r && r->data ? *r->data : OrderCanRefundInfoModel{};
     }
@@ -62,12 +62,12 @@ protected:
         return body;
     }
     OrderRefundDataCalcModel calc(const Json& body) {
-        auto r = await(demo::envelopeOf(OrderApi().orderRefundDataCalc(body)));
+        auto r = await(test::envelopeOf(OrderApi().orderRefundDataCalc(body)));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data);
         return r && r->data ? *r->data : OrderRefundDataCalcModel{};
     }
     OrderRefundInfoModel records(qint64 orderId) {
-        auto r = await(demo::envelopeOf(OrderApi().orderRefundInfoGet(orderId)));
+        auto r = await(test::envelopeOf(OrderApi().orderRefundInfoGet(orderId)));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
         return r && r->data ? *r->data : OrderRefundInfoModel{};
     }
@@ -131,7 +131,7 @@ TEST_F(DemoRefundTest, the_refund_reasons_and_their_prompt_read_in_the_language_
 TEST_F(DemoRefundTest, a_submitted_refund_becomes_a_record_and_the_next_offers_only_what_is_left) {
     const qint64 mall = idOf(kMall);
     // One cup through the mall's path.
-    auto sent = await(demo::envelopeOf(OrderApi().orderRefundSubmit(fullBody(mall, {0, 1}))));
+    auto sent = await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(mall, {0, 1}))));
     ASSERT_TRUE(sent.ok());
     ASSERT_EQ(sent->code, 0) << sent->msg.toStdString();
     ASSERT_EQ(backend.requestsTo(u"api/application/v1/shop/submit-refund-data").size(), 1);
@@ -161,14 +161,14 @@ TEST_F(DemoRefundTest, a_submitted_refund_becomes_a_record_and_the_next_offers_o
     EXPECT_DOUBLE_EQ(rest.refundPrice, 44);
     EXPECT_DOUBLE_EQ(rest.refundCreditPrice, 4);
     EXPECT_EQ(rest.refundCredit, 400);
-    ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderRefundSubmit(fullBody(mall, {1, 1}))))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(mall, {1, 1}))))->code, 0);
     info = records(mall);
     ASSERT_EQ(info.refundDetail.size(), 2);
     EXPECT_DOUBLE_EQ(info.refundDetail[1].refundPrice.refundPayDeliveryPrice, 8);
     EXPECT_DOUBLE_EQ(info.refundDelivery, 8);
     EXPECT_DOUBLE_EQ(info.refundWechat, 53);
     // Nothing is left: a further refund is refused.
-    auto again = await(demo::envelopeOf(OrderApi().orderRefundSubmit(fullBody(mall, {0, 0}))));
+    auto again = await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(mall, {0, 0}))));
     ASSERT_TRUE(again.ok());
     EXPECT_NE(again->code, 0);
 }
@@ -193,7 +193,7 @@ TEST_F(DemoRefundTest, a_partial_refund_of_the_cover_charge_and_of_a_custom_tend
     req.refundCashPrice = 6;
     req.refundData << RefundPartialGoodsData{.orderGoodsId = fee};
     req.refundReason = u"少收餐位"_s;
-    ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderPartialRefundSubmit(req)))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderPartialRefundSubmit(req)))->code, 0);
     const OrderRefundInfoModel done = records(table);
     ASSERT_EQ(done.refundDetail.size(), 1);
     EXPECT_EQ(done.refundDetail[0].refundType, 3);
@@ -212,7 +212,7 @@ TEST_F(DemoRefundTest, a_partial_refund_of_the_cover_charge_and_of_a_custom_tend
     custom.refundCustomPrice = 12.5;
     custom.refundCustomPayData << RefundCustomPayItem{.customPayType = 100002, .payTypeText = u"员工餐卡"_s,
                                                       .refundCustomPayPrice = 12.5};
-    ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderPartialRefundSubmit(custom)))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderPartialRefundSubmit(custom)))->code, 0);
     const OrderRefundInfoModel paid = records(custom.orderId);
     ASSERT_EQ(paid.refundDetail.size(), 1);
     const auto& data = paid.refundDetail[0].refundPrice.refundCustomData;
@@ -246,7 +246,7 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
     const qint64 orderId = submitted->data->orderId;
 
-    auto full = await(demo::envelopeOf(OrderApi().orderCancelInfoGet(orderId)));
+    auto full = await(test::envelopeOf(OrderApi().orderCancelInfoGet(orderId)));
     ASSERT_TRUE(full.ok() && full->data);
     EXPECT_DOUBLE_EQ(full->data->refundPrice, 24);
     ASSERT_EQ(full->data->refundDetails.size(), 2);
@@ -266,7 +266,7 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     EXPECT_DOUBLE_EQ(offer.refundPrice, 24);
     EXPECT_DOUBLE_EQ(offer.refundCash, 4);
     EXPECT_DOUBLE_EQ(customOf(offer, 1024), 20);
-    ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {2}, {{"orderPrint", true}}))))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {2}, {{"orderPrint", true}}))))->code, 0);
     // The kitchen's refund ticket asked for names the refund by the number
     // of its record, the dishes that came back and what went back on each tender.
     ASSERT_EQ(printed.size(), 1);
@@ -345,11 +345,11 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
             req.partRefundType = 0;
             req.refundCashPrice = 12;
             req.refundReason = u"少收一杯"_s;
-            ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderPartialRefundSubmit(req)))->code, 0);
+            ASSERT_EQ(await(test::envelopeOf(OrderApi().orderPartialRefundSubmit(req)))->code, 0);
         } else {
-            ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {1}, {{"refundType", c.refundType}}))))->code, 0);
+            ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {1}, {{"refundType", c.refundType}}))))->code, 0);
         }
-        auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
+        auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
         ASSERT_TRUE(detail && detail->data);
         const OrderDetailIncomePriceInfo& income = detail->data->incomePriceInfo;
         EXPECT_DOUBLE_EQ(income.incomePrice, 12);
@@ -426,9 +426,9 @@ TEST_F(DemoRefundTest, a_refund_shows_what_the_order_was_paid_and_gives_back_eac
         SCOPED_TRACE(c.what);
         const qint64 id = idOf(c.order);
         EXPECT_DOUBLE_EQ(calc(fullBody(id, c.units)).payPrice, c.paid);
-        ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderRefundSubmit(fullBody(id, c.units))))->code, 0);
+        ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(id, c.units))))->code, 0);
         EXPECT_DOUBLE_EQ(records(id).payInfo.payPrice, c.paid);
-        auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(id, true)));
+        auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(id, true)));
         ASSERT_TRUE(detail && detail->data);
         const OrderDetailRefundPriceInfo& back = detail->data->refundPriceInfo;
         EXPECT_DOUBLE_EQ(back.refundPrice, c.paid);
@@ -458,7 +458,7 @@ TEST_F(DemoRefundTest, each_seeded_orders_detail_was_paid_what_it_was_due) {
         if (!(*o)[u"orderNo"].toString().startsWith(u"2026121800010001"_s)) continue;
         ++seen;
         SCOPED_TRACE((*o)[u"orderNo"].toString().toStdString());
-        auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet((*o)[u"id"].toInt(), true)));
+        auto detail = await(test::envelopeOf(OrderApi().orderDetailGet((*o)[u"id"].toInt(), true)));
         ASSERT_TRUE(detail && detail->data);
         const OrderDetailModel& d = *detail->data;
         double paid = Decimal::add(d.payPrice, d.iccardInfo.price, 2);
@@ -485,8 +485,8 @@ TEST_F(DemoRefundTest, a_refund_of_a_balance_sale_lists_the_balance_on_the_refun
     order->set(u"iccardInfo"_s, Json::object({{u"name"_s, u"储值卡"_s}, {u"price"_s, 25.0}}));
     const qint64 id = idOf(kCustom);
     EXPECT_DOUBLE_EQ(calc(fullBody(id, {2, 1})).payPrice, 55);
-    ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderRefundSubmit(fullBody(id, {2, 1}))))->code, 0);
-    auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(id, true)));
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(id, {2, 1}))))->code, 0);
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(id, true)));
     ASSERT_TRUE(detail && detail->data);
     const OrderDetailRefundPriceInfo& back = detail->data->refundPriceInfo;
     EXPECT_TRUE(back.balance.joinBalance);
@@ -599,7 +599,7 @@ TEST_F(DemoRefundShiftTest, the_shift_counts_each_refund_as_recorded_and_the_dep
     staffCard.refundCustomPrice = 12.5;
     staffCard.refundCustomPayData << RefundCustomPayItem{.customPayType = 100002, .payTypeText = u"员工餐卡"_s,
                                                          .refundCustomPayPrice = 12.5};
-    ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderPartialRefundSubmit(staffCard)))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderPartialRefundSubmit(staffCard)))->code, 0);
     const PadCashStoreHandoverPreviewDetailResp partial = shiftFigures();
     expectRowsAddUp(partial);
     EXPECT_DOUBLE_EQ(Decimal::subt(before.totalIncomePrice, partial.totalIncomePrice, 2), 12.5);
@@ -614,7 +614,7 @@ TEST_F(DemoRefundShiftTest, the_shift_counts_each_refund_as_recorded_and_the_dep
 
     // The table's bill: 28 in cash and 30 off its deposit, given back whole.
     const qint64 table = idOf(kDeposit);
-    ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderRefundSubmit(fullBody(table, {1, 4, 2}))))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(table, {1, 4, 2}))))->code, 0);
     const PadCashStoreHandoverPreviewDetailResp full = shiftFigures();
     expectRowsAddUp(full);
     EXPECT_DOUBLE_EQ(Decimal::subt(partial.cashPrice, full.cashPrice, 2), 28);
@@ -649,7 +649,7 @@ TEST_F(DemoRefundShiftTest, a_refund_given_by_another_cashier_goes_out_of_that_c
     ASSERT_FALSE(before.cashierList.isEmpty());
     const qint64 seller = before.cashierList.front().userId;  // the seed's orders are the shift's own
     const qint64 table = idOf(kDeposit);                        // 28 in cash and 30 off its deposit
-    ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderRefundSubmit(fullBody(table, {1, 4, 2}))))->code, 0);
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(table, {1, 4, 2}))))->code, 0);
     const PadCashStoreHandoverPreviewDetailResp after = shiftFigures();
     const PadCashStoreHandoverPreviewDetailPayListItem front = rowOf(after, 3003);
     EXPECT_DOUBLE_EQ(front.refundPrice.value_or(0), 28);

@@ -10,7 +10,7 @@
 #include "pages/account/api/handover_api.h"
 #include "pages/checkstand/api/checkstand_api.h"
 #include "pages/desk/api/desk_console_api.h"
-#include "demo_store/demo_order_envelopes.h"
+#include "support/outcome_envelope.h"
 #include "pages/order/api/order_api.h"
 #include "pages/reserve/api/reserve_api.h"
 #include "pages/settlement/apis/settlement_api.h"
@@ -62,7 +62,7 @@ protected:
 
     void start(fixture::FixtureBackend& on, const QString& stateFile = {}) {
         store = std::make_unique<demo::DemoStore>(
-            on, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            on, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                        .stateFile = stateFile,
                                        .payChecksUntilPaid = 2,
                                        .refuseUndeclaredKeys = true,
@@ -445,7 +445,7 @@ TEST_F(DemoSaleTest, a_new_order_is_in_the_order_list_with_the_seeded_ones_and_i
 
     OrderListReq query;
     query.timeSpan = QList<QDateTime>{kNow, kNow};
-    auto all = await(demo::envelopeOf(OrderApi().orderListGetV2(query)));
+    auto all = await(test::envelopeOf(OrderApi().orderListGetV2(query)));
     ASSERT_TRUE(all.ok()) << all.error().message.toStdString();
     ASSERT_TRUE(all->data);
     ASSERT_GE(all->data->list.size(), 1);
@@ -461,17 +461,17 @@ TEST_F(DemoSaleTest, a_new_order_is_in_the_order_list_with_the_seeded_ones_and_i
     // A search by number finds it alone; a page past the end is empty.
     OrderListReq byNumber = query;
     byNumber.orderKeyword = first.orderNo;
-    auto found = await(demo::envelopeOf(OrderApi().orderListGetV2(byNumber)));
+    auto found = await(test::envelopeOf(OrderApi().orderListGetV2(byNumber)));
     ASSERT_TRUE(found.ok() && found->data);
     ASSERT_EQ(found->data->list.size(), 1);
     EXPECT_EQ(found->data->list.first().id, orderId);
     OrderListReq unpaid = query;
     unpaid.state = 0;
-    auto waiting = await(demo::envelopeOf(OrderApi().orderListGetV2(unpaid)));
+    auto waiting = await(test::envelopeOf(OrderApi().orderListGetV2(unpaid)));
     ASSERT_TRUE(waiting.ok() && waiting->data);
     for (const OrderListItem& o : waiting->data->list) EXPECT_NE(o.id, orderId);
 
-    auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(orderId, false)));
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, false)));
     ASSERT_TRUE(detail.ok()) << detail.error().message.toStdString();
     ASSERT_TRUE(detail->data);
     EXPECT_EQ(detail->data->orderNo, first.orderNo);
@@ -479,10 +479,10 @@ TEST_F(DemoSaleTest, a_new_order_is_in_the_order_list_with_the_seeded_ones_and_i
     ASSERT_EQ(detail->data->goods.size(), 1);
     EXPECT_EQ(detail->data->goods.first().goodsName, u"珍珠奶茶"_s);
 
-    auto seeded = await(demo::envelopeOf(OrderApi().orderDetailGet(70001, false)));
+    auto seeded = await(test::envelopeOf(OrderApi().orderDetailGet(70001, false)));
     ASSERT_TRUE(seeded.ok()) << seeded.error().message.toStdString();
     EXPECT_EQ(seeded->code, 0);
-    auto unknown = await(demo::envelopeOf(OrderApi().orderDetailGet(12345, false)));
+    auto unknown = await(test::envelopeOf(OrderApi().orderDetailGet(12345, false)));
     ASSERT_TRUE(unknown.ok());
     EXPECT_EQ(unknown->code, demo::kOrderNotFoundCode);
 }
@@ -506,7 +506,7 @@ TEST_F(DemoSaleTest, an_open_item_is_named_by_its_number_and_the_open_item_setti
     body.giveChangePrice = 0.0;
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
-    auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(detail.ok() && detail->data);
     ASSERT_EQ(detail->data->goods.size(), 1);
     EXPECT_EQ(detail->data->goods.first().goodsName, u"03手写商品"_s);
@@ -533,7 +533,7 @@ TEST_F(DemoSaleTest, the_state_file_keeps_orders_and_carts_across_a_restart) {
     ASSERT_TRUE(second.listen().ok());
     start(second, stateFile);
     KeloHttpManager::instance().configure({.apiBase = second.baseUrl()});
-    auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(detail.ok() && detail->data);
     EXPECT_TRUE(detail->data->goods.size() == 1);
     auto cart = answered(CheckstandApi().cartListPost({{u"channel"_s, 0}, {u"memberId"_s, 0}, {u"orderType"_s, 0}}));
@@ -647,13 +647,15 @@ TEST_F(DemoSaleTest, a_desk_is_paid_from_its_order_with_its_fees_and_saved_disco
     ASSERT_TRUE(desk.taken() && desk.taken()->data);
     EXPECT_EQ(desk.taken()->data->state, desk_state::waitClear);
     EXPECT_EQ(desk.taken()->data->orderId, submitted.data->orderId);
-    auto order = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
+    auto order = await(test::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(order && order->data);
     EXPECT_EQ(order->data->deskId, kDesk);
     EXPECT_DOUBLE_EQ(order->data->servicePrice, 11.0);
     EXPECT_DOUBLE_EQ(order->data->payPrice, 47.0);
-    // A paid desk has nothing left to price.
-    EXPECT_EQ(confirm(req).code, demo::kEmptyCartCode);
+    // A paid desk has nothing left to price: refused as paid, never priced
+    // from the counter's cart.
+    EXPECT_EQ(confirm(req).code, demo::kTablePaidCode);
+    EXPECT_EQ(submit(inCash(req, 50.0, 3.0)).code, demo::kTablePaidCode);
 }
 
 // A cash deposit collected at the table pays its bill first: the confirm
@@ -729,11 +731,11 @@ TEST_F(DemoSaleTest, a_desks_deposit_pays_its_bill_and_the_surplus_is_given_back
         ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
         EXPECT_TRUE(submitted.data->payFinish);
         EXPECT_EQ(printed, c.printed);
-        auto order = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
+        auto order = await(test::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
         ASSERT_TRUE(order && order->data);
         EXPECT_DOUBLE_EQ(order->data->reserveDeskDepositDeductPrice, c.used);
         EXPECT_DOUBLE_EQ(order->data->payPrice, c.rest);
-        auto refund = await(demo::envelopeOf(OrderApi().orderCancelInfoGet(submitted.data->orderId)));
+        auto refund = await(test::envelopeOf(OrderApi().orderCancelInfoGet(submitted.data->orderId)));
         ASSERT_TRUE(refund && refund->data);
         EXPECT_DOUBLE_EQ(refund->data->refundPrice, 29);
     }
@@ -755,7 +757,7 @@ TEST_F(DemoSaleTest, a_tables_order_is_recorded_as_dine_in) {
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     const qint64 orderId = submitted.data->orderId;
-    auto order = await(demo::envelopeOf(OrderApi().orderDetailGet(orderId, false)));
+    auto order = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, false)));
     ASSERT_TRUE(order && order->data);
     EXPECT_EQ(order->data->orderType, 2);
     for (const qint64 type : {qint64(2), qint64(0)}) {
@@ -764,7 +766,7 @@ TEST_F(DemoSaleTest, a_tables_order_is_recorded_as_dine_in) {
         query.timeSpan = QList<QDateTime>{kNow, kNow};
         query.pageSize = 50;
         query.orderType = type;
-        auto r = await(demo::envelopeOf(OrderApi().orderListGetV2(query)));
+        auto r = await(test::envelopeOf(OrderApi().orderListGetV2(query)));
         ASSERT_TRUE(r.ok() && r->data);
         const bool listed = std::any_of(r->data->list.begin(), r->data->list.end(),
                                         [orderId](const OrderListItem& o) { return o.id == orderId; });
@@ -789,7 +791,7 @@ TEST_F(DemoSaleTest, a_tables_order_names_its_table_and_when_it_was_opened) {
     OrderSubmitRequest body = inCash(req, 29.0, 0.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
-    auto order = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
+    auto order = await(test::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(order && order->data);
     EXPECT_EQ(order->data->afterOpenTime, opened);
     EXPECT_EQ(order->data->deskId, 101);
@@ -803,7 +805,7 @@ TEST_F(DemoSaleTest, a_tables_order_names_its_table_and_when_it_was_opened) {
     counter.giveChangePrice = 0.0;
     const auto sold = submit(counter);
     ASSERT_EQ(sold.code, 0) << sold.msg.toStdString();
-    auto plain = await(demo::envelopeOf(OrderApi().orderDetailGet(sold.data->orderId, false)));
+    auto plain = await(test::envelopeOf(OrderApi().orderDetailGet(sold.data->orderId, false)));
     ASSERT_TRUE(plain && plain->data);
     EXPECT_TRUE(plain->data->afterOpenTime.isEmpty());
     EXPECT_TRUE(plain->data->storeDeskTitle.isEmpty());
@@ -1108,7 +1110,7 @@ TEST_F(DemoSaleTest, a_member_sale_charges_balance_and_points_once_and_a_cancell
     EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{166.0, qint64(1000)}));
     EXPECT_TRUE(payStatus(submitted.data->orderId).payFinish());
     EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{166.0, qint64(1000)}));
-    auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(detail && detail->data);
     EXPECT_TRUE(detail->data->coupon.joinCoupon);
     EXPECT_DOUBLE_EQ(detail->data->coupon.coupon.discountPrice, 5.0);
@@ -1184,7 +1186,7 @@ TEST_F(DemoSaleTest, a_prepaid_card_pays_its_part_of_a_sale_and_is_charged_once)
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     EXPECT_TRUE(submitted.data->payFinish);
     EXPECT_DOUBLE_EQ(available(u"IC0002"_s), 0.0);
-    auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(detail && detail->data);
     EXPECT_DOUBLE_EQ(detail->data->iccardInfo.price, 10.0);
     EXPECT_DOUBLE_EQ(detail->data->payPrice, 14.0) << "the detail adds the card to what the cash paid";
@@ -1253,7 +1255,7 @@ TEST_F(DemoSaleTest, the_coupons_a_sale_redeemed_are_on_its_detail_and_in_the_gr
     OrderSubmitRequest body = inCash(req, 0.0, 0.0);
     const auto submitted = submit(body);
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
-    auto order = await(demo::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
+    auto order = await(test::envelopeOf(OrderApi().orderDetailGet(submitted.data->orderId, false)));
     ASSERT_TRUE(order && order->data);
     const auto& mt = order->data->saleMeituanVerifyInfo.meituanVerifyCouponInfo;
     ASSERT_EQ(mt.size(), 1);
@@ -1296,12 +1298,12 @@ TEST_F(DemoSaleTest, a_refund_of_a_group_buy_sale_offers_only_what_was_paid_to_t
     ASSERT_EQ(submitted.code, 0) << submitted.msg.toStdString();
     const qint64 orderId = submitted.data->orderId;
     ASSERT_DOUBLE_EQ((*store->findOrder(orderId))[u"shouldPrice"].toReal(), 4);
-    auto info = await(demo::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
+    auto info = await(test::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
     ASSERT_TRUE(info && info->code == 0 && info->data && info->data->refundGoods.size() == 2);
     qint64 mango = 0, tea = 0;
     for (const CanRefundGoods& g : info->data->refundGoods) (g.goodsName == u"杨枝甘露" ? mango : tea) = g.id;
     const auto calc = [&](const Json& body) {
-        auto r = await(demo::envelopeOf(OrderApi().orderRefundDataCalc(body)));
+        auto r = await(test::envelopeOf(OrderApi().orderRefundDataCalc(body)));
         EXPECT_TRUE(r && r->code == 0 && r->data);
         return r && r->data ? *r->data : OrderRefundDataCalcModel{};
     };
@@ -1346,10 +1348,10 @@ TEST_F(DemoSaleTest, a_refund_of_a_group_buy_sale_offers_only_what_was_paid_to_t
         EXPECT_DOUBLE_EQ(offer.refundDetails[0].payPrice, 4);
     }
     // The coupon's goods alone: nothing to give back, nothing taken.
-    EXPECT_NE(await(demo::envelopeOf(OrderApi().orderRefundSubmit(itemBody(1, 0))))->code, 0);
+    EXPECT_NE(await(test::envelopeOf(OrderApi().orderRefundSubmit(itemBody(1, 0))))->code, 0);
     // One tea refunded: 2 in cash, and the other offers the 2 left.
-    ASSERT_EQ(await(demo::envelopeOf(OrderApi().orderRefundSubmit(itemBody(0, 1))))->code, 0);
-    auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(itemBody(0, 1))))->code, 0);
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
     ASSERT_TRUE(detail && detail->data);
     EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.refundPrice, 2);
     EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.cashPrice, 2);
@@ -1477,16 +1479,16 @@ TEST_F(DemoSaleTest, a_refund_of_one_of_two_cups_gives_the_member_back_the_balan
     const qint64 orderId = submitted.data->orderId;
     const auto [balanceBefore, pointsBefore] = balanceAndPoints(*store, kMember);
 
-    auto info = await(demo::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
+    auto info = await(test::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
     ASSERT_TRUE(info && info->data && !info->data->refundGoods.isEmpty());
     const Json refund = lineRefund(orderId, info->data->refundGoods[0].id, 1);
-    auto offered = await(demo::envelopeOf(OrderApi().orderRefundDataCalc(refund)));
+    auto offered = await(test::envelopeOf(OrderApi().orderRefundDataCalc(refund)));
     ASSERT_TRUE(offered && offered->code == 0 && offered->data);
     // 2 x 16.00 member price, less the 5.00 coupon and 500 points (5.00): 22.00 paid, a cup 11.00 and 250 points.
     EXPECT_DOUBLE_EQ(due, 22.0);
     EXPECT_EQ(offered->data->refundCredit, 250);
     EXPECT_DOUBLE_EQ(offered->data->refundBalance, 11.0);
-    auto sent = await(demo::envelopeOf(OrderApi().orderRefundSubmit(refund)));
+    auto sent = await(test::envelopeOf(OrderApi().orderRefundSubmit(refund)));
     ASSERT_TRUE(sent && sent->code == 0) << (sent ? sent->msg.toStdString() : "");
     const auto [balanceAfter, pointsAfter] = balanceAndPoints(*store, kMember);
     EXPECT_EQ(pointsAfter - pointsBefore, offered->data->refundCredit);
@@ -1535,10 +1537,10 @@ TEST_F(DemoSaleTest, a_member_coupon_a_sale_used_is_used_up_and_an_unpaid_cancel
     const auto [balance, points] = balanceAndPoints(*store, kMember);
 
     // The paid sale given back whole: its cash and its points, not its coupon.
-    auto info = await(demo::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
+    auto info = await(test::envelopeOf(OrderApi().orderCanRefundInfoGet(orderId)));
     ASSERT_TRUE(info && info->data && !info->data->refundGoods.isEmpty());
     const Json whole = lineRefund(orderId, info->data->refundGoods[0].id, 2);
-    auto sent = await(demo::envelopeOf(OrderApi().orderRefundSubmit(whole)));
+    auto sent = await(test::envelopeOf(OrderApi().orderRefundSubmit(whole)));
     ASSERT_TRUE(sent && sent->code == 0) << (sent ? sent->msg.toStdString() : "");
     EXPECT_EQ(balanceAndPoints(*store, kMember), (std::pair{balance, points + 100}));
     EXPECT_EQ(ownCoupons(), (QList<qint64>{7001})) << "a refund does not give a used coupon back";
@@ -1739,7 +1741,7 @@ TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now.toString().toStdString() + " from " + c.from.toStdString());
         fixture::FixtureBackend backend;
-        demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+        demo::DemoStore store(backend, {.seedFolder = kelo::demo::seedDir(),
                                         .now = [at = c.now] { return QDateTime(QDate(2026, 12, 18), at); }});
         ASSERT_TRUE(store.install().ok());
         fixture::RecordedRequest r{.method = "POST", .path = u"api/store/v1/assistant/data/goodsTimeTurnover"_s,
@@ -1768,7 +1770,7 @@ TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
 // orders, demo_finance_test).
 TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
     fixture::FixtureBackend backend;
-    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kNow; }});
+    demo::DemoStore store(backend, {.seedFolder = kelo::demo::seedDir(), .now = [] { return kNow; }});
     ASSERT_TRUE(store.install().ok());
     for (const qint64 dimension : {1, 2, 3}) {
         SCOPED_TRACE(dimension);
@@ -1796,7 +1798,7 @@ TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
 // table's, each row's rates are its share and the total row's are 100 %.
 TEST(DemoGoodsSales, the_table_and_the_cards_count_the_same_items_and_the_rates_are_shares) {
     fixture::FixtureBackend backend;
-    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kNow; }});
+    demo::DemoStore store(backend, {.seedFolder = kelo::demo::seedDir(), .now = [] { return kNow; }});
     ASSERT_TRUE(store.install().ok());
     auto post = [&](const QString& path, const Json& body) {
         fixture::RecordedRequest r{.method = "POST", .path = path, .body = Json::write(body)};

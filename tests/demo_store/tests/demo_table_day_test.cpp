@@ -5,7 +5,7 @@
 // deposit spending and order expense in the finance reports.
 #include "api_test_support.h"
 #include "demo_cart_line.h"
-#include "demo_store/demo_order_envelopes.h"
+#include "support/outcome_envelope.h"
 #include "demo_store/demo_order_steps.h"
 #include "demo_store/demo_push.h"
 #include "demo_store/demo_store.h"
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .refuseUndeclaredKeys = true,
                                             .now = [this] { return clock; }});
         ASSERT_TRUE(store->install().ok());
@@ -228,7 +228,7 @@ TEST_F(DemoTableDayTest, an_order_given_back_whole_breaks_its_fee_down_under_its
                  {"refundChannel", 5}, {"orderPrint", false}, {"refundDiyType", 0}, {"isShop", 0}})));
             ASSERT_TRUE(r.taken()) << (r.refusal() ? r.refusal()->message : r.unknown()->told).toStdString();
         }
-        auto detail = await(demo::envelopeOf(OrderApi().orderDetailGet(paid, true)));
+        auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(paid, true)));
         ASSERT_TRUE(detail && detail->data);
         const OrderDetailRefundPriceInfo& back = detail->data->refundPriceInfo;
         const OrderDetailIncomePriceInfo& income = detail->data->incomePriceInfo;

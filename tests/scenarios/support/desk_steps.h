@@ -173,6 +173,29 @@ inline Json anotherTerminalSendsTheTablesCart(ScenarioStore& store, qint64 deskI
     return fromAnotherTerminal(store, "POST", u"api/store/v1/assistant/order/add-desk-order"_s, req.toJson(), kAnotherTerminalDevice);
 }
 
+// The other terminal checks table `deskId` out and pays what it owes in
+// cash: priced, submitted with the table, the table then waiting to be
+// cleared. The paid order's id (0, with a failure, when none was made).
+inline qint64 anotherTerminalPaysTheTable(ScenarioStore& store, qint64 deskId) {
+    using namespace Qt::StringLiterals;
+    const QString order = u"api/store/v1/assistant/order/"_s;
+    OrderConfirmReq req = OrderConfirmReq::initial();
+    req.deskId = deskId;
+    req.orderType = 2;
+    const Json priced = fromAnotherTerminal(store, "POST", order + u"confirm"_s, req.toJson(), kAnotherTerminalDevice);
+    EXPECT_EQ(priced[u"code"].toInt(), 0) << Json::write(priced).toStdString();
+    const double due = priced[u"data"][u"price"][u"payPrice"].toReal();
+    EXPECT_GT(due, 0) << Json::write(priced).toStdString();
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(req);
+    body.cash = true;
+    body.cashPrice = due;
+    body.giveChangePrice = 0.0;
+    const Json submitted = fromAnotherTerminal(store, "POST", order + u"submit"_s, body.toJson(), kAnotherTerminalDevice);
+    const qint64 orderId = submitted[u"data"][u"orderId"].toInt();
+    EXPECT_GT(orderId, 0) << Json::write(submitted).toStdString();
+    return orderId;
+}
+
 // On the open deposit form: the amount keyed on its pad, the guest's mobile
 // 13800138000 typed in its row, and Collect Deposit: the deposit's pay
 // methods (nullptr, with a failure, when they never show).

@@ -3,7 +3,7 @@
 // with the envelope (a refusal's code in it, no envelope for an answer that
 // did not read): the same envelope as taken or refused, none as unknown. A
 // road that answers with the outcome already is taken as it is, so a caller
-// reads either the same way; outcomeEnvelope() is the bridge back.
+// reads either the same way.
 //
 //   list = [api](Req& q) { return envelopeOutcome(api->orderListGetV2(q)); };
 #include "request/api_outcome.h"
@@ -23,23 +23,6 @@ Future<ApiOutcome<E>> envelopeOutcome(const Future<Result<E>>& answer) {
         if (!r) return ApiOutcome<E>::unknown({.told = r.error().message});
         if (r->code != 0) return ApiOutcome<E>::refused({r->code, r->msg}, *r);
         return ApiOutcome<E>::taken(*r);
-    });
-}
-
-// The other way, for a callback of another area that still takes the
-// envelope: the envelope taken or refused with (a refusal without one as its
-// code and words), an unknown outcome as an error with what the cashier is told.
-template <typename E>
-Future<Result<E>> outcomeEnvelope(const Future<ApiOutcome<E>>& answer) {
-    return answer.map([](const ApiOutcome<E>& r) -> Result<E> {
-        if (const E* a = r.answer()) return *a;
-        if (const Refusal* no = r.refusal()) {
-            E refused;
-            refused.code = no->code;
-            refused.msg = no->message;
-            return refused;
-        }
-        return Error::io(r.unknown()->told);
     });
 }
 

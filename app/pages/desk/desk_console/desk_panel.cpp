@@ -675,9 +675,12 @@ void DeskPanel::updateDrawer() {
     QWidget* drawer = nullptr;
     if (MenuDrawerKeys(key) == MenuDrawerKeys::global) drawer = new GlobalMenu;
     else if (MenuDrawerKeys(key) == MenuDrawerKeys::orderCallingNotice) drawer = new OrderCallingNoticeDrawer;
-    if (drawer_) drawer_->deleteLater();
+    // The side menu and the calling notice slide in from the left edge, as
+    // on the menu page; the scaffold deletes the drawer it held.
+    const bool open = scaffold_->isDrawerOpen();
     drawer_ = drawer;
-    scaffold_->setEndDrawer(drawer);
+    scaffold_->setDrawer(drawer);
+    if (open && drawer) scaffold_->openDrawer();
 }
 
 void DeskPanel::remindOpenShift() {

@@ -68,9 +68,6 @@ void done() { toast(t().goods.shared.dialogs.operationSuccess); }
 // or not; the cashier is told so and the list is read again to show what the
 // store holds (sending it again does no harm).
 void changeUnknown() { toast(t().goods.notifier.toasts.changeUnknown); }
-// The same in a dialog that stays open on what the cashier typed: its
-// Confirm sets it again.
-void saveUnknown() { toast(t().goods.notifier.toasts.saveUnknown); }
 
 Json channelList(const QList<qint64>& channels) {
     Json::Array out;
@@ -349,22 +346,17 @@ Future<bool> GoodsNotifier::ingredientListGet(bool isReset, bool keepOffset, std
     return goodsApi_.ingredientListGet(q).map(
         [self, isReset, keepOffset](const ApiOutcome<IngredientListInterface>& outcome) {
             if (!self) return false;
+            // Whatever the answer: a failed page reads as one without rows
+            // (the client has said why), the first one emptying the list.
             const auto* r = outcome.taken();
             const bool ok = r != nullptr;
-            if (const Refusal* no = outcome.refusal(); no && no->code == kEmptyResult) {
-                self->ingredientList.clear();
-                self->ingredientHasMore = false;
-                self->ingredientTotal = 0;
-            } else if (ok) {
-                if (self->ingredientPage == 1) self->ingredientList.clear();
-                if (r->data) self->ingredientList.append(r->data->list);
-                const qint64 count = r->data ? r->data->count : 0;
-                self->ingredientHasMore = self->ingredientPageSize * self->ingredientPage < count;
-                if (self->ingredientHasMore) ++self->ingredientPage;
-                self->ingredientTotal = count;
-                if (isReset && !keepOffset && self->ingredientListScrollToTop) self->ingredientListScrollToTop();
-            }
-            // A refused or unreadable page leaves the rows shown (the client has said why).
+            if (self->ingredientPage == 1) self->ingredientList.clear();
+            if (ok && r->data) self->ingredientList.append(r->data->list);
+            const qint64 count = ok && r->data ? r->data->count : 0;
+            self->ingredientHasMore = self->ingredientPageSize * self->ingredientPage < count;
+            if (self->ingredientHasMore) ++self->ingredientPage;
+            self->ingredientTotal = count;
+            if (ok && isReset && !keepOffset && self->ingredientListScrollToTop) self->ingredientListScrollToTop();
             self->ingredientLoading = false;
             emit self->changed();
             return ok;
@@ -805,7 +797,11 @@ Future<bool> GoodsNotifier::handleIngredientStockSet(const GoodsStoreIngredientL
     QPointer<GoodsNotifier> self(this);
     return goodsApi_.ingredientStockSet(body).map([self](const ApiOutcome<BaseApiModel>& r) {
         const bool ok = r.taken() != nullptr;
-        if (r.unknown()) saveUnknown();
+        if (r.unknown()) {
+            changeUnknown();
+            if (self) self->ingredientListGet(true);
+            return false;
+        }
         if (!self || !ok) return ok;
         done();
         self->ingredientListGet(true);
@@ -837,7 +833,7 @@ void GoodsNotifier::handleGoodsStockEdit(std::function<void()> onDone, const Goo
             return;
         }
         if (!editors.openStock) return;
-        // The editor stays open until the store took its rows: a refusal keeps what was typed.
+        // The editor closes at its Confirm; the save tells how the store answered.
         QPointer<GoodsNotifier> self(this);
         editors.openStock(args, rows, [self, onDone, args, query](const QList<GoodsStoreGoodsStockData>& edited) {
             if (!self) return Future<bool>::ready(false);
@@ -859,7 +855,11 @@ Future<bool> GoodsNotifier::saveGoodsStock(std::function<void()> onDone, const G
     QPointer<GoodsNotifier> self(this);
     return goodsApi_.goodsStockUpdate(body).map([self, onDone, args, edited](const ApiOutcome<BaseApiModel>& a) {
         if (auto* n = nav()) n->hideLoading();
-        if (a.unknown()) saveUnknown();
+        if (a.unknown()) {
+            changeUnknown();
+            if (self) self->goodsListGet({.isReset = true, .keepOffset = true});
+            return false;
+        }
         if (!self || !a.taken()) return false;
         done();
         if (!self->touchesShownChannel()) return true;

@@ -76,8 +76,8 @@ struct GoodsStockEditArgs {
 };
 
 // The stock editors, opened by the list over its screen: the ordinary one
-// saves the edited rows with the function it is given (true once the store
-// took them) and stays open while it did not; the booking one saves by itself.
+// hands the edited rows at its Confirm to the function it is given (true once
+// the store took them) and closes; the booking one saves by itself.
 struct GoodsStockEditors {
     std::function<void(const GoodsStockEditArgs&, const QList<goods::GoodsStoreGoodsStockData>&,
                        std::function<Future<bool>(const QList<goods::GoodsStoreGoodsStockData>&)>)>

@@ -25,6 +25,7 @@
 #include "pages/finance/overall_business/state/is_new_report_data_hide.h"
 #include "pages/order/api/order_api.h"
 #include "provider/notifier.h"
+#include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/seam.h"
 
@@ -167,6 +168,11 @@ private:
     Seam<QString(), "OrderDetailRp.cashierEquipmentId", "pages/order"> equipmentId_;
     Delay delay_;
 };
+
+// The selected order of the order page on screen. Only an order page gives it
+// a value, in its own scope (OrderListHolders), so it goes with the page and
+// every visit starts with no order selected.
+inline const Provider<OrderDetailRp> orderDetailRpProvider{"orderDetailRpProvider", nullptr};
 
 // The tabs of the detail's price panel.
 enum class PriceInfoType { businessIncome, payInfo, refundInfo };

@@ -435,14 +435,20 @@ OrderListHolders::OrderListHolders(ProviderScope* scope, QObject* parent, std::s
         if (StoreId* id = scope_->read(storeIdProvider)) storeId = id->state();
     req_ = new OrderListReqRp(storeId, now ? now() : kelo::Clock::now(), this);
     if (scope_) scope_->read(orderListReqRpProvider)->attach(req_);
-    detail_ = new OrderDetailRp(this);
+    pageScope_ = ProviderScope::nested(scope_, this);
+    if (parent) pageScope_->attachTo(parent);
+    // Both sit in the page's object tree under its scope, which drops them
+    // before its children go.
+    auto detail = std::make_shared<OrderDetailRp>(pageScope_);
     drawerKey_ = scope_ ? scope_->read(orderChildPageDrawerProvider) : new OrderChildPageDrawer(QString(), this);
-    list_ = new OrderListRp(req_, detail_, std::move(api), this);
+    auto list = std::make_shared<OrderListRp>(req_, detail.get(), std::move(api), pageScope_);
     // A detail refresh that asks for it patches the order's row.
-    QPointer<OrderListRp> list(list_);
-    detail_->setRowPatch([list](qint64 orderId, qint64 state, std::optional<qint64> abnormalType) {
+    detail->setRowPatch([list = QPointer<OrderListRp>(list.get())](qint64 orderId, qint64 state,
+                                                                   std::optional<qint64> abnormalType) {
         if (list) list->orderUpdate(abnormalType, orderId, state);
     });
+    pageScope_->overrideWith(orderDetailRpProvider, std::move(detail));
+    pageScope_->overrideWith(orderListRpProvider, std::move(list));
 }
 
 OrderListReqRp* OrderListReqLink::current() const {

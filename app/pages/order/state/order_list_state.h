@@ -9,12 +9,15 @@
 // bumps a sequence counter so that the reply of an older request is dropped,
 // and so does the holder's end.
 //
-// The order pages own both holders (OrderListHolders) for as long as they
-// show: every visit starts from today's range and an empty list.
+// Each order page makes the query and a scope of its own (OrderListHolders)
+// that gives orderListRpProvider and orderDetailRpProvider their values for as
+// long as the page shows: every visit starts from today's range, an empty
+// list and no order selected.
 //
-//   OrderListHolders holders(scope);
+//   OrderListHolders holders(scope, page);
 //   holders.req()->set(u"orderType"_s, 0);                // page 1, refetch
-//   holders.list()->fetch().then(this, [](const Result<bool>& ok) { ... });
+//   OrderListRp* list = holders.pageScope()->read(orderListRpProvider);
+//   list->fetch().then(this, [](const Result<bool>& ok) { ... });
 #include "pages/order/api/order_api.h"
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/detail/order_detail_rp.h"
@@ -158,8 +161,14 @@ private:
     int fetchSeq_ = 0;
 };
 
-// The order page's holders: the query, the rows and the selected order. They
-// live as long as the page that made them; the drawer key is the
+// The rows of the order page on screen. Only an order page gives it a value,
+// in its own scope (OrderListHolders), so it goes with the page.
+inline const Provider<OrderListRp> orderListRpProvider{"orderListRpProvider", nullptr};
+
+// An order page's state: its query, and the page's scope holding its rows
+// (orderListRpProvider) and its selected order (orderDetailRpProvider). All
+// live as long as the page that made them; the page's scope is attached to
+// `parent`, so the widgets inside it find them. The drawer key is the
 // application's (the scope's), or the holders' own without a scope.
 class OrderListHolders : public QObject {
     Q_OBJECT
@@ -167,17 +176,19 @@ public:
     explicit OrderListHolders(ProviderScope* scope, QObject* parent = nullptr,
                               std::shared_ptr<OrderApi> api = nullptr, OrderListReqRp::Clock now = {});
     OrderListReqRp* req() const { return req_; }
-    OrderListRp* list() const { return list_; }
-    OrderDetailRp* detail() const { return detail_; }
+    // The page's values of orderListRpProvider and orderDetailRpProvider.
+    OrderListRp* list() const { return pageScope_->read(orderListRpProvider); }
+    OrderDetailRp* detail() const { return pageScope_->read(orderDetailRpProvider); }
     OrderChildPageDrawer* drawerKey() const { return drawerKey_; }
+    // The scope the page was opened in, and the page's own inside it.
     ProviderScope* scope() const { return scope_; }
+    ProviderScope* pageScope() const { return pageScope_; }
 
 private:
     ProviderScope* scope_;
     OrderListReqRp* req_;
-    OrderDetailRp* detail_;
+    ProviderScope* pageScope_;
     OrderChildPageDrawer* drawerKey_;
-    OrderListRp* list_;
 };
 
 // The order list query of the order page on screen, for the areas outside

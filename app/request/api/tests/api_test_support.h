@@ -7,6 +7,7 @@
 #include "request/api_outcome.h"
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
+#include "support/outcome_envelope.h"
 #include "support/test_support.h"
 #include "utils/result.h"
 
@@ -21,19 +22,6 @@ template <typename T>
 struct IsApiOutcome : std::false_type {};
 template <typename U>
 struct IsApiOutcome<ApiOutcome<U>> : std::true_type {};
-
-// The envelope the back-end answered with, taken or refused, or an error
-// when none was read: what a test of the back-end's own behaviour reads of
-// a call.
-template <typename T>
-Result<T> envelopeOf(const ApiOutcome<T>& r) {
-    if (const T* a = r.answer()) return *a;
-    if (const Refusal* refused = r.refusal())
-        return Error{Error::Kind::Type, QStringLiteral("refused (%1) with an envelope that does not read: %2")
-                                            .arg(refused->code)
-                                            .arg(refused->message)};
-    return Error::io(r.unknown()->told);
-}
 
 class ToastNavigator : public Navigator {
 public:
@@ -50,15 +38,6 @@ public:
     void showLoading(const QString&) override {}
     void hideLoading() override {}
 };
-
-// The store's code of an outcome: 0 taken, the refusal's code; none when
-// the outcome is unknown.
-template <typename T>
-std::optional<qint64> outcomeCode(const ApiOutcome<T>& r) {
-    if (r.taken()) return 0;
-    if (const Refusal* no = r.refusal()) return no->code;
-    return std::nullopt;
-}
 
 class ApiTest : public ::testing::Test {
 protected:

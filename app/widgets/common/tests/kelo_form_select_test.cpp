@@ -4,9 +4,11 @@
 #include "widgets/common/kelo_form_input.h"
 #include "widgets/common/kelo_form_item.h"
 #include "widgets/common/kelo_form_select.h"
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_route_stack.h"
 #include "widgets/common/kelo_theme.h"
 
+#include "support/layout_check.h"
 #include "support/test_support.h"
 #include "widget_test_util.h"
 
@@ -150,6 +152,29 @@ TEST(KeloFormSelect, the_parent_value_applies_only_with_reset) {
     EXPECT_EQ(reset.select->selected().label, "外卖");
     reset.select->setValue(42);
     EXPECT_TRUE(reset.select->layoutField()->showsPlaceholder());
+}
+
+// The shown value is one line at the field's font size: a value longer than
+// the field ends with "…" at that size (it is not drawn smaller to fit), a
+// shorter one shows whole; either way the layout check takes it as designed.
+TEST(KeloFormSelectLayout, a_long_value_ends_with_an_ellipsis_at_the_fields_font_size) {
+    const QFont font = KeloTheme::font(14);
+    const int room = 160 - 12 - 12 - (10 + 4);  // the padding and the arrow's place
+    const QString shortText = QStringLiteral("Dine-in");
+    const QString longText = QStringLiteral("Pickup and delivery orders");
+    ASSERT_LE(QFontMetrics(font).horizontalAdvance(shortText), room);
+    ASSERT_GT(QFontMetrics(font).horizontalAdvance(longText), room);
+    for (const QString& text : {shortText, longText}) {
+        SCOPED_TRACE(text.toStdString());
+        QWidget window;
+        auto* layout = new KeloFormSelectLayout({.size = {160, 38}, .text = text}, &window);
+        layout->move(20, 20);
+        test::showWindow(&window, {400, 200});
+        const QString expected = keloElide(font, text, room);
+        EXPECT_EQ(expected.endsWith(QChar(0x2026)), text == longText);
+        EXPECT_TRUE(test::paintedTexts(layout).contains(expected)) << test::paintedTexts(layout).join(u" | ").toStdString();
+        EXPECT_TRUE(test::layoutClean(&window));
+    }
 }
 
 TEST(KeloFormSelect, a_disabled_select_opens_no_menu_and_keeps_the_plain_look) {

@@ -430,37 +430,67 @@ TEST_F(GoodsPageTest, the_stock_dialogs_store_what_their_parsers_take_and_confir
     closeDialogs();
 }
 
-// The goods stock dialog closes only once its save is taken: a refusal
-// (or one still on its way, a second Confirm meanwhile saving nothing more)
-// leaves it open with what was typed.
-TEST_F(GoodsPageTest, the_stock_dialog_stays_with_what_was_typed_until_its_save_is_taken) {
+// Both stock dialogs close at Confirm, before the store answers: the records
+// (the add-on's copy) go to the save once, and a second Confirm on the closing
+// dialog sends nothing more. Cancel hands nothing over.
+TEST_F(GoodsPageTest, the_stock_dialogs_close_at_confirm_and_hand_their_figures_over_once) {
     goods->channels = {0};
-    Promise<bool> answer;
+    for (const bool addOn : {false, true}) {
+        SCOPED_TRACE(addOn ? "add-on" : "goods");
+        Promise<bool> answer;  // never answered while the dialog is looked at
+        int saves = 0;
+        Number handed;
+        KeloDialogLayout* dialog = nullptr;
+        if (addOn) {
+            auto* d = new DialogIngredientStockEditor(goods, limitedAddOn(), [&](const auto& edited) {
+                ++saves;
+                handed = Number(edited.stock);
+                return answer.future();
+            }, {});
+            dialog = d;
+        } else {
+            dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {limitedStock()}, 0,
+                                                [&](const auto& rows) {
+                                                    ++saves;
+                                                    handed = rows.first().stock;
+                                                    return answer.future();
+                                                }, {});
+        }
+        QPointer<KeloDialogLayout> open(dialog);
+        KeloNavigator::showDialog(host, dialog);
+        test::spin(std::chrono::milliseconds(200));
+        GoodsDialogInput* box = addOn ? static_cast<DialogIngredientStockEditor*>(dialog)->inputs()[0]
+                                      : static_cast<DialogGoodsStockEditor*>(dialog)->stockInputs()[0];
+        box->field()->controller()->setText(u"-3"_s);
+        emit box->field()->changed(u"-3"_s);
+        const auto confirm = [&] {
+            if (!open) return;
+            if (addOn) static_cast<DialogIngredientStockEditor*>(dialog)->confirm();
+            else static_cast<DialogGoodsStockEditor*>(dialog)->confirm();
+        };
+        confirm();
+        confirm();
+        EXPECT_EQ(saves, 1) << "a second Confirm on the closing dialog";
+        EXPECT_EQ(handed, Number(qint64(-3)));
+        ASSERT_TRUE(test::waitFor([&] { return !open || !open->isVisible(); })) << "the dialog waited for the store";
+        answer.resolve(false);
+        test::spin(std::chrono::milliseconds(50));
+        EXPECT_EQ(saves, 1);
+    }
+    // Cancel: nothing handed over.
     int saves = 0;
     auto* dialog = new DialogGoodsStockEditor(goods, {.goodsId = 1, .name = u"珍珠奶茶"_s}, {limitedStock()}, 0,
-                                              [&](const auto&) { ++saves; return answer.future(); }, {});
+                                              [&](const auto&) { ++saves; return Future<bool>::ready(true); }, {});
     QPointer<DialogGoodsStockEditor> open(dialog);
     KeloNavigator::showDialog(host, dialog);
     test::spin(std::chrono::milliseconds(200));
-    dialog->stockInputs()[0]->field()->controller()->setText(u"-3"_s);
-    emit dialog->stockInputs()[0]->field()->changed(u"-3"_s);
-    dialog->confirm();
-    dialog->confirm();
-    EXPECT_EQ(saves, 1) << "a second Confirm while the first saves";
-    EXPECT_TRUE(dialog->saving());
-    answer.resolve(false);
-    ASSERT_TRUE(test::waitFor([&] { return !dialog->saving(); }));
-    test::spin(std::chrono::milliseconds(300));
-    ASSERT_TRUE(open) << "the refused dialog went";
-    EXPECT_EQ(top<DialogGoodsStockEditor>(), dialog);
-    EXPECT_EQ(dialog->stockInputs()[0]->text(), u"-3"_s);
-    // Taken at the next Confirm: the dialog goes.
-    Promise<bool> taken;
-    answer = taken;
-    dialog->confirm();
-    EXPECT_EQ(saves, 2);
-    taken.resolve(true);
-    ASSERT_TRUE(test::waitFor([&] { return top<DialogGoodsStockEditor>() == nullptr; }));
+    KeloButton* cancel = nullptr;
+    for (KeloButton* b : dialog->findChildren<KeloButton*>())
+        if (b->text() == t().common.cancel && b->isVisible()) cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    test::tap(cancel);
+    ASSERT_TRUE(test::waitFor([&] { return !open || !open->isVisible(); }));
+    EXPECT_EQ(saves, 0);
 }
 
 // Typed on a hardware keyboard, letters never reach a stock box: "abc5"

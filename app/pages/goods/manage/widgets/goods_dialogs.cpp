@@ -298,24 +298,18 @@ void DialogGoodsStockEditor::handleInputValueDeal(int index, const QString& key,
 }
 
 void DialogGoodsStockEditor::confirm() {
+    if (confirmed_) return;
     // A figure too long to be held is refused here: nothing is handed over.
     for (const StockBlock& b : std::as_const(blockList_))
         if (stockTooLarge(stockTexts_[b.record]) || stockTooLarge(baseTexts_[b.record])) {
             toastFrom(this, t().goods.stockDialog.stockTooLarge);
             return;
         }
-    if (!onConfirm_) {
-        KeloNavigator::pop(this);
-        return;
-    }
-    if (saving_) return;
-    saving_ = true;
-    QPointer<DialogGoodsStockEditor> self(this);
-    onConfirm_(records_).then(this, [self](bool taken) {
-        if (!self) return;
-        self->saving_ = false;
-        if (taken) KeloNavigator::pop(self);
-    });
+    // The records go to be saved and the dialog closes: the caller tells how
+    // the store answered.
+    confirmed_ = true;
+    if (onConfirm_) onConfirm_(records_);
+    KeloNavigator::pop(this);
 }
 
 void openGoodsStockEditor(QWidget* from, GoodsNotifier* goods, const GoodsStockEditArgs& args,
@@ -405,43 +399,29 @@ void DialogIngredientStockEditor::handleInputValueDeal(const QString& key, const
 }
 
 void DialogIngredientStockEditor::confirm() {
+    if (confirmed_) return;
     // A whole number too long to be held would keep the last figure unsaid.
     if (stockTooLarge(stockText_) || stockTooLarge(baseText_)) {
         toastFrom(this, t().goods.stockDialog.stockTooLarge);
         return;
     }
-    if (!onConfirm_) {
-        KeloNavigator::pop(this);
-        return;
-    }
-    // Open until the store took it: a refusal leaves what was typed.
-    if (saving_) return;
-    saving_ = true;
-    QPointer<DialogIngredientStockEditor> self(this);
-    onConfirm_(copy_).then(this, [self](bool taken) {
-        if (!self) return;
-        self->saving_ = false;
-        if (taken) KeloNavigator::pop(self);
-    });
+    // The copy goes to be saved and the dialog closes: the notifier tells how
+    // the store answered.
+    confirmed_ = true;
+    if (onConfirm_) onConfirm_(copy_);
+    KeloNavigator::pop(this);
 }
 
-Future<bool> openIngredientStockEditor(QWidget* from, GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient) {
-    auto promise = std::make_shared<Promise<bool>>();
-    auto taken = std::make_shared<bool>(false);
+void openIngredientStockEditor(QWidget* from, GoodsNotifier* goods, const GoodsStoreIngredientListStruct& ingredient) {
     QPointer<GoodsNotifier> notifier(goods);
     auto* dialog = new DialogIngredientStockEditor(
         goods, ingredient,
-        [notifier, taken](const GoodsStoreIngredientListStruct& edited) {
+        [notifier](const GoodsStoreIngredientListStruct& edited) {
             if (!notifier) return Future<bool>::ready(false);
-            return notifier->handleIngredientStockSet(edited).map([taken](bool ok) {
-                if (ok) *taken = true;
-                return ok;
-            });
+            return notifier->handleIngredientStockSet(edited);
         },
         storeChannelGoodsData(from));
-    // Completes as the dialog goes: whether the store took a stock.
-    KeloNavigator::showDialog(from, dialog).then(from, [promise, taken](const QVariant&) { promise->resolve(*taken); });
-    return promise->future();
+    KeloNavigator::showDialog(from, dialog);
 }
 
 // ---- booking batch

@@ -28,8 +28,7 @@ class KeloTableModel;
 
 // The stock of one goods, a block per spec (only the row's spec when opened
 // from a spec row). Each typed figure goes into its record as it is typed;
-// Confirm hands every record on to be saved, and the dialog closes once the
-// store took them: a refusal leaves what was typed as it is.
+// Confirm hands every record on to be saved and closes the dialog.
 using GoodsStockSave = std::function<Future<bool>(const QList<goods::GoodsStoreGoodsStockData>&)>;
 class DialogGoodsStockEditor : public KeloDialogLayout {
     Q_OBJECT
@@ -38,7 +37,6 @@ public:
                            QList<goods::GoodsStoreGoodsStockData> storeSpec, qint64 channel,
                            GoodsStockSave onConfirm, const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
     void confirm();
-    bool saving() const { return saving_; }
     // Stores the typed text of record `index` under "stock" or, for any other key, "defaultStock".
     void handleInputValueDeal(int index, const QString& key, const QString& text);
     const QList<goods::GoodsStoreGoodsStockData>& records() const { return records_; }
@@ -64,7 +62,7 @@ private:
     QList<QString> stockTexts_, baseTexts_;
     qint64 channel_;
     GoodsStockSave onConfirm_;
-    bool saving_ = false;
+    bool confirmed_ = false;
     bool chooser_;
     QWidget* blocks_ = nullptr;
     QList<GoodsDialogInput*> stockInputs_;
@@ -73,7 +71,8 @@ private:
     QList<StockBlock> blockList_;
 };
 
-// The stock of one add-on, on a copy; Confirm hands the copy on.
+// The stock of one add-on, on a copy; Confirm hands the copy on and closes
+// the dialog, Cancel leaves the add-on as it was.
 class DialogIngredientStockEditor : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -81,7 +80,6 @@ public:
                                 std::function<Future<bool>(const goods::GoodsStoreIngredientListStruct&)> onConfirm,
                                 const QList<qint64>& channelGoodsData, QWidget* parent = nullptr);
     void confirm();
-    bool saving() const { return saving_; }
     void handleInputValueDeal(const QString& key, const QString& text);
     const goods::GoodsStoreIngredientListStruct& copy() const { return copy_; }
     QList<GoodsDialogInput*> inputs() const { return inputs_; }
@@ -93,7 +91,7 @@ private:
     goods::GoodsStoreIngredientListStruct copy_;
     QString stockText_, baseText_;
     std::function<Future<bool>(const goods::GoodsStoreIngredientListStruct&)> onConfirm_;
-    bool saving_ = false;
+    bool confirmed_ = false;
     bool chooser_;
     QWidget* body_ = nullptr;
     QList<GoodsDialogInput*> inputs_;
@@ -107,8 +105,8 @@ void openGoodsStockEditor(QWidget* from, GoodsNotifier* goods, const GoodsStockE
                           const QList<goods::GoodsStoreGoodsStockData>& rows, GoodsStockSave save);
 // The stock editors of the list opened from `from`.
 GoodsStockEditors goodsStockEditors(QWidget* from, GoodsNotifier* goods);
-Future<bool> openIngredientStockEditor(QWidget* from, GoodsNotifier* goods,
-                                       const goods::GoodsStoreIngredientListStruct& ingredient);
+// Opens the add-on stock editor, whose Confirm saves the copy through the notifier.
+void openIngredientStockEditor(QWidget* from, GoodsNotifier* goods, const goods::GoodsStoreIngredientListStruct& ingredient);
 
 // The booking list's batch edits of the selected goods: the initial booking
 // stock and the current booking stock.

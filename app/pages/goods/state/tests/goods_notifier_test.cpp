@@ -145,7 +145,10 @@ TEST_F(GoodsNotifierTest, an_empty_result_is_silent_and_other_refusals_keep_the_
     EXPECT_EQ(alerts.toasts.size(), 1) << "no message for an empty result";
 }
 
-TEST_F(GoodsNotifierTest, a_refused_add_on_page_keeps_the_rows_and_an_empty_result_empties_them) {
+// An add-on page's code is not looked at: a refused first page reads as an
+// empty one (no rows, a count of 0, no more pages), whatever the code; a
+// refused later page adds nothing to the rows there are and ends the paging.
+TEST_F(GoodsNotifierTest, a_refused_add_on_page_reads_as_a_page_without_rows) {
     const QString path = u"api/goods/v1/store/ingredient/get-list"_s;
     auto addOn = [](qint64 id) {
         return Json::object({{"createStoreId", 0}, {"createTime", ""}, {"defaultStock", 20}, {"ingredientId", id},
@@ -153,23 +156,37 @@ TEST_F(GoodsNotifierTest, a_refused_add_on_page_keeps_the_rows_and_an_empty_resu
                              {"openStorePrice", 0}, {"price", 2.0}, {"priceFrom", 0}, {"priceGroup", 0.0}, {"status", 1},
                              {"stock", 5}, {"stockType", 1}, {"storeId", 12}, {"storePrice", 0.0}, {"sellOff", 0}});
     };
-    backend.addRule({.path = path, .body = Json::object({{"code", 0}, {"msg", "ok"},
-                                                         {"data", Json::object({{"count", 2}, {"list", Json::array({addOn(1), addOn(2)})}})}})});
-    EXPECT_TRUE(await(goods->ingredientListGet(true)));
-    ASSERT_EQ(goods->ingredientList.size(), 2);
-    struct Case {
-        qint64 code;
-        qsizetype rows;
-        bool hasMore;
+    const auto addOnPage = [&](qint64 count, std::initializer_list<qint64> ids) {
+        Json::Array rows;
+        for (qint64 id : ids) rows.push_back(addOn(id));
+        return Json::object({{"code", 0}, {"msg", "ok"},
+                             {"data", Json::object({{"count", count}, {"list", Json(std::move(rows))}})}});
     };
-    // An unknown refusal and the codes of other calls keep what is shown; only the empty result empties it.
-    for (const Case& c : {Case{500, 2, true}, Case{314009, 2, true}, Case{GoodsNotifier::kEmptyResult, 0, false}}) {
-        backend.addRule({.path = path, .body = refused(c.code, "不行")});
+    for (const qint64 code : {qint64(500), qint64(314009), GoodsNotifier::kEmptyResult}) {
+        SCOPED_TRACE(code);
+        backend.addRule({.path = path, .body = addOnPage(2, {1, 2})});
+        EXPECT_TRUE(await(goods->ingredientListGet(true)));
+        ASSERT_EQ(goods->ingredientList.size(), 2);
+        backend.addRule({.path = path, .body = refused(code, "不行")});
         EXPECT_FALSE(await(goods->ingredientListGet(true)));
-        EXPECT_EQ(goods->ingredientList.size(), c.rows) << c.code;
-        EXPECT_EQ(goods->ingredientHasMore, c.hasMore) << c.code;
+        EXPECT_TRUE(goods->ingredientList.isEmpty());
+        EXPECT_EQ(goods->ingredientTotal, 0);
+        EXPECT_FALSE(goods->ingredientHasMore);
         EXPECT_FALSE(goods->ingredientLoading);
     }
+    // A later page refused: the first page's rows stay, and no further page is asked for.
+    goods->isBatch = false;
+    backend.addRule({.path = path, .body = addOnPage(30, {1, 2})});
+    EXPECT_TRUE(await(goods->ingredientListGet(true)));
+    ASSERT_TRUE(goods->ingredientHasMore);
+    backend.addRule({.path = path, .body = refused(500, "不行")});
+    EXPECT_FALSE(await(goods->ingredientListGet()));
+    EXPECT_EQ(goods->ingredientList.size(), 2);
+    EXPECT_EQ(goods->ingredientTotal, 0);
+    EXPECT_FALSE(goods->ingredientHasMore);
+    const qsizetype asked = sent(path).size();
+    EXPECT_FALSE(await(goods->ingredientListGet()));
+    EXPECT_EQ(sent(path).size(), asked);
 }
 
 TEST_F(GoodsNotifierTest, putting_on_sale_drops_disabled_goods_and_one_left_goes_at_once) {

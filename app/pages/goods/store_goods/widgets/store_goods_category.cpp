@@ -549,20 +549,18 @@ void StoreGoodsCategoryEditor::pickImage() {
 }
 
 void StoreGoodsCategoryEditor::submit() {
-    if (saving_ || !goods_) return;
+    if (closing_ || !goods_) return;
     const auto& v = t().goods.storeGoods.category.validation;
     const auto& record = goods_->goodsCategory;
     if (spec_.level == 2 && record.parentId.value_or(0) == 0) return KeloNavigator::showToast(this, v.selectPrimaryCategory);
     if (record.name.isEmpty())
         return KeloNavigator::showToast(this, spec_.level == 1 && !spec_.edit ? v.fillCategoryName : v.enterCategoryName);
-    // Stays open until the answer: a refused save keeps what was typed.
-    saving_ = true;
-    QPointer<StoreGoodsCategoryEditor> self(this);
-    (spec_.edit ? goods_->goodsCateUpdate() : goods_->goodsCateCreate()).then(this, [self](bool ok) {
-        if (!self) return;
-        self->saving_ = false;
-        if (ok) KeloNavigator::pop(self, 1);
-    });
+    // The save goes and the dialog closes at once: the library tells how the
+    // store answered and shows the list it reads.
+    closing_ = true;
+    if (spec_.edit) goods_->goodsCateUpdate();
+    else goods_->goodsCateCreate();
+    KeloNavigator::pop(this, 1);
 }
 
 }  // namespace kelo

@@ -5,8 +5,8 @@
 // categories or the sub-categories of one, moves disabled ones down, finds
 // one by name and saves. The editor (StoreGoodsCategoryEditor) opens in four
 // ways: a new first-level category, a new sub-category from the footer or
-// of a row, and an edit of a row; it stays open until the save is answered,
-// so a refused save keeps what was typed.
+// of a row, and an edit of a row; once its checks pass, the save starts and
+// the editor closes at once (the library tells how the store answered).
 #include "pages/goods/store_goods/apis/store_goods_catalogue_models.h"
 #include "widgets/common/kelo_dialog.h"
 
@@ -94,7 +94,7 @@ public:
     QList<QWidget*> choices() const { return choices_; }
     QWidget* imageBand() const { return imageBand_; }
     QString imagePath() const { return imagePath_; }
-    // Confirm: the checks, then the save; the dialog closes once it is saved.
+    // Confirm: the checks, then the save is started and the dialog closes.
     void submit();
     void pickImage();
 
@@ -110,7 +110,7 @@ private:
     class KeloImage* image_ = nullptr;
     QString imagePath_;
     ImageUploader* uploader_ = nullptr;
-    bool saving_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace kelo

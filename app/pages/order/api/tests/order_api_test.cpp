@@ -1,7 +1,7 @@
 // OrderApi against the fixture back-end: the list query's wire form (time
 // text, mall routing, area pairs, bare null keys), each query's request and
 // the print counts derived from the print log.
-#include "api_outcome_read.h"
+#include "api_test_support.h"
 #include "model_fixtures.h"
 #include "pages/order/api/order_api.h"
 
@@ -16,7 +16,7 @@ Json ok(Json data) {
     return Json::object({{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}});
 }
 
-using test::outcome;
+using test::outcomeWords;
 
 OrderListReq listQuery() {
     auto q = OrderListReq::fromJson(test::loadFixture("OrderListReq"));
@@ -26,13 +26,13 @@ OrderListReq listQuery() {
     return out;
 }
 
-class OrderApiTest : public test::OutcomeApiTest {
+class OrderApiTest : public test::ApiTest {
 protected:
     void answer(const char* method, const char* path, Json body) {
         backend.addRule({.method = method, .path = QString::fromLatin1(path), .body = std::move(body)});
     }
     void SetUp() override {
-        test::OutcomeApiTest::SetUp();
+        test::ApiTest::SetUp();
         const Json page = test::loadFixture("OrderListInterface");
         answer("GET", "api/order/v1/order/list", page);
         answer("GET", "api/application/v1/shop/orderList", page);
@@ -72,7 +72,7 @@ TEST_F(OrderApiTest, list_query_time_text_routing_and_area_pairs) {
         backend.clearRequests();
         OrderListReq q = listQuery();
         c.edit(q);
-        EXPECT_EQ(await(outcome(api.orderListGetV2(q))).toStdString(), "") << c.what;
+        EXPECT_EQ(await(outcomeWords(api.orderListGetV2(q))).toStdString(), "") << c.what;
         ASSERT_EQ(backend.requests().size(), 1) << c.what;
         const auto& r = last();
         EXPECT_EQ(r.path.toStdString(), c.path) << c.what;
@@ -94,7 +94,7 @@ TEST_F(OrderApiTest, list_query_without_two_days_fails_before_sending) {
         OrderListReq q = listQuery();
         if (days < 0) q.timeSpan.reset();
         else q.timeSpan->resize(days);
-        EXPECT_NE(await(outcome(api.orderListGetV2(q))), QString()) << days;
+        EXPECT_NE(await(outcomeWords(api.orderListGetV2(q))), QString()) << days;
     }
     EXPECT_TRUE(backend.requests().isEmpty());
 }
@@ -111,7 +111,7 @@ TEST_F(OrderApiTest, ready_map_list_routes_by_integer_mall_flag_silently) {
         {{{"page", 1}}, "/api/order/v1/order/list"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(await(outcome(OrderApi().orderListGet(c.query))).toStdString(), "");
+        EXPECT_EQ(await(outcomeWords(OrderApi().orderListGet(c.query))).toStdString(), "");
         EXPECT_EQ(last().path.toStdString(), c.path);
     }
     answer("GET", "api/order/v1/order/list", Json::object({{"code", 500}, {"msg", "忙"}}));
@@ -146,22 +146,22 @@ TEST_F(OrderApiTest, every_query_sends_its_request) {
     const Json sendInfo = Json::parse(R"({"address":{"address":"文三路 90 号","addressNumber":"3 楼","mobile":"138","name":"张先生","sex":1,"tag":0},"deliverList":[{"deliverName":"达达","deliverType":2}]})").value();
     const Case cases[] = {
         {"GET", "/api/order/v1/order/detail", "id=70001&notCheckStoreId=false", "",
-         test::loadFixture("OrderDetailInterface"), [](const OrderApi& a) { return outcome(a.orderDetailGet(70001, false)); }},
+         test::loadFixture("OrderDetailInterface"), [](const OrderApi& a) { return outcomeWords(a.orderDetailGet(70001, false)); }},
         {"GET", "/api/order/v1/order/detail", "id=70001&notCheckStoreId=true", "",
-         test::loadFixture("OrderDetailInterface"), [](const OrderApi& a) { return outcome(a.orderDetailGet(70001, true)); }},
+         test::loadFixture("OrderDetailInterface"), [](const OrderApi& a) { return outcomeWords(a.orderDetailGet(70001, true)); }},
         {"POST", "/api/application/v1/thirdTakeout/thirdTakeoutStoreGetDeliveryInfo", "", R"({"orderId":70001})", ok(rider),
-         [](const OrderApi& a) { return outcome(a.thirdOrderDeliveryInfoGet(70001)); }},
+         [](const OrderApi& a) { return outcomeWords(a.thirdOrderDeliveryInfoGet(70001)); }},
         {"GET", "/api/brand/v1/printer/store/brandPrinterTimesLogList", "orderId=70001", "", ok(logs),
-         [](const OrderApi& a) { return outcome(a.brandPrinterTimesLogList(70001)); }},
+         [](const OrderApi& a) { return outcomeWords(a.brandPrinterTimesLogList(70001)); }},
         {"POST", "/api/order/v1/refund/calc-refund-data", "", R"({"orderId":70001,"partRefund":true,"partRefundGoods":[{"orderGoodsId":-9001}]})",
          test::loadFixture("OrderRefundDataCalcInterface"), [](const OrderApi& a) {
-             return outcome(a.orderRefundDataCalc(Json::object({{"orderId", 70001}, {"partRefund", true},
+             return outcomeWords(a.orderRefundDataCalc(Json::object({{"orderId", 70001}, {"partRefund", true},
                  {"partRefundGoods", Json::array({Json::object({{"orderGoodsId", kDeliveryFeeOrderGoodsId}})})}})));
          }},
         {"GET", "/api/order/v1/refund/get-can-refund", "orderId=70001", "", ok(test::loadFixture("OrderCanRefundInfoModel")),
-         [](const OrderApi& a) { return outcome(a.orderCanRefundInfoGet(70001)); }},
+         [](const OrderApi& a) { return outcomeWords(a.orderCanRefundInfoGet(70001)); }},
         {"GET", "/api/order/v1/order/send-info", "id=70001", "", ok(sendInfo),
-         [](const OrderApi& a) { return outcome(a.orderSendInfoGet(70001)); }},
+         [](const OrderApi& a) { return outcomeWords(a.orderSendInfoGet(70001)); }},
     };
     const OrderApi api;
     for (const Case& c : cases) {

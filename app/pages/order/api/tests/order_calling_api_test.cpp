@@ -1,6 +1,6 @@
 // OrderCallingApi against the fixture back-end: each method's request on the
 // wire and the reading of its answer.
-#include "api_outcome_read.h"
+#include "api_test_support.h"
 #include "model_fixtures.h"
 #include "pages/order/api/order_calling_api.h"
 
@@ -14,7 +14,7 @@ Json ok(Json data) {
     return Json::object({{"code", 0}, {"msg", "成功"}, {"data", std::move(data)}});
 }
 
-using test::outcome;
+using test::outcomeWords;
 
 OrderCallingLsReq query(std::optional<qint64> page, std::optional<qint64> pageSize) {
     OrderCallingLsReq q;
@@ -29,7 +29,7 @@ OrderCallingLsReq query(std::optional<qint64> page, std::optional<qint64> pageSi
     return q;
 }
 
-class OrderCallingApiTest : public test::OutcomeApiTest {
+class OrderCallingApiTest : public test::ApiTest {
 protected:
     void answer(const char* method, const char* path, Json body) {
         backend.addRule({.method = method, .path = QString::fromLatin1(path), .body = std::move(body)});
@@ -50,7 +50,7 @@ TEST_F(OrderCallingApiTest, every_method_sends_its_request) {
          "endTime=2026-12-17%2023%3A59%3A59&page=1&pageSize=20&startTime=2026-12-17%2000%3A00%3A00&status=30"
          "&orderType=-1&orderChannel=0&keywords=A%201",
          "", ok(test::loadFixture("OrderCallingLsResp")),
-         [](const OrderCallingApi& a) { return outcome(a.orderCallingLsGet(query(1, 20))); }},
+         [](const OrderCallingApi& a) { return outcomeWords(a.orderCallingLsGet(query(1, 20))); }},
         // The page's single-shot query: page 0, no page size, no search text.
         {"GET", "/api/application/v1/mealScreen/orderList",
          "endTime=2026-12-17%2023%3A59%3A59&page=0&pageSize&startTime=&status=-1&orderType&orderChannel&keywords", "",
@@ -58,16 +58,16 @@ TEST_F(OrderCallingApiTest, every_method_sends_its_request) {
              OrderCallingLsReq q;
              q.endTime = QStringLiteral("2026-12-17 23:59:59");
              q.page = 0;
-             return outcome(a.orderCallingLsGet(q));
+             return outcomeWords(a.orderCallingLsGet(q));
          }},
         {"POST", "/api/application/v1/mealScreen/mealScreenOneClickFinish", "", R"({"orderId":[88012,88003],"call":false})",
-         ok(nullptr), [](const OrderCallingApi& a) { return outcome(a.orderCallingFinish({88012, 88003}, false)); }},
+         ok(nullptr), [](const OrderCallingApi& a) { return outcomeWords(a.orderCallingFinish({88012, 88003}, false)); }},
         {"POST", "/api/application/v1/mealScreen/mealScreenOneClickFinish", "", R"({"orderId":[5],"call":true})",
-         ok(nullptr), [](const OrderCallingApi& a) { return outcome(a.orderCallingFinish({5}, true)); }},
+         ok(nullptr), [](const OrderCallingApi& a) { return outcomeWords(a.orderCallingFinish({5}, true)); }},
         {"POST", "/api/application/v1/mealScreen/incrementOrderStatus", "", R"({"orderId":88012})", ok(nullptr),
-         [](const OrderCallingApi& a) { return outcome(a.orderChangeStatus(88012)); }},
+         [](const OrderCallingApi& a) { return outcomeWords(a.orderChangeStatus(88012)); }},
         {"POST", "/api/application/v1/mealScreen/mealScreenCallAgain", "", R"({"orderId":88003})", ok(nullptr),
-         [](const OrderCallingApi& a) { return outcome(a.orderCallingRepeat(88003)); }},
+         [](const OrderCallingApi& a) { return outcomeWords(a.orderCallingRepeat(88003)); }},
     };
     const OrderCallingApi api;
     for (const Case& c : cases) {

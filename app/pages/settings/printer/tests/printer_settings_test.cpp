@@ -219,13 +219,13 @@ TEST_F(PrinterSettingsTest, a_status_change_edits_its_card_without_a_reload_and_
     PrinterLsRp* rp = loaded();
     ASSERT_TRUE(test::waitFor([&] { return list->cards().size() == 3; }));
     PrinterCard* first = list->card(1);
-    // The state reads as a state; the toggle names what a tap does.
+    // The state line reads the state; the toggle reads as its table row words it ("Disabled" / "Enable").
     auto texts = [&] {
         auto* status = qobject_cast<QLabel*>(list->card(1)->part(u"PrinterCardStatus"_s));
         auto* toggle = qobject_cast<KeloButton*>(list->card(1)->part(u"PrinterCardToggle"_s));
         return status && toggle ? std::pair{status->text(), toggle->text()} : std::pair<QString, QString>{};
     };
-    EXPECT_EQ(texts(), std::pair(u"Enabled"_s, u"Disable"_s));
+    EXPECT_EQ(texts(), std::pair(u"Enabled"_s, u"Disabled"_s));
     backend.addRule({.method = "POST", .path = u"api/brand/v1/printer/store/brandPrinterChangeStatus"_s,
                      .body = printerEnvelope(Json()), .delay = 100ms});
     const qsizetype loads = sent(u"api/brand/v1/printer/store/brandPrinterList"_s).size();

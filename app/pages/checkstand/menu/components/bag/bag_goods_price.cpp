@@ -350,7 +350,10 @@ void BagGoodsPrice::sendPreOrder() {
             return;
         }
         if (!sale || !r.taken()) return;
-        sale->cartGoodsEmpty({.removeOnline = true});
+        // The lines went into the booking's own cart, none into the table's:
+        // the table may be served meanwhile, its cart filled by the terminals
+        // serving it, and nothing of that goes.
+        sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true, .tableCartSent = true});
         sale->isSettlementReverse = false;
         if (self) KeloNavigator::pop(self);
         else if (Navigator* nav = Global::navigator()) nav->pop();

@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         BusinessTest::SetUp();
         // The demo store's goods library alone: the other areas are not this page's.
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         demo::installGoodsLibraryRules(*store);
         // The store's goods permissions and the brand's goods setting, as the seed holds them.
         backend.addRule({.path = u"api/store/v1/store/getPerm"_s, .body = Json::parse(
@@ -1059,7 +1059,10 @@ TEST_F(StoreGoodsPageTest, a_product_group_is_sent_trimmed_and_the_range_follows
     EXPECT_EQ(body[u"goodsInfo"].toArray().size(), 3);
 }
 
-TEST_F(StoreGoodsPageTest, the_category_editor_checks_in_order_and_stays_open_on_a_refusal) {
+// The checks keep the editor open with their word; once they pass, the save
+// starts and the editor closes at once, before the store answers: a name the
+// store refuses is told by the library, and the list keeps what it held.
+TEST_F(StoreGoodsPageTest, the_category_editor_checks_in_order_and_closes_once_they_pass) {
     StoreGoods* library = openLibrary(true);
     library->mainTabChange(StoreGoodsType::category);
     auto* tab = qobject_cast<StoreGoodsCategory*>(library->panel());
@@ -1069,35 +1072,39 @@ TEST_F(StoreGoodsPageTest, the_category_editor_checks_in_order_and_stays_open_on
     ASSERT_NE(editor, nullptr);
     editor->submit();
     EXPECT_EQ(navigator->overlay()->toastText(), u"请选择一级分类") << "the parent is checked before the name";
+    EXPECT_TRUE(editor->isVisible());
     KeloNavigator::pop(editor);
     test::flushDeletes();
     tab->newCategory();
     editor = topDialog<StoreGoodsCategoryEditor>();
     editor->submit();
     EXPECT_EQ(navigator->overlay()->toastText(), u"请填写分类名称");
-    // A name the catalogue already has is refused by the store: the dialog stays with what was typed.
-    typeInto(editor->nameInput(), u"咖啡"_s);
-    editor->submit();
-    ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"分类名称已存在"_s); }));
-    test::flushDeletes();
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(goods->goodsCategory.name, u"咖啡");
-    // The name is chosen whole once the field has the focus back: the
-    // refusal's loading layer may still hand it back after its toast shows,
-    // and a field that loses the focus drops its selection.
-    QLineEdit* name = editor->nameInput()->findChild<QLineEdit*>();
-    name->setFocus();
-    ASSERT_TRUE(waitFor([&] { return name->hasFocus(); }));
-    test::flushDeletes();
-    name->selectAll();
-    typeInto(editor->nameInput(), u"果茶"_s);
-    EXPECT_EQ(name->text(), u"果茶");
+    const auto listed = [&](const QString& name) {
+        int n = 0;
+        for (const auto& c : goods->goodsCateLs) n += c.name == name;
+        return n;
+    };
+    // A name the catalogue already has: the editor closes at Confirm, the store refuses it.
+    typeInto(editor->nameInput(), u"咖啡"_s);
+    QPointer<StoreGoodsCategoryEditor> open(editor);
+    const qsizetype creates = backend.requestsTo(u"api/goods/v1/category/create"_s).size();
     editor->submit();
-    ASSERT_TRUE(waitFor([&] {
-        for (const auto& c : goods->goodsCateLs)
-            if (c.name == u"果茶") return true;
-        return false;
-    }));
+    editor->submit();
+    ASSERT_TRUE(waitFor([&] { return !open || !open->isVisible(); })) << "the editor waited for the store";
+    ASSERT_TRUE(waitFor([&] { return navigator->overlay()->toastText().contains(u"分类名称已存在"_s); }));
+    EXPECT_EQ(backend.requestsTo(u"api/goods/v1/category/create"_s).size(), creates + 1) << "one Confirm, one create";
+    EXPECT_EQ(listed(u"咖啡"_s), 1);
+    // A new name: made, and the list read again shows it.
+    test::flushDeletes();
+    tab->newCategory();
+    editor = topDialog<StoreGoodsCategoryEditor>();
+    ASSERT_NE(editor, nullptr);
+    typeInto(editor->nameInput(), u"果茶"_s);
+    open = editor;
+    editor->submit();
+    ASSERT_TRUE(waitFor([&] { return !open || !open->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return listed(u"果茶"_s) == 1; }));
 }
 
 TEST_F(StoreGoodsPageTest, the_kind_dialog_offers_the_kinds_of_its_scope_and_sets_the_scope) {
