@@ -171,10 +171,11 @@ TEST_F(OverallBusinessAndDailyClose, a_tea_sold_in_cash_raises_todays_turnover_b
     terminal().expectSettled(u"after the second look"_s);
 }
 
-// In English the tab row is wider than the screen: a finger dragging it
-// sideways, starting on a tab, brings the daily close into view without
-// choosing the tab it started on, and a tap then opens the daily close.
-TEST_F(OverallBusinessAndDailyClose, in_english_a_finger_drags_the_tab_row_to_the_daily_close) {
+// In English as in Chinese every tab of the row shows on the screen to be
+// tapped where it is, the last one cut at the edge where the row goes on; a
+// tap on the daily close opens it, and a finger dragging the row sideways,
+// starting on a tab, moves it to its end without choosing that tab.
+TEST_F(OverallBusinessAndDailyClose, in_english_every_tab_shows_to_be_tapped_and_a_drag_along_the_row_chooses_none) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_NO_FATAL_FAILURE(chooseLanguage(terminal(), u"English"_s, AppLocale::en));
     ASSERT_NO_FATAL_FAILURE(tapTitleBarEntry(terminal(), u"/finance2"_s));
@@ -183,26 +184,29 @@ TEST_F(OverallBusinessAndDailyClose, in_english_a_finger_drags_the_tab_row_to_th
     ASSERT_NE(overallBusinessShown(terminal(), finance), nullptr);
     auto* row = finance->findChild<QScrollArea*>(u"financeTabBar"_s);
     ASSERT_NE(row, nullptr);
+    ASSERT_EQ(finance->tabButtons().size(), 8);
+    for (KeloButton* tab : finance->tabButtons())
+        EXPECT_TRUE(CashierTerminal::shownAndReachable(tab)) << tab->text().toStdString() << " is off the screen";
+    terminal().screenshot(u"finance_tabs_en"_s);
     KeloButton* daily = finance->tabButton(FinancePageType::dailySummary);
     KeloButton* hourly = finance->tabButton(FinancePageType::timeSpanSummary);
     ASSERT_TRUE(daily && hourly);
-    EXPECT_FALSE(CashierTerminal::shownAndReachable(daily)) << "the daily close starts out of view";
-    terminal().screenshot(u"finance_tabs_before_the_drag_en"_s);
+    terminal().tap(daily, u"the daily close tab"_s);
+    ASSERT_NE(dailyCloseShown(terminal(), finance), nullptr);
 
     QWidget* window = terminal().window();
     const QPoint from = hourly->mapTo(window, hourly->rect().center());
+    QScrollBar* bar = row->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 10) << "eight tabs are wider than the screen";
     ASSERT_NO_FATAL_FAILURE(swipeAcross(terminal(), from, from - QPoint(500, 0)));
-    ASSERT_TRUE(terminal().waitUntil([&] { return row->horizontalScrollBar()->value() > 100; }, u"the row dragged"_s))
-        << "at " << row->horizontalScrollBar()->value();
-    EXPECT_EQ(finance->shownType(), FinancePageType::overallBusiness) << "a drag is no tap";
-    // A tap on a row still gliding only stops it: the finger waits for it to rest.
+    ASSERT_TRUE(terminal().waitUntil([&] { return bar->value() == bar->maximum(); }, u"the row dragged"_s))
+        << "at " << bar->value();
     QScroller* scroller = QScroller::scroller(row->viewport());
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] { return scroller->state() == QScroller::Inactive && CashierTerminal::shownAndReachable(daily); },
-        u"the daily close in view"_s));
+    ASSERT_TRUE(terminal().waitUntil([&] { return scroller->state() == QScroller::Inactive; }, u"the row at rest"_s));
+    EXPECT_EQ(finance->shownType(), FinancePageType::dailySummary) << "a drag is no tap";
+    for (KeloButton* tab : finance->tabButtons())
+        EXPECT_TRUE(CashierTerminal::shownAndReachable(tab)) << tab->text().toStdString() << " is off the dragged row";
     terminal().screenshot(u"finance_tabs_after_the_drag_en"_s);
-    terminal().tap(daily, u"the daily close tab"_s);
-    ASSERT_NE(dailyCloseShown(terminal(), finance), nullptr);
     terminal().expectSettled(u"on the daily close"_s);
 }
 

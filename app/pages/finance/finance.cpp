@@ -11,7 +11,6 @@
 #include "widgets/common/kelo_theme.h"
 #include "widgets/common/kelo_touch_scroll.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -71,7 +70,7 @@ Finance::Finance(QWidget* parent) : QWidget(parent) {
     keloTouchScroll(bar);
     auto* tabs = new QWidget;
     tabRow_ = new QHBoxLayout(tabs);
-    tabRow_->setContentsMargins(12, 10, 4, 10);
+    tabRow_->setContentsMargins(12, 10, 8, 10);
     tabRow_->setSpacing(8);
     tabRow_->addStretch(1);
     bar->setWidget(tabs);
@@ -135,14 +134,16 @@ void Finance::rebuildTabs() {
     int at = 0;
     for (const FinanceTab& tab : financeTabs()) {
         if (!perms_.contains(tab.permission)) continue;
+        // One width in every language, so the row ends where the cashier
+        // sees it go on: a longer (English) label is set smaller, then cut,
+        // alike on the chosen tab and the others.
         const KeloButtonSpec spec{.type = tab.type == current ? KeloButtonType::primary : KeloButtonType::outline,
                                   .text = tab.label,
-                                  // Wider where a label needs it (the English ones).
-                                  .size = {std::max(kTabMinWidth, QFontMetrics(KeloTheme::font(14, 600))
-                                                                          .horizontalAdvance(tab.label) + 24),
-                                           kTabHeight},
+                                  .size = {kTabWidth, kTabHeight},
                                   .fontSize = 14,
-                                  .fontWeight = 600};
+                                  .fontWeight = 600,
+                                  .padding = QMargins(kTabLabelInset, 0, kTabLabelInset, 0),
+                                  .fitLabel = true};
         KeloButton* b = tabButton(tab.type);
         if (b) {
             b->setSpec(spec);

@@ -60,7 +60,8 @@ class Finance : public QWidget {
 public:
     static constexpr int kFirstTabDelayMs = 10;
     static constexpr int kTabHeight = 40;
-    static constexpr int kTabMinWidth = 124;
+    static constexpr int kTabWidth = 124;
+    static constexpr int kTabLabelInset = 6;
 
     explicit Finance(QWidget* parent = nullptr);
 

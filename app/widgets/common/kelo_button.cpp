@@ -64,8 +64,8 @@ constexpr int kTextButtonPadding = 8;  // each side, when a text button's conten
 
 KeloButton::KeloButton(const KeloButtonSpec& spec, QWidget* parent) : KeloTapArea(parent), spec_(spec) {
     setAttribute(Qt::WA_Hover, false);
-    // Only the outlined button shortens its label with "…".
-    setProperty("keloElides", spec_.type == KeloButtonType::outline);
+    // Only the outlined button (or one told to fit) shortens its label with "…".
+    setProperty("keloElides", fitsLabel());
     setCursor(Qt::PointingHandCursor);
     applySize();
     updateBadge();
@@ -82,7 +82,7 @@ KeloButton::~KeloButton() = default;
 
 void KeloButton::setSpec(const KeloButtonSpec& spec) {
     spec_ = spec;
-    setProperty("keloElides", spec_.type == KeloButtonType::outline);
+    setProperty("keloElides", fitsLabel());
     applySize();
     layoutContent();
     updateBadge();
@@ -137,12 +137,12 @@ QFont KeloButton::labelFont() const {
 
 QFont KeloButton::shownLabelFont() const {
     const QFont font = labelFont();
-    if (spec_.type != KeloButtonType::outline) return font;
+    if (!fitsLabel()) return font;
     return keloFitFont(font, spec_.text, labelRect_.width(), keloSmallestPixelSize(font.pixelSize()));
 }
 
 QString KeloButton::shownLabel() const {
-    if (spec_.type != KeloButtonType::outline) return spec_.text;
+    if (!fitsLabel()) return spec_.text;
     return keloElide(shownLabelFont(), spec_.text, labelRect_.width());
 }
 
@@ -182,11 +182,12 @@ void KeloButton::resizeEvent(QResizeEvent*) { layoutContent(); }
 
 void KeloButton::layoutContent() {
     QRect area = rect();
-    if (spec_.type == KeloButtonType::outline) area = area.marginsRemoved(spec_.padding);
+    const bool fits = fitsLabel();
+    if (fits) area = area.marginsRemoved(spec_.padding);
     const QSize c = contentSize();
     const int width = std::min(c.width(), area.width());
     int x = area.x() + (area.width() - width) / 2;
-    if (spec_.type != KeloButtonType::outline) x = area.x() + (area.width() - c.width()) / 2;
+    if (!fits) x = area.x() + (area.width() - c.width()) / 2;
     auto place = [&](QWidget* w) {
         const QSize s = w->sizeHint().isValid() ? w->sizeHint() : w->size();
         w->setGeometry(x, area.y() + (area.height() - s.height()) / 2, s.width(), s.height());
@@ -194,7 +195,7 @@ void KeloButton::layoutContent() {
     };
     if (prefix_) place(prefix_);
     int labelWidth = keloTextWidth(labelFont(), spec_.text);
-    if (spec_.type == KeloButtonType::outline) {
+    if (fits) {
         const int sides = c.width() - labelWidth;
         labelWidth = std::max(0, std::min(labelWidth, area.width() - sides));
     }
@@ -284,7 +285,7 @@ void KeloButton::paintEvent(QPaintEvent*) {
     }
 
     // A shrunk label is centred in the room it has.
-    const Qt::Alignment align = spec_.type == KeloButtonType::outline ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment align = fitsLabel() ? Qt::AlignHCenter : Qt::AlignLeft;
     p.setFont(shownLabelFont());
     p.setPen(labelColorInEffect());
     p.drawText(labelRect_, Qt::AlignVCenter | align | Qt::TextSingleLine | Qt::TextDontClip, shownLabel());

@@ -53,7 +53,11 @@ struct KeloButtonSpec {
     QColor borderColor;                // replaces the border of an enabled outline
     bool disabled = false;
     qreal radius = 4;
-    QMargins padding;                  // inner padding of an outline
+    QMargins padding;                  // inner padding of an outline or a fitted label
+    // Any type draws a longer label as the outline does: a little smaller,
+    // then cut with "…" (a row of tabs of one width, whose chosen tab must
+    // read like the others).
+    bool fitLabel = false;
     int badgeCount = 0;                // below 1: no badge
     KeloBadgeConstraints badgeConstraints;
 };
@@ -84,8 +88,8 @@ public:
     QColor labelColorInEffect() const;
     QColor borderColorInEffect() const; // transparent when there is no border
     QFont labelFont() const;
-    // The label as drawn: an outlined button draws a longer one a little
-    // smaller, then cuts it with "…".
+    // The label as drawn: an outlined button (or one with `fitLabel`) draws a
+    // longer one a little smaller, then cuts it with "…".
     QString shownLabel() const;
     QFont shownLabelFont() const;
     // The badge's text ("99+" from 100 on), empty when no badge shows.
@@ -102,6 +106,7 @@ protected:
 
 private:
     QSize designSize() const;
+    bool fitsLabel() const { return spec_.type == KeloButtonType::outline || spec_.fitLabel; }
     QSize contentSize() const;
     void applySize();
     void layoutContent();

@@ -11,7 +11,6 @@
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_tabs.h"
 
-#include <QScrollArea>
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -46,18 +45,12 @@ inline BusinessData* openBusinessDataTab(CashierTerminal& terminal, Finance* fin
     return page;
 }
 
-// On the finance page: a report's tab, brought into the tab row's view as a
-// finger scrolls the row, tapped (the report is not waited for).
+// On the finance page: a report's tab tapped where it shows in the tab row,
+// in either language and however the row was scrolled (the report is not
+// waited for).
 inline void tapFinanceTab(CashierTerminal& terminal, Finance* finance, FinancePageType type, const QString& name) {
-    using namespace Qt::StringLiterals;
     KeloButton* tab = finance->tabButton(type);
     ASSERT_NE(tab, nullptr) << name.toStdString() << " is not offered";
-    for (QWidget* w = tab->parentWidget(); w; w = w->parentWidget())
-        if (auto* row = qobject_cast<QScrollArea*>(w)) {
-            row->ensureWidgetVisible(tab, 0, 0);
-            break;
-        }
-    ASSERT_TRUE(terminal.waitUntil([&] { return CashierTerminal::shownAndReachable(tab); }, name + u" in view"_s));
     terminal.tap(tab, name);
 }
 

@@ -8,6 +8,7 @@
 #include "support/clock_guard.h"
 #include "widgets/common/kelo_button.h"
 
+#include <QFontMetricsF>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -166,6 +167,53 @@ TEST_F(FinancePageTest, screenshots_of_the_tab_bar_with_every_tab) {
         ASSERT_TRUE(test::waitFor([&] { return current() == FinancePageType::overallBusiness; }));
         test::spin(std::chrono::milliseconds(350));
     });
+    // The chosen tab with the longest label draws it as the others do.
+    inBothLanguages(u"finance_tabs_long_label_chosen"_s, [&] {
+        Finance* page = open(all);
+        ASSERT_TRUE(test::waitFor([&] { return current() == FinancePageType::overallBusiness && page->bodySettled(); }));
+        page->tapTab(FinancePageType::paymentReconciliation);
+        ASSERT_TRUE(test::waitFor([&] { return page->shownType() == FinancePageType::paymentReconciliation && page->bodySettled(); }));
+    });
+}
+
+// Each tab is one button of the same size in either language, and shows on
+// the 1024-wide screen far enough to be tapped where it lies, its label
+// inside it and drawn alike whether it is chosen or not.
+TEST_F(FinancePageTest, every_tab_keeps_its_size_and_is_tapped_where_it_shows_on_the_screen_in_both_languages) {
+    for (auto [locale, lang] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        Finance* page = open(allFinanceKeys);
+        ASSERT_TRUE(test::waitFor([&] { return current() == FinancePageType::overallBusiness && page->bodySettled(); }));
+        auto* row = page->findChild<QScrollArea*>(u"financeTabBar"_s);
+        ASSERT_NE(row, nullptr);
+        QWidget* view = row->viewport();
+        ASSERT_EQ(row->horizontalScrollBar()->value(), 0);
+        ASSERT_EQ(page->tabButtons().size(), 8);
+        for (KeloButton* b : page->tabButtons()) {
+            const std::string name = std::string(lang) + " " + b->text().toStdString();
+            EXPECT_EQ(b->size(), QSize(124, 40)) << name;
+            const QRect seen = QRect(b->mapTo(view, QPoint(0, 0)), b->size()) & view->rect();
+            EXPECT_GE(seen.width(), b->width() / 2) << name << ": " << seen.width() << " px on the screen";
+            const QString label = b->shownLabel();
+            const int px = b->shownLabelFont().pixelSize();
+            // Within the inset, with the pixel of rounding the layout check allows.
+            EXPECT_LE(QFontMetricsF(b->shownLabelFont()).horizontalAdvance(label),
+                      b->width() - 2 * Finance::kTabLabelInset + 1)
+                << name;
+            EXPECT_GE(px, 11) << name;
+            if (locale == AppLocale::zh) {
+                EXPECT_TRUE(label == b->text() && px == 14) << name;
+            }
+            EXPECT_TRUE(label == b->text() || label.endsWith(QChar(0x2026))) << name << ": " << label.toStdString();
+            const auto type = FinancePageType(b->property("financePageType").toInt());
+            test::tap(b, b->mapFrom(view, seen.center()));
+            EXPECT_TRUE(test::waitFor([&] { return current() == type; })) << name;
+            EXPECT_EQ(b->spec().type, KeloButtonType::primary) << name;
+            EXPECT_EQ(b->shownLabel(), label) << name << ": chosen";
+            EXPECT_EQ(b->shownLabelFont().pixelSize(), px) << name << ": chosen";
+        }
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
 }
 
 // A finger drags the tab row sideways, whether it lands on a tab or between
@@ -177,7 +225,7 @@ TEST_F(FinancePageTest, a_drag_along_the_tab_row_scrolls_it_without_choosing_a_t
     auto* row = page->findChild<QScrollArea*>(u"financeTabBar"_s);
     ASSERT_NE(row, nullptr);
     QScrollBar* bar = row->horizontalScrollBar();
-    ASSERT_GT(bar->maximum(), 10) << "the English tabs are wider than the screen";
+    ASSERT_GT(bar->maximum(), 10) << "eight tabs are wider than the screen";
     KeloButton* goods = page->tabButton(FinancePageType::goodsSummary);
     ASSERT_NE(goods, nullptr);
     const QPoint onTab = goods->mapTo(row->viewport(), goods->rect().center());
@@ -185,7 +233,7 @@ TEST_F(FinancePageTest, a_drag_along_the_tab_row_scrolls_it_without_choosing_a_t
     for (auto [what, from] : {std::pair{"on a tab", onTab}, std::pair{"between tabs", between}}) {
         bar->setValue(0);
         test::drag(row->viewport(), from, from - QPoint(400, 0));
-        EXPECT_TRUE(test::waitFor([&] { return bar->value() > 100; })) << what << ": at " << bar->value();
+        EXPECT_TRUE(test::waitFor([&] { return bar->value() == bar->maximum(); })) << what << ": at " << bar->value();
         EXPECT_EQ(current(), FinancePageType::overallBusiness) << what << ": a drag is no tap";
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);

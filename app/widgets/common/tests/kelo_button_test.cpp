@@ -41,7 +41,9 @@ TEST(KeloButton, measures_its_size_exactly_except_the_text_look_which_may_grow) 
     EXPECT_GE(wide.sizeHint().height(), 38);
 }
 
-TEST(KeloButton, an_outlined_label_longer_than_its_button_is_drawn_smaller_before_it_is_cut) {
+// The outline does it by itself; any other type when told to fit its label
+// (a tab row's chosen tab reads like the others).
+TEST(KeloButton, an_outlined_or_fitted_label_longer_than_its_button_is_drawn_smaller_before_it_is_cut) {
     struct Case {
         const char* name;
         QString text;
@@ -53,16 +55,32 @@ TEST(KeloButton, an_outlined_label_longer_than_its_button_is_drawn_smaller_befor
         {"a longer English label is drawn whole, a little smaller", QStringLiteral("Refund Request"), true, true},
         {"a far longer one is still cut at the smallest size", QString(40, u'长'), false, true},
     };
-    for (const Case& c : cases) {
-        QWidget host;
-        auto* b = new KeloButton({.type = KeloButtonType::outline, .text = c.text, .size = {100, 38}, .fontSize = 14},
-                                 &host);
-        test::showWindow(&host, {200, 100});
-        EXPECT_EQ(b->shownLabel() == c.text, c.whole) << c.name;
-        EXPECT_EQ(b->shownLabelFont().pixelSize() < 14, c.smaller) << c.name;
-        EXPECT_GE(b->shownLabelFont().pixelSize(), 11) << c.name;
-        EXPECT_LE(keloTextWidth(b->shownLabelFont(), b->shownLabel()), b->width()) << c.name;
-    }
+    const std::pair<const char*, KeloButtonSpec> looks[] = {
+        {"outline", {.type = KeloButtonType::outline}},
+        {"fitted primary", {.type = KeloButtonType::primary, .padding = QMargins(6, 0, 6, 0), .fitLabel = true}},
+        {"fitted dotted", {.type = KeloButtonType::dotted, .fitLabel = true}},
+    };
+    for (const auto& [look, base] : looks)
+        for (const Case& c : cases) {
+            QWidget host;
+            KeloButtonSpec spec = base;
+            spec.text = c.text;
+            spec.size = {100, 38};
+            spec.fontSize = 14;
+            auto* b = new KeloButton(spec, &host);
+            test::showWindow(&host, {200, 100});
+            const int room = 100 - base.padding.left() - base.padding.right();
+            EXPECT_EQ(b->shownLabel() == c.text, c.whole) << look << ": " << c.name;
+            EXPECT_EQ(b->shownLabelFont().pixelSize() < 14, c.smaller) << look << ": " << c.name;
+            EXPECT_GE(b->shownLabelFont().pixelSize(), 11) << look << ": " << c.name;
+            EXPECT_LE(keloTextWidth(b->shownLabelFont(), b->shownLabel()), room + 1) << look << ": " << c.name;
+            EXPECT_EQ(b->property("keloElides").toBool(), true) << look;
+        }
+    // Without it a filled button keeps its label whole and its size.
+    KeloButton primary({.type = KeloButtonType::primary, .text = QString(40, u'长'), .size = {100, 38}, .fontSize = 14});
+    EXPECT_EQ(primary.shownLabel(), QString(40, u'长'));
+    EXPECT_EQ(primary.shownLabelFont().pixelSize(), 14);
+    EXPECT_FALSE(primary.property("keloElides").toBool());
 }
 
 TEST(KeloButton, an_unknown_type_name_gives_the_text_button) {
