@@ -5,8 +5,8 @@
 // again is kept, the newest of them, and sent once the running read has
 // answered; that older answer is not shown, since it answers what the screen
 // asked before the switch. So the list always ends showing what its tabs and
-// filters say. The callers of kept reads hear the result of the read sent
-// for them.
+// filters say. The caller of the kept read hears the result of the read sent
+// for it; one replaced by a newer one hears T{} (nothing) at once.
 //
 //   Future<bool> Lists::read(const Ask& ask) {
 //       if (reads_.busy()) return ask.isReset ? reads_.keep(ask) : Future<bool>::ready(false);
@@ -18,7 +18,6 @@
 //   }
 #include "utils/future.h"
 
-#include <QList>
 #include <QObject>
 
 #include <optional>
@@ -26,7 +25,7 @@
 
 namespace kelo {
 
-template <typename Ask>
+template <typename Ask, typename T = bool>
 class LatestRead {
 public:
     bool busy() const { return busy_; }
@@ -36,35 +35,34 @@ public:
     // A read is sent.
     void begin() { busy_ = true; }
 
-    // While a read runs: `ask` replaces any read kept before it; the future
-    // gives the result of the read sent for it.
-    Future<bool> keep(Ask ask) {
-        kept_ = std::move(ask);
-        Promise<bool> waiting;
-        waiting_.push_back(waiting);
-        return waiting.future();
+    // While a read runs: `ask` replaces any read kept before it (whose
+    // caller hears T{}); the future gives the result of the read sent for it.
+    Future<T> keep(Ask ask) {
+        if (kept_) kept_->second.resolve(T{});
+        kept_.emplace(std::move(ask), Promise<T>());
+        return kept_->second.future();
     }
 
     // The running read answered. False when nothing waits: the answer is
     // shown. True when a read was kept: the answer is stale, and the kept
-    // read goes through `send` (a function of the Ask giving Future<bool>),
-    // whose result its callers hear while `context` lives.
+    // read goes through `send` (a function of the Ask giving Future<T>),
+    // whose result its caller hears while `context` lives, and so does the
+    // stale read's own caller when its promise is given.
     template <typename Send>
-    bool end(QObject* context, Send&& send) {
+    bool end(QObject* context, Send&& send, std::optional<Promise<T>> stale = std::nullopt) {
         busy_ = false;
         if (!kept_) return false;
-        const Ask next = *std::exchange(kept_, std::nullopt);
-        const QList<Promise<bool>> waiting = std::exchange(waiting_, {});
-        send(next).then(context, [waiting](bool ok) {
-            for (const Promise<bool>& p : waiting) p.resolve(ok);
+        auto [next, waiting] = *std::exchange(kept_, std::nullopt);
+        send(next).then(context, [waiting, stale](const T& result) {
+            waiting.resolve(result);
+            if (stale) stale->resolve(result);
         });
         return true;
     }
 
 private:
     bool busy_ = false;
-    std::optional<Ask> kept_;
-    QList<Promise<bool>> waiting_;
+    std::optional<std::pair<Ask, Promise<T>>> kept_;
 };
 
 }  // namespace kelo

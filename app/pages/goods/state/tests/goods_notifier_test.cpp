@@ -251,7 +251,7 @@ TEST_F(GoodsNotifierTest, a_switch_while_a_page_loads_reads_after_it_and_only_it
         EXPECT_EQ(sent(l.path).size(), before + 1) << "nothing more while the first loads";
         *released = true;
         EXPECT_TRUE(await(newest));
-        EXPECT_TRUE(await(older)) << "the older switch hears the read made for it";
+        EXPECT_FALSE(await(older)) << "a switch replaced by a newer one answers nothing";
         EXPECT_FALSE(await(first)) << "the answer before the switch is not shown";
         ASSERT_EQ(sent(l.path).size(), before + 2);
         EXPECT_EQ(sent(l.path).last().queryValue(u"channel"), u"2");
