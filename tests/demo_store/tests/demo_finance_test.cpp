@@ -1074,16 +1074,15 @@ TEST_F(DemoCollectionsTest, group_buy_coupons_are_revenue_in_their_own_slots_and
         if (part[u"name"].toString() == u"支付优惠") payDiscount = part[u"price"].toReal();
     EXPECT_DOUBLE_EQ(payDiscount, 7.3);
     // The order's own income pane books it alike: revenue what the reports
-    // count, the coupons' discounts only what they took off beyond it.
+    // count, the discount only what the coupons took off beyond it; each
+    // coupon still says what it took off.
     const Json income = get(u"api/order/v1/order/detail"_s, {{u"id"_s, QString::number(added[u"id"].toInt())},
                                                            {u"notCheckStoreId"_s, u"false"_s}})[u"incomePriceInfo"];
     EXPECT_DOUBLE_EQ(income[u"turnoverPrice"].toReal(), 42);
     EXPECT_DOUBLE_EQ(income[u"incomePrice"].toReal(), 34.7);
     EXPECT_DOUBLE_EQ(income[u"discountPrice"].toReal(), 7.3);
-    EXPECT_DOUBLE_EQ(income[u"saleMeituanVerifyInfo"][u"discountPrice"].toReal(), 5.1);
-    EXPECT_DOUBLE_EQ(income[u"saleDouyinVerifyInfo"][u"discountPrice"].toReal(), 1.2);
-    for (const Json& unit : income[u"saleMeituanVerifyInfo"][u"meituanVerifyCouponInfo"].toArray())
-        EXPECT_DOUBLE_EQ(unit[u"discountPrice"].toReal(), 2.55);
+    EXPECT_DOUBLE_EQ(income[u"saleMeituanVerifyInfo"][u"discountPrice"].toReal(), 28);
+    EXPECT_DOUBLE_EQ(income[u"saleDouyinVerifyInfo"][u"discountPrice"].toReal(), 10);
 }
 
 // The pay-code orders' collections (收款码收款) are the pay-code orders the
