@@ -604,7 +604,7 @@ Json finLedgerGoods(const FinLedger& l, const Json& body) {
         QList<std::pair<QString, std::pair<qint64, double>>> rows;
         for (const FinGoodsLine& g : l.lines) {
             const std::pair<qint64, double> v = kind == 0   ? std::pair{g.num + g.refundNum, g.sale}
-                                                : kind == 1 ? std::pair{g.refundNum, Decimal::subt(g.refund, g.refundOnly, 2)}
+                                                : kind == 1 ? std::pair{g.refundNum, g.returned}
                                                             : std::pair{g.refundOnlyNum, g.refundOnly};
             if (kind != 0 && v.first == 0) continue;
             rows << std::pair{g.name, v};
@@ -625,7 +625,7 @@ Json finLedgerGoods(const FinLedger& l, const Json& body) {
          {"goodsRefundReturn", list(body[u"goodsRefundReturnSortType"].toInt(), 1)},
          {"goodsSummary", Json::object({{"goodsDiscountPrice", l.goodsSalesDiscount()},
                                         {"goodsIncomePrice", l.goodsIncome()}, {"goodsOnlyRefundCount", onlyBack},
-                                        {"goodsOrderCount", l.payOrders}, {"goodsRefundReturnCount", back},
+                                        {"goodsOrderCount", l.unitsOrdered}, {"goodsRefundReturnCount", back},
                                         {"goodsSalesCount", l.itemsSold}, {"goodsSalesPrice", l.goodsSales()}})}});
 }
 

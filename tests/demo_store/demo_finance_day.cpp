@@ -185,6 +185,10 @@ FinCouponPrice finCouponPrice(const DemoStore& store, bool meituan, const QStrin
     return {};
 }
 
+double finCouponEntryRevenue(const DemoStore& store, bool meituan, const Json& entry) {
+    return finCouponIncome(realOf(entry, u"discountPrice"), finCouponPrice(store, meituan, textOf(entry, u"title")));
+}
+
 std::map<qint64, FinCouponTender> finCouponTenders(const DemoStore& store, const Json& order) {
     static const std::map<qint64, QString> names{
         {kMeituanGroupPayType, u"美团/点评团购券"_s}, {kMeituanVoucherPayType, u"美团/点评代金券"_s},
@@ -195,7 +199,7 @@ std::map<qint64, FinCouponTender> finCouponTenders(const DemoStore& store, const
             const FinCouponPrice price = finCouponPrice(store, p == 2, textOf(e, u"title"));
             const qint64 kind = p == 2 ? (price.voucher ? kMeituanVoucherPayType : kMeituanGroupPayType)
                                        : (price.voucher ? kDouyinVoucherPayType : kDouyinGroupPayType);
-            const double offset = realOf(e, u"discountPrice"), income = finCouponIncome(offset, price);
+            const double offset = realOf(e, u"discountPrice"), income = finCouponEntryRevenue(store, p == 2, e);
             FinCouponTender& c = out[kind];
             c.name = names.at(kind);
             c.revenue = add(c.revenue, income);

@@ -196,6 +196,9 @@ struct FinCouponTender {
     double revenue = 0, discount = 0;
 };
 std::map<qint64, FinCouponTender> finCouponTenders(const DemoStore& store, const Json& order);
+// What one redeemed coupon entry of an order brought in (its selling price,
+// at most what it took off): revenue the platform pays, no discount.
+double finCouponEntryRevenue(const DemoStore& store, bool meituan, const Json& entry);
 
 // The group-buy coupons the paid sales of a range redeemed, one row per
 // coupon (platform 1 Douyin, 2 Meituan): the units they paid, what they took

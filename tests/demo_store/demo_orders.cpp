@@ -11,6 +11,7 @@
 // times between them, since the order list shows one business day. The
 // detail's income pane of a record without one is made from its amounts.
 #include "demo_order_steps.h"
+#include "demo_finance_day.h"
 #include "demo_refunds.h"
 #include "demo_store.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -108,8 +110,10 @@ double orderAmountOf(const Json& object, QStringView key) {
 // The order detail's income pane, from the record's lines and amounts: what
 // the goods, fees and delivery came to (the turnover), less the discounts and
 // the refunds, and what each payment brought in. The discount breakdown is
-// the record's own, under the same keys.
-Json incomeOf(const Json& order, const Json& shape) {
+// the record's own, under the same keys. What a group-buy coupon was sold
+// for is revenue the platform pays (as the daily close and the hand-over
+// book it), only the rest of what it took off a discount.
+Json incomeOf(const DemoStore& store, const Json& order, const Json& shape) {
     Json income = shape;
     for (auto& [key, value] : income.toObject()) {
         const Json* own = order.find(key);
@@ -149,7 +153,18 @@ Json incomeOf(const Json& order, const Json& shape) {
     income.set(u"turnoverPrice"_s, Decimal::subt(turnover, returned, 2));
     income.set(u"refundOnlyPrice"_s, refundOnly);
     income.set(u"refundPartPrice"_s, refundPart);
-    income.set(u"incomePrice"_s, Decimal::subt(Decimal::subt(Decimal::subt(turnover, returned, 2), orderAmountOf(order, u"discountPrice")),
+    // What the coupons were sold for (each entry keeps what it took off).
+    double couponRevenue = 0;
+    for (const auto& [recordKey, entriesKey, meituan] :
+         {std::tuple{u"saleMeituanVerifyInfo", u"meituanVerifyCouponInfo", true},
+          std::tuple{u"saleMeituanVoucherVerifyInfo", u"meituanVerifyCouponInfo", true},
+          std::tuple{u"saleDouyinVerifyInfo", u"douyinVerifyCouponInfo", false},
+          std::tuple{u"saleDouyinVoucherVerifyInfo", u"douyinVerifyCouponInfo", false}})
+        for (const Json& e : order[recordKey][entriesKey].toArray())
+            couponRevenue = Decimal::add(couponRevenue, finCouponEntryRevenue(store, meituan, e), 2);
+    const double discount = std::max(0.0, Decimal::subt(orderAmountOf(order, u"discountPrice"), couponRevenue, 2));
+    income.set(u"discountPrice"_s, discount);
+    income.set(u"incomePrice"_s, Decimal::subt(Decimal::subt(Decimal::subt(turnover, returned, 2), discount, 2),
                                                Decimal::add(refundOnly, refundPart), 2));
     // What each tender brought in, less what the refunds gave back on it:
     // cash what was handed over less the change, the balance its principal.
@@ -338,7 +353,7 @@ public:
         if (!order) return DemoStore::refuse(kOrderNotFoundCode, u"订单不存在"_s);
         const Json& shape = DemoStore::answerTemplate(u"order_detail");
         Json detail = DemoStore::projected(*order, shape);
-        if (!order->find(u"incomePriceInfo")) detail.set(u"incomePriceInfo"_s, incomeOf(*order, shape[u"incomePriceInfo"]));
+        if (!order->find(u"incomePriceInfo")) detail.set(u"incomePriceInfo"_s, incomeOf(store_, *order, shape[u"incomePriceInfo"]));
         return DemoStore::ok(paidAsAnswered(*order, std::move(detail)));
     }
 

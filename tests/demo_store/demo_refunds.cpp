@@ -105,7 +105,7 @@ QList<Left> tendersLeft(const Json& order) {
 // The points discount of the order: its share of the goods and what is left of it.
 struct Credit {
     double rate = 0;        // discount / goods value
-    double couponRate = 0;  // the order's coupons and vouchers / goods value: money the goods were never paid
+    double couponRate = 0;  // the order's coupons, vouchers and discounts of the whole order / goods value: money the goods were never paid
     double leftPrice = 0;
     qint64 leftPoints = 0;
     qint64 points = 0;
@@ -144,6 +144,13 @@ Credit creditOf(const Json& order, const RefundTally& done) {
     // The platforms' vouchers paid the order as a whole: a share of every line.
     for (const char16_t* key : {u"saleMeituanVoucherVerifyInfo", u"saleDouyinVoucherVerifyInfo"})
         off = Decimal::add(off, std::max(0.0, realOf(order[key], u"discountPrice")), 2);
+    // So did what the cashier took off the whole order (a discount of the
+    // order, a rounding off, a lowered price): a cup given back returns its
+    // share of what was paid, not its list price, or the cups kept would
+    // carry the whole discount and the shop give back more than it took.
+    off = Decimal::add(off, std::max(0.0, realOf(order[u"cashierOrderDiscount"], u"discount")), 2);
+    for (const char16_t* key : {u"smallPriceDiscount", u"changePriceDiscount"})
+        off = Decimal::add(off, std::max(0.0, realOf(order, key)), 2);
     if (c.goodsValue > 0) c.couponRate = std::min(1.0, off / c.goodsValue);
     if (discount <= 0 || c.goodsValue <= 0) return c;
     c.rate = discount / c.goodsValue;

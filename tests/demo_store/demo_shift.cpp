@@ -689,10 +689,17 @@ Json cashierList(DemoStore& store, const Json& shift, const QString& end) {
                 if (within(at)) acts.append({at, {by, staff ? textOf(*staff, u"userName") : (*order)[u"storeName"].toString()}});
             }
         }
+    // A collection whose record names no one (a seeded one) is the store's
+    // cashier's money, as each cashier's figures count it: that cashier has
+    // a block too, or the blocks would not add up to the shift's total.
+    const auto whoOf = [](const Teller& t) -> std::pair<qint64, QString> {
+        if (t.known) return {t.userId, t.userName};
+        const Json* seed = findStaffById(kSeedCashierId);
+        return {kSeedCashierId, seed ? textOf(*seed, u"userName") : QString()};
+    };
     for (const OtherTake& take : otherTakes(store)) {
-        if (take.takenBy.known && within(take.payTime)) acts.append({take.payTime, {take.takenBy.userId, take.takenBy.userName}});
-        if (take.givenBackBy.known && within(take.refundTime))
-            acts.append({take.refundTime, {take.givenBackBy.userId, take.givenBackBy.userName}});
+        if (within(take.payTime)) acts.append({take.payTime, whoOf(take.takenBy)});
+        if (within(take.refundTime)) acts.append({take.refundTime, whoOf(take.givenBackBy.known ? take.givenBackBy : take.takenBy)});
     }
     std::stable_sort(acts.begin(), acts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [at, who] : acts) {

@@ -1025,7 +1025,8 @@ TEST_F(DemoCollectionsTest, group_buy_coupons_are_revenue_in_their_own_slots_and
                             {"douyinVerifyCouponInfo",
                              Json::array({Json::object({{"couponId", 8201}, {"title", "抖音10元代金券"}, {"discountPrice", 10.0}, {"md5", "d"}})})}}));
     order.set(u"credit"_s, Json::object({{"discountPrice", 1.0}, {"credit", 100}, {"join", true}}));
-    store->addOrder(order);
+    order.set(u"discountPrice"_s, 39.0);  // all the sale took off, as the store records it
+    const Json added = store->addOrder(order);
     const Json after = overall();
     const Day dayAfter = today();
     const auto raise = [&](const char* key) {
@@ -1072,6 +1073,16 @@ TEST_F(DemoCollectionsTest, group_buy_coupons_are_revenue_in_their_own_slots_and
     for (const Json& part : turnover[u"discountCompose"].toArray())
         if (part[u"name"].toString() == u"支付优惠") payDiscount = part[u"price"].toReal();
     EXPECT_DOUBLE_EQ(payDiscount, 7.3);
+    // The order's own income pane books it alike: revenue what the reports
+    // count, the discount only what the coupons took off beyond it; each
+    // coupon still says what it took off.
+    const Json income = get(u"api/order/v1/order/detail"_s, {{u"id"_s, QString::number(added[u"id"].toInt())},
+                                                           {u"notCheckStoreId"_s, u"false"_s}})[u"incomePriceInfo"];
+    EXPECT_DOUBLE_EQ(income[u"turnoverPrice"].toReal(), 42);
+    EXPECT_DOUBLE_EQ(income[u"incomePrice"].toReal(), 34.7);
+    EXPECT_DOUBLE_EQ(income[u"discountPrice"].toReal(), 7.3);
+    EXPECT_DOUBLE_EQ(income[u"saleMeituanVerifyInfo"][u"discountPrice"].toReal(), 28);
+    EXPECT_DOUBLE_EQ(income[u"saleDouyinVerifyInfo"][u"discountPrice"].toReal(), 10);
 }
 
 // The pay-code orders' collections (收款码收款) are the pay-code orders the

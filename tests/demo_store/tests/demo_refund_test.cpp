@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace kelo;
 using namespace Qt::StringLiterals;
@@ -285,6 +287,58 @@ TEST_F(DemoRefundTest, a_split_tender_sale_offers_what_it_was_paid_and_refunds_e
     EXPECT_DOUBLE_EQ(done.refundPrice, 24);
 }
 
+// Three teas on two lines (two and one) sold at the store's 95 % off the
+// whole order, paid in cash: what a refund offers for goods given back is their share of what
+// was paid, the discount shared over every line, so the goods kept carry only
+// their own share of it.
+TEST_F(DemoRefundTest, a_refund_of_goods_from_an_order_discounted_whole_offers_their_share_of_what_was_paid) {
+    for (const auto& [md5, num] : {std::pair{u"md5-tea"_s, 2}, std::pair{u"md5-tea-apart"_s, 1}}) {
+        auto added = answered(CheckstandApi().goodsAddToCart(
+            {{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, num}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
+             {u"uuid"_s, u"101:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+             {u"type"_s, 0}, {u"md5"_s, md5}, {u"price"_s, 12}, {u"uuidStrForMd5"_s, md5},
+             {u"randomSalt"_s, u""_s}, {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
+        ASSERT_TRUE(added.ok() && added->code == 0);
+    }
+    OrderConfirmReq confirm = OrderConfirmReq::initial();
+    AssistantCashierDiscountJoinOrder ninetyFive = AssistantCashierDiscountJoinOrder::none();
+    ninetyFive.cashierDiscountId = 41;
+    ninetyFive.discountType = 0;
+    ninetyFive.discountValue = 9.5;
+    confirm.cashierDiscountJoinOrder = ninetyFive;
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(confirm);
+    body.cash = true;
+    body.cashPrice = 40.0;
+    auto submitted = answered(SettlementApi().orderSubmitV2(body));
+    ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
+    const qint64 orderId = submitted->data->orderId;
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
+    ASSERT_TRUE(detail && detail->data);
+    ASSERT_DOUBLE_EQ(detail->data->cashierOrderDiscount.discount, 1.8) << "36 less 95 %";
+    // The refund page lists the lines newest first: the single tea, then the two.
+    const OrderCanRefundInfoModel info = canRefund(orderId);
+    ASSERT_EQ(info.refundGoods.size(), 2);
+    ASSERT_EQ(info.refundGoods[1].total, 2);
+    const struct {
+        const char* what;
+        QList<qint64> units;
+        double price;
+    } cases[] = {
+        {"one tea of the two: 12 at 95 %", {0, 1}, 11.4},
+        {"the tea of its own line: 12 at 95 %", {1, 0}, 11.4},
+        {"everything: all that was paid", {1, 2}, 34.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OrderRefundDataCalcModel offer = calc(fullBody(orderId, c.units));
+        EXPECT_DOUBLE_EQ(offer.refundPrice, c.price);
+        EXPECT_DOUBLE_EQ(offer.refundCash, c.price);
+    }
+    // One tea given back: the next refund of the rest offers what is left.
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {0, 1}))))->code, 0);
+    EXPECT_DOUBLE_EQ(calc(fullBody(orderId, {1, 1})).refundPrice, 22.8);
+}
+
 // Two teas (24) paid in cash, then one of them given back by each kind of
 // refund: with the goods returned, the money only, or an amount of the
 // order. The order's revenue is what its cash kept; today's goods sales
@@ -318,10 +372,18 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
                                                {"saleType", 4}, {"sort", ""}, {"sortType", 0}, {"storeId", Json::array()}}));
         return report[u"list"].toArray().empty() ? Json() : report[u"list"].at(0);
     };
-    const auto closeGoods = [&] {
+    const auto closeAll = [&] {
         return post(u"api/store/v1/assistant/data/dailySettlementDataGoods"_s,
                     Json::object({{"date", today}, {"orderChannel", -1}, {"goodsRankSortType", 1},
-                                  {"goodsOnlyRefundSortType", 1}, {"goodsRefundReturnSortType", 1}}))[u"goodsSummary"];
+                                  {"goodsOnlyRefundSortType", 1}, {"goodsRefundReturnSortType", 1}}));
+    };
+    const auto closeGoods = [&] { return closeAll()[u"goodsSummary"]; };
+    // The tea's row among the goods given back with the goods returned.
+    const auto teaReturned = [&] {
+        const Json close = closeAll();
+        for (const Json& row : close[u"goodsRefundReturn"].toArray())
+            if (row[u"name"].toString() == u"珍珠奶茶") return row;
+        return Json::object({{"num", 0}, {"price", 0.0}});
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -337,7 +399,7 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
         auto submitted = answered(SettlementApi().orderSubmitV2(body));
         ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
         const qint64 orderId = submitted->data->orderId;
-        const Json before = overview(), teaBefore = teaRow(), closeBefore = closeGoods();
+        const Json before = overview(), teaBefore = teaRow(), closeBefore = closeGoods(), returnedBefore = teaReturned();
 
         if (c.refundType == 0) {
             RefundPartialSubmitReq req;
@@ -374,6 +436,14 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
         EXPECT_EQ(grew(closeBefore, closeAfter, u"goodsSalesCount"), -c.returned);
         EXPECT_EQ(grew(closeBefore, closeAfter, u"goodsRefundReturnCount"), c.returned);
         EXPECT_EQ(grew(closeBefore, closeAfter, u"goodsOnlyRefundCount"), c.refundOnly);
+        // The units ordered are those sold and those returned, whatever came back.
+        EXPECT_EQ(closeAfter[u"goodsOrderCount"].toInt(),
+                  closeAfter[u"goodsSalesCount"].toInt() + closeAfter[u"goodsRefundReturnCount"].toInt());
+        // The goods returned are listed with what went back with them, and
+        // only that: no money given back on goods kept.
+        const Json returnedAfter = teaReturned();
+        EXPECT_EQ(grew(returnedBefore, returnedAfter, u"num"), c.returned);
+        EXPECT_DOUBLE_EQ(Decimal::subt(returnedAfter[u"price"].toReal(), returnedBefore[u"price"].toReal(), 2), c.returned ? 12.0 : 0.0);
         // The sale itself added two units ordered to the tea's row.
         EXPECT_GE(teaAfter[u"total"].toInt(), 2);
     }
@@ -527,6 +597,19 @@ void expectRowsAddUp(const PadCashStoreHandoverPreviewDetailResp& d) {
         EXPECT_DOUBLE_EQ(r.allPrice, Decimal::add(Decimal::add(parts, r.onAccountPrice, 2), r.payCodePrice, 2));
         EXPECT_DOUBLE_EQ(r.allPrice, Decimal::subt(r.payPrice.value_or(0), r.refundPrice.value_or(0), 2));
     }
+    // By shift, each cashier's block holds that cashier's collections, and
+    // every cashier whose money is in the total has one: they add up to it.
+    if (!d.cashierList.isEmpty()) {
+        double blocks = 0;
+        qint64 payments = 0, refunds = 0;
+        for (const auto& c : d.cashierList) {
+            blocks = Decimal::add(blocks, c.payTotal.allPrice, 2);
+            payments += c.payTotal.payNum, refunds += c.payTotal.refundNum;
+        }
+        EXPECT_DOUBLE_EQ(blocks, d.payTotal.allPrice);
+        EXPECT_EQ(payments, d.payTotal.payNum);
+        EXPECT_EQ(refunds, d.payTotal.refundNum);
+    }
     // The shift's total is the cashiers' collections and the others'.
     EXPECT_DOUBLE_EQ(d.payTotal.allPrice, d.cashierIncomePrice);
     EXPECT_DOUBLE_EQ(d.nonCashierPayTotal.allPrice, d.nonCashierIncomePrice);
@@ -625,6 +708,37 @@ TEST_F(DemoRefundShiftTest, the_shift_counts_each_refund_as_recorded_and_the_dep
     // Paid in this shift, it is no valid order once given back whole.
     const bool paidThisShift = (*store->findOrder(table))[u"payTime"].toString() >= before.startTime;
     EXPECT_EQ(partial.orderTypeTotal.validOrderNum - full.orderTypeTotal.validOrderNum, paidThisShift ? 1 : 0);
+}
+
+// A shift opened by another cashier that holds only money whose records
+// name no one (the seed's deposit bills and top-ups of the day, taken before
+// the store kept its operators): that money is the store's cashier's, and
+// the by-cashier table gives that cashier a block, so the blocks add up to
+// the shift's total.
+TEST_F(DemoRefundShiftTest, money_whose_record_names_no_cashier_is_in_the_stores_cashiers_block) {
+    store->area(u"orders").set(u"list"_s, Json::array());
+    Json* open = store->area(u"shift").find(u"openShifts");
+    ASSERT_TRUE(open && open->isArray());
+    for (Json& shift : open->toArray())
+        if (shift[u"byShift"].toBool()) {
+            shift.set(u"userId"_s, 3003);
+            shift.set(u"userName"_s, u"前台收银员"_s);
+            shift.set(u"userMobile"_s, u"13833330006"_s);
+        }
+    store->signedIn = [] {
+        return Json::object({{u"userId"_s, 3003}, {u"userName"_s, u"前台收银员"_s}, {u"mobile"_s, u"13833330006"_s},
+                             {u"signInTime"_s, u"2026-12-18 11:00:00"_s}, {u"storeId"_s, 2001}, {u"storeName"_s, u"演示门店"_s}});
+    };
+    const PadCashStoreHandoverPreviewDetailResp d = shiftFigures();
+    ASSERT_GT(d.payTotal.payNum, 0) << "the seed's deposit bills of today are in the shift";
+    ASSERT_FALSE(d.cashierList.isEmpty());
+    EXPECT_EQ(d.cashierList.front().userId, 3003);
+    EXPECT_DOUBLE_EQ(d.cashierList.front().payTotal.allPrice, 0);
+    expectRowsAddUp(d);
+    const auto seed = std::find_if(d.cashierList.begin(), d.cashierList.end(), [](const auto& c) { return c.userId == 3001; });
+    ASSERT_NE(seed, d.cashierList.end());
+    EXPECT_EQ(seed->userName, u"演示收银员"_s);
+    EXPECT_DOUBLE_EQ(seed->payTotal.allPrice, d.payTotal.allPrice);
 }
 
 }  // namespace demo_refund
