@@ -619,7 +619,7 @@ const std::vector<ContractLine>& contractTable() {
     {"POST", u"api/store/v1/assistant/order/orderPay", u"orderId:int payMethod:int=0|1 payType:int authCode:text?", "id"},
     {"GET", u"api/store/v1/assistant/reserveDesk/check-order-pay", u"memberId:int orderId:int isQuery:bool"},
     {"POST", u"api/store/v1/assistant/reserveDesk/order-pay",
-     u"orderId:int payMethod:int=0|1 payType:int authCode:text? memberId:int?", "id"},
+     u"orderId:int payMethod:int=0|1 payType:int authCode:text? memberId:int?", "unknown"},
     {"POST", u"api/store/v1/assistant/reserveDesk/order-Payment", u"", "read"},
     {"POST", u"api/store/v1/assistant/member/assistantMemberVerifyPayPassword", u"memberId:int payPassword:text", "read"},
     {"POST", u"api/application/v1/icCard/card/get", u"cardNo:text price:num", "read"},

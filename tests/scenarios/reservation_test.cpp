@@ -25,11 +25,14 @@
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
 #include "pages/reserve/state/reserve_list_state.h"
 #include "pages/settlement/page/components/settlement_info_item.h"
+#include "pages/settlement/widgets/cash_pay_dialog.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
 #include "i18n/translations.h"
+#include "utils/guards.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
+#include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_pull_refresh.h"
@@ -228,10 +231,12 @@ TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_bookin
 }
 
 // A booking's deposit paid in cash whose answer is lost after the store
-// took it: the booking's pay state read back shows it paid, the page goes
-// back to the bookings as after an answered payment, and the deposit is
-// taken and its receipt printed once. The cashier taps Settle again only
-// while the page stays.
+// took it: the booking's pay state read back shows it paid, which another
+// terminal's payment would show the same, so nothing reads as paid here:
+// the cashier is told the outcome is not known with the store's paid
+// deposit and the page stays. Settle tapped again reads first and sends
+// nothing; the deposit is taken and its receipt printed once, and the
+// cashier leaves for the bookings.
 KELO_LOSES_ANSWERS(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_once,
                    {"POST", u"api/store/v1/assistant/reserveDesk/order-pay"});
 // A booking with a deposit but no contact: the form says the contact is
@@ -263,6 +268,7 @@ TEST_F(Reservations, a_deposit_booking_without_its_contact_is_refused_with_the_f
 
 TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_once) {
     const QString payPath = u"api/store/v1/assistant/reserveDesk/order-pay"_s;
+    const QString checkPath = u"api/store/v1/assistant/reserveDesk/check-order-pay"_s;
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
     ASSERT_NO_FATAL_FAILURE(terminal().signIn());
@@ -274,22 +280,42 @@ TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_o
         return n;
     };
     const qsizetype printed = receipts();
+    const QString told = t().settlement.runtime.reservePaidUnproven;
+    QStringList toasts;
+    const auto toldUnknown = [&](const QString& what) {
+        const bool came = terminal().waitUntil([&] {
+            if (const QString now = terminal().toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+            return terminal().route() != u"/settlement-reserve-order"_s || terminal().findText(told) != nullptr;
+        }, what);
+        ASSERT_TRUE(came) << what.toStdString() << ": " << shown().toStdString();
+        ASSERT_EQ(terminal().route(), u"/settlement-reserve-order"_s) << "closed up as paid; toasts: "
+                                                                    << toasts.join(u" | "_s).toStdString();
+        EXPECT_NE(terminal().findText(t().settlement.runtime.outcomeUnknownTitle), nullptr) << shown().toStdString();
+    };
 
     injectFault(store(), "POST", payPath, StoreFault::truncated, {.storeActs = true});
     terminal().tapText(u"现金支付"_s);
     ASSERT_TRUE(terminal().waitText(u"结算"_s)) << shown().toStdString();
-    const auto settle = [&] {
-        terminal().tapText(u"结算"_s);
-        // Back on the bookings once paid; the page stays while the payment is not.
-        terminal().waitUntil([&] { return terminal().route() == kBookings; }, u"the payment answered"_s);
-        terminal().expectNotLoading(u"after the payment"_s);
-    };
-    settle();
-    if (terminal().route() == u"/settlement-reserve-order"_s) {
-        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
-        settle();
-    }
-    ASSERT_TRUE(terminal().waitRoute(kBookings)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    ASSERT_NO_FATAL_FAILURE(toldUnknown(u"the lost deposit told"_s));
+    terminal().screenshot(u"booking_deposit_paid_unproven"_s);
+    terminal().closeDialog(told, u"确定"_s);
+    terminal().expectNotLoading(u"after the told deposit"_s);
+
+    // Cash settled again: the pay status is read first; read paid, it is told
+    // again and nothing is sent.
+    const qsizetype checks = store().sent(checkPath).size();
+    terminal().tapText(u"现金支付"_s);
+    CashPayDialog* cash = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (cash = terminal().findShown<CashPayDialog>()) != nullptr; },
+                                     u"the cash dialog again"_s));
+    clickLockRelease();  // the one tap lock: a cashier's second tap comes later than this one
+    terminal().tap(cash->confirmButton(), u"the cash dialog's Settle"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(checkPath).size() > checks; }, u"the pay status read"_s));
+    ASSERT_NO_FATAL_FAILURE(toldUnknown(u"told again"_s));
+    terminal().closeDialog(told, u"确定"_s);
+    terminal().expectNotLoading(u"after the second tell"_s);
+    EXPECT_FALSE(toasts.contains(t().settlement.runtime.reserveSuccess)) << toasts.join(u" | "_s).toStdString();
     EXPECT_EQ(store().sent(payPath).size(), 1) << "the deposit was paid again";
     const Json& bookings = store().demo().area(u"reservations"_s)[u"bookings"];
     qsizetype paid = 0;
@@ -298,8 +324,19 @@ TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_o
     EXPECT_EQ(paid, 1);
     ASSERT_TRUE(terminal().waitUntil([&] { return receipts() > printed; }, u"the deposit's receipt"_s));
     EXPECT_EQ(receipts(), printed + 1);
-    ASSERT_TRUE(terminal().waitText(u"Lin女士  13812345678"_s)) << shown().toStdString();
+
+    // Back leads to the booking form the settlement came from, and its back
+    // arrow to the bookings.
+    terminal().tap(named(terminal().window(), u"reserveBack"_s), u"the settlement's Back"_s);
+    ReserveDeskAdd* form = waitShown<ReserveDeskAdd>(u"the booking form again"_s);
+    ASSERT_NE(form, nullptr);
+    auto* header = form->findChild<KeloDrawerHeader*>();
+    ASSERT_NE(header, nullptr);
+    terminal().tap(header->backArea(), u"the booking form's back arrow"_s);
+    ASSERT_TRUE(terminal().waitRoute(kBookings)) << shown().toStdString();
     terminal().expectSettled(u"back on the bookings"_s);
+    EXPECT_EQ(receipts(), printed + 1);
+    EXPECT_EQ(store().sent(payPath).size(), 1);
 }
 
 
@@ -308,10 +345,7 @@ TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_o
 // the window: the booking reads paid, and nothing tells whose payment that
 // was. It is no proof of this one: nothing reads as paid here, the cashier
 // is told the outcome is not known, and the page stays.
-// Disabled: a lost collection is settled by the booking's pay status alone,
-// which another terminal's payment sets the same way; the page closes up as
-// paid ("预订成功") on the other terminal's deposit.
-TEST_F(Reservations, DISABLED_a_deposit_lost_while_another_terminal_takes_the_same_bookings_deposit_is_not_read_as_paid_here) {
+TEST_F(Reservations, a_deposit_lost_while_another_terminal_takes_the_same_bookings_deposit_is_not_read_as_paid_here) {
     const QString payPath = u"api/store/v1/assistant/reserveDesk/order-pay"_s;
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
@@ -338,7 +372,12 @@ TEST_F(Reservations, DISABLED_a_deposit_lost_while_another_terminal_takes_the_sa
     }, u"the lost deposit settled or told"_s);
     EXPECT_NE(terminal().route(), kBookings) << "closed as paid by the other terminal's deposit; toasts: "
                                              << toasts.join(u" | "_s).toStdString();
-    EXPECT_NE(terminal().findText(unknown), nullptr) << "the outcome told unknown: " << shown().toStdString();
+    ASSERT_NE(terminal().findText(unknown), nullptr) << "the outcome told unknown: " << shown().toStdString();
+    EXPECT_TRUE(terminal().waitText(t().settlement.runtime.reservePaidUnproven)) << shown().toStdString();
+    EXPECT_FALSE(toasts.contains(t().settlement.runtime.reserveSuccess)) << toasts.join(u" | "_s).toStdString();
+    terminal().closeDialog(t().settlement.runtime.reservePaidUnproven, u"确定"_s);
+    terminal().expectNotLoading(u"after the told deposit"_s);
+    EXPECT_EQ(terminal().route(), u"/settlement-reserve-order"_s);
     EXPECT_EQ(store().sent(payPath).size(), 2) << "this one's, and the other terminal's";
 }
 

@@ -30,9 +30,11 @@ const StoreChange kSettlementOrderPay{KeloHttpMethod::post, u"api/store/v1/assis
                                       Settle::byReturnedId,
                                       u"the order the submit made is held and its pay status read by its id "
                                       u"before anything is paid again"_s};
-const StoreChange kSettlementReservePay{KeloHttpMethod::post, u"api/store/v1/assistant/reserveDesk/order-pay"_s,
-                                        Settle::byReturnedId,
-                                        u"the reservation's pay status read by the order id it was paid with"_s};
+const StoreChange kSettlementReservePay{
+    KeloHttpMethod::post, u"api/store/v1/assistant/reserveDesk/order-pay"_s, Settle::toldUnknown,
+    u"its answer names no payment, and the booking's pay status reads paid the same after another terminal's "
+    u"collection: read unpaid it may go again; read paid it is told unknown with the store's paid deposit, and "
+    u"the next tap reads it again before anything is sent"_s};
 const StoreChange kSettlementCancel{
     KeloHttpMethod::post, u"api/store/v1/assistant/order/cancel"_s, Settle::toldUnknown,
     u"an unpaid order's cancel leaves it held until its pay status is read; a reverse checkout's refund is told "

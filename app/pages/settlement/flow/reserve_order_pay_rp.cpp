@@ -151,7 +151,7 @@ void ReserveOrderPayRp::counterPayment(Json::Object params, double amount, doubl
     // The last collection of this order was not answered: its pay status is
     // read first, and only an unpaid order is collected again.
     if (lostCounterPay_ && *lostCounterPay_ == orderId_) {
-        settleLostCounterPay(amount).then(this, [this, params, amount, cashPrice, payType](bool unpaid) {
+        settleLostCounterPay().then(this, [this, params, amount, cashPrice, payType](bool unpaid) {
             if (unpaid) counterPayment(params, amount, cashPrice, payType);
             else release(100);
         });
@@ -164,13 +164,14 @@ void ReserveOrderPayRp::counterPayment(Json::Object params, double amount, doubl
     api_.reserveOrderPay(params).then(this, [this, amount](const ApiOutcome<OrderPayInterface>& r) {
         if (r.unknown()) {
             // The deposit may have been recorded: its pay status, read by
-            // the order's id, tells.
+            // the order's id, tells whether it was not (paid may be another
+            // terminal's collection).
             if (services_.reportError)
                 services_.reportError(u"预订单支付失败"_s,
                                       Json::object({{u"topic"_s, u"checkout error"_s}, {u"orderId"_s, Json(orderId_)}}));
             lostCounterPay_ = orderId_;
             lostCounterPayTold_ = r.unknown()->told;
-            settleLostCounterPay(amount).then(this, [this, amount](bool unpaid) {
+            settleLostCounterPay().then(this, [this, amount](bool unpaid) {
                 release(100);
                 if (!unpaid) return;
                 // Known not recorded: the cashier hears why, and may collect again.
@@ -188,30 +189,33 @@ void ReserveOrderPayRp::counterPayment(Json::Object params, double amount, doubl
     });
 }
 
-Future<bool> ReserveOrderPayRp::settleLostCounterPay(double amount) {
+Future<bool> ReserveOrderPayRp::settleLostCounterPay() {
     const qint64 orderId = orderId_;
     const qint64 memberId = services_.sale ? services_.sale().memberId : 0;
     Promise<bool> out;
     api_.reserveCheckOrderPay({{u"memberId"_s, Json(memberId)}, {u"orderId"_s, Json(orderId)}, {u"isQuery"_s, true}})
-        .then(this, [this, out, amount, orderId](const ApiOutcome<BaseApiModelEx<ReserveCheckOrderPayResp>>& r) {
+        .then(this, [this, out, orderId](const ApiOutcome<BaseApiModelEx<ReserveCheckOrderPayResp>>& r) {
             const Result<PayCheckAnswer> checked = reserveCheckAnswerOf(r);
-            if (checked && checked->code == 0 && checked->payFinish) {
-                lostCounterPay_.reset();
-                if (*checked->payFinish) {
-                    dialogs_.payResult(amount, PayStatus::succeed, PaySituation::normalPay);
-                    autoBack(PayStatus::succeed);
-                    return out.resolve(false);
-                }
+            if (checked && checked->code == 0 && checked->payFinish && !*checked->payFinish) {
                 // Not paid: the collection did not go through, and may go again.
+                lostCounterPay_.reset();
                 return out.resolve(true);
             }
-            // Still not known: nothing is collected, and the cashier is told.
-            qCWarning(lcReserve) << "the lost collection of order" << orderId << "is not known yet";
-            if (Navigator* nav = Global::navigator())
-                nav->showAlert({.content = t().settlement.runtime.reservePayUnknown,
-                                .height = 236,
+            // Paid says only that the booking's deposit is taken: another
+            // terminal's collection of the same booking reads the same, and
+            // nothing in the answer names this one. Nothing is closed up as
+            // paid here; the cashier is told what the store shows, and the
+            // next tap reads again before anything is sent.
+            const bool paid = checked && checked->code == 0 && checked->payFinish.value_or(false);
+            if (!paid) qCWarning(lcReserve) << "the lost collection of order" << orderId << "is not known yet";
+            if (Navigator* nav = Global::navigator()) {
+                // Tall enough for the English words.
+                nav->showAlert({.content = paid ? t().settlement.runtime.reservePaidUnproven
+                                                : t().settlement.runtime.reservePayUnknown,
+                                .height = paid ? 276 : 236,
                                 .hideCancel = true,
                                 .titleKey = {u"settlement.runtime.outcomeUnknownTitle"_s}});
+            }
             out.resolve(false);
         });
     return out.future();

@@ -60,10 +60,12 @@ public:
 private:
     void release(qint64 afterMs);
     void counterPayment(Json::Object params, double amount, double cashPrice, qint64 payType);
-    // A collection at the counter whose answer was lost, settled by the
-    // order's pay status: paid (closed up as paid, false), unpaid (true: it
-    // may go again), or not known (told, false; the next tap reads first).
-    Future<bool> settleLostCounterPay(double amount);
+    // A collection at the counter whose answer was lost, read by the
+    // order's pay status: unpaid (true: it may go again); paid, which another
+    // terminal's collection shows the same (told unknown with the store's
+    // paid deposit, false); or not read (told, false). The next tap reads
+    // first until it reads unpaid.
+    Future<bool> settleLostCounterPay();
     void toast(const QString& text) const;
 
     ComputedOdrPriceRp& bill_;
