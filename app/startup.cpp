@@ -23,6 +23,7 @@
 #include "pages/desk/service_fee/desk_service_fee_env.h"
 #include "dualview_plugin.h"
 #include "pages/secondary_screen/api/dualview_client.h"
+#include "pages/settlement/page/reverse/settlement_page_extras.h"
 #include "pages/secondary_screen/api/second_screen_utils.h"
 #include "pages/secondary_screen/display_engine.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -374,6 +375,9 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     KeloMenuDatabase* menu = scope->read(keloMenuDatabaseProvider);
     QObject::connect(&KeloHttpManager::instance(), &KeloHttpManager::signInLapsed, menu,
                      [menu] { menu->keepSavedCartThroughSignIn(); });
+    // A sale kept with the bag, its submit's answer lost, found taken at the
+    // next use of the bag: closed up as its checkout would have.
+    installLostSaleCloseUp(scope);
     // A save that cannot reach the disk (full, read-only) is told: what the
     // cashier entered is kept and written once it can be.
     QObject::connect(prefs, &PreferenceStore::saveFailed, prefs, [](const QString&) {

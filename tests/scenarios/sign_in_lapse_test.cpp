@@ -114,6 +114,36 @@ protected:
     void signOut() { ASSERT_NO_FATAL_FAILURE(signOutByCloseButton(terminal())); }
 
     // The menu has loaded, and what the bag holds after the sign-in has settled.
+    qsizetype drawers() {
+        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
+    }
+    // The bag checked out in cash; the store takes the submit (or not), the
+    // token lapses at once and the answer is lost: the terminal goes to the
+    // login page.
+    void cashSubmitLostAsTheSignInLapses(bool storeTakes) {
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+        demo::DemoStore* demo = &store().demo();
+        fixture::FixtureRule rule{.method = "POST", .path = kLapseSubmitPath, .times = 1};
+        rule.respond = [demo, storeTakes](const fixture::RecordedRequest& r) {
+            fixture::FixtureReply reply;
+            if (storeTakes) {
+                if (auto done = demo->respond(r)) reply = *done;
+                answerLostAfterTaken(*demo, r, reply);
+            }
+            demo->expireSignIn();
+            reply.action = fixture::FixtureAction::Drop;
+            return reply;
+        };
+        store().backend().addRule(std::move(rule));
+        terminal().tapText(u"现金支付"_s);
+        terminal().tapText(u"结算"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString() << ": " << shown().toStdString();
+        clickLockRelease();
+    }
+
     QStringList bagAfterSignIn() {
         EXPECT_TRUE(terminal().waitUntil([&] { return terminal().findText(u"珍珠奶茶"_s) != nullptr; }, u"the menu"_s));
         terminal().expectNotLoading(u"after the sign-in"_s);
@@ -306,40 +336,15 @@ TEST_F(SignInLapse, an_order_being_paid_when_the_sign_in_lapsed_is_waited_for_be
 // again, the same cashier is never led to sell it twice: the bag, if it is
 // still there, checks out in cash to the sale the store already holds, one
 // order paid and the drawer opened for it once.
-// Disabled: the bag kept through the lapse is given back and posted to an
-// emptied server cart (the proof the lost submit left) before anything asks
-// what the submit did, and the next checkout records the sale a second time.
-KELO_LOSES_ANSWERS(SignInLapse, DISABLED_a_cash_sale_taken_as_the_sign_in_lapses_with_its_answer_lost_is_not_sold_twice,
+KELO_LOSES_ANSWERS(SignInLapse, a_cash_sale_taken_as_the_sign_in_lapses_with_its_answer_lost_is_not_sold_twice,
                    {"POST", u"api/store/v1/assistant/order/submit"});
-TEST_F(SignInLapse, DISABLED_a_cash_sale_taken_as_the_sign_in_lapses_with_its_answer_lost_is_not_sold_twice) {
+TEST_F(SignInLapse, a_cash_sale_taken_as_the_sign_in_lapses_with_its_answer_lost_is_not_sold_twice) {
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     const QStringList filled = fillBag();
     ASSERT_EQ(filled.size(), 2);
     const qsizetype paidBefore = paidOrders();
-    const auto drawers = [&] {
-        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
-    };
-    terminal().tapText(u"收银"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the settlement page"_s);
-    ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
-    // The store records the sale, the token lapses, and the answer is lost.
-    demo::DemoStore* demo = &store().demo();
-    fixture::FixtureRule rule{.method = "POST", .path = kLapseSubmitPath, .times = 1};
-    rule.respond = [demo](const fixture::RecordedRequest& r) {
-        fixture::FixtureReply reply;
-        if (auto done = demo->respond(r)) reply = *done;
-        answerLostAfterTaken(*demo, r, reply);
-        demo->expireSignIn();
-        reply.action = fixture::FixtureAction::Drop;
-        return reply;
-    };
-    store().backend().addRule(std::move(rule));
     const auto drawersBefore = drawers();
-    terminal().tapText(u"现金支付"_s);
-    terminal().tapText(u"结算"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString() << ": " << shown().toStdString();
-    clickLockRelease();
+    ASSERT_NO_FATAL_FAILURE(cashSubmitLostAsTheSignInLapses(true));
     ASSERT_EQ(paidOrders(), paidBefore + 1) << "the store holds the sale";
 
     terminal().signIn();
@@ -360,6 +365,78 @@ TEST_F(SignInLapse, DISABLED_a_cash_sale_taken_as_the_sign_in_lapses_with_its_an
         terminal().expectNotLoading(u"after the second checkout"_s);
     }
     EXPECT_EQ(paidOrders(), paidBefore + 1) << "sold once; the bag after the sign-in: " << bag.join(u", "_s).toStdString();
+    EXPECT_EQ(drawers(), drawersBefore + 1) << "the drawer opened once";
+    terminal().expectSettled(u"after the sale"_s);
+}
+
+// The same lost cash submit as the sign-in lapses, when the store did not
+// take it, or took it and the first read of its cart after the sign-in
+// fails: nothing empties or fills the sale's server cart before it was
+// read. Not taken, the bag comes back and is sold once; not read, the
+// cashier is told and the next tap on the checkout reads it first, finds
+// the sale taken and closes it up, the drawer opened once.
+struct LostSubmitAtLapse {
+    bool storeTakes;
+    bool firstReadFails;
+};
+
+class SignInLapseLostSubmit : public SignInLapse {
+protected:
+    void lostAsTheSignInLapses(LostSubmitAtLapse c);
+};
+
+TEST_F(SignInLapseLostSubmit, not_taken_the_bag_comes_back_and_is_sold_once) {
+    lostAsTheSignInLapses({.storeTakes = false, .firstReadFails = false});
+}
+
+KELO_LOSES_ANSWERS(SignInLapseLostSubmit, taken_and_its_cart_not_read_nothing_is_sent_until_a_read_closes_it_up,
+                   {"POST", u"api/store/v1/assistant/order/submit"});
+TEST_F(SignInLapseLostSubmit, taken_and_its_cart_not_read_nothing_is_sent_until_a_read_closes_it_up) {
+    lostAsTheSignInLapses({.storeTakes = true, .firstReadFails = true});
+}
+
+void SignInLapseLostSubmit::lostAsTheSignInLapses(LostSubmitAtLapse c) {
+    const QString cartList = u"api/store/v1/assistant/cart/get-list-post"_s;
+    const QString emptyCart = u"api/store/v1/assistant/cart/empty-cart"_s;
+    const QString batchAdd = u"api/store/v1/assistant/cart/batch-add"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const QStringList filled = fillBag();
+    ASSERT_EQ(filled.size(), 2);
+    const qsizetype paidBefore = paidOrders();
+    const auto drawersBefore = drawers();
+    ASSERT_NO_FATAL_FAILURE(cashSubmitLostAsTheSignInLapses(c.storeTakes));
+    ASSERT_EQ(paidOrders(), paidBefore + (c.storeTakes ? 1 : 0));
+
+    if (c.firstReadFails) injectFault(store(), "POST", cartList, StoreFault::http500);
+    const qsizetype reads = store().sent(cartList).size();
+    const qsizetype empties = store().sent(emptyCart).size();
+    const qsizetype posts = store().sent(batchAdd).size();
+    terminal().signIn();
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(cartList).size() > reads; }, u"the sale's cart read"_s));
+    if (c.firstReadFails) {
+        EXPECT_TRUE(terminal().waitUntil([&] { return shown().contains(t().settlement.runtime.networkError); },
+                                         u"told the outcome is not known"_s));
+        EXPECT_EQ(bagAfterSignIn(), filled) << "the bag kept until the sale is known";
+        EXPECT_EQ(store().sent(emptyCart).size(), empties) << "nothing empties the unread cart";
+        EXPECT_EQ(store().sent(batchAdd).size(), posts) << "nothing fills the unread cart";
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the toast gone"_s));
+        terminal().tapText(u"收银"_s);
+        EXPECT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().isEmpty(); }, u"the taken sale closed up"_s))
+            << shown().toStdString();
+        EXPECT_EQ(terminal().route(), u"/checkstand/menu"_s);
+        EXPECT_EQ(store().sent(batchAdd).size(), posts) << "the taken sale is not posted again";
+    } else {
+        EXPECT_EQ(bagAfterSignIn(), filled) << "not taken: the bag as it was";
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+        ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+        EXPECT_TRUE(terminal().waitUntil([&] { return paidOrders() == paidBefore + 1; }, u"the sale recorded"_s));
+        EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().isEmpty(); }));
+    }
+    EXPECT_TRUE(terminal().waitUntil([&] { return drawers() == drawersBefore + 1; }, u"the drawer opened"_s));
+    EXPECT_EQ(paidOrders(), paidBefore + 1) << "sold once";
     EXPECT_EQ(drawers(), drawersBefore + 1) << "the drawer opened once";
     terminal().expectSettled(u"after the sale"_s);
 }

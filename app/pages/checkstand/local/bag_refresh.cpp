@@ -301,6 +301,16 @@ void CheckStandNotifier::applyBagAnswer(CartListModel cart, const BagRefreshOpti
 }
 
 Future<ApiOutcome<BaseApiModel>> CheckStandNotifier::batchAddToCart(const std::optional<QString>& preOrderCartId) {
+    // The server cart of a lost sale is its proof: read before it is filled again.
+    if (menuDatabase && menuDatabase->lostSaleSubmitHeld() && !isDeskSale()) {
+        Promise<ApiOutcome<BaseApiModel>> out;
+        QPointer<CheckStandNotifier> self(this);
+        settleLostSaleSubmit().then(this, [self, out, preOrderCartId](const std::optional<bool>& closedUp) {
+            if (!self || !closedUp) return out.resolve(ApiOutcome<BaseApiModel>::refused(Refusal{-1, QString()}));
+            self->batchAddToCart(preOrderCartId).then(self, [out](const ApiOutcome<BaseApiModel>& r) { out.resolve(r); });
+        });
+        return out.future();
+    }
     // The lines posted include a saved cart still waiting for the menu.
     if (menuDatabase) menuDatabase->takeSavedCartNow();
     if (!menuDatabase || menuDatabase->cartInfo().list.isEmpty())
@@ -414,6 +424,33 @@ Future<std::optional<bool>> CheckStandNotifier::serverCartHoldsLines() {
         if (!a || !a->data) return std::optional<bool>();
         return std::optional<bool>(!a->data->list.isEmpty());
     });
+}
+
+Future<std::optional<bool>> CheckStandNotifier::settleLostSaleSubmit() {
+    using Seen = std::optional<bool>;
+    if (!menuDatabase || !menuDatabase->lostSaleSubmitHeld() || isDeskSale()) return Future<Seen>::ready(false);
+    if (lostSaleReading) return Future<Seen>::ready(std::nullopt);
+    lostSaleReading = true;
+    QPointer<CheckStandNotifier> self(this);
+    Promise<Seen> done;
+    serverCartHoldsLines().then(this, [self, done](const std::optional<bool>& holds) {
+        if (!self) return done.resolve(std::nullopt);
+        self->lostSaleReading = false;
+        KeloMenuDatabase* menu = self->menuDatabase;
+        if (!menu || !menu->lostSaleSubmitHeld()) return done.resolve(false);
+        if (!holds) {
+            qCWarning(lcBag) << "what the lost sale submit did is not known yet";
+            saleToast(t().settlement.runtime.networkError);
+            return done.resolve(std::nullopt);
+        }
+        const std::any held = menu->lostSaleSubmit();
+        menu->dropLostSaleSubmit();
+        if (*holds) return done.resolve(false);
+        qCInfo(lcBag) << "the lost sale submit was taken by the back-end";
+        if (menu->closeUpLostSale) menu->closeUpLostSale(held);
+        done.resolve(menu->cartInfo().list.isEmpty());
+    });
+    return done.future();
 }
 
 Future<CartChangeSeen> CheckStandNotifier::settleLostCartChange() {

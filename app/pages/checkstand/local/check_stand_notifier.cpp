@@ -93,6 +93,17 @@ void CheckStandNotifier::dispose() {
 Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions options) {
     using Answer = Result<BaseApiModel>;
     if (cartGoodsEmptying) return Future<Answer>::ready(BaseApiModel{-1, QString()});
+    // The server cart of a lost sale is its proof: read before it is emptied.
+    if (menuDatabase && menuDatabase->lostSaleSubmitHeld() && !isDeskSale() && options.clearedDeskId <= 0) {
+        QPointer<CheckStandNotifier> self(this);
+        Promise<Answer> done;
+        // Taken, the sale was closed up and the bag emptied: nothing more is done with it.
+        settleLostSaleSubmit().then(this, [self, done, options](const std::optional<bool>& closedUp) {
+            if (!self || closedUp != false) return done.resolve(BaseApiModel{-1, QString()});
+            self->cartGoodsEmpty(options).then(self, [done](const Answer& r) { done.resolve(r); });
+        });
+        return done.future();
+    }
     cartGoodsEmptying = true;
     const bool serverFirst = hasMember() || options.removeOnline || options.notRemoveLocal;
     const bool atTable = isDeskSale() && !options.deskLetGo;

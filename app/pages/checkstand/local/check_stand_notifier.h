@@ -303,6 +303,7 @@ public:
     bool localizeCashRunning = false;
     bool cartGoodsRemoving = false;
     bool cartGoodsEmptying = false;
+    bool lostSaleReading = false;  // a lost sale's server cart is being read
 
     // Screen keys
     QString goodsPanelKey = QStringLiteral("goodsList");
@@ -411,6 +412,14 @@ public:
     // back-end cannot be asked or refuses. A submit whose answer was lost
     // took the sale when its cart is found empty.
     Future<std::optional<bool>> serverCartHoldsLines();
+    // A counter sale of the bag left with its submit unsettled (held by the
+    // menu cache): its server cart is read before anything empties or fills
+    // it. Found empty, the sale was taken and is closed up once; still
+    // holding it, nothing was made and the bag goes on as it is; not read,
+    // the cashier is told and nothing may be sent (none) until a read
+    // succeeds. True: the sale was taken and closed up, the bag emptied;
+    // false: nothing is held (any more) and the bag goes on.
+    Future<std::optional<bool>> settleLostSaleSubmit();
     // The local lines' add requests in the order they were added, in one
     // batch; code 0 without a request when the cart is empty.
     Future<ApiOutcome<BaseApiModel>> batchAddToCart(const std::optional<QString>& preOrderCartId = std::nullopt);

@@ -639,7 +639,10 @@ void KeloMenuDatabase::menuDatabaseClear() {
     // is no sign-out, and a start on the sign-in page follows one or a
     // sign-out that emptied the bag already: the saved bag stays, and the
     // next sign-in gives it back to the same cashier only.
-    if (!std::exchange(keepSavedCart_, false) && cartRead_) forgetSavedCarts();
+    if (!std::exchange(keepSavedCart_, false)) {
+        lostSaleSubmit_.reset();
+        if (cartRead_) forgetSavedCarts();
+    }
     // The next sign-in reads its store's saved cart before anything saves.
     cartRead_ = false;
     orderType_ = 0;
@@ -650,6 +653,8 @@ void KeloMenuDatabase::menuDatabaseClear() {
 }
 
 void KeloMenuDatabase::forgetSavedCarts() {
+    // A lost sale of the bag is no longer this terminal's to settle.
+    lostSaleSubmit_.reset();
     if (!prefs_) return;
     // The store served now: the empty cart, saved after any save still on its
     // way, so no earlier one lands after it.

@@ -23,6 +23,8 @@
 #include <QHash>
 #include <QObject>
 
+#include <any>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -108,6 +110,20 @@ public:
     // The sign-in lapsed (the back-end's sign-in code, no sign-out): the next
     // reset of the sign-in page keeps the saved cart.
     void keepSavedCartThroughSignIn() { keepSavedCart_ = true; }
+    // A counter sale of this bag whose submit's answer was lost, left by a
+    // checkout that went before it knew what became of it (the login page
+    // of a lapsed sign-in took it): the checkout's own record of that
+    // submit, opaque here. It goes with the saved bag (a sign-out, another
+    // cashier), and while it is held the bag's server cart, whose emptiness
+    // is the only proof the sale was taken, is read before anything empties
+    // or fills it (CheckStandNotifier::settleLostSaleSubmit).
+    void holdLostSaleSubmit(std::any submit) { lostSaleSubmit_ = std::move(submit); }
+    bool lostSaleSubmitHeld() const { return lostSaleSubmit_.has_value(); }
+    const std::any& lostSaleSubmit() const { return lostSaleSubmit_; }
+    void dropLostSaleSubmit() { lostSaleSubmit_.reset(); }
+    // Closes up a held sale found taken, as its checkout would have: filled
+    // by the checkout's wiring.
+    Seam<void(const std::any& submit), "KeloMenuDatabase.closeUpLostSale", "pages/checkstand"> closeUpLostSale;
     // Empties the saved carts: the one of the store served now and any left
     // by an earlier run.
     void forgetSavedCarts();
@@ -402,6 +418,7 @@ private:
     // sells, by its complete details.
     QList<GoodsCartStruct> linesNotSold() const;
     bool keepSavedCart_ = false;  // the sign-in lapsed: the sign-in page keeps the saved cart
+    std::any lostSaleSubmit_;
     // Line ids come from the clock (milliseconds × 1000); two adds within one
     // millisecond would share an id, and a removal by id would take both.
     // Each new id is above the last one handed out, set-meal parts included.

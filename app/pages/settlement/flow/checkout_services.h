@@ -21,6 +21,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -193,6 +194,10 @@ struct CheckoutServices {
     Seam<Future<LostSubmitRead>(const OrderSubmitRequest& body), "CheckoutServices.lostSubmitTaken", "pages/settlement">
         lostSubmitTaken;
     Seam<void(), "CheckoutServices.meituanVerifyReset", "pages/settlement"> meituanVerifyReset;
+    // A counter sale's submit still unsettled as the checkout goes (the login
+    // page of a lapsed sign-in takes it): kept with the bag, whose next use
+    // reads its server cart first (LostSaleSubmit).
+    Seam<void(std::any submit), "CheckoutServices.keepLostSubmit", "pages/settlement"> keepLostSubmit;
 };
 
 }  // namespace kelo

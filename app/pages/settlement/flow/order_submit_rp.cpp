@@ -79,7 +79,36 @@ OrderSubmitRp::OrderSubmitRp(OrderConfirmReqRp& request, OrderConfirmRp& confirm
     });
 }
 
-OrderSubmitRp::~OrderSubmitRp() { poller_.cancel(); }
+OrderSubmitRp::~OrderSubmitRp() {
+    poller_.cancel();
+    // Gone before what became of a counter sale's submit is known: the bag
+    // keeps it, so that its server cart is read before the bag is used again.
+    if (unsettledSubmit_ && unsettledSubmit_->deskId.value_or(0) <= 0 &&
+        unsettledSubmit_->reverseCheckoutOrderId.value_or(0) <= 0 && services_.keepLostSubmit)
+        services_.keepLostSubmit(LostSaleSubmit{*unsettledSubmit_, unsettledPayPrice_});
+}
+
+namespace {
+
+void openDrawerFor(const CheckoutServices& services, bool cash, double cashPrice) {
+    if (cash && cashPrice > 0 && services.openCashBox) services.openCashBox();
+}
+
+}  // namespace
+
+void OrderSubmitRp::closeUpLostSale(const CheckoutServices& services, const LostSaleSubmit& sale) {
+    const OrderSubmitRequest& body = sale.body;
+    // An online order cannot be paid without its id: nothing of it was
+    // charged, and the bag is checked out anew (as settleLostSubmit ends it).
+    if (body.wechatScanned || body.wechatPrimaryScan) return;
+    if (services.goodsRemarksClear) services.goodsRemarksClear();
+    if (services.display) services.display(u"settlementPaySuccess"_s, {});
+    openDrawerFor(services, body.cash, body.cashPrice.value_or(0));
+    if (services.insertCashOkNotice) services.insertCashOkNotice(sale.payPrice);
+    if (services.clearSale) services.clearSale(true, PaySituation::normalPay);
+    if (services.saleRouteBack) services.saleRouteBack();
+    if (Navigator* nav = Global::navigator()) nav->showToast(t().settlement.runtime.lostSaleTaken, 4000);
+}
 
 void OrderSubmitRp::toast(const QString& text) const {
     if (Navigator* nav = Global::navigator()) nav->showToast(text);
@@ -461,6 +490,10 @@ Future<PayStatus> OrderSubmitRp::submit(PaySituation situation, qint64 reverseOr
             qCWarning(lcSubmit).noquote() << "submit answer lost:" << why;
             if (Navigator* n = Global::navigator()) n->hideLoading();
             unsettledSubmit_ = body;
+            {
+                const OrderConfirmModel* a = answer();
+                unsettledPayPrice_ = Decimal::dropZero(a ? Number(a->price.payPrice) : Number(qint64(0)));
+            }
             settleLostSubmit(situation).then(this, [this, out, situation, why, told](PayStatus status) {
                 if (status == PayStatus::again) {
                     // Not taken: the cashier is told of the failure, and pays again.
@@ -700,7 +733,7 @@ void OrderSubmitRp::handlePayStatusCheck(const Json::Object& checkParams, PayChe
 }
 
 void OrderSubmitRp::paidSideEffects(bool cash, double cashPrice) {
-    if (cash && cashPrice > 0 && services_.openCashBox) services_.openCashBox();
+    openDrawerFor(services_, cash, cashPrice);
     cashOkNoticeInsert();
 }
 

@@ -24,6 +24,14 @@ namespace kelo {
 class SettlementReverseCheckout;
 class SettlementReverseOrderInfoRp;
 
+// A counter sale whose submit's answer was lost, kept with the bag when its
+// checkout goes before knowing what became of it: the submit and the amount
+// it asked.
+struct LostSaleSubmit {
+    OrderSubmitRequest body;
+    QString payPrice;
+};
+
 class OrderSubmitRp : public Notifier {
     Q_OBJECT
 public:
@@ -67,6 +75,9 @@ public:
     // the sale was taken and is closed up here, or it is not known yet and
     // the cashier stays, told.
     Future<bool> settleBeforeLeaving();
+    // A kept lost sale found taken once its checkout had gone: closed up as a
+    // sale settled by its submit is, the drawer opened for its cash once.
+    static void closeUpLostSale(const CheckoutServices& services, const LostSaleSubmit& sale);
     qint64 orderId() const { return orderId_; }
     // The order whose payment may still go through: settled before a new submit.
     std::optional<OpenPayOrder> openPayOrder() const { return openOrders_.held(); }
@@ -116,6 +127,7 @@ private:
     // A submit whose answer was lost and whose fate is not known yet: no new
     // submit goes out before the sale's server cart has told it.
     std::optional<OrderSubmitRequest> unsettledSubmit_;
+    QString unsettledPayPrice_;
     // A held order waited for again: its payment closes up this sale only
     // when it was made for it, and opens the drawer for its own cash.
     struct ResumedWait {

@@ -10,6 +10,7 @@
 #include "pages/desk/service_fee/desk_service_fee_info_rp.h"
 #include "pages/desk/service_fee/selected_desk_service_fee_rp.h"
 #include "pages/settlement/flow/ic_card_reader_server.h"
+#include "pages/settlement/flow/order_submit_rp.h"
 #include "pages/settlement/flow/wiring/checkout_app_services.h"
 #include "pages/settlement/page/settlement_env.h"
 #include "provider/provider_scope.h"
@@ -127,11 +128,27 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
         return sale->serverCartHoldsLines().map(
             [](const std::optional<bool>& holds) { return holds ? LostSubmitRead::of(!*holds) : LostSubmitRead{}; });
     };
+    services.keepLostSubmit = [menu](std::any submit) {
+        if (menu) menu->holdLostSaleSubmit(std::move(submit));
+    };
     // The back-end learns of a desk payment that ended without success; its answer does not matter.
     services.deskOrderPayStatusCancel = [](qint64 deskId) { DeskConsoleApi().deskOrderPayStatusCancel(deskId); };
     services.meituanVerifyReset = [sale, menu] {
         if (menu) menu->meituanVerifyGoodsMap.clear();
         if (sale) sale->meituanVerifyInfo = CheckStandNotifier::emptyMeituanCoupon();
+    };
+}
+
+void installLostSaleCloseUp(ProviderScope* scope) {
+    if (!scope) return;
+    QPointer<ProviderScope> ref(scope);
+    scope->read(keloMenuDatabaseProvider)->closeUpLostSale = [ref](const std::any& held) {
+        const auto* sale = std::any_cast<LostSaleSubmit>(&held);
+        if (!ref || !sale) return;
+        CheckoutServices services;
+        installCartEngineServices(services, ref.data());
+        installAppServices(services, ref.data());
+        OrderSubmitRp::closeUpLostSale(services, *sale);
     };
 }
 

@@ -26,6 +26,9 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
 // The checkout's hooks into the running application (the checkout wiring),
 // with the checkstand's plate-number counters.
 void installAppServices(CheckoutServices& services, ProviderScope* scope);
+// How the bag closes up a counter sale found taken after its checkout went
+// (KeloMenuDatabase::closeUpLostSale): with the checkout's own services.
+void installLostSaleCloseUp(ProviderScope* scope);
 
 class SettlementPageExtras : public QObject {
     Q_OBJECT
