@@ -348,8 +348,9 @@ TEST_F(GoodsManageLost, a_lost_batch_booking_stock_is_told_and_the_same_addition
             if (g[u"goodsId"].toInt() == 2) return g[u"allSpec"].at(0)[u"stock"].toInt();
         return qint64(-1);
     };
+    // The store holds the booking channel's goods once the tab asked for them.
+    ASSERT_TRUE(t.waitUntil([&] { return heldStock() >= 0; }, u"the booking channel's goods"_s));
     const qint64 stockBefore = heldStock();
-    ASSERT_GE(stockBefore, 0);
 
     // Batch mode, the jasmine milk green ticked.
     ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return shownNamed(u"goodsBatchEnter"_s); }, u"Batch"_s));

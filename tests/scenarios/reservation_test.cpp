@@ -326,8 +326,17 @@ TEST_F(Reservations, an_online_deposit_taken_off_the_bill_with_its_refund_answer
     QWidget* card = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
         card = page->cardOf(kOnlineBooking);
-        return card && CashierTerminal::shownAndReachable(card) && !page->scope()->read(reserveDeskDetailRpProvider)->loading();
-    }, u"the online booking"_s)) << shown().toStdString();
+        return card && !page->scope()->read(reserveDeskDetailRpProvider)->loading();
+    }, u"the online booking listed"_s)) << shown().toStdString();
+    // Tonight's last booking lies below the first cards: a finger drags the list up to it.
+    for (int drag = 0; drag < 6 && !CashierTerminal::shownAndReachable(card); ++drag) {
+        QWidget* rows = page->list()->viewport();
+        const QPoint low = rows->mapTo(terminal().window(), QPoint(rows->width() / 2, rows->height() - 30));
+        swipeAcross(terminal(), low, low - QPoint(0, 240));
+        test::waitFor([&] { return CashierTerminal::shownAndReachable(card); }, std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(card); }, u"the online booking"_s))
+        << shown().toStdString();
     terminal().tap(card, u"the online booking"_s);
     KeloButton* seat = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
