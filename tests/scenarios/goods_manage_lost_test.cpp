@@ -10,6 +10,7 @@
 #include "support/desk_number_steps.h"
 
 #include "pages/goods/manage/widgets/goods_dialogs.h"
+#include "pages/goods/state/goods_notifier.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
 #include "widgets/common/kelo_dialog.h"
@@ -335,6 +336,9 @@ TEST_F(GoodsManageLost, a_lost_batch_booking_stock_is_told_and_the_same_addition
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    // The sold-out tab's goods read answered first: a tab chosen while a goods
+    // read runs sends none of its own.
+    ASSERT_TRUE(terminal().waitText(u"大杯"_s)) << shown().toStdString();
     ASSERT_NO_FATAL_FAILURE(openGoodsPageTab(terminal(), GoodsType::booking, u"the booking tab"_s));
     auto& t = terminal();
     ASSERT_TRUE(t.waitText(kManageJasmine)) << shown().toStdString();
@@ -348,13 +352,21 @@ TEST_F(GoodsManageLost, a_lost_batch_booking_stock_is_told_and_the_same_addition
             if (g[u"goodsId"].toInt() == 2) return g[u"allSpec"].at(0)[u"stock"].toInt();
         return qint64(-1);
     };
+    // The page's goods as the terminal holds them: a goods read answered
+    // empties the ticks, so a row is ticked only once the list it shows is read.
+    GoodsManageContainer* page = t.findShown<GoodsManageContainer>();
+    ASSERT_NE(page, nullptr);
+    GoodsNotifier* goods = ProviderScope::of(page)->read(goodsNotifierProvider);
+    ASSERT_NE(goods, nullptr);
     // The store holds the booking channel's goods once the tab asked for them.
-    ASSERT_TRUE(t.waitUntil([&] { return heldStock() >= 0; }, u"the booking channel's goods"_s));
+    ASSERT_TRUE(t.waitUntil([&] { return heldStock() >= 0 && goods->channel == 3 && !goods->isLoading; },
+                            u"the booking channel's goods"_s));
     const qint64 stockBefore = heldStock();
 
     // Batch mode, the jasmine milk green ticked.
     ASSERT_NO_FATAL_FAILURE(tapWhenShown(t, [&] { return shownNamed(u"goodsBatchEnter"_s); }, u"Batch"_s));
     const auto tick = [&] {
+        ASSERT_TRUE(t.waitUntil([&] { return goods->isBatch && !goods->isLoading; }, u"the batch list read"_s));
         KeloCheckbox* box = nullptr;
         ASSERT_TRUE(t.waitUntil([&] {
             box = qobject_cast<KeloCheckbox*>(widgetOnRow(t, kManageJasmine, u"goodsRowCheck"_s));
@@ -387,7 +399,7 @@ TEST_F(GoodsManageLost, a_lost_batch_booking_stock_is_told_and_the_same_addition
     EXPECT_TRUE(t.waitUntil([&] { return store().sent(list).size() > reads; }, u"the list read again"_s));
     const Json held = store().demo().area(u"goodsSale")[u"3"][u"initialStock"];
     EXPECT_EQ(held[u"bookingInitialStock"].toInt(), 30) << Json::write(held).toStdString();
-    EXPECT_EQ(held[u"goodsIds"], Json::array({2}));
+    EXPECT_EQ(held[u"goodsIds"], Json::array({2})) << Json::write(held).toStdString();
     t.expectNotLoading(u"after the lost initial stock"_s);
     EXPECT_EQ(store().sent(initial).size(), 1) << "sent again without the cashier";
 

@@ -32,6 +32,8 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_pull_refresh.h"
 
+#include <QScroller>
+
 namespace kelo::scenario {
 namespace {
 
@@ -335,8 +337,11 @@ TEST_F(Reservations, an_online_deposit_taken_off_the_bill_with_its_refund_answer
         swipeAcross(terminal(), low, low - QPoint(0, 240));
         test::waitFor([&] { return CashierTerminal::shownAndReachable(card); }, std::chrono::seconds(2));
     }
-    ASSERT_TRUE(terminal().waitUntil([&] { return CashierTerminal::shownAndReachable(card); }, u"the online booking"_s))
-        << shown().toStdString();
+    // A tap on a list still gliding only stops it: the finger taps the card once the list is still.
+    QScroller* glide = QScroller::scroller(page->list()->viewport());
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return glide->state() == QScroller::Inactive && CashierTerminal::shownAndReachable(card);
+    }, u"the online booking, the list still"_s)) << shown().toStdString();
     terminal().tap(card, u"the online booking"_s);
     KeloButton* seat = nullptr;
     ASSERT_TRUE(terminal().waitUntil([&] {
