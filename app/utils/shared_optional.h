@@ -12,7 +12,12 @@
 //   std::optional<Coupon> plain = coupon;    // converts both ways
 //
 // Reads and writes as the std::optional of its value (utils/json/model_def.h).
-#include <memory>
+//
+// One pointer wide, its count beside the value: a std::shared_ptr took two
+// words in every record for each such block, most of them empty (fifteen in
+// a goods detail, eight in a menu tile, times 50,000 goods).
+#include <atomic>
+#include <cstddef>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -26,17 +31,35 @@ public:
 
     SharedOptional() = default;
     SharedOptional(std::nullopt_t) {}
-    SharedOptional(const T& v) : p_(std::make_shared<T>(v)) {}
-    SharedOptional(T&& v) : p_(std::make_shared<T>(std::move(v))) {}
+    SharedOptional(const T& v) : p_(new Box(v)) {}
+    SharedOptional(T&& v) : p_(new Box(std::move(v))) {}
     SharedOptional(const std::optional<T>& o) {
-        if (o) p_ = std::make_shared<T>(*o);
+        if (o) p_ = new Box(*o);
     }
     SharedOptional(std::optional<T>&& o) {
-        if (o) p_ = std::make_shared<T>(std::move(*o));
+        if (o) p_ = new Box(std::move(*o));
     }
+    SharedOptional(const SharedOptional& other) : p_(other.p_) {
+        if (p_) p_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    SharedOptional(SharedOptional&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    ~SharedOptional() { release(); }
 
+    SharedOptional& operator=(const SharedOptional& other) {
+        if (other.p_) other.p_->refs.fetch_add(1, std::memory_order_relaxed);
+        release();
+        p_ = other.p_;
+        return *this;
+    }
+    SharedOptional& operator=(SharedOptional&& other) noexcept {
+        if (this != &other) {
+            release();
+            p_ = std::exchange(other.p_, nullptr);
+        }
+        return *this;
+    }
     SharedOptional& operator=(std::nullopt_t) {
-        p_.reset();
+        reset();
         return *this;
     }
     SharedOptional& operator=(const T& v) { return *this = SharedOptional(v); }
@@ -44,18 +67,18 @@ public:
     SharedOptional& operator=(const std::optional<T>& o) { return *this = SharedOptional(o); }
     SharedOptional& operator=(std::optional<T>&& o) { return *this = SharedOptional(std::move(o)); }
 
-    operator std::optional<T>() const { return p_ ? std::optional<T>(*p_) : std::nullopt; }
+    operator std::optional<T>() const { return p_ ? std::optional<T>(p_->value) : std::nullopt; }
 
-    bool has_value() const { return bool(p_); }
-    explicit operator bool() const { return bool(p_); }
+    bool has_value() const { return p_ != nullptr; }
+    explicit operator bool() const { return p_ != nullptr; }
 
-    const T& operator*() const { return *p_; }
+    const T& operator*() const { return p_->value; }
     T& operator*() { return own(); }
-    const T* operator->() const { return p_.get(); }
+    const T* operator->() const { return p_ ? &p_->value : nullptr; }
     T* operator->() { return &own(); }
     const T& value() const {
         if (!p_) throw std::bad_optional_access();
-        return *p_;
+        return p_->value;
     }
     T& value() {
         if (!p_) throw std::bad_optional_access();
@@ -63,14 +86,19 @@ public:
     }
     template <typename U>
     T value_or(U&& fallback) const {
-        return p_ ? *p_ : static_cast<T>(std::forward<U>(fallback));
+        return p_ ? p_->value : static_cast<T>(std::forward<U>(fallback));
     }
 
-    void reset() { p_.reset(); }
+    void reset() {
+        release();
+        p_ = nullptr;
+    }
     template <typename... A>
     T& emplace(A&&... args) {
-        p_ = std::make_shared<T>(std::forward<A>(args)...);
-        return *p_;
+        Box* made = new Box(std::in_place, std::forward<A>(args)...);
+        release();
+        p_ = made;
+        return p_->value;
     }
 
     // Whether two hold the very same value (not a comparison of values).
@@ -83,22 +111,40 @@ public:
         requires(!std::is_same_v<U, SharedOptional> && !std::is_same_v<U, std::nullopt_t> &&
                  !std::is_same_v<U, std::optional<T>>)
     friend bool operator==(const SharedOptional& a, const U& v) {
-        return a.p_ && *a.p_ == v;
+        return a.p_ && a.p_->value == v;
     }
     friend bool operator==(const SharedOptional& a, const std::optional<T>& b) {
-        return a.p_ ? b && *a.p_ == *b : !b;
+        return a.p_ ? b && a.p_->value == *b : !b;
     }
     friend bool operator==(const SharedOptional& a, const SharedOptional& b) {
-        return a.p_ ? b.p_ && (a.p_ == b.p_ || *a.p_ == *b.p_) : !b.p_;
+        return a.p_ ? b.p_ && (a.p_ == b.p_ || a.p_->value == b.p_->value) : !b.p_;
     }
 
 private:
+    // The value and how many records hold it. Made only where the value's
+    // type is whole: a record may hold a block of its own type's list.
+    struct Box {
+        template <typename... A>
+        explicit Box(std::in_place_t, A&&... args) : value(std::forward<A>(args)...) {}
+        explicit Box(const T& v) : value(v) {}
+        explicit Box(T&& v) : value(std::move(v)) {}
+        std::atomic<std::size_t> refs{1};
+        T value;
+    };
+    // Lets go of the value; the last holder frees it.
+    void release() {
+        if (p_ && p_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
+    }
     // The value to change: copied first while another record shares it.
     T& own() {
-        if (p_ && p_.use_count() > 1) p_ = std::make_shared<T>(*p_);
-        return *p_;
+        if (p_ && p_->refs.load(std::memory_order_acquire) > 1) {
+            Box* mine = new Box(std::as_const(p_->value));
+            release();
+            p_ = mine;
+        }
+        return p_->value;
     }
-    std::shared_ptr<T> p_;
+    Box* p_ = nullptr;
 };
 
 }  // namespace kelo

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 = a free port)."),
                                   QStringLiteral("port"), QStringLiteral("0"));
     QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("The folder of the fixed answers."),
-                                  QStringLiteral("dir"), QStringLiteral(KELO_DEMO_SEED_DIR));
+                                  QStringLiteral("dir"), kelo::demo::seedDir());
     QCommandLineOption stateOption(QStringLiteral("state"), QStringLiteral("Keep the store's state in this file across runs."),
                                    QStringLiteral("file"));
     QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not log each request."));

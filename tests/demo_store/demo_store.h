@@ -40,6 +40,12 @@ namespace kelo::demo {
 
 enum class UndeclaredKeys;  // demo_contract.h
 
+// The seed's folder in this source tree (tests/fixture_backend/demo). A
+// function rather than a compile definition: one file carries the tree's
+// path, so the many files that name the seed compile the same in every
+// checkout and a second checkout's build is served from the compiler cache.
+QString seedDir();
+
 struct DemoStoreOptions {
     // The folder of fixed rules (tests/fixture_backend/demo).
     QString seedFolder;

@@ -117,8 +117,8 @@ protected:
 };
 
 TEST_F(DemoCashRecord, the_demo_record_reads_and_the_switch_takes_redeem_off_the_menu_and_back) {
-    QFile demo(QStringLiteral(KELO_DEMO_CASH_SETTINGS));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << KELO_DEMO_CASH_SETTINGS;
+    QFile demo(demoCashSettingsFile());
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << demo.fileName().toStdString();
     const QString record = QString::fromUtf8(demo.readAll());
     ASSERT_NO_FATAL_FAILURE(startTerminal(false));
     ASSERT_TRUE(terminal().preferences()->setString(u"KELO_CASH_SETTING"_s, record).ok());

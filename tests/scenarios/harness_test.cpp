@@ -30,7 +30,7 @@ protected:
     static QFileInfoList pictures() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString prefix = QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
-        QDir dir(test::screenshotDir(QStringLiteral(KELO_SCENARIO_SCREENSHOTS)));
+        QDir dir(test::screenshotDir(scenarioScreenshotDir()));
         return dir.entryInfoList({prefix + u"-*.png"_s}, QDir::Files, QDir::Name);
     }
     static QString names() {

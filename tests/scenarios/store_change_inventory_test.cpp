@@ -23,6 +23,7 @@ QString endpointOf(const QByteArray& method, const QString& path) { return QStri
 const QSet<QString>& notYetLost() {
     static const QSet<QString> paths{
         u"POST api/store/v1/store/storeMqttTest"_s,
+        u"POST api/application/v1/reserveDesk/reserve-desk-order-refund"_s,
     };
     return paths;
 }

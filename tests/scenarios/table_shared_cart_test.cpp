@@ -332,5 +332,36 @@ TEST_F(TableSharedCart, a_pre_order_for_a_table_served_meanwhile_leaves_the_tabl
     terminal().expectSettled(u"at the end"_s);
 }
 
+// Clearing a table ends its service: its cart goes whole, the other
+// terminal's dishes too, for they were for the party that left; the next
+// party's order starts from nothing.
+TEST_F(TableSharedCart, clearing_the_table_empties_its_whole_cart_the_other_terminals_dishes_too) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    terminal().expectNotLoading(u"on the desk panel"_s);
+    ASSERT_NO_FATAL_FAILURE(serveAndLeaveForThePanel(u"A01"_s));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(1, 10, 12));
+    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(2, 20, 13));
+    ASSERT_EQ(tableCartAtStore(), (QStringList{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s}));
+
+    // The open table's screen, its Clear confirmed.
+    DeskItem* a01 = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (a01 = shownDeskTile(u"A01"_s)) != nullptr; }, u"A01's tile"_s));
+    terminal().tap(a01, u"A01's tile"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    terminal().expectNotLoading(u"on A01's screen"_s);
+    // Clear is under the table's operations while nothing is ordered.
+    terminal().tapText(t().desk.detail.header.operationMenu.title);
+    ASSERT_TRUE(terminal().waitText(t().desk.detail.header.operationMenu.clearDesk)) << shown().toStdString();
+    terminal().tapText(t().desk.detail.header.operationMenu.clearDesk);
+    ASSERT_TRUE(terminal().waitText(u"确定"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+    EXPECT_TRUE(terminal().waitUntil([&] { return tableCartAtStore().isEmpty(); }, u"A01's cart emptied"_s))
+        << tableCartAtStore().join(u", ").toStdString() << cartCalls().toStdString();
+    EXPECT_EQ(tableCartEmptied(), 1) << cartCalls().toStdString();
+    terminal().expectSettled(u"on the desk panel"_s);
+}
+
 }  // namespace
 }  // namespace kelo::scenario

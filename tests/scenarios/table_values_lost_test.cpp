@@ -162,6 +162,9 @@ TEST_F(TableValuesLost, a_tables_prints_and_values_with_their_answers_lost_show_
         SCOPED_TRACE(step.what);
         const QString path = kValuesDesk + QString::fromLatin1(step.action);
         injectFault(store(), "POST", path, StoreFault::dropped, {.storeActs = true});
+        // The last step's word still up would hide this one's when they are the
+        // same (two prints told unknown): the same toast changes nothing on screen.
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the last word gone"_s));
         QStringList toasts;
         ASSERT_NO_FATAL_FAILURE(step.tap());
         toasts = toastsUntil(terminal(), [&] { return step.settled(); }, QString::fromLatin1(step.what) + u" settled"_s);

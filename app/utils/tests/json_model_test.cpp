@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -264,6 +265,47 @@ TEST(JsonModel, a_block_held_apart_reads_and_writes_as_an_optional_and_is_copied
     read->spec = *out;
     EXPECT_EQ(read->spec.value().price, 9.0);
     EXPECT_FALSE(read->spec.sharesWith(copy.spec));
+}
+
+// The value of a held-apart block lives while a holder does, and only once.
+TEST(JsonModel, a_held_apart_block_is_one_pointer_and_freed_by_its_last_holder) {
+    static_assert(sizeof(kelo::SharedOptional<Spec>) == sizeof(void*), "one pointer in each record");
+    struct Counted {
+        int* alive;
+        int value;
+        Counted(int* a, int v) : alive(a), value(v) { ++*alive; }
+        Counted(const Counted& o) : alive(o.alive), value(o.value) { ++*alive; }
+        ~Counted() { --*alive; }
+    };
+    int alive = 0;
+    {
+        kelo::SharedOptional<Counted> a = Counted(&alive, 1);
+        EXPECT_EQ(alive, 1);
+        kelo::SharedOptional<Counted> b = a;
+        kelo::SharedOptional<Counted> c;
+        c = b;
+        const kelo::SharedOptional<Counted>& same = c;
+        c = same;  // itself: kept
+        EXPECT_EQ(alive, 1) << "copies share the one value";
+        EXPECT_TRUE(c.sharesWith(a));
+        c->value = 2;  // a change copies it first
+        EXPECT_EQ(alive, 2);
+        // Read through const: a non-const access is a change and would copy.
+        EXPECT_EQ(std::as_const(a)->value, 1);
+        EXPECT_EQ(std::as_const(c)->value, 2);
+        EXPECT_EQ(alive, 2) << "reads copy nothing";
+        kelo::SharedOptional<Counted> d = std::move(b);
+        EXPECT_FALSE(b.has_value());
+        EXPECT_TRUE(d.sharesWith(a));
+        a.reset();
+        EXPECT_EQ(alive, 2) << "d still holds it";
+        d = std::nullopt;
+        EXPECT_EQ(alive, 1) << "the last holder frees it";
+        c.emplace(&alive, 3);
+        EXPECT_EQ(alive, 1);
+        EXPECT_EQ(std::as_const(c)->value, 3);
+    }
+    EXPECT_EQ(alive, 0);
 }
 
 TEST(JsonModel, defaults_apply_to_absent_and_null_but_not_to_wrong_types) {

@@ -65,7 +65,7 @@ Json line(int i) {
 
 void BM_Confirm200Lines(benchmark::State& state) {
     kelo::fixture::FixtureBackend backend;
-    kelo::demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+    kelo::demo::DemoStore store(backend, {.seedFolder = kelo::demo::seedDir()});
     if (!store.install()) std::exit(2);
     Json goods = Json::array();
     for (int i = 0; i < 200; ++i) goods.append(line(i));

@@ -114,7 +114,7 @@ class DemoCoverageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.listen().ok());
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         auto installed = store->install();
         ASSERT_TRUE(installed.ok()) << installed.error().message.toStdString();
         push = std::make_unique<demo::DemoPush>(*store);  // its rules, as the demo run has them; not connected

@@ -23,7 +23,7 @@ protected:
     // A test that keeps the state in a file says so here. The store reads the
     // requests as the scenarios' does: a key its endpoint does not read is refused.
     virtual demo::DemoStoreOptions storeOptions() {
-        return {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+        return {.seedFolder = kelo::demo::seedDir(),
                 .refuseUndeclaredKeys = true,
                 .now = [] { return QDateTime(QDate(2025, 3, 14), QTime(12, 30)); }};
     }

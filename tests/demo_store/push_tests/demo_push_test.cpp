@@ -65,7 +65,7 @@ protected:
                          [this](const QString&, const QString& text) { labels << text; });
 
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .brokerPort = broker.port(),
                                             .brokerUser = QLatin1String(MosquittoBroker::user),
                                             .brokerPassword = QLatin1String(MosquittoBroker::password)});
@@ -302,7 +302,7 @@ TEST_F(DemoPushTest, the_credential_call_hands_out_the_broker_of_the_options) {
     // Without a broker: no access, and no refusal for the terminal to show.
     fixture::FixtureBackend bare;
     ASSERT_TRUE(bare.listen().ok());
-    demo::DemoStore none(bare, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+    demo::DemoStore none(bare, {.seedFolder = kelo::demo::seedDir()});
     ASSERT_TRUE(none.install().ok());
     demo::DemoPush quiet(none);
     KeloHttpManager::instance().configure({.apiBase = bare.baseUrl(), .connectTimeout = 3s, .sendTimeout = 3s, .receiveTimeout = 3s});

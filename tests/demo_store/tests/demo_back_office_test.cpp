@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [this] { return now; }});
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(), .now = [this] { return now; }});
         ASSERT_TRUE(store->install().ok());
     }
     Json get(const QString& path, const KeloHttpManager::QueryParameters& query) {
@@ -79,7 +79,7 @@ TEST_F(DemoBackOfficeTest, a_booking_is_overdue_only_once_its_time_has_passed) {
 }
 
 Json seedBody(const QString& file) {
-    QFile f(QStringLiteral(KELO_DEMO_SEED_DIR) + u'/' + file);
+    QFile f(kelo::demo::seedDir() + u'/' + file);
     if (!f.open(QIODevice::ReadOnly)) return Json();
     const Result<Json> all = Json::parse(f.readAll());
     return all && !all->toArray().empty() ? all->toArray().front()[u"body"][u"data"] : Json();
@@ -87,7 +87,7 @@ Json seedBody(const QString& file) {
 
 // The README is what a tester reads: it names every code the demo asks for.
 TEST_F(DemoBackOfficeTest, the_readme_names_the_codes_a_tester_needs) {
-    QFile f(QStringLiteral(KELO_DEMO_SEED_DIR) + u"/../../../README.md"_s);
+    QFile f(kelo::demo::seedDir() + u"/../../../README.md"_s);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString readme = QString::fromUtf8(f.readAll()).simplified();
     QStringList codes{seedBody(u"save_liquor.json"_s)[u"smsCode"].toString()};

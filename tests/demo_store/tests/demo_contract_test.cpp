@@ -220,7 +220,7 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .refuseUndeclaredKeys = true});
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(), .refuseUndeclaredKeys = true});
         ASSERT_TRUE(store->install().ok());
     }
     std::unique_ptr<demo::DemoStore> store;
@@ -429,7 +429,7 @@ TEST_F(DemoContractStoreTest, a_multipart_form_is_not_read_as_json_keys) {
 // The demo run (scripts/run) ignores a key it does not read, as the back-end does.
 TEST(DemoContractDemoRun, the_demo_run_ignores_a_key_it_does_not_read) {
     fixture::FixtureBackend backend;
-    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+    demo::DemoStore store(backend, {.seedFolder = kelo::demo::seedDir()});
     ASSERT_TRUE(store.install().ok());
     fixture::RecordedRequest request = contractRequest("GET", "orderId=9&isQuery=true&memberId=0", "");
     request.path = u"/api/store/v1/assistant/onAccount/check-order-pay"_s;

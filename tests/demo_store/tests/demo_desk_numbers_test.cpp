@@ -19,7 +19,7 @@ class DemoDeskNumbersTest : public test::ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         ASSERT_TRUE(store->install().ok());
     }
     QStringList panelTitles(qint64 areaId) {

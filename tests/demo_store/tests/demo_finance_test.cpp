@@ -69,7 +69,7 @@ protected:
     // The store with its seed, at 15:00 of the day.
     void installStore() {
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .now = [] { return QDateTime(QDate(2026, 12, 18), QTime(15, 0)); }});
         ASSERT_TRUE(store->install().ok());
     }

@@ -25,7 +25,7 @@ class DemoGoodsLibraryTest : public test::ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         ASSERT_TRUE(store->install().ok());
     }
     // The envelope of a raw POST (null when unreadable).

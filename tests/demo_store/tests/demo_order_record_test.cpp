@@ -36,7 +36,7 @@ protected:
 
     void install() {
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .now = [this] { return clock; }});
         ASSERT_TRUE(store->install().ok());
     }

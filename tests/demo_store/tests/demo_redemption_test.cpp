@@ -20,7 +20,7 @@ class DemoRedemptionTest : public test::ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         ASSERT_TRUE(store->install().ok());
     }
     // `num` pearl milk teas (goods 1, 12.00) in the counter cart, one line.

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .now = [] { return QDateTime(QDate(2026, 12, 18), QTime(12, 0)); }});
         ASSERT_TRUE(store->install().ok());
     }

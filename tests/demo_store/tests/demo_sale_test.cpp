@@ -62,7 +62,7 @@ protected:
 
     void start(fixture::FixtureBackend& on, const QString& stateFile = {}) {
         store = std::make_unique<demo::DemoStore>(
-            on, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            on, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                        .stateFile = stateFile,
                                        .payChecksUntilPaid = 2,
                                        .refuseUndeclaredKeys = true,
@@ -1741,7 +1741,7 @@ TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now.toString().toStdString() + " from " + c.from.toStdString());
         fixture::FixtureBackend backend;
-        demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+        demo::DemoStore store(backend, {.seedFolder = kelo::demo::seedDir(),
                                         .now = [at = c.now] { return QDateTime(QDate(2026, 12, 18), at); }});
         ASSERT_TRUE(store.install().ok());
         fixture::RecordedRequest r{.method = "POST", .path = u"api/store/v1/assistant/data/goodsTimeTurnover"_s,
@@ -1770,7 +1770,7 @@ TEST(DemoHourlySales, todays_hours_not_yet_begun_have_no_sales) {
 // orders, demo_finance_test).
 TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
     fixture::FixtureBackend backend;
-    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kNow; }});
+    demo::DemoStore store(backend, {.seedFolder = kelo::demo::seedDir(), .now = [] { return kNow; }});
     ASSERT_TRUE(store.install().ok());
     for (const qint64 dimension : {1, 2, 3}) {
         SCOPED_TRACE(dimension);
@@ -1798,7 +1798,7 @@ TEST(DemoDeskTurnover, the_total_row_sums_its_rows) {
 // table's, each row's rates are its share and the total row's are 100 %.
 TEST(DemoGoodsSales, the_table_and_the_cards_count_the_same_items_and_the_rates_are_shares) {
     fixture::FixtureBackend backend;
-    demo::DemoStore store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kNow; }});
+    demo::DemoStore store(backend, {.seedFolder = kelo::demo::seedDir(), .now = [] { return kNow; }});
     ASSERT_TRUE(store.install().ok());
     auto post = [&](const QString& path, const Json& body) {
         fixture::RecordedRequest r{.method = "POST", .path = path, .body = Json::write(body)};

@@ -47,7 +47,7 @@ protected:
         ApiTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .refuseUndeclaredKeys = true,
                                             .now = [this] { return clock; }});
         ASSERT_TRUE(store->install().ok());

@@ -1,4 +1,5 @@
 #include "cashier_terminal.h"
+#include "scenario_test.h"
 
 #include "pages/account/widgets/login_card.h"
 #include "pages/account/widgets/login_input.h"
@@ -609,7 +610,7 @@ QString CashierTerminal::toast() const {
 }
 
 QString CashierTerminal::screenshot(const QString& name) const {
-    const QString dir = test::screenshotDir(QStringLiteral(KELO_SCENARIO_SCREENSHOTS));
+    const QString dir = test::screenshotDir(scenarioScreenshotDir());
     const QString test = currentTestName();
     const QString path = dir + u'/' + test + u'-' + QString::number(nextPictureNumber(test)).rightJustified(2, u'0') + u'-' +
                          fileWord(name) + QStringLiteral(".png");

@@ -64,7 +64,7 @@ bool ScenarioStore::start() {
                          [this](const QString&, const QString& text) { usbPrinted_ << text; });
     }
     demo_ = std::make_unique<demo::DemoStore>(
-        backend_, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+        backend_, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                          .brokerPort = broker_.port(),
                                          .terminalBrokerPort = relay_ ? int(relay_->port()) : 0,
                                          .brokerUser = QLatin1String(test::MosquittoBroker::user),

@@ -87,6 +87,13 @@ private:
 };
 
 // The test list names the way a terminal ended by its word.
+// Where the scenarios' pictures go (the build's screenshots/scenarios) and the
+// cash settings record scripts/run gives the demo terminal. Functions, not
+// compile definitions, so that the scenarios compile the same in every
+// checkout (scenario_paths.cpp alone carries the paths).
+QString scenarioScreenshotDir();
+QString demoCashSettingsFile();
+
 inline const char* nameOf(ChildTerminal::End end) {
     switch (end) {
     case ChildTerminal::End::quit: return "quit";

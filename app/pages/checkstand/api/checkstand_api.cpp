@@ -322,11 +322,11 @@ Future<ApiOutcome<GoodsDetailBatchInterface>> CheckstandApi::goodsDetailBatchGet
 }
 
 Future<ApiOutcome<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetStored(
-    const Json::Object& body, std::shared_ptr<const QHash<qint64, QString>> listNames) const {
+    const Json::Object& body, std::shared_ptr<const QHash<qint64, QString>> listNames, TileShares tiles) const {
     const QString path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one");
     return outcomeRead<StoredGoodsDetailBatch>(
         path, KeloHttpMethod::post, Json(body), {}, true, LostAnswerTold::byClient,
-        [path, listNames](const std::optional<Json>& answer) -> Result<StoredGoodsDetailBatch> {
+        [path, listNames, tiles = std::move(tiles)](const std::optional<Json>& answer) -> Result<StoredGoodsDetailBatch> {
             // The details outlive the answer's tree by the menu's life.
             json::OwnTexts own;
             Result<GoodsDetailBatchInterface> read = readAnswer<GoodsDetailBatchInterface>(path, answer);
@@ -347,6 +347,7 @@ Future<ApiOutcome<StoredGoodsDetailBatch>> CheckstandApi::goodsDetailBatchGetSto
                     if (listNames)
                         if (auto name = listNames->constFind(g.id); name != listNames->cend() && *name == g.goods.name)
                             g.goods.name = *name;
+                    tiles.shareInto(g.goods);
                     const Json* from = records && size_t(i) < records->size() ? (*records)[size_t(i)].find(u"goods") : nullptr;
                     detail = from ? StoredGoodsDetail::read(std::move(g.goods), *from) : StoredGoodsDetail::of(g.goods);
                 }

@@ -73,9 +73,11 @@ public:
     Future<ApiOutcome<GoodsDetailBatchInterface>> goodsDetailBatchGet(const Json::Object& body) const;
     // The same call, its details stored as the menu cache keeps them. A
     // detail whose name is the same text as its goods' name in `listNames`
-    // (by goods id) holds that text, shared, not a copy of its own.
+    // (by goods id) holds that text, shared, not a copy of its own; so does
+    // one whose name, bar codes or categories equal its tile's in `tiles`.
     Future<ApiOutcome<StoredGoodsDetailBatch>> goodsDetailBatchGetStored(
-        const Json::Object& body, std::shared_ptr<const QHash<qint64, QString>> listNames = nullptr) const;
+        const Json::Object& body, std::shared_ptr<const QHash<qint64, QString>> listNames = nullptr,
+        TileShares tiles = {}) const;
     // POST cart/get-list-post.
     Future<ApiOutcome<CartListInterface>> cartListPost(const Json::Object& body, bool showMsg = true) const;
     // POST cart/add; the answer's "data" is never read (always none).

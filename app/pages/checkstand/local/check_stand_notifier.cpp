@@ -95,8 +95,9 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
     if (cartGoodsEmptying) return Future<Answer>::ready(BaseApiModel{-1, QString()});
     cartGoodsEmptying = true;
     const bool serverFirst = hasMember() || options.removeOnline || options.notRemoveLocal;
-    const std::optional<qint64> cartType = isDeskSale() ? std::optional<qint64>(2) : std::nullopt;
-    const std::optional<qint64> deskId = isDeskSale() ? std::optional<qint64>(deskInService.id) : std::nullopt;
+    const qint64 table = options.clearedDeskId > 0 ? options.clearedDeskId : (isDeskSale() ? deskInService.id : 0);
+    const std::optional<qint64> cartType = table > 0 ? std::optional<qint64>(2) : std::nullopt;
+    const std::optional<qint64> deskId = table > 0 ? std::optional<qint64>(table) : std::nullopt;
     QPointer<CheckStandNotifier> self(this);
     Promise<Answer> done;
 

@@ -121,6 +121,10 @@ struct CartEmptyOptions {
     // The table's cart has just gone into an order: nothing of this
     // terminal's waits in it (what another terminal added since stays).
     bool tableCartSent = false;
+    // A table just cleared, so no longer the table in service: its cart
+    // goes whole (all the terminals serving it put there was for the party
+    // that left).
+    qint64 clearedDeskId = 0;
 };
 
 // What the server cart read back after a change whose answer was lost says

@@ -141,6 +141,16 @@ Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, Men
                 ids.append(g.id);
                 if (g.type == 1) setMeals.append(g.id);
             }
+        // The kept tiles by their place, for this load's details to share
+        // with (the first pass asks for them in the list's order); let go of
+        // once they are in.
+        auto tiles = std::make_shared<std::vector<TileShare>>();
+        if (const GoodsAndCateInterface* kept = goodsList(channel); kept && kept->data) {
+            tiles->reserve(size_t(kept->data->list.size()));
+            for (const GoodsListStruct& g : std::as_const(kept->data->list))
+                tiles->push_back({g.id, g.name, g.productSns.value_or(QList<QString>()), g.cateIds});
+        }
+        tileShares_[channel] = std::move(tiles);
         ids << localizeTempGoodsIdsGet();
         // Sized once: growing a map of thousands of details rehashes it again and again.
         details_[channel].reserve(ids.size());
@@ -188,6 +198,7 @@ void KeloMenuDatabase::finishLoad(int channel, quint64 load, Promise<Result<Base
         return waitingLoads_[channel].append(std::move(done));
     }
     newestResult_[channel] = result;
+    tileShares_.erase(channel);
     const bool detailsWereComing = std::exchange(detailsComing_[channel], false);
     if (detailsWereComing) releaseFreedMemory();
     const bool detailsIn = detailsWereComing && result && result->code == 0;
@@ -332,7 +343,10 @@ Future<bool> KeloMenuDatabase::fetchDetailBatch(const QList<qint64>& ids, int ch
     // detail is fetched on its own, at once).
     std::optional<KeloHttpManager::Background> behind;
     if (load) behind.emplace();
-    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel)).then(this, [this, channel, retry, load, superseded, done, ids, firstPlace](const ApiOutcome<StoredGoodsDetailBatch>& r) {
+    TileShares tiles;
+    if (auto it = tileShares_.find(channel); firstPlace && it != tileShares_.end())
+        tiles = {it->second, *firstPlace, ids};
+    CheckstandApi().goodsDetailBatchGetStored(body, listNamesOf(channel), std::move(tiles)).then(this, [this, channel, retry, load, superseded, done, ids, firstPlace](const ApiOutcome<StoredGoodsDetailBatch>& r) {
         const StoredGoodsDetailBatch* batch = r.taken();
         if (superseded() || !batch) return done.resolve(true);
         QList<qint64> failed;
@@ -510,6 +524,7 @@ void KeloMenuDatabase::clearMenuData() {
     cartPriceInfoUpdate();
     lists_.clear();
     listNames_.clear();
+    tileShares_.clear();
     menuLoaded_ = false;
 }
 
@@ -603,6 +618,7 @@ void KeloMenuDatabase::menuDatabaseClear() {
     menuLoaded_ = false;
     lists_.clear();
     listNames_.clear();
+    tileShares_.clear();
     details_.clear();
     places_.clear();
     nextPlace_.clear();

@@ -313,6 +313,8 @@ private:
     std::map<int, quint64> nextPlace_;
     // The long names of each channel's last list read, by goods id (none: no long name).
     std::map<int, std::shared_ptr<const QHash<qint64, QString>>> listNames_;
+    // By channel, while a load's details come: its tiles by place (TileShares).
+    std::map<int, std::shared_ptr<const std::vector<TileShare>>> tileShares_;
     std::shared_ptr<const QHash<qint64, QString>> listNamesOf(int channel) const;
     // Every change of the detail maps goes through these. A detail's place
     // in its map is the one the channel's load gives it (`place`: its goods'

@@ -23,6 +23,17 @@ StoredGoodsDetail StoredGoodsDetail::of(const GoodsDetailModel& goods) {
     return read(std::move(*back), *tree);
 }
 
+void TileShares::shareInto(GoodsDetailModel& goods) const {
+    if (!tiles) return;
+    const qsizetype at = ids.indexOf(goods.id);
+    if (at < 0 || firstPlace + quint64(at) >= tiles->size()) return;
+    const TileShare& tile = (*tiles)[size_t(firstPlace + quint64(at))];
+    if (tile.id != goods.id) return;
+    if (goods.name == tile.name) goods.name = tile.name;
+    if (goods.productSn == tile.productSn) goods.productSn = tile.productSn;
+    if (goods.categoryIds == tile.categoryIds) goods.categoryIds = tile.categoryIds;
+}
+
 QList<qint64> StoredGoodsDetail::partIds() const {
     QList<qint64> ids;
     if (!goods) return ids;

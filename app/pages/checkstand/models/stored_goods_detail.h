@@ -16,8 +16,31 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace kelo {
+
+// What a goods' tile read that its detail reads alike: the name, the bar
+// codes and the categories. A detail read from the same values holds the
+// tile's, shared, instead of copies of its own (a 50,000-goods menu held
+// each twice).
+struct TileShare {
+    qint64 id = 0;
+    QString name;
+    QList<QString> productSn;
+    QList<qint64> categoryIds;
+};
+
+// The tiles a batch of details may share with: `tiles` by their place in
+// the menu's list, the batch's ids from `firstPlace` on.
+struct TileShares {
+    std::shared_ptr<const std::vector<TileShare>> tiles;
+    quint64 firstPlace = 0;
+    QList<qint64> ids;
+
+    // Gives `goods` its tile's texts and lists where they are equal.
+    void shareInto(GoodsDetailModel& goods) const;
+};
 
 struct StoredGoodsDetail {
     std::shared_ptr<const GoodsDetailModel> goods;  // none for a failed entry

@@ -44,7 +44,7 @@ protected:
         KeloScale::setScreenSize({1024, 768});
         test::showWindow(navigator.get(), {1024, 768});
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .now = [] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); }});
         ASSERT_TRUE(store->install().ok());
         // Template pictures are attachment paths of the demo store.
@@ -89,7 +89,7 @@ TEST_F(ExpiryLabelPageTest, both_trees_come_before_the_first_page_and_pages_foll
     open();
     EXPECT_EQ(list().goodsCategories.size(), 4);  // all + three
     EXPECT_EQ(list().goodsCategories[1].children->size(), 2);
-    EXPECT_EQ(list().ingredientCategories.size(), 3);
+    EXPECT_EQ(list().ingredientCategories.size(), 4);  // all + three, an empty seasonal one among them
     ASSERT_EQ(sent(kGoods).size(), 1);
     EXPECT_EQ(sent(kGoods).first().query, u"page=1&pageSize=20&storeId=%1"_s.arg(scope.read(storeIdProvider)->state()));
     EXPECT_EQ(list().count, 28);

@@ -127,7 +127,7 @@ class ExpiryLabelPreviewPictures : public test::ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         ASSERT_TRUE(store->install().ok());
         print_data::setAttachmentBase(backend.baseUrl());
         preview = std::make_unique<ExpiryLabelPreview>([this](const QString& address, int h, int w) {

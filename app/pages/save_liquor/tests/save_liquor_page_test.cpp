@@ -91,7 +91,7 @@ protected:
         KeloScale::setScreenSize({1024, 768});
         test::showWindow(navigator.get(), {1024, 768});
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                             .now = [] { return QDateTime(QDate(2026, 12, 19), QTime(10, 0)); }});
         ASSERT_TRUE(store->install().ok());
         scope.read(accountPermRpProvider)

@@ -574,6 +574,83 @@ TEST_F(MenuDatabaseTest, a_long_name_is_held_once_for_the_tile_and_the_detail) {
     }
 }
 
+TEST_F(MenuDatabaseTest, a_detail_holds_its_tiles_name_codes_and_categories_when_they_read_alike) {
+    // Goods 1 reads alike in its tile and its detail; goods 2's detail has a
+    // name, a bar code and a category of its own; goods 3 comes in a second
+    // batch, so its place in the list is not its place in the first batch.
+    struct Side {
+        QString name;
+        QList<QString> codes;
+        QList<qint64> categories;
+    };
+    auto sideOf = [](qint64 id, bool detail) {
+        Side s{QStringLiteral("奶茶 %1").arg(id), {QStringLiteral("690000%1").arg(id)}, {10 + id}};
+        if (id == 2 && detail) s = {s.name + u'!', {QStringLiteral("691111")}, {99}};
+        return s;
+    };
+    const int goods = KeloMenuDatabase::kDetailBatch + 3;
+    Json::Array list;
+    for (qint64 id = 1; id <= goods; ++id) {
+        GoodsListStruct g;
+        g.id = id;
+        const Side side = sideOf(id, false);
+        g.name = side.name;
+        g.productSns = side.codes;
+        g.cateIds = side.categories;
+        g.stock = 10;
+        list.push_back(g.toJson());
+    }
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-list"),
+                     .body = Json::object({{"code", 0}, {"msg", "ok"},
+                                           {"data", Json::object({{"count", goods}, {"discountRights", 10.0},
+                                                                  {"cateList", Json::array({})}, {"list", Json(std::move(list))},
+                                                                  {"canOrder", true}, {"canNotOrderTip", ""},
+                                                                  {"orderUnit", false}})}})});
+    backend.addRule({.path = QStringLiteral("api/store/v1/assistant/goods/get-batch-one"),
+                     .respond = [&](const fixture::RecordedRequest& r) {
+                         Json::Array out;
+                         const auto body = r.bodyJson();
+                         // The batch's entries answered in the reverse order.
+                         const Json::Array asked = body->find(u"goodsList")->toArray();
+                         for (auto g = asked.rbegin(); g != asked.rend(); ++g) {
+                             const qint64 id = g->find(u"id")->toInt();
+                             GoodsDetailModel d = cartGoods(id, cartSpec(specId, price));
+                             const Side side = sideOf(id, true);
+                             d.name = side.name;
+                             d.productSn = side.codes;
+                             d.categoryIds = side.categories;
+                             out.push_back(Json::object({{"code", 0}, {"id", id}, {"goods", d.toJson()}}));
+                         }
+                         return fixture::FixtureReply{.body = Json::object(
+                             {{"code", 0}, {"msg", "ok"}, {"data", Json::object({{"goodsList", Json(std::move(out))}})}})};
+                     }});
+    for (qint64 offThreadFrom : {std::numeric_limits<qint64>::max(), qint64(0)}) {
+        SCOPED_TRACE(offThreadFrom);
+        KeloHttpManager::instance().configure({.apiBase = backend.baseUrl(), .parseOffThreadFrom = offThreadFrom});
+        ASSERT_TRUE(await(menu->keloLocalizeInit(0)).ok());
+        const QList<GoodsListStruct>& tiles = menu->goodsList(0)->data->list;
+        ASSERT_EQ(tiles.size(), goods);
+        ASSERT_EQ(menu->detailCount(0), goods);
+        for (qint64 id : {qint64(1), qint64(2), qint64(goods)}) {
+            SCOPED_TRACE(id);
+            const GoodsDetailModel* d = menu->goodsDetail(0, id);
+            ASSERT_NE(d, nullptr);
+            const GoodsListStruct& tile = tiles[id - 1];
+            ASSERT_EQ(tile.id, id);
+            const Side side = sideOf(id, true);
+            EXPECT_EQ(d->name, side.name);
+            EXPECT_EQ(d->productSn, side.codes);
+            EXPECT_EQ(d->categoryIds, side.categories);
+            const bool alike = id != 2;
+            EXPECT_EQ(d->name.isSharedWith(tile.name), alike) << "the name held twice, or a tile's name given";
+            EXPECT_EQ(d->productSn.isSharedWith(*tile.productSns), alike);
+            EXPECT_EQ(d->categoryIds.isSharedWith(tile.cateIds), alike);
+            // A lookup by bar code finds the detail's own codes.
+            EXPECT_EQ(menu->keloGetGoodsDetail(std::nullopt, side.codes.front()).data->id, id);
+        }
+    }
+}
+
 TEST_F(MenuDatabaseTest, a_load_started_while_one_runs_supersedes_it) {
     // The first load's list comes late (goods 1-2), the second's at once
     // (goods 3-5): the second is the menu, whatever the first still gets.

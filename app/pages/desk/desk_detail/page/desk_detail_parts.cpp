@@ -156,25 +156,28 @@ void clearTable(QWidget* page) {
     if (s != 4 && order.depositInfo && order.depositInfo->has) return showDepositExists(page, order);
     QPointer<QWidget> pageRef(page);
     QPointer<ProviderScope> scopeRef(scope);
+    // Cleared, the table is no longer the one in service: its cart is named.
+    const qint64 desk = order.deskInfo.id;
     if (s == 1 || s == 4) {
         showKeloAlert(page, {.titleKey = {QStringLiteral("desk.detail.operator.clearDeskConfirmTitle")}})
-            .then(page, [pageRef, scopeRef, s](DialogResult r) {
+            .then(page, [pageRef, scopeRef, s, desk](DialogResult r) {
                 if (r != 1 || !pageRef || !scopeRef) return;
                 // The cart and the discount cart go once the table is cleared: a refused clear keeps them.
-                deskCloseFrom(pageRef, deskClearReasonText(s)).then(scopeRef.data(), [scopeRef](bool ok) {
+                deskCloseFrom(pageRef, deskClearReasonText(s)).then(scopeRef.data(), [scopeRef, desk](bool ok) {
                     if (!ok || !scopeRef) return;
                     if (CheckStandNotifier* sale = scopeRef->read(checkStandNotifierRiver))
-                        (void)sale->cartGoodsEmpty({.removeOnline = true});
+                        (void)sale->cartGoodsEmpty({.removeOnline = true, .clearedDeskId = desk});
                     scopeRef->invalidate(deskOrderCartLsRepoProvider);
                 });
             });
         return;
     }
-    showDeskClearDialog(page).then(page, [pageRef, scopeRef](const std::optional<DeskClearReason>& reason) {
+    showDeskClearDialog(page).then(page, [pageRef, scopeRef, desk](const std::optional<DeskClearReason>& reason) {
         if (!reason || !pageRef || !scopeRef) return;
-        deskCloseFrom(pageRef, reason->remark, reason->print, reason->refundType).then(scopeRef.data(), [scopeRef](bool ok) {
+        deskCloseFrom(pageRef, reason->remark, reason->print, reason->refundType).then(scopeRef.data(), [scopeRef, desk](bool ok) {
             if (!ok || !scopeRef) return;
-            if (CheckStandNotifier* sale = scopeRef->read(checkStandNotifierRiver)) (void)sale->cartGoodsEmpty({.removeOnline = true});
+            if (CheckStandNotifier* sale = scopeRef->read(checkStandNotifierRiver))
+                (void)sale->cartGoodsEmpty({.removeOnline = true, .clearedDeskId = desk});
             scopeRef->invalidate(deskOrderCartLsRepoProvider);
         });
     });

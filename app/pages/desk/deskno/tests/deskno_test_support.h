@@ -53,7 +53,7 @@ protected:
         (void)prefs->setInt(QStringLiteral("KELO_STORE_ID"), storeId);
         scope.overrideWith(kelo::sharedPreferencesProvider, prefs);
         store = std::make_unique<kelo::demo::DemoStore>(
-            backend, kelo::demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+            backend, kelo::demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         ASSERT_TRUE(store->install().ok());
         navigator = std::make_unique<DeskNoTestNavigator>();
         scope.attachTo(navigator.get());

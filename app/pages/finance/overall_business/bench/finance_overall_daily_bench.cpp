@@ -178,7 +178,7 @@ BENCHMARK(BM_TabFadeFrame)->Apply(kelo::bench::withMin)->Iterations(100);
 // in cash with change, online, by one of the store's methods and split, a
 // tenth of them refunded.
 struct BusyDemoDay {
-    BusyDemoDay() : store(backend, {.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return now(); }}) {
+    BusyDemoDay() : store(backend, {.seedFolder = kelo::demo::seedDir(), .now = [] { return now(); }}) {
         if (!store.install()) std::exit(2);
         for (int i = 0; i < 2000; ++i) {
             const QString at = now().addSecs(-20 * (2000 - i)).toString(u"yyyy-MM-dd HH:mm:ss"_s);

@@ -61,7 +61,7 @@ class ReservePagesTest : public test::ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        store_ = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR),
+        store_ = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
                                                                                    .now = [] { return kNow; }});
         ASSERT_TRUE(store_->install());
         auto opened = PreferenceStore::open(dir_.filePath(u"prefs.json"_s));

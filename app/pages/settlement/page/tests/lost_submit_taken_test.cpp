@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         store = std::make_unique<demo::DemoStore>(
-            backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR), .now = [] { return kLunch; }});
+            backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(), .now = [] { return kLunch; }});
         ASSERT_TRUE(store->install().ok());
         scope.overrideWith(checkStandNotifierRiver, std::shared_ptr<CheckStandNotifier>(new CheckStandNotifier(&menu)));
         installCartEngineServices(services, &scope);

@@ -60,7 +60,7 @@ protected:
         prefs = std::shared_ptr<PreferenceStore>(std::move(opened.value()));
         (void)prefs->setInt(u"KELO_STORE_ID"_s, 2001);
         scope.overrideWith(sharedPreferencesProvider, prefs);
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         ASSERT_TRUE(store->install().ok());
         navigator = std::make_unique<bag_test::BagTestNavigator>();
         scope.attachTo(navigator.get());

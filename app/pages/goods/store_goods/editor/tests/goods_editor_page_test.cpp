@@ -91,7 +91,7 @@ protected:
     void SetUp() override {
         BusinessTest::SetUp();
         navigator->resize(1024, 768);
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         demo::installGoodsLibraryRules(*store);
         backend.addRule({.path = u"api/brand/v1/setting/getGoodsSetting"_s,
                          .body = Json::parse(R"({"code":0,"msg":"ok","data":null})").value()});

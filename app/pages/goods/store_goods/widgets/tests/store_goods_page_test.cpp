@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         BusinessTest::SetUp();
         // The demo store's goods library alone: the other areas are not this page's.
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         demo::installGoodsLibraryRules(*store);
         // The store's goods permissions and the brand's goods setting, as the seed holds them.
         backend.addRule({.path = u"api/store/v1/store/getPerm"_s, .body = Json::parse(

@@ -876,7 +876,7 @@ class BagMemberTest : public BagTest {
 protected:
     void SetUp() override {
         BagTest::SetUp();
-        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = QStringLiteral(KELO_DEMO_SEED_DIR)});
+        store = std::make_unique<demo::DemoStore>(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir()});
         ASSERT_TRUE(store->install().ok());
         sale->selectedMemberInfo.id = 1002;
     }
