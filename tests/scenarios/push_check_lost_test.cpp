@@ -12,8 +12,10 @@
 #include "store_faults.h"
 #include "table_faults.h"
 
+#include "pages/settings/printer/print_tasks.h"
 #include "services/mqtt/kelo_mqtt_client.h"
 #include "services/printer/kelo_printer_manager.h"
+#include "widgets/common/kelo_dialog.h"
 
 #include <QElapsedTimer>
 
@@ -109,6 +111,13 @@ TEST_F(PushCheckLost, a_test_push_whose_answer_is_lost_is_told_by_the_client_rep
     EXPECT_EQ(push()->client(), connection);
     EXPECT_TRUE(push()->connectableCheckRunning());
     EXPECT_TRUE(push()->lastTestMessage().isEmpty());
+    // Five minutes on, the store's failed print tasks have a notice of their
+    // own (no word of the check's): the cashier closes it.
+    if (PrinterFailedLogNotice* notice = terminal().findShown<PrinterFailedLogNotice>()) {
+        terminal().tap(notice->header()->closeButton(), u"the failed-print notice's close mark"_s);
+        EXPECT_TRUE(terminal().waitUntil([&] { return !terminal().findShown<PrinterFailedLogNotice>(); },
+                                         u"the failed-print notice closed"_s));
+    }
     terminal().expectSettled(u"after the check"_s);
 }
 

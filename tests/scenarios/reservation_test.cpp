@@ -32,7 +32,11 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_pull_refresh.h"
 
+#include <QCoreApplication>
 #include <QScroller>
+#include <QTimer>
+
+#include <memory>
 
 namespace kelo::scenario {
 namespace {
@@ -53,6 +57,9 @@ protected:
     template <typename W>
     W* waitShown(const QString& what) { return waitShownOf<W>(terminal(), what); }
     QWidget* named(QWidget* root, const QString& name) { return waitNamedIn(terminal(), root, name); }
+    // Tonight's online-paid booking seated, billed, its deposit taken off the
+    // bill and the refund's answer lost (below).
+    void refundTheOnlineDepositLost(bool anotherTerminalRefunds);
 };
 
 TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_booking_is_seated) {
@@ -300,14 +307,23 @@ TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_o
 // Tonight's booking of T01, booked and paid (60) by the guest in the mini
 // program: its deposit has no deposit order. Seated, a tea sent, the deposit
 // taken off the table's bill goes back through the booking, and the refund's
-// answer is lost after the store gave it back. The cashier is told the
-// outcome is unknown with what the store shows (given back, maybe by another
-// terminal), not that the refund failed; the bill is confirmed again
-// without the deposit, and the deposit went back once.
+// answer is lost: after the store gave it back, or before the store got it
+// while another terminal gave it back meanwhile. Either way the cashier is
+// told the outcome is unknown with what the store shows (given back, maybe by
+// another terminal), not that the refund failed nor that it was done here;
+// the bill is confirmed again without the deposit, and the deposit went back
+// once.
 constexpr qint64 kOnlineBooking = 7;
 KELO_LOSES_ANSWERS(Reservations, an_online_deposit_taken_off_the_bill_with_its_refund_answer_lost_is_told_and_given_back_once,
                    {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-refund"});
 TEST_F(Reservations, an_online_deposit_taken_off_the_bill_with_its_refund_answer_lost_is_told_and_given_back_once) {
+    refundTheOnlineDepositLost(false);
+}
+TEST_F(Reservations, an_online_deposit_given_back_by_another_terminal_while_this_refund_is_lost_is_told_and_given_back_once) {
+    refundTheOnlineDepositLost(true);
+}
+
+void Reservations::refundTheOnlineDepositLost(bool anotherTerminalRefunds) {
     const QString refundPath = u"api/application/v1/reserveDesk/reserve-desk-order-refund"_s;
     const QString billRefund = u"api/store/v1/deposit/refund"_s;
     const auto booking = [&] {
@@ -375,10 +391,32 @@ TEST_F(Reservations, an_online_deposit_taken_off_the_bill_with_its_refund_answer
     EXPECT_TRUE(depositRow()->valueText().contains(u"60"_s)) << depositRow()->valueText().toStdString();
     terminal().tap(depositRow()->closeArea(), u"the deposit's close icon"_s);
     ASSERT_TRUE(terminal().waitText(u"确定退回订金吗？"_s)) << shown().toStdString();
-    injectFault(store(), "POST", refundPath, StoreFault::dropped, {.storeActs = true});
+    const Json refund = Json::object({{u"orderId"_s, kOnlineBooking}});
+    if (anotherTerminalRefunds) {
+        // The request lost on its way to the store; the other terminal's
+        // refund goes meanwhile, and this one's failure comes after it.
+        auto otherDone = std::make_shared<bool>(false);
+        store().backend().addRule({.method = "POST",
+                                   .path = refundPath,
+                                   .holdWhile = [otherDone] { return !*otherDone; },
+                                   .times = 1,
+                                   .respond = [this, refundPath, refund, otherDone](const fixture::RecordedRequest&) {
+                                       QTimer::singleShot(0, qApp, [this, refundPath, refund, otherDone] {
+                                           const Json answer = fromAnotherTerminal(store(), "POST", refundPath, refund,
+                                                                                   kAnotherTerminalDevice);
+                                           EXPECT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
+                                           *otherDone = true;
+                                       });
+                                       return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                                   }});
+    } else {
+        injectFault(store(), "POST", refundPath, StoreFault::dropped, {.storeActs = true});
+    }
+    // The seating's word gone first: what is told from here on is the refund's.
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the last word gone"_s));
     terminal().tapText(u"确定"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(refundPath).size() == 1; }, u"the refund sent"_s));
-    EXPECT_EQ(bodyOf(store().sent(refundPath).first()), Json::object({{u"orderId"_s, kOnlineBooking}}));
+    ASSERT_TRUE(terminal().waitUntil([&] { return sentFromHere(store(), refundPath) == 1; }, u"the refund sent"_s));
+    EXPECT_EQ(bodyOf(store().sent(refundPath).first()), refund);
 
     // Told unknown with what the store shows, not failed.
     QString told;
@@ -389,6 +427,7 @@ TEST_F(Reservations, an_online_deposit_taken_off_the_bill_with_its_refund_answer
     }, u"the refund's outcome told"_s);
     EXPECT_TRUE(told.contains(u"60"_s)) << told.toStdString();
     EXPECT_FALSE(toasts.contains(u"订金退款失败"_s)) << toasts.join(u" | ").toStdString();
+    EXPECT_FALSE(toasts.contains(t().reserve.feedback.operationSuccess)) << "told as done here";
     EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
     ASSERT_NO_FATAL_FAILURE(toldThenClosed(terminal(), told, u"the refund's outcome"_s));
 
@@ -398,7 +437,8 @@ TEST_F(Reservations, an_online_deposit_taken_off_the_bill_with_its_refund_answer
     terminal().expectNotLoading(u"on the bill"_s);
     EXPECT_TRUE(booking()[u"isRefund"].toBool()) << Json::write(booking()).toStdString();
     EXPECT_DOUBLE_EQ(booking()[u"refundPrice"].toReal(), 60);
-    EXPECT_EQ(store().sent(refundPath).size(), 1) << "the refund went twice";
+    EXPECT_EQ(sentFromHere(store(), refundPath), 1) << "the refund went twice";
+    EXPECT_EQ(store().sent(refundPath).size(), anotherTerminalRefunds ? 2 : 1);
     EXPECT_TRUE(store().sent(billRefund).isEmpty()) << "refunded as a deposit order it does not have";
     EXPECT_FALSE(tableAtTheStore(store(), 301)[u"order"][u"depositInfo"][u"has"].toBool()) << "the table still holds it";
     terminal().expectSettled(u"on the bill"_s);
