@@ -22,11 +22,13 @@
 #include "demo_store.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QMap>
 #include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -85,16 +87,39 @@ public:
         if (area().find(u"bills")) return;
         const Json seed = store_.seedData(u"deposit_bills.json"_s, u"demo/seed/deposit-bills");
         const QDate today = store_.now().date();
+        // Today's bills were taken before the store's clock, as the day's
+        // seeded orders were, and before them: the newest of today's times
+        // of the seed an hour before the seeded orders' newest, the others as
+        // far before it as the seed spaces them (squeezed just after midnight
+        // when the day has not run that long). A time of day the seed names
+        // may lie ahead of the clock, and a deposit taken later today would
+        // be in the day's close while no hand-over up to now could hold it.
+        constexpr qint64 kBeforeTheOrders = 60 * 60;
+        constexpr QStringView kTimeKeys[] = {u"payTime", u"consumeTime", u"refundTime"};
+        std::optional<QTime> oldest, newest;
+        for (const Json& bill : seed[u"bills"].toArray())
+            for (QStringView key : kTimeKeys)
+                if (const QTime t = QTime::fromString(textOf(bill, key), u"HH:mm:ss"_s); intOf(bill, u"daysAgo") == 0 && t.isValid()) {
+                    oldest = oldest ? std::min(*oldest, t) : t;
+                    newest = newest ? std::max(*newest, t) : t;
+                }
+        const auto todayAt = [&](const QString& time) {
+            const qint64 secsAgo = kBeforeTheOrders + QTime::fromString(time, u"HH:mm:ss"_s).secsTo(*newest);
+            return QLocale::c().toString(store_.seedTimeToday(secsAgo, kBeforeTheOrders + oldest->secsTo(*newest)),
+                                         u"yyyy-MM-dd HH:mm:ss"_s);
+        };
         Json list = Json::array();
         for (Json bill : seed[u"bills"].toArray()) {
-            const QDate day = today.addDays(-intOf(bill, u"daysAgo"));
+            const qint64 daysAgo = intOf(bill, u"daysAgo");
+            const QDate day = today.addDays(-daysAgo);
             bill.remove(u"daysAgo");
             const QString date = day.toString(u"yyyy-MM-dd"_s);
             bill.set(u"date"_s, date);
             // The times of the bill fall on its business date.
-            for (const char16_t* key : {u"payTime", u"consumeTime", u"refundTime"}) {
+            for (QStringView key : kTimeKeys) {
                 const QString time = textOf(bill, key);
-                if (!time.isEmpty()) bill.set(QString::fromUtf16(key), Json(QString(date + u' ' + time)));
+                if (!time.isEmpty())
+                    bill.set(key.toString(), Json(daysAgo == 0 && newest ? todayAt(time) : QString(date + u' ' + time)));
             }
             spendOnOrder(bill);
             list.append(std::move(bill));

@@ -104,12 +104,17 @@ public:
         add(std::move(arrived));
         Json cancelled = booking(5, at(1, "18:00"), -1, 0, u""_s, 12, u"包间"_s, u"陈先生"_s, u"13500135000"_s, 5, 1, 50,
                                  {}, u""_s, u""_s, {});
-        cancelled.set(u"closeTime"_s, at(0, "10:12:00"));
+        // Given back earlier today, before the store's clock (just after
+        // midnight when the day has not run that long): a refund later in
+        // the day would be in the day's close and in no hand-over yet.
+        constexpr qint64 kCancelledAgo = 40 * 60;
+        const QString cancelledAt = store_.seedTimeToday(kCancelledAgo, kCancelledAgo).toString(kSecond);
+        cancelled.set(u"closeTime"_s, cancelledAt);
         cancelled.set(u"closeUserName"_s, u"店长"_s);
         cancelled.set(u"closeUserMobile"_s, u"13000000000"_s);
         cancelled.set(u"isRefund"_s, true);
         cancelled.set(u"refundPrice"_s, 50.0);
-        cancelled.set(u"refundTime"_s, at(0, "10:12:00"));
+        cancelled.set(u"refundTime"_s, cancelledAt);
         cancelled.set(u"surplusDeposit"_s, 0.0);
         add(std::move(cancelled));
         add(booking(6, at(2, "18:00"), 10, 101, u"A01"_s, 11, u"大厅"_s, u"周先生"_s, u"13300133000"_s, 4, 1, 0,

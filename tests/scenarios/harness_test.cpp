@@ -1,6 +1,7 @@
 // The scenario harness itself: what a scenario leaves behind, a loading
 // layer or a dialog, fails it with a picture of that moment.
 #include "scenario_test.h"
+#include "store_faults.h"
 
 #include "i18n/translations.h"
 #include "router/navigator.h"
@@ -18,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 
 namespace kelo::scenario {
 namespace {
@@ -96,6 +98,66 @@ TEST(ScenarioContract, a_request_the_store_cannot_read_fails_the_scenario_naming
     EXPECT_NONFATAL_FAILURE(expectNoContractRefusals(store),
                             "GET api/store/v1/assistant/onAccount/check-order-pay: 参数错误：未知参数 memberId");
     EXPECT_EQ(store.demo().contractRefusals().size(), 1);
+}
+
+// A caller written the old way, that takes a lost answer for a refusal and
+// sends the same again at once, fails the scenario at its end, naming the
+// request; the same again after a read of its holder, or another
+// terminal's identical request, does not.
+TEST(ScenarioResendRule, a_change_sent_again_unread_after_its_lost_answer_fails_the_scenario) {
+    ScenarioStore store;
+    ASSERT_TRUE(store.start()) << store.error().toStdString();
+    const QString path = u"api/store/v1/onAccount/repayment-submit"_s;
+    // Each request on a connection of its own, written out once: an HTTP
+    // client that sends a body again on a dropped connection would be the
+    // fault, not the caller under test.
+    const QUrl base(store.apiBase());
+    const auto send = [&](const QByteArray& device, const QByteArray& head, const QByteArray& body) {
+        QTcpSocket socket;
+        socket.connectToHost(base.host(), quint16(base.port()));
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(head + "\r\nHost: " + base.host().toLatin1() + "\r\nX-Device: " + device +
+                     "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        ASSERT_TRUE(test::waitFor([&] {
+            socket.waitForReadyRead(50);
+            socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        })) << "the store ends the exchange";
+    };
+    const auto post = [&](const QByteArray& device, int price) {
+        const QByteArray head = "POST " + base.path().toLatin1() + "/" + path.toLatin1() + " HTTP/1.1";
+        const QByteArray body = R"({"personId":601,"repaymentType":1,"repaymentPrice":)" + QByteArray::number(price) +
+                                R"(,"discountPrice":0,"orderIds":[],"remark":"","payType":1})";
+        send(device, head, body);
+    };
+    struct Case {
+        const char* name;
+        int price;  // each case its own repayment
+        bool readFirst;
+        QByteArray againFrom;
+        qsizetype breaches;
+    } cases[] = {
+        {"the holder read first", 5, true, "demo-terminal-0001", 0},
+        {"another terminal's identical one", 6, false, "demo-terminal-0002", 0},
+        {"sent again at once", 7, false, "demo-terminal-0001", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype lost = store.demo().resendRule().lost().size();
+        injectFault(store, "POST", path, StoreFault::dropped, {.storeActs = true});
+        post("demo-terminal-0001", c.price);
+        ASSERT_EQ(store.demo().resendRule().lost().size(), lost + 1) << "the store took it and the answer was lost";
+        if (c.readFirst) {
+            const QByteArray head = "GET " + base.path().toLatin1() + "/api/store/v1/onAccount/person-detail?id=601 HTTP/1.1";
+            send("demo-terminal-0001", head, {});
+        }
+        post(c.againFrom, c.price);
+        EXPECT_EQ(store.demo().resendRule().breaches().size(), c.breaches)
+            << store.demo().resendRule().breaches().join(u'\n').toStdString();
+    }
+    EXPECT_NONFATAL_FAILURE(expectNoContractRefusals(store),
+                            "POST api/store/v1/onAccount/repayment-submit: sent again by demo-terminal-0001");
 }
 
 // The child's clock, as it reads it once started.

@@ -7,12 +7,18 @@
 #include "scenario_test.h"
 #include "store_faults.h"
 
+#include "order_list_steps.h"
+#include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/list/order_ls.h"
+#include "pages/order/state/order_list_state.h"
 #include "pages/order/widgets/address/order_info_drawers.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_drawer_header.h"
 #include "widgets/common/kelo_scaffold.h"
 #include "widgets/common/kelo_table.h"
+
+#include <QPointer>
 
 namespace kelo::scenario {
 namespace {
@@ -97,6 +103,52 @@ TEST_F(MemberOrderLog, the_log_of_a_members_goods_order_opens_in_the_customer_pa
     ASSERT_TRUE(test::waitFor([&] { return !page->isEndDrawerOpen(); }, kPatience));
     ASSERT_TRUE(terminal().waitText(kLoggedOrderNo)) << shown().toStdString();
     terminal().expectSettled(u"after the log"_s);
+}
+
+// From the order centre's detail the buyer's number opens the customer page
+// over it; the member's goods order opens in that page's drawer from the
+// page's own selected order, and the order centre underneath keeps its own,
+// untouched.
+TEST_F(MemberOrderLog, a_goods_order_opened_over_the_order_centre_is_the_customer_pages_own) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_FALSE(HasFailure());
+    terminal().tapText(u"订单管理"_s);
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), 70007));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(terminal().waitUntil([&] { return shownDetailOrderNo(terminal()) == kLoggedOrderNo; }, u"order 70007's detail"_s));
+    QPointer<OrderLs> centre(terminal().findShown<OrderLs>());
+    ASSERT_NE(centre, nullptr);
+    QPointer<OrderDetailRp> centreOrder = centre->holders()->detail();
+    ASSERT_NE(centreOrder, nullptr);
+    const int centreChanges = centreOrder->changeCount();
+
+    // The buyer's number: the customer page, over the order centre.
+    QWidget* mobile = nullptr;
+    for (QWidget* top : CashierTerminal::windows())
+        if (QWidget* m = top->findChild<QWidget*>(u"customerMobile"_s); m && CashierTerminal::shownAndReachable(m)) mobile = m;
+    ASSERT_NE(mobile, nullptr) << shown().toStdString();
+    terminal().tap(mobile, u"the buyer's number"_s);
+    ASSERT_TRUE(terminal().waitText(u"商品订单"_s)) << shown().toStdString();
+    terminal().tapText(u"商品订单"_s);
+    ASSERT_TRUE(terminal().waitText(kLoggedOrderNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the goods orders tab"_s);
+    const qsizetype detailsBefore = store().sent(u"api/order/v1/order/detail"_s).size();
+    terminal().tapText(kLoggedOrderNo);
+    ASSERT_TRUE(terminal().waitUntil([&] { return orderDrawer() != nullptr; }, u"the order's drawer"_s)) << shown().toStdString();
+    ASSERT_TRUE(terminal().waitText(u"茉莉奶绿"_s)) << shown().toStdString();
+    const auto details = store().sent(u"api/order/v1/order/detail"_s);
+    ASSERT_EQ(details.size(), detailsBefore + 1);
+    EXPECT_EQ(details.last().queryValue(u"id").value_or(QString()), u"70007"_s);
+    EXPECT_EQ(details.last().queryValue(u"notCheckStoreId").value_or(QString()), u"true"_s);
+    terminal().expectNotLoading(u"with the order's drawer open"_s);
+
+    // The order centre is still there underneath, its order as it was.
+    ASSERT_FALSE(centre.isNull());
+    ASSERT_FALSE(centreOrder.isNull());
+    EXPECT_EQ(centreOrder->orderId(), 70007);
+    EXPECT_EQ(centreOrder->changeCount(), centreChanges) << "the customer page's load left the order centre's order alone";
+    terminal().expectSettled(u"with the member's order open"_s);
 }
 
 }  // namespace

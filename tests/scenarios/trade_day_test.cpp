@@ -255,6 +255,93 @@ protected:
         return f;
     }
 
+    // The deposits the store's records say moved from `start` to `end`, by
+    // the hand-over's kinds: a table's deposit and an open-table deposit bill
+    // as the tables', a booking's deposit and a reserved-table bill as the
+    // bookings'. Each counts once when it was paid, and once when money went
+    // back of it: given back whole, or, once it paid its bill, what was left.
+    // A booking's deposit paid before the store kept its time is given back
+    // from the drawer all the same. Every deposit of the demo's day is the
+    // signed-in cashier's: the seeded ones name no one of the staff.
+    struct TradeDayDeposits {
+        struct Kind {
+            int in = 0, back = 0;
+            double inAmount = 0, backAmount = 0;
+        };
+        QMap<QString, Kind> kinds;      // by the hand-over's name of the kind
+        QMap<QString, double> methods;  // taken in less given back, by method
+    };
+    TradeDayDeposits depositsWithin(const QString& start, const QString& end) {
+        TradeDayDeposits out;
+        const auto within = [&](const QString& time) { return !time.isEmpty() && time >= start && time <= end; };
+        const auto moved = [&](const QString& kind, qint64 payType, double amount, const QString& paidAt, double back,
+                               const QString& backAt) {
+            TradeDayDeposits::Kind& k = out.kinds[kind];
+            double& net = out.methods[tradeDayMethod(payType)];
+            if (within(paidAt)) ++k.in, k.inAmount = tradeDayAdd(k.inAmount, amount), net = tradeDayAdd(net, amount);
+            if (back > 0 && within(backAt))
+                ++k.back, k.backAmount = tradeDayAdd(k.backAmount, back), net = Decimal::subt(net, back, 2);
+            if (k.in == 0 && k.back == 0) out.kinds.remove(kind);
+        };
+        const Json& tables = store().demo().area(u"deskDeposits");
+        if (const Json& orders = tables[u"orders"]; orders.isObject())
+            for (const auto& [id, d] : orders.toObject()) {
+                if (!d[u"paid"].toBool()) continue;
+                const bool whole = d[u"refunded"].toBool();
+                moved(u"桌台订金"_s, d[u"payType"].toInt(), d[u"price"].toReal(), d[u"payTime"].toString(),
+                      whole ? d[u"price"].toReal() : d[u"surplusPrice"].toReal(),
+                      whole ? d[u"refundTime"].toString() : d[u"deductTime"].toString());
+            }
+        const Json& bills = store().demo().area(u"depositBills");
+        for (const Json& b : bills[u"bills"].toArray()) {
+            const QString backAt = b[u"refundTime"].toString().isEmpty() ? b[u"consumeTime"].toString() : b[u"refundTime"].toString();
+            moved(b[u"depositType"].toInt() == 0 ? u"预订订金"_s : u"桌台订金"_s, b[u"payType"].toInt(), b[u"payPrice"].toReal(),
+                  b[u"payTime"].toString(), b[u"refundPrice"].toReal(), backAt);
+        }
+        const Json& bookings = store().demo().area(u"reservations");
+        for (const Json& b : bookings[u"bookings"].toArray())
+            if (b[u"depositPaid"].toBool())
+                moved(u"预订订金"_s, b[u"payType"].toInt(), b[u"deposit"].toReal(), b[u"payTime"].toString(),
+                      b[u"isRefund"].toBool() ? b[u"refundPrice"].toReal() : 0.0, b[u"refundTime"].toString());
+        return out;
+    }
+
+    // The hand-over's deposit figures are the ledger's: each deposit kind's
+    // row (no row for a kind that did not move), each method's deposit
+    // column and their total.
+    void expectHandoverHolds(const TradeDayFigures& f, const TradeDayDeposits& ledger) {
+        for (const QString& kind : {u"桌台订金"_s, u"预订订金"_s}) {
+            const QStringList row = tradeDayRow(f.kinds, kind);
+            SCOPED_TRACE(QString(kind + u": "_s + row.join(u" | ")).toStdString());
+            if (!ledger.kinds.contains(kind)) {
+                EXPECT_TRUE(row.isEmpty()) << "a row of a kind that did not move";
+                continue;
+            }
+            const TradeDayDeposits::Kind k = ledger.kinds.value(kind);
+            ASSERT_EQ(row.size(), 6) << row.join(u" | ").toStdString();
+            EXPECT_EQ(row[1].toStdString(), std::to_string(k.in));
+            EXPECT_DOUBLE_EQ(tradeDayAmount(row[2]), k.inAmount);
+            EXPECT_EQ(row[3].toStdString(), std::to_string(k.back));
+            EXPECT_DOUBLE_EQ(tradeDayAmount(row[4]), k.backAmount);
+            EXPECT_DOUBLE_EQ(tradeDayAmount(row[5]), Decimal::subt(k.inAmount, k.backAmount, 2));
+        }
+        double total = 0;
+        QSet<QString> shown;
+        for (const QStringList& row : f.methods) {
+            ASSERT_EQ(row.size(), 9) << row.join(u" | ").toStdString();
+            if (row.first() == u"合计") continue;
+            shown << row.first();
+            EXPECT_DOUBLE_EQ(tradeDayAmount(row[6]), ledger.methods.value(row.first())) << row.join(u" | ").toStdString();
+        }
+        for (auto it = ledger.methods.cbegin(); it != ledger.methods.cend(); ++it) {
+            total = tradeDayAdd(total, it.value());
+            EXPECT_TRUE(it.value() == 0 || shown.contains(it.key())) << "no row of " << it.key().toStdString();
+        }
+        const QStringList sum = tradeDayRow(f.methods, u"合计"_s);
+        ASSERT_EQ(sum.size(), 9) << f.methods.size();
+        EXPECT_DOUBLE_EQ(tradeDayAmount(sum[6]), total) << sum.join(u" | ").toStdString();
+    }
+
     // A clean day: the shift left open is handed over, and the store's
     // manager signs in and opens a shift with a float of 100 (with the
     // store's group-buy redemption on, when asked). The new shift's start.
@@ -1578,19 +1665,13 @@ TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it
         EXPECT_DOUBLE_EQ(kept, 30);
     }
 
-    // The hand-over of the shift: the deposits' column and row say what the
-    // store's deposit records of the shift took in and gave back, ours among them.
-    double depositIn = 0, depositBack = 0;
-    int depositsIn = 0, depositsBack = 0;
-    for (const auto& [id, d] : store().demo().area(u"deskDeposits")[u"orders"].toObject()) {
-        if (!d[u"paid"].toBool() || d[u"payType"].toInt() != 4) continue;
-        if (d[u"payTime"].toString() >= start) depositIn = tradeDayAdd(depositIn, d[u"price"].toReal()), ++depositsIn;
-        const double back = d[u"refunded"].toBool() ? d[u"price"].toReal() : d[u"surplusPrice"].toReal();
-        const QString backTime = d[u"refunded"].toBool() ? d[u"refundTime"].toString() : d[u"deductTime"].toString();
-        if (back > 0 && backTime >= start) depositBack = tradeDayAdd(depositBack, back), ++depositsBack;
-    }
-    EXPECT_GE(depositIn, 50);
-    EXPECT_GE(depositBack, 20);
+    // The hand-over of the shift: its deposit rows and each method's deposit
+    // column say what the store's deposit records of the shift took in and
+    // gave back, ours among them.
+    const TradeDayDeposits ledger = depositsWithin(start, store().demo().now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
+    const TradeDayDeposits::Kind ours = ledger.kinds.value(u"桌台订金"_s);
+    EXPECT_GE(ours.inAmount, 50);
+    EXPECT_GE(ours.backAmount, 20);
     terminal().tap(onScreen(u"deskDetailBack"_s), u"the table screen's Back"_s);
     ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
     terminal().expectNotLoading(u"on the desk panel"_s);
@@ -1606,16 +1687,7 @@ TEST_F(TradeDay, a_tables_cash_deposit_pays_its_bill_and_the_hand_over_counts_it
         u"the shift's figures"_s));
     terminal().expectNotLoading(u"on the hand-over detail"_s);
     terminal().screenshot(u"trade_day_table_handover"_s);
-    const QStringList cashRow = tradeDayRow(f.methods, u"现金"_s);
-    ASSERT_EQ(cashRow.size(), 9) << cashRow.join(u" | ").toStdString();
-    EXPECT_DOUBLE_EQ(tradeDayAmount(cashRow[6]), Decimal::subt(depositIn, depositBack, 2)) << cashRow.join(u" | ").toStdString();
-    const QStringList deposits = tradeDayRow(f.kinds, u"桌台订金"_s);
-    ASSERT_EQ(deposits.size(), 6) << f.kinds.size();
-    EXPECT_EQ(deposits[1], QString::number(depositsIn));
-    EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[2]), depositIn);
-    EXPECT_EQ(deposits[3], QString::number(depositsBack));
-    EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[4]), depositBack);
-    EXPECT_DOUBLE_EQ(tradeDayAmount(deposits[5]), Decimal::subt(depositIn, depositBack, 2));
+    ASSERT_NO_FATAL_FAILURE(expectHandoverHolds(f, ledger));
     terminal().expectSettled(u"on the hand-over detail"_s);
 }
 

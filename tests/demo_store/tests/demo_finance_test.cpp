@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
@@ -1230,6 +1231,52 @@ TEST_F(DemoCollectionsTest, the_shift_the_daily_close_and_the_finance_pages_agre
     EXPECT_GE(goods, 0);
     EXPECT_LE(goods, total);
     EXPECT_DOUBLE_EQ(total, overall[u"income"].toReal());
+}
+
+// The seeded day as a fresh store starts it, at any hour: the shift open
+// since the day began holds every collection the daily close counts, its
+// total, its cash paid in and given back and each method's row. No seeded
+// collection or refund of today lies ahead of the store's clock, where the
+// close would count it and no hand-over up to now could hold it.
+TEST(DemoFreshDayTest, the_shift_open_since_the_day_began_holds_what_the_daily_close_counts_at_any_hour) {
+    for (const QTime at : {QTime(0, 5), QTime(9, 0), QTime(10, 30), QTime(15, 0), QTime(23, 58)}) {
+        SCOPED_TRACE(at.toString().toStdString());
+        fixture::FixtureBackend backend;
+        demo::DemoStore store(backend, demo::DemoStoreOptions{.seedFolder = kelo::demo::seedDir(),
+                                                              .now = [at] { return QDateTime(QDate(2026, 12, 18), at); }});
+        ASSERT_TRUE(store.install().ok());
+        const auto data = [&store](const char* method, const QString& path, const QString& query, const Json& body) {
+            fixture::RecordedRequest r{.method = method, .path = path, .query = query};
+            if (body.isObject()) r.body = Json::write(body);
+            const auto reply = store.respond(r);
+            EXPECT_TRUE(reply && (*reply).body[u"code"].toInt() == 0) << path.toStdString();
+            return reply ? reply->body[u"data"] : Json();
+        };
+        const QString handover = u"api/store/v1/assistant/handover/"_s;
+        const qint64 id = data("GET", handover + u"padCashStoreHandoverPreview"_s, {}, {})[u"handoverRecordsId"].toInt();
+        const Json shift = data("GET", handover + u"padCashStoreHandoverPreviewDetail"_s, u"handoverRecordsId=%1"_s.arg(id), {});
+        const Json close = Json::object({{"date", kToday}, {"orderChannel", -1}});
+        const Json summary = data("POST", u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, {}, close);
+        const Json collection = data("POST", u"api/store/v1/assistant/data/dailySettlementDataCollection"_s, {}, close);
+        ASSERT_EQ(shift[u"startTime"].toString(), kToday + u" 00:00:00"_s);
+        // The shift's rows by method, the cashiers' and the others' together.
+        QMap<QString, double> held, closed;
+        double cashIn = 0, cashBack = 0;
+        for (const char16_t* list : {u"payList", u"nonCashierPayList"})
+            for (const Json& r : shift[QStringView(list)].toArray()) {
+                held[r[u"name"].toString()] = Decimal::add(held.value(r[u"name"].toString()), r[u"allPrice"].toReal(), 2);
+                if (r[u"payType"].toInt() == 4)
+                    cashIn = Decimal::add(cashIn, r[u"payPrice"].toReal(), 2), cashBack = Decimal::add(cashBack, r[u"refundPrice"].toReal(), 2);
+            }
+        for (const Json& r : collection[u"payList"].toArray())
+            closed[r[u"name"].toString()] = Decimal::add(closed.value(r[u"name"].toString()), r[u"allPrice"].toReal(), 2);
+        EXPECT_DOUBLE_EQ(shift[u"totalIncomePrice"].toReal(), summary[u"totalCollectionPrice"].toReal()) << "total collected";
+        EXPECT_DOUBLE_EQ(cashIn, summary[u"cashPrice"].toReal()) << "cash paid in";
+        EXPECT_DOUBLE_EQ(cashBack, summary[u"cashRefundPrice"].toReal()) << "cash given back";
+        EXPECT_DOUBLE_EQ(held.value(u"现金"_s), summary[u"cashRealPrice"].toReal()) << "cash collected";
+        for (const QString& method : QSet<QString>(held.keyBegin(), held.keyEnd()) + QSet<QString>(closed.keyBegin(), closed.keyEnd()))
+            EXPECT_DOUBLE_EQ(held.value(method), closed.value(method)) << method.toStdString();
+    }
 }
 
 }  // namespace demo_finance

@@ -57,12 +57,13 @@ QString CheckStandNotifier::handleGoodsReduceChange(const QString& kind, const Q
     const bool reduce = kind == u"reduce";
     if (text.isEmpty() && goodsDetail.selectedDiscount && goodsDetail.selectedDiscount->id > 0) return QString();
     // A typo must not make the goods free: what does not read as an amount
-    // or as a rate between 0 and 10 is refused instead of counting as 0.
+    // or as a rate from 0 to 10 is refused instead of counting as 0. A rate
+    // of 0 typed as such gives the goods away, as the cashier asked.
     std::optional<double> value;
     if (!text.isEmpty()) {
         bool ok = false;
         const double v = text.trimmed().toDouble(&ok);
-        const bool usable = ok && std::isfinite(v) && (reduce ? v >= 0 : (v > 0 && v <= 10));
+        const bool usable = ok && std::isfinite(v) && (reduce ? v >= 0 : (v >= 0 && v <= 10));
         if (!usable) {
             const QString message = reduce ? t().checkstand.cashDiscount.invalidReduce : t().checkstand.cashDiscount.invalidDiscount;
             saleToast(message);

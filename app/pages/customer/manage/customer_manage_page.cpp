@@ -186,7 +186,7 @@ void CustomerManage::showEndDrawer() {
         // The open order's own drawers (its log, refunds, delivery ...): the
         // pay-code page's order, or the member's goods order of the record tab.
         auto* payCode = qobject_cast<PayCodeOrder*>(body_.data());
-        OrderDetailRp* order = payCode ? payCode->holders()->detail() : scope->read(memberOrderDrawerSourceProvider)->goods;
+        OrderDetailRp* order = payCode ? payCode->holders()->detail() : scope->read(orderDetailRpProvider);
         if (QWidget* orderDrawer = order && order->orderDetail() ? orderDetailDrawerFor(key, order) : nullptr) {
             scaffold_->setEndDrawer(orderDrawer);
             scaffold_->openEndDrawer();
@@ -207,10 +207,15 @@ CustomerManageEntry::CustomerManageEntry(const std::optional<CustomerManageNavig
     : QWidget(parent) {
     setObjectName(u"CustomerManageEntry"_s);
     ProviderScope* outer = ProviderScope::of(parent);
-    if (navigation && outer) {
-        // The page's own member and keys, dropped with the page.
+    if (outer) {
+        // The order a record tab opens is the page's own: it goes with the
+        // page, and an order page left underneath keeps its selected order.
         scope_ = ProviderScope::nested(outer, this);
         scope_->attachTo(this);
+        scope_->overrideWith(orderDetailRpProvider, std::make_shared<OrderDetailRp>(scope_));
+    }
+    if (navigation && outer) {
+        // The page's own member and keys, dropped with the page.
         auto tab = std::make_shared<CustomerTabKey>(CustomerManagerPage::detail);
         scope_->overrideWith(customerTabKeyProvider, tab);
         scope_->overrideWith(customerOrderTypeKeyProvider, std::make_shared<CustomerOrderTypeKey>(navigation->orderType));

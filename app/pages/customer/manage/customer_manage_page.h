@@ -74,7 +74,8 @@ public:
     static std::optional<CustomerManageNavigation> navigationOf(const QVariant& argument);
 
     CustomerManage* page() const { return page_; }
-    // The page's own scope with a navigation, else null.
+    // The page's own scope (its member and keys with a navigation, and the
+    // order its record tabs open), null without an outer scope.
     ProviderScope* ownScope() const { return scope_; }
 
 private:

@@ -210,8 +210,8 @@ TEST_F(CashierDiscountTest, the_manual_entry_prices_the_goods_and_refuses_what_d
     const struct {
         const char* kind;
         const char* text;
-    } refused[] = {{"reduce", "5..0"}, {"reduce", "abc"}, {"reduce", "-3"}, {"discount", "0"},
-                   {"discount", "x"},  {"discount", "12"}, {"discount", "-1"}, {"reduce", "inf"}};
+    } refused[] = {{"reduce", "5..0"}, {"reduce", "abc"}, {"reduce", "-3"}, {"discount", "x"},
+                   {"discount", "12"},  {"discount", "-1"}, {"reduce", "inf"}};
     for (const auto& c : refused) {
         sale->handleGoodsReduceChange(QStringLiteral("discount"), QStringLiteral("8.5"));
         nav.toasts.clear();
@@ -223,8 +223,11 @@ TEST_F(CashierDiscountTest, the_manual_entry_prices_the_goods_and_refuses_what_d
     }
     EXPECT_EQ(sale->handleGoodsReduceChange(QStringLiteral("reduce"), QStringLiteral("abc")),
               t().checkstand.cashDiscount.invalidReduce);
-    EXPECT_EQ(sale->handleGoodsReduceChange(QStringLiteral("discount"), QStringLiteral("0")),
-              t().checkstand.cashDiscount.invalidDiscount);
+    // A rate of 0 typed as such is no typo: the goods go free.
+    EXPECT_TRUE(sale->handleGoodsReduceChange(QStringLiteral("discount"), QStringLiteral("0")).isEmpty());
+    ASSERT_TRUE(sale->goodsDetail.selectedDiscount);
+    EXPECT_EQ(sale->goodsDetail.selectedDiscount->discountValue, 40);
+    EXPECT_EQ(sale->goodsPrice.price, 0);
 
     // An empty text clears the manual discount but keeps a store discount.
     sale->handleGoodsReduceChange(QStringLiteral("reduce"), QStringLiteral("5"));

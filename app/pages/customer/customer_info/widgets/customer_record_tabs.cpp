@@ -34,7 +34,6 @@ using namespace Qt::StringLiterals;
 
 MemberOrderDrawerSource::MemberOrderDrawerSource(QObject* parent)
     : Notifier(parent),
-      goods(new OrderDetailRp(this)),
       stored(new StoredOrderDetailRp(std::make_shared<CustomerApi>(), this)),
       storedIndex(new StoredOrderIndex(this)) {}
 
@@ -403,7 +402,8 @@ QWidget* goodsOrderTab(const MemberSearchModel& member, const QDateTime& now, bo
         if (!h) return;
         ProviderScope* scope = ProviderScope::of(h);
         if (!scope) return;
-        OrderDetailRp* detail = scope->read(memberOrderDrawerSourceProvider)->goods;
+        OrderDetailRp* detail = scope->read(orderDetailRpProvider);
+        if (!detail) return;
         detail->fetch(id, {.notCheckStoreId = true}).then(h, [h](bool ok) {
             if (ok && h) openOrderDrawer(h, memberOrderDrawer::goods);
         });
@@ -831,7 +831,12 @@ QWidget* makeMemberOrderDrawer(QStringView key, QWidget* page) {
     MemberOrderDrawerSource* source = scope->read(memberOrderDrawerSourceProvider);
     QWidget* body = nullptr;
     if (key == memberOrderDrawer::goods) {
-        body = new OrderDetail(source->goods, scope->read(orderChildPageDrawerProvider), std::nullopt, drawer);
+        OrderDetailRp* order = scope->read(orderDetailRpProvider);
+        if (!order) {
+            delete drawer;
+            return nullptr;
+        }
+        body = new OrderDetail(order, scope->read(orderChildPageDrawerProvider), std::nullopt, drawer);
     } else if (key == memberOrderDrawer::giftCard) {
         body = new GiftCardOrderDetail(source->giftCard, [source, scope] { return giftCardView(source, scope); }, drawer);
     } else if (key == memberOrderDrawer::memberCard) {

@@ -7,8 +7,10 @@
 // starts from the last 30 days and no filter.
 //
 // An order number opens the order in the customer page's end drawer, once
-// its detail has loaded: the tab lends the page its detail holders through
-// MemberOrderDrawerSource and names the panel in OrderChildPageDrawer.
+// its detail has loaded: a goods order loads into the page's selected order
+// (orderDetailRpProvider, which the customer page gives its own value), a
+// card order into the tab's holder, lent to the page through
+// MemberOrderDrawerSource; the tab names the panel in OrderChildPageDrawer.
 //
 //   QWidget* tab = makeCustomerRecordTab(CustomerOrderType::balance, member, parent);
 #include "pages/customer/apis/customer_list_models.h"
@@ -25,7 +27,6 @@ class GiftCardOrderDetailRp;
 class GiftCardOrderListRp;
 class MemberCardOrderDetailRp;
 class MemberCardOrderListRp;
-class OrderDetailRp;
 class StoredOrderDetailRp;
 class StoredOrderIndex;
 class StoredOrderListReqRp;
@@ -38,13 +39,13 @@ inline constexpr QStringView memberCard = u"memberCardOrderDetail";
 inline constexpr QStringView stored = u"storedOrderDetail";
 }  // namespace memberOrderDrawer
 
-// The detail holders behind the customer page's end drawer. The goods order
-// detail, the top-up detail and its row index live with the page's scope;
-// the card details belong to the tab that loaded them (gone with it).
+// The detail holders behind the customer page's end drawer, but the goods
+// order's (orderDetailRpProvider). The top-up detail and its row index live
+// with the scope; the card details belong to the tab that loaded them (gone
+// with it).
 class MemberOrderDrawerSource : public Notifier {
 public:
     explicit MemberOrderDrawerSource(QObject* parent = nullptr);
-    OrderDetailRp* goods = nullptr;
     StoredOrderDetailRp* stored = nullptr;
     StoredOrderIndex* storedIndex = nullptr;
     QPointer<StoredOrderListReqRp> storedReq;

@@ -15,6 +15,8 @@
 #include "pages/customer/customer_info/widgets/customer_record_tabs.h"
 #include "pages/order/detail/order_child_page_drawer.h"
 #include "pages/order/detail/order_detail_rp.h"
+#include "pages/order/state/order_list_state.h"
+#include "widgets/common/kelo_tap_area.h"
 #include "pages/order/widgets/detail/order_info_item.h"
 #include "pages/order/widgets/detail/tests/order_detail_test_support.h"
 #include "provider/app_wide/app_state_providers.h"
@@ -27,6 +29,8 @@
 #include "widgets/common/kelo_text_controller.h"
 #include "widgets/common/kelo_text_field.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -482,7 +486,7 @@ protected:
     // The order as the record tab's order number opens it: loaded, then the
     // page's end drawer on it.
     void openOrder() {
-        OrderDetailRp* order = pageScope->read(memberOrderDrawerSourceProvider)->goods;
+        OrderDetailRp* order = pageScope->read(orderDetailRpProvider);
         ASSERT_TRUE(await(order->fetch(70001, {.notCheckStoreId = true})));
         pageScope->read(orderChildPageDrawerProvider)->open(memberOrderDrawer::goods);
         frame->openEndDrawer();
@@ -520,6 +524,62 @@ TEST_F(CustomerManageOrderDrawers, the_order_links_open_the_log_refund_and_deliv
         frame->closeEndDrawer();
         test::spin(std::chrono::milliseconds(350));
     }
+}
+
+// A goods order the record tab opens is the page's selected order: the
+// drawer shows the order tapped, an order page left underneath keeps its
+// own, and the next visit starts with none.
+TEST_F(CustomerManageOrderDrawers, a_tapped_goods_order_is_the_pages_own_and_an_order_page_keeps_its_order) {
+    QFile rows(QStringLiteral(KELO_ORDER_MODEL_FIXTURES "/OrderListInterface.json"));
+    ASSERT_TRUE(rows.open(QIODevice::ReadOnly));
+    backend.addRule({.path = u"api/order/v1/order/list"_s, .body = Json::parse(rows.readAll()).value()});
+    fixture::FixtureRule detail;
+    detail.path = u"api/order/v1/order/detail"_s;
+    detail.respond = [](const fixture::RecordedRequest& r) {
+        const qint64 id = r.queryValue(u"id").value_or(QString()).toLongLong();
+        return fixture::FixtureReply{
+            .body = pageEnvelope(test::orderDetailJson(
+                {{u"id"_s, Json(id)}, {u"createTime"_s, Json(u"2026-12-17 09:%1:00"_s.arg(id % 100, 2, 10, QChar(u'0')))}}))};
+    };
+    backend.addRule(std::move(detail));
+    // The order centre underneath, on its order 70009.
+    QWidget orderCentre;
+    auto* centre = new OrderListHolders(&scope, &orderCentre);
+    ASSERT_TRUE(await(centre->detail()->fetch(70009)));
+    const int centreChanges = centre->detail()->changeCount();
+    openPage();
+
+    KeloTapArea* link = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        for (KeloTapArea* l : entry->findChildren<KeloTapArea*>(u"memberRecordOrderLink"_s))
+            for (QLabel* text : l->findChildren<QLabel*>())
+                if (text->text() == u"202612171002130001"_s && l->isVisible()) link = l;
+        return link != nullptr;
+    }));
+    test::tap(link);
+    ASSERT_TRUE(test::waitFor([&] {
+        QWidget* drawer = frame->endDrawer();
+        if (!drawer || drawer->objectName() != u"memberOrderDrawer"_s || !frame->isEndDrawerOpen()) return false;
+        for (OrderInfoItem* row : drawer->findChildren<OrderInfoItem*>())
+            if (row->valueText() == u"2026-12-17 09:01:00"_s && row->isVisible()) return true;
+        return false;
+    })) << "the drawer shows order 70001, made at 09:01";
+    const auto asked = backend.requestsTo(u"api/order/v1/order/detail"_s);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().queryValue(u"id"), u"70001"_s);
+    EXPECT_EQ(asked.last().queryValue(u"notCheckStoreId"), u"true"_s);
+    OrderDetailRp* shown = pageScope->read(orderDetailRpProvider);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, centre->detail());
+    EXPECT_EQ(shown->orderId(), 70001);
+    EXPECT_EQ(centre->detail()->orderId(), 70009);
+    ASSERT_TRUE(centre->detail()->orderDetail());
+    EXPECT_EQ(centre->detail()->orderDetail()->id, 70009);
+    EXPECT_EQ(centre->detail()->changeCount(), centreChanges) << "the order centre's order was not touched";
+
+    openPage();
+    ASSERT_NE(pageScope->read(orderDetailRpProvider), nullptr);
+    EXPECT_EQ(pageScope->read(orderDetailRpProvider)->orderId(), 0) << "a new visit starts with no order";
 }
 
 TEST_F(CustomerManageOrderDrawers, an_order_key_opens_nothing_before_an_order_was_loaded) {

@@ -131,7 +131,26 @@ public:
     KeloButton* back = nullptr;
     QLabel* itemCount = nullptr;
     int lineCount = 0;
+    QByteArray offersSeen;  // the add-on deal offers of the last build
 };
+
+namespace {
+
+// The add-on deal offers as the list last saw them: what they are and what was chosen of them.
+QByteArray settlementOffersKey(const CheckoutSideState* side) {
+    QByteArray key;
+    if (!side) return key;
+    for (const SaleExchangeGoodsListItem& o : side->exchangeOffers) {
+        key += QByteArray::number(o.goodsId) + ':' + QByteArray::number(o.specId) + ':' +
+               QByteArray::number(o.num.value_or(-1));
+        for (const GoodsExtraStruct& attr : o.selectedAttrs.value_or(QList<GoodsExtraStruct>{}))
+            key += ':' + json::toText(attr);
+        key += ';';
+    }
+    return key;
+}
+
+}  // namespace
 
 SettlementGoodsList::SettlementGoodsList(const SettlementEnv& env, std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), d_(new Impl{.env = env}) {
@@ -237,22 +256,35 @@ SettlementGoodsList::SettlementGoodsList(const SettlementEnv& env, std::function
     f->addWidget(d_->itemCount);
     f->addWidget(keloLabel(tr.totalGoodsSuffix, 14, 400, KeloColor::text, footer));
     column->addWidget(footer);
+    // What the lines are made from (the answer, the coupons taken at the
+    // checkout, the add-on deal offers) builds them anew, and every such build
+    // starts the item-discount choice again at the first line that can take one.
     if (env.checkout.confirm) {
-        connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsList::rebuild);
-        // A new answer starts the item-discount choice again at the first line that can take one.
-        connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsList::openFirstLine);
+        connect(env.checkout.confirm.data(), &Notifier::changed, this, &SettlementGoodsList::build);
         if (SettlementThirdPartyCoupon* coupons = env.checkout.confirm->thirdPartyCoupons)
-            connect(coupons, &Notifier::changed, this, &SettlementGoodsList::rebuild);
+            connect(coupons, &Notifier::changed, this, &SettlementGoodsList::build);
     }
     // The line opened for an item discount changes only which row is lit: the display is not told again.
     if (env.singleDiscount)
         connect(env.singleDiscount.data(), &Notifier::changed, this, [this] { rebuildRows(false); });
-    if (env.saleChanged) connect(env.saleChanged.data(), &Notifier::changed, this, &SettlementGoodsList::rebuild);
+    // The sale's other changes (its count, a line chosen by a tap) redraw the
+    // rows and keep the choice; new offers are a new build.
+    if (env.saleChanged)
+        connect(env.saleChanged.data(), &Notifier::changed, this, [this] {
+            if (settlementOffersKey(d_->env.side()) != d_->offersSeen) build();
+            else rebuild();
+        });
     if (d_->deskFees)
         if (Notifier* chosen = settlementChosenFees(ProviderScope::of(this)))
             connect(chosen, &Notifier::changed, this, &SettlementGoodsList::rebuildFees);
-    rebuild();
+    build();
     rebuildFees();
+}
+
+void SettlementGoodsList::build() {
+    d_->offersSeen = settlementOffersKey(d_->env.side());
+    rebuildRows(true);
+    openFirstLine();
 }
 
 SettlementGoodsList::~SettlementGoodsList() { delete d_; }

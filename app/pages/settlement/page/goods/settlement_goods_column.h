@@ -48,7 +48,11 @@ public:
     // The footer's "Back to Menu" and its item count as read ("共 3 件商品", " 3 items").
     KeloButton* backButton() const;
     QString itemCountText() const;
+    // Redraws the rows and tells the customer display, the choice kept.
     void rebuild();
+    // A build from what the lines are made from: rebuild, then the choice
+    // starts again at the first line that can take an item discount.
+    void build();
     void openExchange();
 
 private:

@@ -19,6 +19,7 @@
 #include "pages/settlement/page/goods/settlement_goods_column.h"
 #include "pages/settlement/page/order_settlement.h"
 #include "pages/settlement/page/settlement_checkout.h"
+#include "pages/settlement/flow/checkout_services.h"
 
 using namespace kelo;
 using namespace Qt::StringLiterals;
@@ -319,6 +320,62 @@ TEST_F(SettlementGoodsColumnTest, each_confirm_opens_the_first_line_that_can_tak
         stack.removeRouteOf(page);
         test::flushDeletes();
     }
+}
+
+// The cashier's line stays through the sale's own changes; a build from
+// what the lines are made from (new add-on offers or a choice among them, a
+// new answer) starts the choice again at the first line.
+TEST_F(SettlementGoodsColumnTest, every_build_of_the_lines_starts_the_choice_again_at_the_first_line) {
+    OrderConfirmInterface a = OrderConfirmInterface::fromJson(confirmAnswer()).value();
+    a.data->goods = {settlement_goods_column_test::confirmed("m1", "Milk tea", 1),
+                     settlement_goods_column_test::confirmed("m2", "Latte", 1)};
+    answer(test::kConfirmPath, a.toJson());
+    sale->shoppingBagList = {cartLine(1, "m1", "Milk tea"), cartLine(2, "m2", "Latte")};
+    OrderSettlement* page = openSettlementPage();
+    SingleCashierDiscountConfig* config = page->checkout()->env().singleDiscount;
+    ASSERT_NE(config, nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return config->index() == 0 && sale->currentEditingCartIndex == 0; }));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool startsAgain;
+    } cases[] = {
+        {"the sale's count changes", [&] { emit sale->changed(); }, false},
+        {"the add-on offers arrive",
+         [&] {
+             SaleExchangeGoodsListItem offer;
+             offer.goodsId = 31;
+             offer.goodsName = u"Egg tart"_s;
+             page->checkout()->side().exchangeOffers = {offer};
+             emit page->checkout()->env().saleChanged->changed();
+         },
+         true},
+        {"an offer is chosen",
+         [&] {
+             page->checkout()->side().exchangeOffers[0].num = 1;
+             emit page->checkout()->env().saleChanged->changed();
+         },
+         true},
+        {"a new answer", [&] { emit page->checkout()->env().checkout.confirm->changed(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The cashier takes the second line.
+        test::tap(page->goods()->rows().at(1));
+        ASSERT_TRUE(test::waitFor([&] { return config->index() == 1 && sale->currentEditingCartIndex == 1; }));
+        c.change();
+        if (!c.startsAgain) {
+            // A start again would have let go of the line at once.
+            EXPECT_EQ(sale->currentEditingCartIndex, 1);
+            EXPECT_EQ(config->index(), 1);
+            continue;
+        }
+        EXPECT_EQ(sale->currentEditingCartIndex, -1) << "let go of at once";
+        EXPECT_TRUE(test::waitFor([&] { return config->index() == 0 && sale->currentEditingCartIndex == 0; }))
+            << config->index();
+    }
+    stack.removeRouteOf(page);
+    test::flushDeletes();
 }
 
 // A long order builds a screenful of rows first and the rest as the list
