@@ -84,6 +84,28 @@ protected:
         terminal().tapText(u"确定"_s);
         ASSERT_TRUE(terminal().waitUntil([&] { return !open || !open->isVisible(); }, u"the creator closed"_s));
     }
+    // A new single-spec store goods (门店桂花冻) of 门店小食 at 9, typed in its editor (not created yet).
+    void newGoodsAtNine(StoreGoodsEditor*& page, KeloFormInput*& price, const QString& name = u"门店桂花冻"_s) {
+        auto& t = terminal();
+        ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(t, u"单规格商品"_s, page));
+        ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(t, page, name, 102, u"门店小食"_s));
+        auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
+        ASSERT_NE(specs, nullptr);
+        ASSERT_TRUE(t.waitUntil(
+            [&] {
+                QWidget* cell = specs->cell(0, u"price"_s);
+                return cell && (price = cell->findChild<KeloFormInput*>()) && CashierTerminal::shownAndReachable(price);
+            },
+            u"the price field"_s));
+        t.type(price, u"9"_s);
+    }
+    // The editor's Create, and Confirm on its question.
+    void create(StoreGoodsEditor* page) {
+        auto& t = terminal();
+        t.tap(page->saveButton(), u"Create"_s);
+        ASSERT_TRUE(t.waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
+        t.tap(t.findShown<KeloAlertCustom>()->footer()->confirmButton(), u"the alert's Confirm"_s);
+    }
     // The one-field editor titled `title`: `text` typed, then Confirm.
     void confirmValueEditor(const QString& title, const QString& text) {
         KeloFormValueEditor* editor = nullptr;
@@ -167,32 +189,16 @@ TEST_F(GoodsLibraryLost, every_create_whose_answer_is_lost_is_told_and_the_same_
             t.waitUntil([&] { return !open || !open->isVisible(); }, u"the editor closed on the group found"_s));
     };
     auto newGoods = [this] {
-        auto& t = terminal();
         StoreGoodsEditor* page = nullptr;
-        ASSERT_NO_FATAL_FAILURE(openNewStoreGoods(t, u"单规格商品"_s, page));
-        ASSERT_NO_FATAL_FAILURE(typeNameAndCategory(t, page, u"门店桂花冻"_s, 102, u"门店小食"_s));
-        auto* specs = page->form()->findChild<StoreGoodsSpecEditor*>();
-        ASSERT_NE(specs, nullptr);
         KeloFormInput* price = nullptr;
-        ASSERT_TRUE(t.waitUntil(
-            [&] {
-                QWidget* cell = specs->cell(0, u"price"_s);
-                return cell && (price = cell->findChild<KeloFormInput*>()) && CashierTerminal::shownAndReachable(price);
-            },
-            u"the price field"_s));
-        t.type(price, u"9"_s);
-        t.tap(page->saveButton(), u"Create"_s);
-        ASSERT_TRUE(t.waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
-        t.tap(t.findShown<KeloAlertCustom>()->footer()->confirmButton(), u"the alert's Confirm"_s);
+        ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price));
+        ASSERT_NO_FATAL_FAILURE(create(page));
     };
     auto goodsAgain = [this] {
-        auto& t = terminal();
-        auto* page = t.findShown<StoreGoodsEditor>();
+        auto* page = terminal().findShown<StoreGoodsEditor>();
         ASSERT_NE(page, nullptr) << "the editor stays on what was typed";
-        t.tap(page->saveButton(), u"Create again"_s);
-        ASSERT_TRUE(t.waitText(u"您确定创建当前门店商品吗？"_s)) << shown().toStdString();
-        t.tap(t.findShown<KeloAlertCustom>()->footer()->confirmButton(), u"the alert's Confirm"_s);
-        ASSERT_TRUE(t.waitRoute(u"/goods/manage"_s)) << "the page closes on the goods found";
+        ASSERT_NO_FATAL_FAILURE(create(page));
+        ASSERT_TRUE(terminal().waitRoute(u"/goods/manage"_s)) << "the page closes on the goods found";
     };
     const LibraryCreate creates[] = {
         {"a spec with two values", u"spec/create"_s, u"specs"_s, u"Size"_s,
@@ -298,6 +304,65 @@ TEST_F(GoodsLibraryLost, every_create_whose_answer_is_lost_is_told_and_the_same_
             EXPECT_EQ(g[u"children"].size(), 0);
         }
     t.expectSettled(u"after the lost creates"_s);
+}
+
+
+// A goods item's create lost after the store made it, told unknown, then the
+// same goods asked for again: after the cashier puts the price right in the
+// editor that stayed (9 to 10), or after leaving the editor and creating
+// another goods (taken) in between. Either way it is the same goods: the
+// catalogue is read first, the goods found there and nothing made twice.
+KELO_LOSES_ANSWERS(GoodsLibraryLost, a_lost_goods_create_asked_again_later_makes_nothing_twice,
+                   {"POST", u"api/goods/v1/goods/create"});
+TEST_F(GoodsLibraryLost, a_lost_goods_create_asked_again_later_makes_nothing_twice) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    auto& t = terminal();
+    StoreGoodsEditor* page = nullptr;
+    KeloFormInput* price = nullptr;
+    struct Case {
+        const char* what;
+        QString name;
+        // From the told editor to the same goods' editor again, ready to create; the other creates it made.
+        std::function<void()> between;
+        qsizetype others;
+    };
+    const Case cases[] = {
+        {"the price put right", u"门店桂花冻"_s, [&] { ASSERT_NO_FATAL_FAILURE(typeOver(t, price, u"10"_s)); }, 0},
+        {"another goods created in between", u"门店双皮奶"_s,
+         [&] {
+             t.tap(page->cancelButton(), u"the editor's Cancel"_s);
+             ASSERT_TRUE(t.waitRoute(u"/goods/manage"_s)) << t.route().toStdString();
+             t.expectNotLoading(u"back on the goods"_s);
+             ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price, u"门店杏仁豆腐"_s));
+             ASSERT_NO_FATAL_FAILURE(create(page));
+             ASSERT_TRUE(t.waitRoute(u"/goods/manage"_s)) << "the other goods created: " << shown().toStdString();
+             t.expectNotLoading(u"after the other goods"_s);
+             ASSERT_EQ(held(u"goods"_s, u"门店杏仁豆腐"_s), 1);
+             ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price, u"门店双皮奶"_s));
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype sent = sentTo(u"goods/create"_s);
+        ASSERT_NO_FATAL_FAILURE(newGoodsAtNine(page, price, c.name));
+        loseNext(u"goods/create"_s);
+        ASSERT_NO_FATAL_FAILURE(create(page));
+        ASSERT_TRUE(t.waitUntil([&] { return sentTo(u"goods/create"_s) == sent + 1; }, u"the goods sent"_s));
+        ASSERT_NO_FATAL_FAILURE(toldUnknown(c.name));
+        ASSERT_EQ(held(u"goods"_s, c.name), 1) << "the store made it";
+        ASSERT_EQ(t.findShown<StoreGoodsEditor>(), page) << "the editor stays on what was typed";
+        ASSERT_NO_FATAL_FAILURE(c.between());
+        ASSERT_NO_FATAL_FAILURE(create(page));
+        t.waitUntil([&] { return t.route() == u"/goods/manage"_s || sentTo(u"goods/create"_s) > sent + 1 + c.others; },
+                    u"the create asked again settled"_s);
+        t.expectNotLoading(u"after the create asked again"_s);
+        EXPECT_EQ(sentTo(u"goods/create"_s), sent + 1 + c.others) << "the same goods created again";
+        EXPECT_EQ(held(u"goods"_s, c.name), 1) << "the store holds the goods twice";
+        ASSERT_TRUE(t.waitRoute(u"/goods/manage"_s)) << t.route().toStdString();
+        t.expectNotLoading(u"back on the goods"_s);
+    }
 }
 
 }  // namespace

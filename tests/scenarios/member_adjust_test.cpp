@@ -28,6 +28,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <functional>
 
 namespace kelo::scenario {
 namespace {
@@ -484,6 +485,120 @@ TEST_F(MemberAdjust, a_lost_balance_answer_is_told_unknown_and_the_next_confirm_
         ASSERT_TRUE(terminal().waitUntil([&] { return !accountsOpen || !accountsOpen->isVisible(); }, u"the balance dialog closed"_s));
         terminal().expectNotLoading(u"after the balance"_s);
     }
+}
+
+
+// Five points, then ten of an account's principal, added: taken by the store
+// with the answer lost, told unknown, and the cashier cancels the dialog and
+// opens it again. Nothing goes before the store is read: what the dialog
+// opened again shows before anything is sent is the store's (five or ten
+// up), and a cashier who really wants five (or ten) more, seeing it, adds
+// them once more; the store ends with two, never three nor one.
+KELO_LOSES_ANSWERS(MemberAdjust, an_adjustment_lost_then_its_dialog_left_and_opened_again_reads_the_store_before_a_second,
+                   {"POST", u"api/member/v1/member/credit-send"}, {"POST", u"api/member/v1/member/balance-recharge"});
+TEST_F(MemberAdjust, an_adjustment_lost_then_its_dialog_left_and_opened_again_reads_the_store_before_a_second) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openSeededMember(terminal()));
+    terminal().expectNotLoading(u"on the member's detail"_s);
+    // The balance dialog the account's edit opens from, while it is open.
+    QPointer<DialogStoreBalance> accounts;
+    struct Case {
+        const char* name;
+        QString path, question, unknownTitle, dialogTitle, step;
+        std::function<KeloDialogLayout*()> open;
+        std::function<KeloFormInput*(KeloDialogLayout*)> amount;
+        std::function<KeloTextField*(KeloDialogLayout*)> remark;
+        std::function<double()> atStore;
+        std::function<bool(KeloDialogLayout*, double)> shows;  // the dialog shows this figure
+    };
+    const auto openPoints = [&]() -> KeloDialogLayout* {
+        EXPECT_TRUE(terminal().waitUntil([&] { return tile(u"credit"_s) != nullptr; }, u"the points tile"_s));
+        terminal().tap(tile(u"credit"_s), u"the points tile"_s);
+        DialogCreditEdit* credit = nullptr;
+        EXPECT_TRUE(terminal().waitUntil([&] { return (credit = terminal().findShown<DialogCreditEdit>()) != nullptr; },
+                                         u"the points dialog"_s));
+        return credit;
+    };
+    const auto openAccount = [&]() -> KeloDialogLayout* {
+        if (!accounts || !accounts->isVisible()) {
+            EXPECT_TRUE(terminal().waitUntil([&] { return tile(u"balance"_s) != nullptr; }, u"the balance tile"_s));
+            terminal().tap(tile(u"balance"_s), u"the balance tile"_s);
+            EXPECT_TRUE(terminal().waitUntil([&] { return (accounts = terminal().findShown<DialogStoreBalance>()) != nullptr; },
+                                             u"the balance dialog"_s));
+        }
+        QWidget* edit = accounts ? inside<QWidget>(accounts, u"storeBalanceEdit"_s) : nullptr;
+        EXPECT_NE(edit, nullptr) << shown().toStdString();
+        if (!edit) return nullptr;
+        terminal().tap(edit, u"the account's Edit"_s);
+        DialogBalanceEdit* balanceEdit = nullptr;
+        EXPECT_TRUE(terminal().waitUntil([&] { return (balanceEdit = terminal().findShown<DialogBalanceEdit>()) != nullptr; },
+                                         u"the balance edit"_s));
+        return balanceEdit;
+    };
+    const Case cases[] = {
+        {"points", kCreditPath, u"您确定调整积分吗？"_s, u"积分调整结果未知"_s, u"调整积分"_s, u"5"_s, openPoints,
+         [](KeloDialogLayout* d) { return static_cast<DialogCreditEdit*>(d)->amount(); },
+         [](KeloDialogLayout* d) { return static_cast<DialogCreditEdit*>(d)->remark(); },
+         [&] { return double(member()[u"credit"].toInt()); },
+         [](KeloDialogLayout* d, double v) {
+             auto* current = d->findChild<QLabel*>(u"creditEditCurrent"_s);
+             return current && current->text() == QString::number(qint64(v));
+         }},
+        {"an account's principal", kBalancePath, u"您确定调整余额吗？"_s, u"余额调整结果未知"_s, u"调整余额"_s, u"10"_s,
+         openAccount, [](KeloDialogLayout* d) { return static_cast<DialogBalanceEdit*>(d)->principal(); },
+         [](KeloDialogLayout* d) { return static_cast<DialogBalanceEdit*>(d)->remark(); },
+         [&] { return member()[u"balance"].toReal(); },
+         [](KeloDialogLayout* d, double v) {
+             auto* total = d->findChild<QLabel*>(u"balanceEditTotal"_s);
+             return total && total->text().endsWith(Decimal::dropZero(Number(v)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = c.atStore();
+        const double step = c.step.toDouble();
+        KeloDialogLayout* first = c.open();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NO_FATAL_FAILURE(enter(c.amount(first), c.step));
+        terminal().type(c.remark(first), u"stocktake"_s);
+        injectFault(store(), "POST", c.path, StoreFault::dropped, {.storeActs = true});
+        ASSERT_NO_FATAL_FAILURE(confirmBoth(first, c.question));
+        ASSERT_TRUE(terminal().waitText(c.unknownTitle)) << shown().toStdString();
+        terminal().closeDialog(c.unknownTitle, u"确定"_s);
+        ASSERT_DOUBLE_EQ(c.atStore(), before + step) << "the store took it";
+        // The cashier leaves the dialog, and opens it again.
+        const QPointer<KeloDialogLayout> firstOpen(first);
+        terminal().closeDialog(c.dialogTitle, u"取消"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !firstOpen || !firstOpen->isVisible(); }, u"the dialog closed"_s));
+        terminal().expectNotLoading(u"after the dialog"_s);
+        const QPointer<KeloDialogLayout> again(c.open());
+        ASSERT_TRUE(again);
+        ASSERT_NO_FATAL_FAILURE(enter(c.amount(again), c.step));
+        terminal().type(c.remark(again), u"stocktake"_s);
+        auto* footer = again->findChild<KeloDialogFooter*>();
+        ASSERT_NE(footer, nullptr);
+        terminal().tap(footer->confirmButton(), u"Confirm in the dialog opened again"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findText(c.question) || terminal().findText(c.unknownTitle); },
+                                         u"asked or told"_s))
+            << shown().toStdString();
+        EXPECT_TRUE(c.shows(again, before + step)) << "the cashier weighs a second one on the store's figure";
+        if (terminal().findText(c.unknownTitle)) {
+            terminal().closeDialog(c.unknownTitle, u"确定"_s);
+            terminal().tap(footer->confirmButton(), u"Confirm, seeing the store's figure"_s);
+        }
+        ASSERT_TRUE(terminal().waitText(c.question)) << shown().toStdString();
+        terminal().tap(terminal().findShown<KeloAlertCustom>()->footer()->confirmButton(), u"yes"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !again || !again->isVisible(); }, u"the second one taken"_s))
+            << shown().toStdString();
+        EXPECT_EQ(store().sent(c.path).size(), 2);
+        EXPECT_DOUBLE_EQ(c.atStore(), before + 2 * step) << "two, each once";
+        terminal().expectNotLoading(u"after the second one"_s);
+    }
+    if (accounts) {
+        terminal().tap(accounts->findChild<KeloDialogHeader*>()->closeButton(), u"the balance dialog's close mark"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return !accounts || !accounts->isVisible(); }, u"the balance dialog closed"_s));
+    }
+    terminal().expectSettled(u"after the adjustments"_s);
 }
 
 }  // namespace

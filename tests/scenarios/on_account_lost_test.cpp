@@ -388,6 +388,66 @@ TEST_F(LostHolderAdd, the_same_holder_added_elsewhere_meanwhile_leaves_it_unknow
     terminal().expectSettled(u"after the unknown add"_s);
 }
 
+// A holder's add left unknown, the editor put away, then another holder
+// added: that one is a holder of its own, sent and saved as told, while the
+// lost add waits for its own second try. Left unknown because the read after
+// it failed (the store had made it), or because the other terminal added
+// the same holder in the window (two alike).
+class LostHolderThenAnother : public LostHolderAdd, public ::testing::WithParamInterface<bool> {};
+
+KELO_LOSES_ANSWERS(LostHolderThenAnother, another_holder_added_next_is_sent_and_saved_on_its_own,
+                   {"POST", u"api/store/v1/onAccount/person-create"});
+TEST_P(LostHolderThenAnother, another_holder_added_next_is_sent_and_saved_on_its_own) {
+    const bool unread = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openHolders());
+    if (unread) {
+        loseNext(kLostPersonCreate, true);
+        // The holders read before the add is answered; the one after it is not.
+        injectFault(store(), "GET", u"api/store/v1/onAccount/person-list"_s, StoreFault::http500, {.after = 1});
+    } else {
+        loseNext(kLostPersonCreate, true, 2s);
+    }
+    QPointer<PersonEditorDialog> editor = addHolder();
+    ASSERT_TRUE(editor);
+    if (!unread) {
+        ASSERT_TRUE(terminal().waitUntil([&] { return ours(kLostPersonCreate) == 1; }, u"the add sent"_s));
+        ASSERT_NO_FATAL_FAILURE(addedElsewhere());
+    }
+    readAlert(t().onAccount.personEditor.lostUnknownTitle, u"确定"_s);
+    ASSERT_TRUE(editor) << "the editor stays";
+    ASSERT_TRUE(terminal().waitUntil([&] { return editor && !editor->saving(); }, u"the add settled"_s));
+    terminal().tapText(u"取消"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return !editor; }, u"the editor put away"_s));
+    terminal().expectNotLoading(u"on the holders"_s);
+    ASSERT_EQ(holdersNamed(u"Chen Wei"_s), unread ? 1 : 2);
+
+    // Another holder.
+    terminal().tapText(u"添加挂账人"_s);
+    PersonEditorDialog* next = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] { return (next = terminal().findShown<PersonEditorDialog>()) != nullptr; },
+                                     u"the editor"_s));
+    const QPointer<PersonEditorDialog> open(next);
+    terminal().type(next->nameInput()->field(), u"Li Na"_s);
+    terminal().type(next->mobileInput()->field(), u"13900002222"_s);
+    terminal().type(next->amountInput()->field(), u"300"_s);
+    terminal().tapText(u"确定"_s);
+    terminal().waitUntil([&] { return !open || terminal().findShown<KeloAlertCustom>() != nullptr; },
+                         u"the editor closed or something told"_s);
+    EXPECT_EQ(holdersNamed(u"Li Na"_s), 1) << "Li Na saved; shown: " << shown().toStdString();
+    EXPECT_EQ(open.isNull(), holdersNamed(u"Li Na"_s) == 1) << "closed as saved only when saved";
+    EXPECT_EQ(holdersNamed(u"Chen Wei"_s), unread ? 1 : 2) << "the lost add not sent again";
+    if (terminal().findShown<KeloAlertCustom>()) readAlert(t().onAccount.personEditor.lostUnknownTitle, u"确定"_s);
+    if (open) {
+        terminal().tapText(u"取消"_s);
+        terminal().waitUntil([&] { return !open; }, u"the editor put away"_s);
+    }
+    terminal().expectSettled(u"after the second holder"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadFailing, LostHolderThenAnother, ::testing::Values(true));
+INSTANTIATE_TEST_SUITE_P(TwoAlike, LostHolderThenAnother, ::testing::Values(false));
+
 KELO_LOSES_ANSWERS(OnAccountLost, a_lost_limit_edit_is_read_back_as_saved,
                    {"POST", u"api/store/v1/onAccount/person-edit"});
 TEST_F(OnAccountLost, a_lost_limit_edit_is_read_back_as_saved) {

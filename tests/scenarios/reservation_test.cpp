@@ -13,6 +13,7 @@
 #include "scenario_test.h"
 #include "side_menu_steps.h"
 #include "store_faults.h"
+#include "support/another_terminal.h"
 #include "support/lost_answers.h"
 #include "support/table_faults.h"
 
@@ -26,6 +27,7 @@
 #include "pages/settlement/page/components/settlement_info_item.h"
 #include "provider/app_wide/settle_cart_type.h"
 #include "support/test_support.h"
+#include "i18n/translations.h"
 #include "utils/preference_store.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_form_select.h"
@@ -60,6 +62,24 @@ protected:
     // Tonight's online-paid booking seated, billed, its deposit taken off the
     // bill and the refund's answer lost (below).
     void refundTheOnlineDepositLost(bool anotherTerminalRefunds);
+    // From the panel's Reserve: Lin's booking of six tonight at 18:30 in V03
+    // with a deposit of 50, made, and its settlement page loaded.
+    void bookingOfFiftyToItsSettlement() {
+        terminal().tap(named(terminal().window(), u"deskReserveEntry"_s), u"the panel's Reserve"_s);
+        ASSERT_TRUE(terminal().waitRoute(kBookings)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on the bookings page"_s);
+        terminal().tapText(u"新增预订"_s);
+        ReserveDeskAdd* form = waitShown<ReserveDeskAdd>(u"the booking form"_s);
+        ASSERT_NE(form, nullptr);
+        ASSERT_NO_FATAL_FAILURE(fillBookingForm(terminal(), form, u"6"_s, u"18:30"_s, kFreeRoom, u"Lin"_s));
+        terminal().tap(named(form, u"reserveSexMs"_s), u"Ms."_s);
+        terminal().type(named(form, u"reservePhoneInput"_s), u"13812345678"_s);
+        terminal().type(named(form, u"reserveDepositInput"_s), u"50"_s);
+        ASSERT_TRUE(terminal().waitText(u"确定（￥50）"_s)) << shown().toStdString();
+        terminal().tap(form->confirmButton(), u"the form's Confirm"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement-reserve-order"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the deposit's settlement"_s);
+    }
 };
 
 TEST_F(Reservations, a_deposit_booking_is_made_and_paid_and_a_pre_ordered_booking_is_seated) {
@@ -256,20 +276,7 @@ TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_o
     ASSERT_TRUE(terminal().preferences()->setInt(SettleCartType::key(kBrandId, kStoreId), SettleCartType::kDesk).ok());
     ASSERT_NO_FATAL_FAILURE(terminal().signIn());
     ASSERT_TRUE(terminal().waitRoute(u"/desk/panel"_s)) << terminal().route().toStdString();
-    terminal().tap(named(terminal().window(), u"deskReserveEntry"_s), u"the panel's Reserve"_s);
-    ASSERT_TRUE(terminal().waitRoute(kBookings)) << terminal().route().toStdString();
-    terminal().expectNotLoading(u"on the bookings page"_s);
-    terminal().tapText(u"新增预订"_s);
-    ReserveDeskAdd* form = waitShown<ReserveDeskAdd>(u"the booking form"_s);
-    ASSERT_NE(form, nullptr);
-    ASSERT_NO_FATAL_FAILURE(fillBookingForm(terminal(), form, u"6"_s, u"18:30"_s, kFreeRoom, u"Lin"_s));
-    terminal().tap(named(form, u"reserveSexMs"_s), u"Ms."_s);
-    terminal().type(named(form, u"reservePhoneInput"_s), u"13812345678"_s);
-    terminal().type(named(form, u"reserveDepositInput"_s), u"50"_s);
-    ASSERT_TRUE(terminal().waitText(u"确定（￥50）"_s)) << shown().toStdString();
-    terminal().tap(form->confirmButton(), u"the form's Confirm"_s);
-    ASSERT_TRUE(terminal().waitRoute(u"/settlement-reserve-order"_s)) << shown().toStdString();
-    terminal().expectNotLoading(u"on the deposit's settlement"_s);
+    ASSERT_NO_FATAL_FAILURE(bookingOfFiftyToItsSettlement());
     const auto receipts = [&] {
         qsizetype n = 0;
         for (const QString& job : store().printed()) n += job.contains(u"订金小票"_s) ? 1 : 0;
@@ -442,6 +449,45 @@ void Reservations::refundTheOnlineDepositLost(bool anotherTerminalRefunds) {
     EXPECT_TRUE(store().sent(billRefund).isEmpty()) << "refunded as a deposit order it does not have";
     EXPECT_FALSE(tableAtTheStore(store(), 301)[u"order"][u"depositInfo"][u"has"].toBool()) << "the table still holds it";
     terminal().expectSettled(u"on the bill"_s);
+}
+
+// A booking's deposit paid in cash here, its answer lost before the store
+// heard it, while the other terminal takes the same booking's deposit in
+// the window: the booking reads paid, and nothing tells whose payment that
+// was. It is no proof of this one: nothing reads as paid here, the cashier
+// is told the outcome is not known, and the page stays.
+// Disabled: a lost collection is settled by the booking's pay status alone,
+// which another terminal's payment sets the same way; the page closes up as
+// paid ("预订成功") on the other terminal's deposit.
+TEST_F(Reservations, DISABLED_a_deposit_lost_while_another_terminal_takes_the_same_bookings_deposit_is_not_read_as_paid_here) {
+    const QString payPath = u"api/store/v1/assistant/reserveDesk/order-pay"_s;
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    ASSERT_NO_FATAL_FAILURE(bookingOfFiftyToItsSettlement());
+
+    // Lost before the store: the answer's way is long enough for the other terminal's payment.
+    injectFault(store(), "POST", payPath, StoreFault::dropped, {.delay = std::chrono::milliseconds(2000)});
+    terminal().tapText(u"现金支付"_s);
+    ASSERT_TRUE(terminal().waitText(u"结算"_s)) << shown().toStdString();
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(payPath).size() == 1; }, u"the deposit sent"_s));
+    const Json ours = bodyOf(store().sent(payPath).first());
+    const Json theirs = fromAnotherTerminal(
+        store(), "POST", payPath,
+        Json::object({{u"orderId"_s, ours[u"orderId"].toInt()}, {u"payMethod"_s, 0}, {u"payType"_s, 4}}),
+        kAnotherTerminalDevice);
+    ASSERT_EQ(theirs[u"code"].toInt(), 0) << Json::write(theirs).toStdString();
+
+    const QString unknown = t().settlement.runtime.outcomeUnknownTitle;
+    QStringList toasts;
+    terminal().waitUntil([&] {
+        if (const QString now = terminal().toast(); !now.isEmpty() && !toasts.contains(now)) toasts << now;
+        return terminal().route() == kBookings || terminal().findText(unknown) != nullptr;
+    }, u"the lost deposit settled or told"_s);
+    EXPECT_NE(terminal().route(), kBookings) << "closed as paid by the other terminal's deposit; toasts: "
+                                             << toasts.join(u" | "_s).toStdString();
+    EXPECT_NE(terminal().findText(unknown), nullptr) << "the outcome told unknown: " << shown().toStdString();
+    EXPECT_EQ(store().sent(payPath).size(), 2) << "this one's, and the other terminal's";
 }
 
 }  // namespace

@@ -15,8 +15,11 @@
 #include "another_terminal.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
+#include "store_faults.h"
+#include "support/lost_answers.h"
 
 #include "i18n/translations.h"
+#include "loopback_printer/loopback_printer.h"
 #include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "support/test_support.h"
 #include "utils/guards.h"
@@ -295,6 +298,70 @@ TEST_F(SignInLapse, an_order_being_paid_when_the_sign_in_lapsed_is_waited_for_be
         clickLockRelease();
     }
     terminal().expectSettled(u"after the sales"_s);
+}
+
+
+// A cash sale the store records as the sign-in lapses, its answer lost: the
+// terminal cannot read what became of it before the login page. Signed in
+// again, the same cashier is never led to sell it twice: the bag, if it is
+// still there, checks out in cash to the sale the store already holds, one
+// order paid and the drawer opened for it once.
+// Disabled: the bag kept through the lapse is given back and posted to an
+// emptied server cart (the proof the lost submit left) before anything asks
+// what the submit did, and the next checkout records the sale a second time.
+KELO_LOSES_ANSWERS(SignInLapse, DISABLED_a_cash_sale_taken_as_the_sign_in_lapses_with_its_answer_lost_is_not_sold_twice,
+                   {"POST", u"api/store/v1/assistant/order/submit"});
+TEST_F(SignInLapse, DISABLED_a_cash_sale_taken_as_the_sign_in_lapses_with_its_answer_lost_is_not_sold_twice) {
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    const QStringList filled = fillBag();
+    ASSERT_EQ(filled.size(), 2);
+    const qsizetype paidBefore = paidOrders();
+    const auto drawers = [&] {
+        return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
+    };
+    terminal().tapText(u"收银"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the settlement page"_s);
+    ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+    // The store records the sale, the token lapses, and the answer is lost.
+    demo::DemoStore* demo = &store().demo();
+    fixture::FixtureRule rule{.method = "POST", .path = kLapseSubmitPath, .times = 1};
+    rule.respond = [demo](const fixture::RecordedRequest& r) {
+        fixture::FixtureReply reply;
+        if (auto done = demo->respond(r)) reply = *done;
+        answerLostAfterTaken(*demo, r, reply);
+        demo->expireSignIn();
+        reply.action = fixture::FixtureAction::Drop;
+        return reply;
+    };
+    store().backend().addRule(std::move(rule));
+    const auto drawersBefore = drawers();
+    terminal().tapText(u"现金支付"_s);
+    terminal().tapText(u"结算"_s);
+    ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString() << ": " << shown().toStdString();
+    clickLockRelease();
+    ASSERT_EQ(paidOrders(), paidBefore + 1) << "the store holds the sale";
+
+    terminal().signIn();
+    const QStringList bag = bagAfterSignIn();
+    if (!bag.isEmpty()) {
+        // The cashier takes the cash again for what the bag shows.
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().route() != u"/checkstand/menu"_s || terminal().bagLines().isEmpty(); },
+                                         u"the checkout or the sale closed"_s));
+        if (terminal().route() == u"/settlement"_s) {
+            terminal().expectNotLoading(u"on the settlement page"_s);
+            if (terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s)) {
+                terminal().tapText(u"现金支付"_s);
+                terminal().tapText(u"结算"_s);
+            }
+        }
+        terminal().waitUntil([&] { return terminal().route() == u"/checkstand/menu"_s; }, u"back on the menu"_s);
+        terminal().expectNotLoading(u"after the second checkout"_s);
+    }
+    EXPECT_EQ(paidOrders(), paidBefore + 1) << "sold once; the bag after the sign-in: " << bag.join(u", "_s).toStdString();
+    EXPECT_EQ(drawers(), drawersBefore + 1) << "the drawer opened once";
+    terminal().expectSettled(u"after the sale"_s);
 }
 
 }  // namespace

@@ -303,8 +303,12 @@ void PersonEditorDialog::confirm() {
     }
     saving_ = true;
     if (req_.id >= 1) return saveEdit();
-    // An add whose answer was lost is settled before anything goes again.
-    if (personLostCreate()) return settleLostCreate(true);
+    // An add of this holder whose answer was lost is settled before anything
+    // goes again; another holder's add is no second try of it and goes on its
+    // own, the lost one waiting for its own.
+    if (const auto& lost = personLostCreate();
+        lost && lost->sent.name == req_.name && holderMobile(lost->sent.mobile) == holderMobile(req_.mobile))
+        return settleLostCreate(true);
     QPointer<PersonEditorDialog> self(this);
     // The holders under the name before the add: one new since then with all
     // that was sent is what a lost answer may have made.

@@ -63,6 +63,11 @@ void showMemberAdjustUnknown(const QWidget* context, const QString& title, const
     showKeloAlert(context, {.title = title, .content = content, .height = 200, .hideCancel = true});
 }
 
+MemberAdjustLost* lostAdjustments(const QWidget* dialog) {
+    ProviderScope* scope = ProviderScope::of(dialog);
+    return scope ? scope->read(memberAdjustLostProvider) : nullptr;
+}
+
 }  // namespace
 
 KeloTextField* memberAssetRemarkField(QVBoxLayout* column, const QString& hint, QString* into, QWidget* parent) {
@@ -237,6 +242,9 @@ void DialogCreditEdit::confirm() {
         KeloNavigator::showToast(this, error);
         return;
     }
+    // A lost one of an earlier dialog for the member is this one's to settle.
+    if (MemberAdjustLost* kept = lostAdjustments(this); !lostOn_ && kept && kept->credit.contains(memberId_))
+        lostOn_ = kept->credit.value(memberId_);
     if (!lostOn_) {
         ask();
         return;
@@ -250,7 +258,7 @@ void DialogCreditEdit::confirm() {
             showMemberAdjustUnknown(this, tr.lostTitle, tr.lostUnread);
             return;
         }
-        lostOn_.reset();
+        keepLost(std::nullopt);
         if (*now == sentOn) {
             ask();  // unchanged: the cashier, told it is unknown, confirms this one again
             return;
@@ -286,7 +294,7 @@ void DialogCreditEdit::send() {
         if (answer.refusal()) return;  // the client has shown the refusal
         // Lost: the store may have taken it. Told unknown with the points
         // the store shows now; the next Confirm reads them again first.
-        self->lostOn_ = sentOn;
+        self->keepLost(sentOn);
         self->readBack([self](std::optional<qint64> now) {
             if (!self) return;
             const auto& tr = t().customer.creditEdit;
@@ -306,6 +314,14 @@ void DialogCreditEdit::readBack(std::function<void(std::optional<qint64>)> then)
         self->showCredit(a->data->credit);
         then(a->data->credit);
     });
+}
+
+void DialogCreditEdit::keepLost(std::optional<qint64> sentOn) {
+    lostOn_ = sentOn;
+    MemberAdjustLost* kept = lostAdjustments(this);
+    if (!kept) return;
+    if (sentOn) kept->credit.insert(memberId_, *sentOn);
+    else kept->credit.remove(memberId_);
 }
 
 void DialogCreditEdit::showCredit(qint64 credit) {
@@ -436,6 +452,10 @@ void DialogBalanceEdit::confirm() {
         KeloNavigator::showToast(this, error);
         return;
     }
+    // A lost one of an earlier dialog for the account is this one's to settle.
+    const QPair<qint64, qint64> account{memberId_, card_.id.value_or(0)};
+    if (MemberAdjustLost* kept = lostAdjustments(this); !lostOn_ && kept && kept->balance.contains(account))
+        lostOn_ = kept->balance.value(account);
     if (!lostOn_) {
         ask();
         return;
@@ -449,7 +469,7 @@ void DialogBalanceEdit::confirm() {
             showMemberAdjustUnknown(this, tr.lostTitle, tr.lostUnread);
             return;
         }
-        lostOn_.reset();
+        keepLost(std::nullopt);
         auto same = [](double a, double b) { return std::abs(a - b) < 0.005; };
         if (same(now->balance, sentOn.balance) && same(now->rewardBalance, sentOn.rewardBalance)) {
             ask();  // unchanged: the cashier, told it is unknown, confirms this one again
@@ -485,7 +505,7 @@ void DialogBalanceEdit::ask() {
                 // Lost: the store may have taken it. Told unknown with the
                 // account as the store shows it now; the next Confirm reads
                 // it again first.
-                self->lostOn_ = sentOn;
+                self->keepLost(sentOn);
                 self->readBack([self](std::optional<StoreBalanceMemberBalanceStruct> now) {
                     if (!self) return;
                     const auto& tr = t().customer.balanceEdit;
@@ -496,6 +516,15 @@ void DialogBalanceEdit::ask() {
         }});
     *alertRef = alert;
     KeloNavigator::showDialog(this, alert);
+}
+
+void DialogBalanceEdit::keepLost(std::optional<StoreBalanceMemberBalanceStruct> sentOn) {
+    lostOn_ = sentOn;
+    MemberAdjustLost* kept = lostAdjustments(this);
+    if (!kept) return;
+    const QPair<qint64, qint64> account{memberId_, card_.id.value_or(0)};
+    if (sentOn) kept->balance.insert(account, *sentOn);
+    else kept->balance.remove(account);
 }
 
 void DialogBalanceEdit::readBack(std::function<void(std::optional<StoreBalanceMemberBalanceStruct>)> then) {

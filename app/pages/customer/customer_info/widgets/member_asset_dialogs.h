@@ -10,13 +10,18 @@
 //   auto* d = new DialogCreditEdit(member.id, member.credit);
 #include "pages/customer/apis/customer_list_models.h"
 #include "pages/customer/apis/customer_models.h"
+#include "provider/provider_scope.h"
 #include "router/navigator.h"
 #include "utils/future.h"
 #include "utils/guards.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_form_input.h"
 
+#include <QHash>
+#include <QPair>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -81,6 +86,18 @@ private:
     KeloButton* deduct_;
 };
 
+// The adjustments whose answers were lost and that no read has settled yet,
+// for the life of the process: a dialog left and opened again reads the
+// member (or the account) before it sends, as the one that lost it does.
+struct MemberAdjustLost {
+    QHash<qint64, qint64> credit;  // by member: the points it was sent on
+    // by member and account (0: the general one): the account as it was sent on
+    QHash<QPair<qint64, qint64>, StoreBalanceMemberBalanceStruct> balance;
+};
+
+inline const Provider<MemberAdjustLost> memberAdjustLostProvider{
+    "memberAdjustLost", [](ProviderScope&) { return std::make_shared<MemberAdjustLost>(); }, ProviderLife::process};
+
 class DialogCreditEdit : public KeloDialogLayout {
     Q_OBJECT
 public:
@@ -99,6 +116,8 @@ private:
     // The member's points read again and shown (none: not read).
     void readBack(std::function<void(std::optional<qint64>)> then);
     void showCredit(qint64 credit);
+    // Sets lostOn_, kept for the member beyond the dialog.
+    void keepLost(std::optional<qint64> sentOn);
 
     qint64 memberId_;
     qint64 credit_;
@@ -136,6 +155,8 @@ private:
     // The account read again and shown (none: not read).
     void readBack(std::function<void(std::optional<StoreBalanceMemberBalanceStruct>)> then);
     void showCard();
+    // Sets lostOn_, kept for the member's account beyond the dialog.
+    void keepLost(std::optional<StoreBalanceMemberBalanceStruct> sentOn);
 
     qint64 memberId_;
     StoreBalanceMemberBalanceStruct card_;

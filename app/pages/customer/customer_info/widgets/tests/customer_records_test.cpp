@@ -900,6 +900,9 @@ TEST_F(CustomerRecordsTest, screenshots_of_adjustments_whose_result_is_not_known
         inBothLanguages(QString::fromLatin1(shot.name), [&] {
             closeDialogs();
             navigator->overlay()->hideToast();
+            // Each shot starts from no lost adjustment: one kept from the shot
+            // before would have the fresh dialog read before it asks.
+            *scope.read(memberAdjustLostProvider) = {};
             // The texts of the language now set.
             const auto& credit = t().customer.creditEdit;
             const auto& balance = t().customer.balanceEdit;

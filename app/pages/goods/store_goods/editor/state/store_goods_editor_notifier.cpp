@@ -302,18 +302,18 @@ Future<qint64> StoreGoodsEditorNotifier::handleStoreGoodsSubmit(const QString& e
         });
         done.resolve(id);
     };
-    const QByteArray sentText = json::toText(req);
-    auto send = [this, req, sentText, done, finish, adding, brand, isAddTempGoods] {
+    auto send = [this, req, done, finish, adding, brand, isAddTempGoods] {
         auto sent = adding ? storeGoodsApi.storeGoodsCreate(req) : storeGoodsApi.storeGoodsUpdate(req);
-        sent.then(this, [this, req, sentText, done, finish, adding, brand,
+        sent.then(this, [this, req, done, finish, adding, brand,
                          isAddTempGoods](const ApiOutcome<StoreGoodsCreateInterface>& r) {
             const auto* a = r.taken();
             if (!a) {
-                if (r.unknown()) tellSaveLost(req.data.name, adding, isAddTempGoods, sentText);
+                if (r.unknown()) tellSaveLost(req.data.name, adding, isAddTempGoods, brand);
                 isSubmitting = false;
                 return done.resolve(0);
             }
-            if (adding && !isAddTempGoods) lostCreate_.reset();
+            // Taken: a lost create of this goods is settled; another goods' is not.
+            if (adding && !isAddTempGoods && lostCreate_ == std::pair(req.data.name, brand)) lostCreate_.reset();
             const qint64 id = a->data ? a->data->id : 0;
             if (!isAddTempGoods)
                 if (Navigator* nav = Global::navigator())
@@ -326,7 +326,7 @@ Future<qint64> StoreGoodsEditorNotifier::handleStoreGoodsSubmit(const QString& e
             });
         });
     };
-    if (!adding || isAddTempGoods || lostCreate_ != sentText) {
+    if (!adding || isAddTempGoods || lostCreate_ != std::pair(req.data.name, brand)) {
         send();
         return done.future();
     }
@@ -347,7 +347,7 @@ Future<qint64> StoreGoodsEditorNotifier::handleStoreGoodsSubmit(const QString& e
     return done.future();
 }
 
-void StoreGoodsEditorNotifier::tellSaveLost(const QString& name, bool adding, bool temporary, const QByteArray& sent) {
+void StoreGoodsEditorNotifier::tellSaveLost(const QString& name, bool adding, bool temporary, bool brand) {
     Navigator* nav = Global::navigator();
     if (!adding) {
         if (nav) nav->showToast(t().goods.storeGoods.editor.saveUnknown);
@@ -359,7 +359,7 @@ void StoreGoodsEditorNotifier::tellSaveLost(const QString& name, bool adding, bo
         if (nav) nav->showToast(t().goods.storeGoods.editor.tempCreateLost);
         return;
     }
-    lostCreate_ = sent;
+    lostCreate_ = std::pair(name, brand);
     if (nav && nav->hasState())
         nav->showAlert({.height = 200,
                         .hideCancel = true,

@@ -27,6 +27,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace kelo {
 
@@ -97,13 +98,15 @@ public:
     store_goods::StoreGoodsStructReq submitRequest(bool isAddTempGoods);
 
 private:
-    void tellSaveLost(const QString& name, bool adding, bool temporary, const QByteArray& sent);
+    void tellSaveLost(const QString& name, bool adding, bool temporary, bool brand);
     // Whether the catalogue shows a goods named `name`; nothing when it cannot be read.
     Future<std::optional<bool>> goodsNamedShown(const QString& name, bool brand);
 
     ProviderScope& scope_;
-    // The create whose answer was lost (its request as sent), until a read settles it.
-    std::optional<QByteArray> lostCreate_;
+    // The goods (its name, and whether the brand's) of a create whose answer
+    // was lost, until a read settles it: a create of it again, however else
+    // put right, is the same goods asked for again.
+    std::optional<std::pair<QString, bool>> lostCreate_;
 };
 
 inline const Provider<StoreGoodsEditorNotifier> storeGoodsEditorNotifierProvider{
