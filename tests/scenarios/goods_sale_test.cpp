@@ -9,12 +9,19 @@
 #include "support/goods_steps.h"
 
 #include "pages/goods/remark/goods_remark.h"
+#include "pages/goods/state/goods_notifier.h"
+#include "provider/provider_scope.h"
 #include "widgets/common/kelo_text_field.h"
 #include "support/sale_steps.h"
 #include "support/goods_steps.h"
 
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_checkbox.h"
+#include "widgets/common/kelo_tap_area.h"
+
+#include <QUrlQuery>
+
+#include <memory>
 
 namespace kelo::scenario {
 namespace {
@@ -165,6 +172,142 @@ TEST_F(GoodsSale, a_spec_goods_sold_out_on_two_channels_an_add_on_off_sale_and_a
     ASSERT_EQ(order[u"orderGoodsRemark"].toArray().size(), 1u) << Json::write(order).toStdString();
     EXPECT_EQ(order[u"orderGoodsRemark"].at(0)[u"remark"].toString(), u"去冰");
     EXPECT_FALSE(order[u"orderGoodsRemark"].at(0)[u"uuid"].toString().isEmpty());
+}
+
+// Switches tapped while a goods read is on its way: the list ends showing
+// what the tabs and filters say, never the answer of the read before them.
+// The demo store lists one goods off sale (抹茶拿铁, all channels): the
+// sold-out tab opens on goods on sale only, the booking tab on every goods.
+const QString kSaleGoodsRead = u"api/goods/v1/store/goods/get-list"_s;
+
+class GoodsSwitchReads : public ScenarioTest {
+protected:
+    QString shown() { return terminal().shownTexts().join(u" | "); }
+    GoodsManageContainer* page() { return terminal().findShown<GoodsManageContainer>(); }
+    bool on(GoodsType tab) { return page() && page()->current() == tab; }
+    // The goods names the list of the page's tab `tab` holds (none on another tab).
+    QStringList listed(GoodsType tab) {
+        QStringList names;
+        if (GoodsNotifier* g = on(tab) ? goods() : nullptr)
+            for (const Json& row : g->goodsList) names << row[u"name"].toString();
+        return names;
+    }
+    GoodsNotifier* goods() {
+        ProviderScope* scope = page() ? ProviderScope::of(page()) : nullptr;
+        return scope ? scope->read(goodsNotifierProvider) : nullptr;
+    }
+    // The answers of the next two goods reads, each on its way until its
+    // flag is set (the store has answered by then what it was asked).
+    std::pair<std::shared_ptr<bool>, std::shared_ptr<bool>> holdNextTwoReads() {
+        auto first = std::make_shared<bool>(false), second = std::make_shared<bool>(false);
+        // The newest rule answers first.
+        for (const auto& release : {second, first})
+            store().backend().addRule({.method = "GET",
+                                       .path = kSaleGoodsRead,
+                                       .holdWhile = [release] { return !*release; },
+                                       .times = 1,
+                                       .respond = [this](const fixture::RecordedRequest& r) {
+                                           return store().demo().respond(r).value_or(fixture::FixtureReply{});
+                                       }});
+        return {first, second};
+    }
+    QUrlQuery lastRead() {
+        const auto sent = store().sent(kSaleGoodsRead);
+        return sent.isEmpty() ? QUrlQuery() : QUrlQuery(sent.last().query);
+    }
+    // The side filter's category tile at `index` (the demo's: 全部, 奶茶,
+    // 咖啡, 烘焙, ...); the read it asks names the category it was.
+    void tapCategory(int index, const QString& what) {
+        QWidget* tile = nullptr;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                QList<QWidget*> tiles;
+                for (QWidget* top : CashierTerminal::windows())
+                    for (QWidget* w : top->findChildren<QWidget*>(u"goodsFilterTile"_s))
+                        if (CashierTerminal::shownAndReachable(w)) tiles << w;
+                std::sort(tiles.begin(), tiles.end(), [](QWidget* a, QWidget* b) {
+                    return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+                });
+                tile = tiles.value(index);
+                return tile != nullptr;
+            },
+            what))
+            << shown().toStdString();
+        terminal().tap(tile, what);
+    }
+};
+
+TEST_F(GoodsSwitchReads, a_tab_or_category_tapped_while_a_read_runs_reads_after_it_and_the_older_answer_is_not_shown) {
+    struct Case {
+        const char* name;
+        QString heldCategory;  // the sold-out tab's category whose read is on its way
+        int heldCategoryTile;  // its tile's place, which is also its id
+        std::function<void()> tapSwitch;
+        GoodsType endsOn;  // the page's tab shown at the end
+        QString channel, categoryId, status;  // of the read the list ends on
+        QStringList listed, notListed;
+        QString listedWhileStale;  // shown before the switch and still while its read is on its way
+    };
+    const QList<Case> cases{
+        {"the booking tab during the coffee read",
+         u"咖啡"_s, 2,
+         [this] { terminal().tapText(u"预订商品"_s); },
+         GoodsType::booking, u"3"_s, u"-1"_s, u"-1"_s,
+         {u"抹茶拿铁"_s, u"珍珠奶茶"_s, u"美式咖啡"_s}, {},
+         u"珍珠奶茶"_s},
+        {"coffee chosen during the bakery read",
+         u"烘焙"_s, 3,
+         [this] { tapCategory(2, u"the category 咖啡"_s); },
+         GoodsType::sellOff, u"0"_s, u"2"_s, u"1"_s,
+         {u"美式咖啡"_s, u"拿铁"_s}, {u"芝士蛋糕"_s, u"抹茶拿铁"_s, u"珍珠奶茶"_s},
+         u"美式咖啡"_s},
+    };
+    ASSERT_NO_FATAL_FAILURE(startTerminal());
+    ASSERT_NO_FATAL_FAILURE(openGoodsManageFromMenu(terminal()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!on(GoodsType::sellOff)) terminal().tapText(u"商品估清"_s);
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                const QStringList names = listed(GoodsType::sellOff);
+                return names.contains(u"美式咖啡"_s) && !names.contains(u"抹茶拿铁"_s) && goods() && !goods()->isLoading;
+            },
+            u"the sold-out tab's goods"_s))
+            << shown().toStdString();
+
+        const auto [held, next] = holdNextTwoReads();
+        const qsizetype before = store().sent(kSaleGoodsRead).size();
+        ASSERT_NO_FATAL_FAILURE(tapCategory(c.heldCategoryTile, u"the category "_s + c.heldCategory));
+        ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kSaleGoodsRead).size() == before + 1; },
+                                         u"the read of "_s + c.heldCategory));
+        ASSERT_EQ(lastRead().queryItemValue(u"categoryId"_s), QString::number(c.heldCategoryTile));
+        c.tapSwitch();
+        ASSERT_FALSE(HasFatalFailure());
+        // The switch's read goes once the read before it has answered, and
+        // that answer is not shown meanwhile.
+        *held = true;
+        ASSERT_TRUE(terminal().waitUntil([&] { return store().sent(kSaleGoodsRead).size() == before + 2; },
+                                         u"the switch's own read"_s))
+            << "reads: " << store().sent(kSaleGoodsRead).size() - before;
+        EXPECT_EQ(lastRead().queryItemValue(u"channel"_s), c.channel);
+        EXPECT_EQ(lastRead().queryItemValue(u"categoryId"_s), c.categoryId);
+        EXPECT_EQ(lastRead().queryItemValue(u"status"_s), c.status);
+        EXPECT_TRUE(listed(c.endsOn).contains(c.listedWhileStale))
+            << "the older answer shown: " << listed(c.endsOn).join(u", ").toStdString();
+        *next = true;
+        ASSERT_TRUE(terminal().waitUntil(
+            [&] {
+                const QStringList names = listed(c.endsOn);
+                return !goods()->isLoading && std::all_of(c.listed.begin(), c.listed.end(), [&](const QString& n) {
+                           return names.contains(n);
+                       });
+            },
+            u"the goods of the switch"_s))
+            << listed(c.endsOn).join(u", ").toStdString() << " / " << shown().toStdString();
+        for (const QString& name : c.notListed) EXPECT_FALSE(listed(c.endsOn).contains(name)) << name.toStdString();
+        EXPECT_EQ(store().sent(kSaleGoodsRead).size(), before + 2) << "one read for each tap";
+        terminal().expectNotLoading(u"after the switch"_s);
+    }
 }
 
 }  // namespace

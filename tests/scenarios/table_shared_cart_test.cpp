@@ -13,7 +13,8 @@
 // in the table's cart, so do the menu's Back and the settlement's Back to the
 // table, and the bill is the order's as the store keeps it.
 // A booking's pre-order for a table served meanwhile goes into the booking's own cart and leaves
-// the served table's cart as it was.
+// the served table's cart as it was; so do Quick Pay and the side menu's way off
+// the panel while a table is still the one in service.
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "scenario_test.h"
@@ -21,17 +22,22 @@
 
 #include "i18n/translations.h"
 #include "pages/checkstand/local/check_stand_notifier.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/checkstand/menu/components/bag/desk_headers.h"
 
 #include "pages/desk/desk_detail/desk_detail_repository.h"
+#include "pages/desk/desk_detail/desk_in_service.h"
 #include "pages/desk/desk_detail/page/desk_detail_page.h"
 #include "pages/desk/desk_detail/widgets/open_desk_dialog.h"
 #include "pages/reserve/desk_ls/reserve_desk_detail.h"
 #include "pages/reserve/desk_ls/reserve_desk_ls.h"
 #include "pages/reserve/state/reserve_list_state.h"
+#include "support/side_menu_steps.h"
 #include "support/test_support.h"
+#include "widgets/business/feature_entries.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kelo::scenario {
 namespace {
@@ -101,6 +107,17 @@ protected:
         }
         ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
         terminal().expectNotLoading(u"back on the panel"_s);
+    }
+    // Signed in at the tables, A01 served from the panel and left for it,
+    // and the other terminal's two dishes in A01's cart.
+    void servedTableWithTheOtherTerminalsDishes() {
+        ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+        ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+        terminal().expectNotLoading(u"on the desk panel"_s);
+        ASSERT_NO_FATAL_FAILURE(serveAndLeaveForThePanel(u"A01"_s));
+        ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(1, 10, 12));
+        ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(2, 20, 13));
+        ASSERT_EQ(tableCartAtStore(), (QStringList{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s}));
     }
     // A visible widget of the table's screen named `name`.
     QWidget* onTheTablesScreen(const QString& name) {
@@ -336,13 +353,7 @@ TEST_F(TableSharedCart, a_pre_order_for_a_table_served_meanwhile_leaves_the_tabl
 // terminal's dishes too, for they were for the party that left; the next
 // party's order starts from nothing.
 TEST_F(TableSharedCart, clearing_the_table_empties_its_whole_cart_the_other_terminals_dishes_too) {
-    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
-    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
-    terminal().expectNotLoading(u"on the desk panel"_s);
-    ASSERT_NO_FATAL_FAILURE(serveAndLeaveForThePanel(u"A01"_s));
-    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(1, 10, 12));
-    ASSERT_NO_FATAL_FAILURE(anotherTerminalAdds(2, 20, 13));
-    ASSERT_EQ(tableCartAtStore(), (QStringList{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s}));
+    ASSERT_NO_FATAL_FAILURE(servedTableWithTheOtherTerminalsDishes());
 
     // The open table's screen, its Clear confirmed.
     DeskItem* a01 = nullptr;
@@ -361,6 +372,60 @@ TEST_F(TableSharedCart, clearing_the_table_empties_its_whole_cart_the_other_term
         << tableCartAtStore().join(u", ").toStdString() << cartCalls().toStdString();
     EXPECT_EQ(tableCartEmptied(), 1) << cartCalls().toStdString();
     terminal().expectSettled(u"on the desk panel"_s);
+}
+
+// A01 still the table in service on the panel (its screen opened from its
+// tile and left by Back), the other terminal's dishes in its cart: leaving
+// the panel by the side menu, or for Quick Pay's counter sale, empties this
+// terminal's cart and leaves A01's cart whole for the party.
+TEST_F(TableSharedCart, quick_pay_and_leaving_the_panel_leave_the_served_tables_cart_as_it_is) {
+    ASSERT_NO_FATAL_FAILURE(servedTableWithTheOtherTerminalsDishes());
+    const QStringList waiting{u"珍珠奶茶 x 1"_s, u"茉莉奶绿 x 1"_s};
+    auto served = [this] { return terminal().scope()->read(deskInServiceProvider)->state().id; };
+    auto sale = [this] { return terminal().scope()->read(checkStandNotifierRiver); };
+
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        QString lands;  // the route the panel gives way to
+    };
+    const QList<Case> cases{
+        {"the side menu's orders", [this] { tapSideMenuEntry(terminal(), kOrderListRoute); }, kOrderListRoute},
+        {"Quick Pay", [this] { terminal().tapText(t().desk.panel.quickCheckout); }, kMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (terminal().route() != kDeskPanel) {
+            ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kDeskPanelRoute));
+            ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+        }
+        // A01's screen opened from its tile and left by Back.
+        DeskItem* a01 = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (a01 = shownDeskTile(u"A01"_s)) != nullptr; }, u"A01's tile"_s));
+        terminal().tap(a01, u"A01's tile"_s);
+        ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"on A01's screen"_s);
+        terminal().tapText(t().desk.detail.header.back);
+        ASSERT_TRUE(terminal().waitRoute(kDeskPanel)) << terminal().route().toStdString();
+        terminal().expectNotLoading(u"back on the panel"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return served() == kHallTable && !sale()->cartGoodsEmptying; },
+                                         u"A01 the table in service"_s))
+            << served();
+        const qsizetype before = store().sent(kSharedCartEmpty).size();
+        c.leave();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(terminal().waitRoute(c.lands)) << terminal().route().toStdString();
+        ASSERT_TRUE(terminal().waitUntil([&] { return served() == 0 && !sale()->cartGoodsEmptying; },
+                                         u"no table in service, the cart emptied"_s))
+            << served();
+        terminal().expectNotLoading(u"off the panel"_s);
+        EXPECT_EQ(tableCartAtStore(), waiting) << cartCalls().toStdString();
+        EXPECT_EQ(tableCartEmptied(), 0) << cartCalls().toStdString();
+        for (const auto& r : store().sent(kSharedCartEmpty).mid(before))
+            EXPECT_FALSE(bodyOf(r).find(u"deskId")) << "a table's cart emptied: " << r.body.toStdString();
+        EXPECT_TRUE(sale()->menuDatabase->cartInfo().list.isEmpty()) << "this terminal's cart";
+    }
+    terminal().expectSettled(u"off the panel"_s);
 }
 
 }  // namespace

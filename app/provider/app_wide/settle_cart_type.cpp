@@ -48,7 +48,9 @@ void SettleCartType::set(qint64 type, bool temporary) {
     CheckStandNotifier* sale = scope_.read(checkStandNotifierRiver);
     sale->menuInitialized = type == kDesk;
     scope_.read(keloMenuDatabaseProvider)->orderTypeChange(type == kDesk ? 1 : 0);
-    sale->cartGoodsEmpty({.removeOnline = true});
+    // A table still in service shares its server cart with the other
+    // terminals serving it: only this terminal's lines go, never theirs.
+    sale->cartGoodsEmpty({.removeOnline = true, .ownTableLinesOnly = true});
     // Only a lasting switch is the terminal's setting on the disk: a
     // counter sale for now (the desk panel's Quick Pay) left open when the
     // terminal restarts must not turn the postpay store into a counter.

@@ -95,7 +95,8 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
     if (cartGoodsEmptying) return Future<Answer>::ready(BaseApiModel{-1, QString()});
     cartGoodsEmptying = true;
     const bool serverFirst = hasMember() || options.removeOnline || options.notRemoveLocal;
-    const qint64 table = options.clearedDeskId > 0 ? options.clearedDeskId : (isDeskSale() ? deskInService.id : 0);
+    const bool atTable = isDeskSale() && !options.deskLetGo;
+    const qint64 table = options.clearedDeskId > 0 ? options.clearedDeskId : (atTable ? deskInService.id : 0);
     const std::optional<qint64> cartType = table > 0 ? std::optional<qint64>(2) : std::nullopt;
     const std::optional<qint64> deskId = table > 0 ? std::optional<qint64>(table) : std::nullopt;
     QPointer<CheckStandNotifier> self(this);
@@ -125,7 +126,7 @@ Future<Result<BaseApiModel>> CheckStandNotifier::cartGoodsEmpty(CartEmptyOptions
     // cart may go: what it posted there in a batch, or with a member (every
     // add of whose goes there at once) its local lines; none once the table's
     // cart went into an order.
-    const bool ownLines = options.ownTableLinesOnly && isDeskSale();
+    const bool ownLines = options.ownTableLinesOnly && atTable;
     QHash<QString, qint64> own;
     if (ownLines && !options.tableCartSent) {
         if (hasMember() && menuDatabase) {

@@ -125,6 +125,10 @@ struct CartEmptyOptions {
     // goes whole (all the terminals serving it put there was for the party
     // that left).
     qint64 clearedDeskId = 0;
+    // The table in service is let go with this emptying (its holder lets go
+    // of it a turn later): the terminal's own server cart goes, not the
+    // table's, which the other terminals serving it still fill.
+    bool deskLetGo = false;
 };
 
 // What the server cart read back after a change whose answer was lost says

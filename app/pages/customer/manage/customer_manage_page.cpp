@@ -212,7 +212,11 @@ CustomerManageEntry::CustomerManageEntry(const std::optional<CustomerManageNavig
         // page, and an order page left underneath keeps its selected order.
         scope_ = ProviderScope::nested(outer, this);
         scope_->attachTo(this);
-        scope_->overrideWith(orderDetailRpProvider, std::make_shared<OrderDetailRp>(scope_));
+        auto order = std::make_shared<OrderDetailRp>(scope_);
+        // No row of the order centre's list is on this page: an operation's
+        // patch of its list row has none to go to.
+        order->setRowPatch([](qint64, qint64, std::optional<qint64>) {});
+        scope_->overrideWith(orderDetailRpProvider, std::move(order));
     }
     if (navigation && outer) {
         // The page's own member and keys, dropped with the page.

@@ -165,7 +165,10 @@ DeskOpenFlowHooks DeskOpenFlowHooks::defaults(ProviderScope& scope) {
         if (CheckStandNotifier* s = sale()) (void)s->memberClear();
     };
     h.emptyCart = [sale] {
-        if (CheckStandNotifier* s = sale()) (void)s->cartGoodsEmpty({.notRemoveLocal = false, .removeOnline = true});
+        // The desk in service goes first: what the table's cart holds is the
+        // party's, and the other terminals serving it go on filling it.
+        if (CheckStandNotifier* s = sale())
+            (void)s->cartGoodsEmpty({.notRemoveLocal = false, .removeOnline = true, .deskLetGo = true});
     };
     h.openDeskDetail = [ref](QWidget*, qint64 deskId) {
         // The served desk's open order is loaded as its detail opens: the

@@ -68,7 +68,8 @@ struct DeskOpenFlowHooks {
     // Sets the menu cache's service-fee callback back to one without fees.
     Seam<void(), "DeskOpenFlowHooks.resetServiceFee", "pages/desk"> resetServiceFee;
     // Leaving the panel: no desk in service, and (with a store signed in) the
-    // cashier's cart emptied on the server and here.
+    // cashier's cart emptied on the server and here, the cart of the table
+    // that was in service left as it is.
     Seam<void(), "DeskOpenFlowHooks.clearDeskInService", "pages/desk"> clearDeskInService;
     Seam<void(), "DeskOpenFlowHooks.emptyCart", "pages/desk"> emptyCart;
 

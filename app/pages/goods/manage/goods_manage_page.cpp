@@ -567,11 +567,12 @@ GoodsManageContainer::GoodsManageContainer(QWidget* parent) : QWidget(parent) {
     }
     view_ = makeView(current_);
     stack_->addWidget(view_);
-    // Right after the first build: the goods list, then the store's state again.
+    // Right after the first build: the goods list, then the store's state
+    // again. The first tab's own list, already on its way, stays the one shown.
     QPointer<GoodsManageContainer> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self || !self->goods_) return;
-        self->goods_->init().then(self, [self](bool) {
+        self->goods_->init({.listOnlyWhenIdle = true}).then(self, [self](bool) {
             if (!self) return;
             ProviderScope* scope = ProviderScope::of(self);
             if (!scope) return;

@@ -192,7 +192,8 @@ Future<bool> GoodsNotifier::init(const GoodsInitArgs& args) {
                   .state = args.state,
                   .sellOff = -1,
                   .type = -1,
-                  .categoryId = -1});
+                  .categoryId = -1,
+                  .onlyWhenIdle = args.listOnlyWhenIdle});
     return goodsCateGet().map([](bool) { return true; });
 }
 
@@ -227,14 +228,7 @@ Json::Object GoodsNotifier::goodsQuery(const GoodsListArgs& a) const {
     return q;
 }
 
-Future<bool> GoodsNotifier::goodsListGet(const GoodsListArgs& args) {
-    if (args.isReset && !isLoading) {
-        page = 1;
-        pageSize = isBatch ? 999 : 20;
-        hasMore = true;
-    }
-    if (isLoading || !hasMore) return Future<bool>::ready(false);
-    isLoading = true;
+void GoodsNotifier::takeListFilters(const GoodsListArgs& args) {
     if (args.keywords) keywords = *args.keywords;
     if (!keywords.isEmpty()) categoryId = -1;
     if (args.state) {
@@ -248,10 +242,37 @@ Future<bool> GoodsNotifier::goodsListGet(const GoodsListArgs& args) {
     }
     if (args.sellOff) sellOff = *args.sellOff;
     if (args.type) goodsType = *args.type;
+}
+
+Future<bool> GoodsNotifier::goodsListGet(const GoodsListArgs& args) {
+    if (goodsReads_.busy()) {
+        // Paging waits for the running read. A switch (a tab, a filter, batch
+        // mode) reads once that read has answered, and its rows, asked for
+        // before the switch, are not shown: dropping the switch left another
+        // channel's or filter's goods under the tab chosen.
+        if (!args.isReset || args.onlyWhenIdle) return Future<bool>::ready(false);
+        takeListFilters(args);
+        pendingSelectAll_.clear();
+        return goodsReads_.keep(args);
+    }
+    if (args.isReset) {
+        page = 1;
+        pageSize = isBatch ? 999 : 20;
+        hasMore = true;
+    }
+    if (!hasMore) return Future<bool>::ready(false);
+    goodsReads_.begin();
+    isLoading = true;
+    takeListFilters(args);
     QPointer<GoodsNotifier> self(this);
     const bool isReset = args.isReset, keepOffset = args.keepOffset;
     return goodsApi_.storeGoodsGet(goodsQuery(args)).map([self, isReset, keepOffset](const auto& r) {
         if (!self) return false;
+        const bool stale = self->goodsReads_.end(self, [self](const GoodsListArgs& next) {
+            self->isLoading = false;
+            return self->goodsListGet(next);
+        });
+        if (stale) return false;
         self->applyGoodsPage(r, isReset, keepOffset);
         return r.taken() != nullptr;
     });
@@ -326,13 +347,19 @@ Future<bool> GoodsNotifier::ingredientCateGet() {
 }
 
 Future<bool> GoodsNotifier::ingredientListGet(bool isReset, bool keepOffset, std::optional<qint64> sellOffArg) {
-    if (isReset && !ingredientLoading) {
+    if (sellOffArg) sellOff = *sellOffArg;
+    if (ingredientReads_.busy()) {
+        // As the goods list: paging waits, a switch reads after the running read.
+        if (!isReset) return Future<bool>::ready(false);
+        return ingredientReads_.keep({isReset, keepOffset});
+    }
+    if (isReset) {
         ingredientPage = 1;
         ingredientPageSize = isBatch ? 999 : 20;
         ingredientHasMore = true;
     }
-    if (sellOffArg) sellOff = *sellOffArg;
-    if (ingredientLoading || !ingredientHasMore) return Future<bool>::ready(false);
+    if (!ingredientHasMore) return Future<bool>::ready(false);
+    ingredientReads_.begin();
     ingredientLoading = true;
     const Json::Object q{{u"page"_s, Json(ingredientPage)},
                          {u"pageSize"_s, Json(ingredientPageSize)},
@@ -346,6 +373,11 @@ Future<bool> GoodsNotifier::ingredientListGet(bool isReset, bool keepOffset, std
     return goodsApi_.ingredientListGet(q).map(
         [self, isReset, keepOffset](const ApiOutcome<IngredientListInterface>& outcome) {
             if (!self) return false;
+            const bool stale = self->ingredientReads_.end(self, [self](const IngredientListAsk& next) {
+                self->ingredientLoading = false;
+                return self->ingredientListGet(next.isReset, next.keepOffset);
+            });
+            if (stale) return false;
             // Whatever the answer: a failed page reads as one without rows
             // (the client has said why), the first one emptying the list.
             const auto* r = outcome.taken();

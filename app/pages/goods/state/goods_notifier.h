@@ -17,6 +17,7 @@
 #include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
+#include "utils/latest_read.h"
 
 #include <QList>
 #include <QMap>
@@ -55,11 +56,15 @@ struct GoodsListArgs {
     std::optional<qint64> specId;
     std::optional<qint64> attributeId;
     std::optional<qint64> ingredientId;
+    // Only when no goods read runs: the page's own opening read, which gives
+    // way to the one its first tab started.
+    bool onlyWhenIdle = false;
 };
 
 struct GoodsInitArgs {
     bool keepOffset = false;
     qint64 state = -1;
+    bool listOnlyWhenIdle = false;  // the goods list's onlyWhenIdle
 };
 
 // What the stock cell hands handleGoodsStockEdit.
@@ -204,7 +209,14 @@ signals:
     void goodsOptionsIndexChanged(int index);
 
 private:
+    struct IngredientListAsk {
+        bool isReset = false;
+        bool keepOffset = false;
+    };
+
     Json::Object goodsQuery(const GoodsListArgs& args) const;
+    // The filters a goods read asks for, taken into the fields.
+    void takeListFilters(const GoodsListArgs& args);
     void applyGoodsPage(const ApiOutcome<goods::StoreGoodsListInterface>& r, bool isReset, bool keepOffset);
     // The spec (or attribute) values read again, the group shown kept.
     void rereadValues(bool spec);
@@ -216,6 +228,9 @@ private:
 
     ProviderScope* scope_;
     GoodsApi goodsApi_;
+    // One read of each list at a time; a switch made meanwhile reads after it.
+    LatestRead<GoodsListArgs> goodsReads_;
+    LatestRead<IngredientListAsk> ingredientReads_;
     QString pendingSelectAll_;  // the kind waiting for the rest of the goods to load
     std::optional<Json> lostBatchStock_;  // the batch adjustment whose answer was lost, until read
 };

@@ -257,14 +257,18 @@ TEST_F(AppStateTest, the_cart_type_is_saved_per_store_and_a_temporary_switch_kee
     EXPECT_EQ(scope.read(menuDrawerKeyRpProvider)->state(), MenuDrawerKeys::member);
     EXPECT_EQ(scope.read(keloMenuDatabaseProvider)->channel(), KeloMenuDatabase::kTakeAwayChannel);
     EXPECT_TRUE(waitFor([&] { return !scope.read(checkStandNotifierRiver)->cartGoodsEmptying; }));
-    EXPECT_EQ(count("api/store/v1/assistant/cart/empty-cart"), 1);  // the cart, with its server lines
+    // Desk 9, still in service, shares its server cart with the other
+    // terminals serving it: nothing of this terminal's was there, so nothing
+    // of it is emptied.
+    EXPECT_EQ(count("api/store/v1/assistant/cart/empty-cart"), 0);
 
     cart->set(2);
     EXPECT_EQ(prefs->getInt(key), 2);
     EXPECT_EQ(cart->savedType(), 2);
     EXPECT_TRUE(scope.read(checkStandNotifierRiver)->menuInitialized);
     EXPECT_EQ(counterModes, 1);
-    EXPECT_TRUE(waitFor([&] { return count("api/store/v1/assistant/cart/empty-cart") == 2; }));
+    // No desk in service: the cart, with its server lines.
+    EXPECT_TRUE(waitFor([&] { return count("api/store/v1/assistant/cart/empty-cart") == 1; }));
     EXPECT_TRUE(waitFor([&] { return !scope.read(checkStandNotifierRiver)->cartGoodsEmptying; }));
 
     // A lasting switch is remembered.

@@ -189,6 +189,79 @@ TEST_F(GoodsNotifierTest, a_refused_add_on_page_reads_as_a_page_without_rows) {
     EXPECT_EQ(sent(path).size(), asked);
 }
 
+// One page read of each list at a time: a next page asked while one loads is
+// dropped, a switch (a reset) reads once it has answered, the newest switch
+// alone, and the older answer is not shown.
+TEST_F(GoodsNotifierTest, a_switch_while_a_page_loads_reads_after_it_and_only_its_answer_is_shown) {
+    auto addOn = [](qint64 id) {
+        return Json::object({{"createStoreId", 0}, {"createTime", ""}, {"defaultStock", 20}, {"ingredientId", id},
+                             {"isFullOfNextDay", 1}, {"name", Json(u"加料"_s + QString::number(id))}, {"thumb", ""},
+                             {"openStorePrice", 0}, {"price", 2.0}, {"priceFrom", 0}, {"priceGroup", 0.0}, {"status", 1},
+                             {"stock", 5}, {"stockType", 1}, {"storeId", 12}, {"storePrice", 0.0}, {"sellOff", 0}});
+    };
+    struct List {
+        const char* name;
+        QString path;
+        std::function<Json(qint64 id)> row;
+        std::function<Future<bool>(bool reset)> read;
+        std::function<QStringList()> names;
+        std::function<bool()> loading;
+    };
+    const QList<List> lists{
+        {"goods", kList, [](qint64 id) { return goodsRow(id); },
+         [this](bool reset) { return goods->goodsListGet({.isReset = reset}); },
+         [this] {
+             QStringList n;
+             for (const Json& r : goods->goodsList) n << r[u"name"].toString();
+             return n;
+         },
+         [this] { return goods->isLoading; }},
+        {"add-ons", u"api/goods/v1/store/ingredient/get-list"_s, addOn,
+         [this](bool reset) { return goods->ingredientListGet(reset); },
+         [this] {
+             QStringList n;
+             for (const auto& a : goods->ingredientList) n << a.name;
+             return n;
+         },
+         [this] { return goods->ingredientLoading; }},
+    };
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.name);
+        // Each answer holds the row of the channel asked (channel × 100 + 1), of 30.
+        const auto answer = [row = l.row](const fixture::RecordedRequest& r) {
+            const qint64 channel = r.queryValue(u"channel").value_or(u"0"_s).toLongLong();
+            return fixture::FixtureReply{.body = Json::object({{"code", 0}, {"msg", "ok"},
+                                                               {"data", Json::object({{"count", 30},
+                                                                                      {"list", Json::array({row(channel * 100 + 1)})},
+                                                                                      {"sellOutCount", 0}, {"statusDownCount", 0},
+                                                                                      {"statusUpCount", 30}, {"allCount", 30}})}})};
+        };
+        auto released = std::make_shared<bool>(false);
+        backend.addRule({.path = l.path, .respond = answer});
+        backend.addRule({.path = l.path, .holdWhile = [released] { return !*released; }, .times = 1, .respond = answer});
+        const qsizetype before = sent(l.path).size();
+        goods->channel = 0;
+        const Future<bool> first = l.read(true);
+        waitRequests(l.path, before + 1);
+        EXPECT_FALSE(await(l.read(false))) << "a next page while one loads";
+        goods->channel = 1;
+        const Future<bool> older = l.read(true);
+        goods->channel = 2;
+        const Future<bool> newest = l.read(true);
+        EXPECT_EQ(sent(l.path).size(), before + 1) << "nothing more while the first loads";
+        *released = true;
+        EXPECT_TRUE(await(newest));
+        EXPECT_FALSE(await(older)) << "a switch replaced by a newer one answers nothing";
+        EXPECT_FALSE(await(first)) << "the answer before the switch is not shown";
+        ASSERT_EQ(sent(l.path).size(), before + 2);
+        EXPECT_EQ(sent(l.path).last().queryValue(u"channel"), u"2");
+        EXPECT_EQ(sent(l.path).last().queryValue(u"page"), u"1");
+        EXPECT_EQ(l.names(), QStringList{l.row(201)[u"name"].toString()});
+        EXPECT_FALSE(l.loading());
+        backend.clearRules();
+    }
+}
+
 TEST_F(GoodsNotifierTest, putting_on_sale_drops_disabled_goods_and_one_left_goes_at_once) {
     loadRows({goodsRow(1), goodsRow(2, 0, 1)});
     goods->channels = {0};

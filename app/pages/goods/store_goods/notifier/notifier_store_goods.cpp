@@ -244,14 +244,10 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGe
     // Ignoring a reset here would file the running answer, asked for another
     // category or filter, under the one now chosen (and a sort saved from
     // it would send goods that are not the category's).
-    if (args.isReset && goodsLoading) {
-        // Only the last of several waits: the ones before it answer nothing.
-        if (goodsResetWaiting) goodsResetWaiting->second.resolve(std::nullopt);
-        goodsResetWaiting.emplace(std::move(args), Promise<std::optional<BaseApiModel>>());
-        return goodsResetWaiting->second.future();
-    }
+    if (args.isReset && goodsReads.busy()) return goodsReads.keep(std::move(args));
     if (!storeGoodsPageStart(args.isReset, goodsLoading, goodsPage, goodsHasMore))
         return Future<std::optional<BaseApiModel>>::ready(std::nullopt);
+    goodsReads.begin();
     goodsLoading = true;
     if (args.keywords) goodsKeywords = *args.keywords;
     if (!goodsKeywords.isEmpty()) categoryId = -1;  // a name search covers every category
@@ -269,13 +265,7 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::goodsListGet(GoodsListGe
     // A reset asked for meanwhile replaces this answer.
     auto superseded = [this, done] {
         goodsLoading = false;
-        if (!goodsResetWaiting) return false;
-        auto [next, waiting] = *std::exchange(goodsResetWaiting, std::nullopt);
-        goodsListGet(std::move(next)).then(this, [done, waiting](const auto& r) {
-            waiting.resolve(r);
-            done.resolve(r);
-        });
-        return true;
+        return goodsReads.end(this, [this](const GoodsListGetArgs& next) { return goodsListGet(next); }, done);
     };
     auto take = [this, done, brand, args, superseded](qint64 code, const QString& msg, const QList<Json::Object>* rows,
                                                       qint64 count) {
@@ -725,8 +715,11 @@ Future<bool> StoreGoodsNotifier::goodsIngredientCateGet() {
 }
 
 Future<std::optional<BaseApiModel>> StoreGoodsNotifier::ingredientListGet(IngredientListGetArgs args) {
+    // As the goods list: a search or category asked meanwhile reads after it.
+    if (args.isReset && ingredientReads.busy()) return ingredientReads.keep(std::move(args));
     if (!storeGoodsPageStart(args.isReset, ingredientLoading, ingredientPage, ingredientHasMore))
         return Future<std::optional<BaseApiModel>>::ready(std::nullopt);
+    ingredientReads.begin();
     ingredientLoading = true;
     if (args.keywords) ingredientKeywords = *args.keywords;
     const bool brand = brandScope();
@@ -743,6 +736,8 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::ingredientListGet(Ingred
         this,
         [this, done, brand, args](const ApiOutcome<BaseApiModelEx<BaseListModel<GoodsIngredientListStruct>>>& outcome) {
             ingredientLoading = false;
+            const auto send = [this](const IngredientListGetArgs& next) { return ingredientListGet(next); };
+            if (ingredientReads.end(this, send, done)) return;
             const auto* r = outcome.taken();
             if (brand != brandScope()) {
                 ingredientListGet({.isReset = true}).then(this, [done](const auto& again) { done.resolve(again); });
@@ -824,8 +819,11 @@ Future<bool> StoreGoodsNotifier::ingredientCateUpStick(qint64 id) {
 // ---- product groups
 
 Future<std::optional<BaseApiModel>> StoreGoodsNotifier::combinationListGet(CombinationListGetArgs args) {
+    // As the goods list: a search or status asked meanwhile reads after it.
+    if (args.isReset && combinationReads.busy()) return combinationReads.keep(std::move(args));
     if (!storeGoodsPageStart(args.isReset, combinationLoading, combinationPage, combinationHasMore))
         return Future<std::optional<BaseApiModel>>::ready(std::nullopt);
+    combinationReads.begin();
     combinationLoading = true;
     if (args.keywords) combinationKeywords = *args.keywords;
     if (args.status) combinationStatus = *args.status;
@@ -838,6 +836,8 @@ Future<std::optional<BaseApiModel>> StoreGoodsNotifier::combinationListGet(Combi
     api_.storeCombinationLsGet(query).then(
         this, [this, done, args](const ApiOutcome<BaseApiModelEx<GoodsCombinationListResp>>& outcome) {
             combinationLoading = false;
+            const auto send = [this](const CombinationListGetArgs& next) { return combinationListGet(next); };
+            if (combinationReads.end(this, send, done)) return;
             const auto* r = outcome.taken();
             if (r) {
                 QList<GoodsCombinationListItem> rows = r->data ? r->data->list : QList<GoodsCombinationListItem>{};

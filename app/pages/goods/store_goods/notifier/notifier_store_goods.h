@@ -18,9 +18,10 @@
 // again), so a slow brand answer never fills the store tab.
 //
 // Paged lists (goods, add-ons, product groups) load 20 rows a page; one load
-// of a list runs at a time and a load asked for meanwhile is dropped. A
-// reset load starts at page 1 and, on success, scrolls its list back to the
-// top over 200 ms.
+// of a list runs at a time: a next page asked for meanwhile is dropped, a
+// reset runs once the load has answered, whose rows are then not shown
+// (utils/latest_read.h). A reset load starts at page 1 and, on success,
+// scrolls its list back to the top over 200 ms.
 //
 // Outcomes: the operations that the library's screens follow up complete
 // with true on success. Failures have been shown by the HTTP client's error
@@ -34,6 +35,7 @@
 #include "provider/provider_scope.h"
 #include "utils/future.h"
 #include "utils/json/json.h"
+#include "utils/latest_read.h"
 
 #include <QList>
 #include <QPointer>
@@ -211,7 +213,9 @@ public:
     bool goodsLoading = false;
     // A fresh first page asked for while a page loads: it runs once that
     // answer lands, which is then dropped (it was asked under the old filters).
-    std::optional<std::pair<GoodsListGetArgs, Promise<std::optional<BaseApiModel>>>> goodsResetWaiting;
+    LatestRead<GoodsListGetArgs, std::optional<BaseApiModel>> goodsReads;
+    LatestRead<IngredientListGetArgs, std::optional<BaseApiModel>> ingredientReads;
+    LatestRead<CombinationListGetArgs, std::optional<BaseApiModel>> combinationReads;
     QPointer<QScrollBar> goodsListScrollCtrl;
     QList<Json::Object> goodsLs;
     qint64 combinationStatus = -1;

@@ -133,7 +133,69 @@ TEST_F(StoreGoodsNotifierTest, a_reset_asked_while_a_page_loads_runs_after_it_an
     EXPECT_EQ(goods->goodsKeywords, u"") << "the last reset's filters hold";
     EXPECT_EQ(goods->goodsLs.size(), 20);
     EXPECT_FALSE(goods->goodsLoading);
-    EXPECT_FALSE(goods->goodsResetWaiting.has_value());
+    EXPECT_FALSE(goods->goodsReads.superseded());
+}
+
+// The add-on and product group lists follow the same rule: a search asked
+// while a page loads reads after it, the newest alone, and the older answer
+// does not become the list.
+TEST_F(StoreGoodsNotifierTest, a_search_asked_while_an_add_on_or_group_page_loads_reads_after_it) {
+    struct List {
+        const char* name;
+        QString path;
+        std::function<Json(const QString& name)> row;
+        std::function<Future<std::optional<BaseApiModel>>(const QString& keywords)> search;
+        std::function<QStringList()> names;
+    };
+    const QList<List> lists{
+        {"add-ons", u"api/goods/v1/ingredient/get-list"_s,
+         [](const QString& name) {
+             return Json::object({{"createTime", ""}, {"id", 5}, {"name", Json(name)}, {"thumb", ""}, {"price", 1.0},
+                                  {"stock", 3}, {"stockType", 0}});
+         },
+         [this](const QString& k) { return goods->ingredientListGet({.isReset = true, .keywords = k}); },
+         [this] {
+             QStringList n;
+             for (const auto& a : goods->ingredientLs) n << a.name;
+             return n;
+         }},
+        {"product groups", u"api/goods/v1/combination/get-list"_s,
+         [](const QString& name) {
+             return Json::object({{"id", 4}, {"name", Json(name)}, {"rule", 0}, {"status", 1}, {"version", 1}});
+         },
+         [this](const QString& k) { return goods->combinationListGet({.isReset = true, .keywords = k}); },
+         [this] {
+             QStringList n;
+             for (const auto& g : goods->combinationLs) n << g.name;
+             return n;
+         }},
+    };
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.name);
+        // Each answer's one row is named after the search asked.
+        const auto answer = [row = l.row](const fixture::RecordedRequest& r) {
+            const QString asked = r.queryValue(u"name").value_or(QString());
+            return fixture::FixtureReply{
+                .body = goodsOk(Json::object({{"count", 1}, {"list", Json::array({row(u"行"_s + asked)})}}))};
+        };
+        auto released = std::make_shared<bool>(false);
+        backend.addRule({.path = l.path, .respond = answer});
+        backend.addRule({.path = l.path, .holdWhile = [released] { return !*released; }, .times = 1, .respond = answer});
+        const qsizetype before = backend.requestsTo(l.path).size();
+        const auto first = l.search(u"甲"_s);
+        ASSERT_TRUE(waitFor([&] { return backend.requestsTo(l.path).size() == before + 1; }));
+        const auto replaced = l.search(u"乙"_s);
+        const auto newest = l.search(u"丙"_s);
+        *released = true;
+        EXPECT_FALSE(wait(replaced).has_value()) << "a search replaced by a newer one answers nothing";
+        EXPECT_TRUE(wait(newest).has_value());
+        EXPECT_TRUE(wait(first).has_value()) << "the older read's caller hears the newest";
+        const auto asked = backend.requestsTo(l.path);
+        ASSERT_EQ(asked.size(), before + 2);
+        EXPECT_EQ(asked.last().queryValue(u"name"), u"丙");
+        EXPECT_EQ(l.names(), QStringList{u"行丙"_s});
+        backend.clearRules();
+    }
 }
 
 TEST_F(StoreGoodsNotifierTest, each_scope_sends_its_own_query) {

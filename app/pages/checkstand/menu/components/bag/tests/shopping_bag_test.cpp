@@ -1204,6 +1204,9 @@ TEST_F(BagTest, must_select_categories_are_skipped_only_for_a_table_whose_order_
         {"the counter, whatever the desk order holds", 0, true, 3, false},
     };
     for (const Case& c : cases) {
+        // The case before's table is let go first: a switch made while a
+        // table is in service leaves that table's cart to it.
+        sale->deskInService = AssistantDeskItem{};
         scope.read(settleCartTypeProvider)->set(c.cartType);
         ASSERT_TRUE(test::waitFor([&] { return !sale->cartGoodsEmptying; })) << c.name;
         if (sale->cartCount == 0) add(1, 10);
