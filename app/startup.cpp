@@ -40,6 +40,7 @@
 #include "services/printer/kelo_printer_manager.h"
 #include "services/printer/kelo_printer_net_scanner.h"
 #include "utils/format/currency_format.h"
+#include "utils/freed_memory.h"
 #include "utils/crash/sentry.h"
 #include "utils/preference_store.h"
 #include "utils/quit_on_terminate.h"
@@ -548,6 +549,7 @@ Result<CashierApplication> startCashierApplication(QApplication& app, QElapsedTi
 int runApplication(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
+    mapLargeBlocksApart();
     QApplication app(argc, argv);
     nameApplication();
 

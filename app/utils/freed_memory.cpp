@@ -18,6 +18,13 @@ void returnFreedMemory() {
 #endif
 }
 
+void mapLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // A threshold set by hand is never moved by the allocator.
+    mallopt(M_MMAP_THRESHOLD, kMappedApartFrom);
+#endif
+}
+
 Utf8Copy::Utf8Copy(QStringView text) {
 #if defined(Q_OS_UNIX)
     // At most three bytes a UTF-16 unit (a pair's four bytes stand for two).

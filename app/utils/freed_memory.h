@@ -21,6 +21,16 @@ namespace kelo {
 
 void returnFreedMemory();
 
+// Every block of kMappedApartFrom bytes or more gets a mapping of its own,
+// given back to the system when it is freed. glibc otherwise raises that
+// threshold to the largest mapped block freed (up to 32 MiB): once a goods
+// list of 50,000 tiles (about 32 MB) had gone, the next lists, hashes and
+// answers under that size came from the heaps, and what they left there
+// stayed resident (30-50 MB more at idle than the records held). Called
+// once, first thing in main().
+void mapLargeBlocksApart();
+inline constexpr int kMappedApartFrom = 1024 * 1024;
+
 // A buffer this large or larger (in bytes) is worth the call once freed.
 inline constexpr qsizetype kReturnFreedMemoryFrom = 4 * 1024 * 1024;
 

@@ -147,4 +147,94 @@ private:
     Box* p_ = nullptr;
 };
 
+// A value of a record that is most often its type's empty value, held apart
+// and shared as SharedOptional holds its block: an empty one is no block at
+// all (one pointer), and reads as T{}. Unlike SharedOptional it is never
+// absent: it reads, writes and converts as the T it holds. Changed only
+// through edit(), which copies a shared block first.
+//
+//   SharedValue<Mark> mark;                 // T{}: nothing held
+//   if (mark->name.isEmpty()) ...           // reads as a const T
+//   mark.edit().name = u"new"_s;            // a block of its own, then changed
+//   const Mark& plain = mark;               // converts to const T&
+template <typename T>
+class SharedValue {
+public:
+    using value_type = T;
+
+    SharedValue() = default;
+    SharedValue(const T& v) : p_(new Box(v)) {}
+    SharedValue(T&& v) : p_(new Box(std::move(v))) {}
+    SharedValue(const SharedValue& other) : p_(other.p_) {
+        if (p_) p_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    SharedValue(SharedValue&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    ~SharedValue() { release(); }
+
+    SharedValue& operator=(const SharedValue& other) {
+        if (other.p_) other.p_->refs.fetch_add(1, std::memory_order_relaxed);
+        release();
+        p_ = other.p_;
+        return *this;
+    }
+    SharedValue& operator=(SharedValue&& other) noexcept {
+        if (this != &other) {
+            release();
+            p_ = std::exchange(other.p_, nullptr);
+        }
+        return *this;
+    }
+    SharedValue& operator=(const T& v) { return *this = SharedValue(v); }
+    SharedValue& operator=(T&& v) { return *this = SharedValue(std::move(v)); }
+
+    const T& get() const { return p_ ? p_->value : empty(); }
+    operator const T&() const { return get(); }
+    const T& operator*() const { return get(); }
+    const T* operator->() const { return &get(); }
+
+    // The value to change: a block of its own (copied first while another
+    // record shares it, made when none is held).
+    T& edit() {
+        if (!p_) {
+            p_ = new Box(T{});
+        } else if (p_->refs.load(std::memory_order_acquire) > 1) {
+            Box* mine = new Box(std::as_const(p_->value));
+            release();
+            p_ = mine;
+        }
+        return p_->value;
+    }
+    // Back to T{}, nothing held.
+    void clear() {
+        release();
+        p_ = nullptr;
+    }
+    // Whether a block is held (the value may still equal T{}).
+    bool held() const { return p_ != nullptr; }
+    // Whether two hold the very same block (not a comparison of values).
+    bool sharesWith(const SharedValue& other) const { return p_ && p_ == other.p_; }
+
+    friend bool operator==(const SharedValue& a, const SharedValue& b)
+        requires requires(const T& x) { x == x; }
+    {
+        return a.p_ == b.p_ || a.get() == b.get();
+    }
+
+private:
+    struct Box {
+        explicit Box(const T& v) : value(v) {}
+        explicit Box(T&& v) : value(std::move(v)) {}
+        std::atomic<std::size_t> refs{1};
+        T value;
+    };
+    static const T& empty() {
+        static const T none{};
+        return none;
+    }
+    void release() {
+        if (p_ && p_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete p_;
+    }
+    Box* p_ = nullptr;
+};
+
 }  // namespace kelo

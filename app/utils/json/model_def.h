@@ -208,6 +208,9 @@ struct Codec<std::optional<T>> {
     }
 };
 
+// An empty list or text read is the one empty value every record shares: a
+// record of a large list often holds [] or "" where another would hold
+// none, and a block of its own for each took more than an inline optional.
 template <typename T>
 struct Codec<SharedOptional<T>> {
     static constexpr bool nullable = true;
@@ -218,8 +221,18 @@ struct Codec<SharedOptional<T>> {
         }
         T fresh{};
         if (!Codec<T>::read(v, fresh, error)) return false;
-        out = std::move(fresh);
+        keep(out, std::move(fresh));
         return true;
+    }
+    static void keep(SharedOptional<T>& out, T&& fresh) {
+        if constexpr (requires(const T& t) { t.isEmpty(); }) {
+            if (fresh.isEmpty()) {
+                static const SharedOptional<T> empty = T{};
+                out = empty;
+                return;
+            }
+        }
+        out = std::move(fresh);
     }
     static Json write(const SharedOptional<T>& v) { return v ? Codec<T>::write(*v) : Json(); }
     static bool readText(TextReader& in, SharedOptional<T>& out) {
@@ -229,7 +242,7 @@ struct Codec<SharedOptional<T>> {
         }
         T fresh{};
         if (!readTextOf(in, fresh)) return false;
-        out = std::move(fresh);
+        keep(out, std::move(fresh));
         return true;
     }
     static void writeText(QByteArray& out, const SharedOptional<T>& v) {
@@ -238,6 +251,28 @@ struct Codec<SharedOptional<T>> {
         else
             appendRawBytes(out, "null", 4);
     }
+};
+
+// Read and written as the T it holds; a value read equal to T{} is kept as
+// no block (sameValue), so the empty blocks of a large list take no memory.
+template <typename T>
+struct Codec<SharedValue<T>> {
+    static constexpr bool nullable = Codec<T>::nullable;
+    static bool read(const Json& v, SharedValue<T>& out, Error& error) {
+        T fresh{};
+        if (!Codec<T>::read(v, fresh, error)) return false;
+        keep(out, std::move(fresh));
+        return true;
+    }
+    static Json write(const SharedValue<T>& v) { return Codec<T>::write(v.get()); }
+    static bool readText(TextReader& in, SharedValue<T>& out) {
+        T fresh{};
+        if (!readTextOf(in, fresh)) return false;
+        keep(out, std::move(fresh));
+        return true;
+    }
+    static void writeText(QByteArray& out, const SharedValue<T>& v) { appendText(out, v.get()); }
+    static void keep(SharedValue<T>& out, T&& fresh);
 };
 
 template <typename List>
@@ -423,6 +458,10 @@ struct IsSameValueOptional<std::optional<T>> : std::true_type {};
 template <typename T>
 struct IsSameValueOptional<SharedOptional<T>> : std::true_type {};
 template <typename T>
+struct IsSharedValue : std::false_type {};
+template <typename T>
+struct IsSharedValue<SharedValue<T>> : std::true_type {};
+template <typename T>
 struct IsSameValuePair : std::false_type {};
 template <typename T>
 struct IsSameValuePair<std::pair<QString, T>> : std::true_type {};
@@ -437,6 +476,8 @@ bool sameValue(const T& a, const T& b) {
         return a == b;
     } else if constexpr (std::is_same_v<T, double>) {
         return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+    } else if constexpr (IsSharedValue<T>::value) {
+        return sameValue(a.get(), b.get());
     } else if constexpr (IsSameValueOptional<T>::value) {
         return a.has_value() == b.has_value() && (!a.has_value() || sameValue(*a, *b));
     } else if constexpr (IsSameValueList<T>::value) {
@@ -454,6 +495,15 @@ bool sameValue(const T& a, const T& b) {
         appendText(y, b);
         return x == y;
     }
+}
+
+template <typename T>
+void Codec<SharedValue<T>>::keep(SharedValue<T>& out, T&& fresh) {
+    static const T none{};
+    if (sameValue(fresh, none))
+        out.clear();
+    else
+        out = std::move(fresh);
 }
 
 // A list of models copied item by item, each written as text and read back

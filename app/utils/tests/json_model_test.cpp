@@ -103,6 +103,25 @@ struct Crate {
     KELO_JSON_MODEL(Crate)
 };
 
+// Blocks most records hold empty, held apart: read and written as the plain
+// value beside each.
+struct Pallet {
+    qint64 id = 0;
+    kelo::SharedValue<Spec> spec;
+    Spec plain;
+    kelo::SharedValue<QString> note;
+    QString plainNote;
+    KELO_JSON_MODEL(Pallet)
+};
+
+// Lists and texts held apart that most records leave empty.
+struct Bin {
+    qint64 id = 0;
+    kelo::SharedOptional<QList<qint64>> codes;
+    kelo::SharedOptional<QString> note;
+    KELO_JSON_MODEL(Bin)
+};
+
 // Lists of records, which a copy takes item by item.
 struct Shop {
     qint64 id = 0;
@@ -116,6 +135,8 @@ struct Shop {
 
 KELO_JSON_FIELDS(Spec, specId, specName, price)
 KELO_JSON_FIELDS(Crate, id, spec, plain)
+KELO_JSON_FIELDS(Pallet, id, spec, plain, note, plainNote)
+KELO_JSON_FIELDS(Bin, id, codes, note)
 
 KELO_JSON_DEFINE(Goods) {
     KELO_FIELDS(id, name, price, count, sellOut, remark, memberPrice, specs, tagIds, extras, channel, amount, extra, attrs);
@@ -265,6 +286,45 @@ TEST(JsonModel, a_block_held_apart_reads_and_writes_as_an_optional_and_is_copied
     read->spec = *out;
     EXPECT_EQ(read->spec.value().price, 9.0);
     EXPECT_FALSE(read->spec.sharesWith(copy.spec));
+}
+
+// An empty list or text read is one block every record holds, never one of
+// its own each; it reads and writes as the empty value it is, and a record
+// that changes it gets its own.
+TEST(JsonModel, empty_lists_and_texts_held_apart_are_one_shared_block) {
+    struct Case {
+        const char* in;
+        const char* out;
+        bool sharedEmpty;  // codes and note hold the one empty block
+    };
+    const Case cases[] = {
+        {R"({"id":1,"codes":[],"note":""})", R"({"id":1,"codes":[],"note":""})", true},
+        {R"({"id":2,"codes":[ ],"note":""})", R"({"id":2,"codes":[],"note":""})", true},
+        {R"({"id":3,"codes":null,"note":null})", R"({"id":3,"codes":null,"note":null})", false},
+        {R"({"id":4})", R"({"id":4,"codes":null,"note":null})", false},
+        {R"({"id":5,"codes":[7],"note":"x"})", R"({"id":5,"codes":[7],"note":"x"})", false},
+    };
+    const Bin other = *Bin::fromJson(parse(R"({"id":9,"codes":[],"note":""})"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        auto tree = Bin::fromJson(parse(c.in));
+        ASSERT_TRUE(tree);
+        Bin text;
+        ASSERT_TRUE(kelo::json::readTextInto(Bin::jsonModel(), QByteArrayView(c.in), &text));
+        for (const Bin* read : {&*tree, &text}) {
+            EXPECT_EQ(kelo::json::toText(*read), QByteArray(c.out));
+            EXPECT_EQ(read->codes.sharesWith(other.codes), c.sharedEmpty);
+            EXPECT_EQ(read->note.sharesWith(other.note), c.sharedEmpty);
+        }
+    }
+    Bin changed = other;
+    changed.codes->append(5);  // a change is the record's own
+    *changed.note = u"y"_s;
+    EXPECT_EQ(kelo::json::toText(changed), QByteArray(R"({"id":9,"codes":[5],"note":"y"})"));
+    EXPECT_EQ(kelo::json::toText(other), QByteArray(R"({"id":9,"codes":[],"note":""})"));
+    const Bin again = *Bin::fromJson(parse(R"({"id":9,"codes":[],"note":""})"));
+    EXPECT_TRUE(std::as_const(again).codes->isEmpty()) << "the shared block stays empty";
+    EXPECT_TRUE(again.note->isEmpty());
 }
 
 // The value of a held-apart block lives while a holder does, and only once.
@@ -656,6 +716,80 @@ QByteArray goodsWith(const char* from, const char* to) {
 }
 
 }  // namespace
+
+TEST(JsonModel, a_shared_value_reads_and_writes_as_its_plain_value_and_holds_nothing_when_empty) {
+    static_assert(sizeof(kelo::SharedValue<Spec>) == sizeof(void*), "one pointer in each record");
+    struct Case {
+        const char* in;
+        const char* out;  // nullptr: the read fails
+        bool held;        // the block is held (not the empty value)
+    };
+    const Case cases[] = {
+        {R"({"id":1,"spec":{"specId":2,"specName":"大","price":1},"plain":{"specId":2,"specName":"大","price":1},"note":"n","plainNote":"n"})",
+         R"({"id":1,"spec":{"specId":2,"specName":"大","price":1.0},"plain":{"specId":2,"specName":"大","price":1.0},"note":"n","plainNote":"n"})",
+         true},
+        {R"({"id":1,"spec":{"specId":0,"specName":"","price":0},"plain":{"specId":0,"specName":"","price":0},"note":"","plainNote":""})",
+         R"({"id":1,"spec":{"specId":0,"specName":"","price":0.0},"plain":{"specId":0,"specName":"","price":0.0},"note":"","plainNote":""})",
+         false},
+        // A price of -0 is not the empty value's 0: it is kept, and written as it was read.
+        {R"({"id":1,"spec":{"specId":0,"specName":"","price":-0.0},"plain":{"specId":0,"specName":"","price":-0.0},"note":"","plainNote":""})",
+         R"({"id":1,"spec":{"specId":0,"specName":"","price":-0.0},"plain":{"specId":0,"specName":"","price":-0.0},"note":"","plainNote":""})",
+         true},
+        // Required as the plain value is: null, absent and the wrong kind fail.
+        {R"({"id":1,"spec":null,"plain":{"specId":0,"specName":"","price":0},"note":"","plainNote":""})", nullptr, false},
+        {R"({"id":1,"plain":{"specId":0,"specName":"","price":0},"note":"","plainNote":""})", nullptr, false},
+        {R"({"id":1,"spec":[],"plain":{"specId":0,"specName":"","price":0},"note":"","plainNote":""})", nullptr, false},
+        {R"({"id":1,"spec":{"specId":0,"specName":"","price":0},"plain":{"specId":0,"specName":"","price":0},"note":5,"plainNote":""})", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        auto read = Pallet::fromJson(parse(c.in));
+        ASSERT_EQ(bool(read), c.out != nullptr);
+        expectReadAsTheTree<Pallet>(QByteArray(c.in));
+        if (!read) continue;
+        EXPECT_EQ(kelo::json::toText(*read), QByteArray(c.out));
+        EXPECT_EQ(Json::write(read->toJson()), QByteArray(c.out));
+        EXPECT_EQ(read->spec.held(), c.held);
+        EXPECT_EQ(read->note.held(), !read->plainNote.isEmpty());
+        EXPECT_EQ(read->spec->specName, read->plain.specName);
+        const QString& note = read->note;  // converts to the plain value
+        EXPECT_EQ(note, read->plainNote);
+        // Read straight from the text, the same.
+        Pallet direct;
+        ASSERT_TRUE(kelo::json::readTextInto(Pallet::jsonModel(), QByteArrayView(c.in), &direct));
+        EXPECT_EQ(direct.spec.held(), c.held);
+        EXPECT_TRUE(kelo::json::sameText(direct, *read));
+    }
+
+    // A record read by the one before it holds the same block where the
+    // text repeats it; a copy shares it until one of them changes it.
+    const QByteArray list = R"([{"id":1,"spec":{"specId":2,"specName":"大","price":1},"plain":{"specId":2,"specName":"大","price":1},"note":"n","plainNote":"n"},)"
+                            R"({"id":2,"spec":{"specId":2,"specName":"大","price":1},"plain":{"specId":2,"specName":"大","price":1},"note":"n","plainNote":"n"}])";
+    std::vector<Pallet> pallets(2);
+    kelo::json::TextReader in(list);
+    bool closed = false;
+    ASSERT_TRUE(in.enterArray());
+    ASSERT_TRUE(kelo::json::readTextInto(Pallet::jsonModel(), in, &pallets[0]));
+    ASSERT_TRUE(in.nextItem(closed));
+    ASSERT_TRUE(kelo::json::readTextInto(Pallet::jsonModel(), in, &pallets[1], &pallets[0]));
+    EXPECT_EQ(pallets[1].id, 2);
+    EXPECT_TRUE(pallets[1].spec.sharesWith(pallets[0].spec));
+    Pallet copy = pallets[0];
+    EXPECT_TRUE(copy.spec.sharesWith(pallets[0].spec)) << "a copy holds the same block";
+    copy.spec.edit().price = 9;  // the change is the copy's alone
+    EXPECT_FALSE(copy.spec.sharesWith(pallets[0].spec));
+    EXPECT_EQ(pallets[0].spec->price, 1.0);
+    EXPECT_EQ(copy.spec->price, 9.0);
+    Pallet empty;
+    EXPECT_FALSE(empty.spec.held());
+    EXPECT_EQ(empty.spec->specName, QString());
+    empty.note.edit() = u"x"_s;  // an empty one gets a block of its own
+    EXPECT_TRUE(empty.note.held());
+    EXPECT_EQ(*empty.note, u"x");
+    empty.note.clear();
+    EXPECT_FALSE(empty.note.held());
+    EXPECT_TRUE(empty.note->isEmpty());
+}
 
 TEST(JsonModel, a_model_read_straight_from_its_text_reads_as_its_tree) {
     // Texts that read straight: every field kind, escapes, numbers at their

@@ -313,8 +313,8 @@ TEST_F(DemoSaleTest, goods_answers_carry_the_member_price_only_for_a_member) {
         const auto tile = std::find_if(list->data->list.cbegin(), list->data->list.cend(),
                                        [](const GoodsListStruct& g) { return g.id == 2; });
         ASSERT_NE(tile, list->data->list.cend());
-        EXPECT_EQ(tile->memberPrice.memberPriceUsable, usable);
-        EXPECT_DOUBLE_EQ(tile->memberPrice.memberPrice, 11.0);
+        EXPECT_EQ(tile->memberPrice->memberPriceUsable, usable);
+        EXPECT_DOUBLE_EQ(tile->memberPrice->memberPrice, 11.0);
         EXPECT_DOUBLE_EQ(tile->realPrice.value_or(0), 13.0);
 
         auto one = answered(CheckstandApi().goodsDetailGet({{u"channel"_s, 0}, {u"id"_s, 2}, {u"memberId"_s, member}}, false));

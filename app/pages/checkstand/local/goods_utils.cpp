@@ -231,18 +231,18 @@ QList<GoodsListStruct> GoodsUtils::goodsListPriceCalc(QList<GoodsListStruct>& li
     for (qsizetype i = 0; i < list.size(); ++i) {
         const GoodsListStruct& g = std::as_const(list)[i];
         double real = g.minPrice;
-        if (g.joinMemberLevelDiscount == 1 && g.memberLevelDiscount.open) real = g.memberLevelDiscount.discountPrice;
+        if (g.joinMemberLevelDiscount == 1 && g.memberLevelDiscount->open) real = g.memberLevelDiscount->discountPrice;
         auto rated = [&](double discount) {
             return cartFixed2(Decimal::multi(cartFinite(g.minPrice), cartFixed2(Decimal::div(cartFinite(discount), 10))));
         };
-        if (g.memberCardPrice.offered()) real = g.memberCardPrice.memberCardPrice;
-        else if (g.balanceEquityPrice.offered()) real = g.balanceEquityPrice.balanceEquityPrice;
+        if (g.memberCardPrice->offered()) real = g.memberCardPrice->memberCardPrice;
+        else if (g.balanceEquityPrice->offered()) real = g.balanceEquityPrice->balanceEquityPrice;
         else if (g.limitedTimeDiscount && g.limitedTimeDiscount->join) real = g.limitedTimeDiscount->discountPrice;
-        else if (g.newcomerActivity.offered()) real = g.newcomerActivity.newcomerPrice;
-        else if (g.friendsPrice.offered()) real = g.friendsPrice.friendsPrice;
-        else if (g.memberBirthdayPrice.memberBirthdayPriceUsable) real = rated(g.memberBirthdayPrice.discount);
-        else if (g.memberDayPrice.memberDayPriceUsable) real = rated(g.memberDayPrice.discount);
-        else if (g.memberPrice.offered()) real = g.memberPrice.memberPrice;
+        else if (g.newcomerActivity->offered()) real = g.newcomerActivity->newcomerPrice;
+        else if (g.friendsPrice->offered()) real = g.friendsPrice->friendsPrice;
+        else if (g.memberBirthdayPrice->memberBirthdayPriceUsable) real = rated(g.memberBirthdayPrice->discount);
+        else if (g.memberDayPrice->memberDayPriceUsable) real = rated(g.memberDayPrice->discount);
+        else if (g.memberPrice->offered()) real = g.memberPrice->memberPrice;
         // Written only when it changes: a list priced before (the menu
         // cache's, priced where it was read) stays shared with its holder
         // instead of being copied whole.

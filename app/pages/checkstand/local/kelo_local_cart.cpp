@@ -341,7 +341,7 @@ Result<GoodsCartStruct> KeloMenuDatabase::localizeNewGoodsToCart(const GoodsDeta
     line.goodsId = goods.id;
     line.goodsName = goods.name;
     line.goodsType = goods.type.value_or(0);
-    line.goodsThumb = tile ? tile->thumb : QString();
+    line.goodsThumb = tile ? tile->thumb.get() : QString();
     line.id = t;
     line.ingredientPrice = p->ingredientPrice;
     line.unitPrice = p->unitPrice;

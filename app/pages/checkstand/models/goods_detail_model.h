@@ -9,9 +9,11 @@
 // inverse. The blocks the menu cache's records rarely carry (the cashier's
 // choices: spec, store discount, coupons, options per unit and their
 // exclusions, the goods key and option text; the set-meal parts, the n-th
-// item campaign and the default options) are held apart and shared by a
-// record's copies until one changes them (`SharedOptional`): the cache
-// keeps a record per goods, and inline they were a quarter of each.
+// item campaign and the default options), and the lists and texts most
+// goods leave empty or out (attributes, add-ons, tags, pictures, the
+// description), are held apart and shared by a record's copies until one
+// changes them (`SharedOptional`): the cache keeps a record per goods, and
+// inline they were a quarter of each.
 #include "pages/checkstand/models/cashier_discount_models.h"
 #include "pages/checkstand/models/goods_option_models.h"
 #include "pages/checkstand/models/goods_spec_models.h"
@@ -48,15 +50,15 @@ using MutualRulesMap = JsonMap<QList<SelectMutualRules>>;
 
 struct GoodsDetailModel {
     SharedOptional<QList<GoodsCombinationStruct>> appOptionalGoods;  // optional groups of a set meal
-    std::optional<QList<GoodsExtraList>> attributeList;
-    std::optional<QString> describe;
+    SharedOptional<QList<GoodsExtraList>> attributeList;
+    SharedOptional<QString> describe;
     double discountRights = 0;  // the member rate of the goods in tenths (10: none)
     qint64 everybodyQuantity = 0;
     SharedOptional<QList<GoodsDetailModel>> fixedGoods;  // fixed parts of a set meal
     std::optional<qint64> fixedGoodsNum;                // on a fixed part: units in one set meal
     qint64 hasSpec = 0;                                 // 1: several specs under the title `specName`
     qint64 id = 0;                                      // -100: the open item
-    std::optional<QList<GoodsExtraList>> ingredientList;
+    SharedOptional<QList<GoodsExtraList>> ingredientList;
     qint64 ingredientMax = 0;
     qint64 limitBuy = 0;
     qint64 startQuantityLimit = 0;  // 1: `startQuantity` is in force
@@ -67,8 +69,8 @@ struct GoodsDetailModel {
     std::optional<QList<GoodsDetailSpecData>> spec;
     QString specName;
     qint64 startQuantity = 0;
-    std::optional<QList<QString>> tags;
-    std::optional<QList<QString>> thumbs;
+    SharedOptional<QList<QString>> tags;
+    SharedOptional<QList<QString>> thumbs;
     std::optional<qint64> type;  // 1 set meal, 2 weighed; other values ordinary
     SharedOptional<GoodsDetailNdiscountInfo> ndiscountInfo;
     std::optional<bool> additionalPackingCharges;  // on a set-meal part: its packing fee is charged on top

@@ -64,22 +64,25 @@ struct GoodsNdiscountInfo {
 
 // One goods of the menu. The fields from `key` to `meituanCouponInfo` are
 // client state of the required-items list, never sent by the back-end. The
-// large blocks a goods rarely carries are held apart (SharedOptional): a menu
-// holds tens of thousands of these on each channel.
+// large blocks a goods rarely carries are held apart (SharedOptional), and so
+// are the blocks and texts most goods leave empty (the mark, the price
+// badges, the member-level discount, the time, description and picture:
+// SharedValue, nothing held when empty): a menu holds tens of thousands of
+// these on each channel.
 struct GoodsListStruct {
     QList<qint64> cateIds;
-    QString createTime;
-    QString describe;
+    SharedValue<QString> createTime;
+    SharedValue<QString> describe;
     qint64 everybodyQuantity = 0;
     bool hasExtra = false;  // attributes or add-ons to choose
     bool hasMark = false;
     qint64 hasSpec = 0;  // 1: several specs
     qint64 id = 0;
     qint64 limitBuy = 0;
-    GoodsMarkStruct mark;
+    SharedValue<GoodsMarkStruct> mark;
     double maxPrice = 0;
-    GoodsListMemberPriceStruct memberPrice;
-    GoodsListMemberCardPriceStruct memberCardPrice;
+    SharedValue<GoodsListMemberPriceStruct> memberPrice;
+    SharedValue<GoodsListMemberCardPriceStruct> memberCardPrice;
     double minPrice = 0;  // the tile's base price
     QString name;
     qint64 orderQuantity = 0;
@@ -88,21 +91,21 @@ struct GoodsListStruct {
     qint64 orderQuantityLimit = 0;
     Number stock;  // kept as the JSON number it was; 0: sold out
     QList<QString> tags;
-    QString thumb;
+    SharedValue<QString> thumb;
     std::optional<qint64> type;                     // 1 set meal, 2 weighed
     std::optional<qint64> joinMemberLevelDiscount;  // 1: the member-level discount price applies while open
     std::optional<double> realPrice;                // the shown price, set by the price rules
     std::optional<bool> joinNdiscount;
     SharedOptional<QString> ndiscountLabel;
-    GoodsListBalanceEquityPriceStruct balanceEquityPrice;
+    SharedValue<GoodsListBalanceEquityPriceStruct> balanceEquityPrice;
     SharedOptional<LimitedTimeDiscount> limitedTimeDiscount;
-    GoodsListNewcomerPriceStruct newcomerActivity;  // lenient
-    GoodsListFriendsPriceStruct friendsPrice;
-    GoodsListMemberDayPriceStruct memberDayPrice;
-    GoodsListMemberBirthdayPriceStruct memberBirthdayPrice;
+    SharedValue<GoodsListNewcomerPriceStruct> newcomerActivity;  // lenient
+    SharedValue<GoodsListFriendsPriceStruct> friendsPrice;
+    SharedValue<GoodsListMemberDayPriceStruct> memberDayPrice;
+    SharedValue<GoodsListMemberBirthdayPriceStruct> memberBirthdayPrice;
     std::optional<QList<QString>> goodsCodes;  // absent or null read as []
     std::optional<QList<QString>> productSns;  // absent or null read as []
-    MemberLevelDiscountStruct memberLevelDiscount;
+    SharedValue<MemberLevelDiscountStruct> memberLevelDiscount;
     QString unit;
     qint64 showSalesVolume = 0;
     qint64 showStock = 0;  // not 0: the tile shows the stock

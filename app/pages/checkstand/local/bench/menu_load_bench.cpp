@@ -49,6 +49,7 @@
 #include "pages/checkstand/local/goods_utils.h"
 #include "pages/checkstand/local/kelo_menu_database.h"
 #include "request/kelo_http_manager.h"
+#include "utils/freed_memory.h"
 #include "utils/json/model.h"
 #include "utils/preference_store.h"
 
@@ -408,6 +409,8 @@ BENCHMARK(BM_GoodsPush)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the application's main() does: its memory is what is measured.
+    mapLargeBlocksApart();
     splitCores();
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(std::atoi(argv[2]), std::atoi(argv[3]));

@@ -181,8 +181,8 @@ TEST(GoodsListPrice, tiles_show_the_first_special_price_that_applies) {
     list[1].memberLevelDiscount = {true, 9};
     list[2].joinMemberLevelDiscount = 1;
     list[2].memberLevelDiscount = {true, 9};
-    list[2].memberDayPrice.memberDayPriceUsable = true;
-    list[2].memberDayPrice.discount = 8.8;
+    list[2].memberDayPrice.edit().memberDayPriceUsable = true;
+    list[2].memberDayPrice.edit().discount = 8.8;
     list[3].memberPrice = {7, true, true};  // hidden: not taken
     const QList<GoodsListStruct> out = GoodsUtils::goodsListPriceCalc(list);
     ASSERT_EQ(out.size(), 4);

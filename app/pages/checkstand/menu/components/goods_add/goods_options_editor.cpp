@@ -41,7 +41,7 @@ std::optional<qint64> stockCap(const GoodsExtraStruct& v) {
     return qint64(std::trunc(v.stock));
 }
 
-GoodsExtraList* groupIn(std::optional<QList<GoodsExtraList>>& groups, qint64 id) {
+GoodsExtraList* groupIn(SharedOptional<QList<GoodsExtraList>>& groups, qint64 id) {
     if (!groups) return nullptr;
     for (GoodsExtraList& g : *groups)
         if (g.id == id) return &g;

@@ -121,19 +121,19 @@ GoodsTileContext goodsTileContext(ProviderScope* scope) {
 
 GoodsTilePrice goodsTilePrice(const GoodsListStruct& g, bool member, const QString& panelKey) {
     const double real = g.realPrice.value_or(g.minPrice);
-    if (g.memberCardPrice.memberCardPriceUsable && member && g.memberCardPrice.hasMemberCard)
-        return {t().checkstand.goodsPanel.memberRights.card, g.memberCardPrice.memberCardPrice};
-    if (g.balanceEquityPrice.balanceEquityUsable && g.balanceEquityPrice.hasBalance && member)
-        return {t().checkstand.goodsPanel.memberRights.balance, g.balanceEquityPrice.balanceEquityPrice};
+    if (g.memberCardPrice->memberCardPriceUsable && member && g.memberCardPrice->hasMemberCard)
+        return {t().checkstand.goodsPanel.memberRights.card, g.memberCardPrice->memberCardPrice};
+    if (g.balanceEquityPrice->balanceEquityUsable && g.balanceEquityPrice->hasBalance && member)
+        return {t().checkstand.goodsPanel.memberRights.balance, g.balanceEquityPrice->balanceEquityPrice};
     if (g.limitedTimeDiscount && g.limitedTimeDiscount->join)
         return {QStringLiteral("秒"), g.limitedTimeDiscount->discountPrice};
-    if (g.newcomerActivity.newcomerUsable) return {QStringLiteral("新"), g.newcomerActivity.newcomerPrice};
-    if (g.friendsPrice.friendsPriceUsable && g.friendsPrice.hasFriendsPrice && member)
-        return {t().checkstand.goodsPanel.memberRights.friends, g.friendsPrice.friendsPrice};
-    if (g.memberBirthdayPrice.memberBirthdayPriceUsable)
-        return {t().checkstand.goodsPanel.memberRights.birthday, g.memberBirthdayPrice.memberBirthdayPrice};
-    if (g.memberDayPrice.memberDayPriceUsable) return {QString(), g.memberDayPrice.memberDayPrice};
-    const auto& mp = g.memberPrice;
+    if (g.newcomerActivity->newcomerUsable) return {QStringLiteral("新"), g.newcomerActivity->newcomerPrice};
+    if (g.friendsPrice->friendsPriceUsable && g.friendsPrice->hasFriendsPrice && member)
+        return {t().checkstand.goodsPanel.memberRights.friends, g.friendsPrice->friendsPrice};
+    if (g.memberBirthdayPrice->memberBirthdayPriceUsable)
+        return {t().checkstand.goodsPanel.memberRights.birthday, g.memberBirthdayPrice->memberBirthdayPrice};
+    if (g.memberDayPrice->memberDayPriceUsable) return {QString(), g.memberDayPrice->memberDayPrice};
+    const GoodsListMemberPriceStruct& mp = g.memberPrice;
     if (mp.memberPriceUsable && member && !(mp.disableShow && mp.memberPrice > real) &&
         panelKey != QStringLiteral("tiktokVerifyList"))
         return {t().checkstand.goodsPanel.memberRights.member, mp.memberPrice};
@@ -141,13 +141,13 @@ GoodsTilePrice goodsTilePrice(const GoodsListStruct& g, bool member, const QStri
 }
 
 bool goodsShowsMemberDay(const GoodsListStruct& g, bool member) {
-    if (!g.memberDayPrice.memberDayPriceUsable) return false;
-    if (g.memberCardPrice.memberCardPriceUsable && member && g.memberCardPrice.hasMemberCard) return false;
-    if (g.balanceEquityPrice.balanceEquityUsable && g.balanceEquityPrice.hasBalance && member) return false;
+    if (!g.memberDayPrice->memberDayPriceUsable) return false;
+    if (g.memberCardPrice->memberCardPriceUsable && member && g.memberCardPrice->hasMemberCard) return false;
+    if (g.balanceEquityPrice->balanceEquityUsable && g.balanceEquityPrice->hasBalance && member) return false;
     if (g.limitedTimeDiscount && g.limitedTimeDiscount->join) return false;
-    if (g.friendsPrice.friendsPriceUsable && g.friendsPrice.hasFriendsPrice && member) return false;
-    if (g.memberBirthdayPrice.memberBirthdayPriceUsable && member) return false;
-    if (g.newcomerActivity.newcomerUsable && member) return false;
+    if (g.friendsPrice->friendsPriceUsable && g.friendsPrice->hasFriendsPrice && member) return false;
+    if (g.memberBirthdayPrice->memberBirthdayPriceUsable && member) return false;
+    if (g.newcomerActivity->newcomerUsable && member) return false;
     return true;
 }
 
@@ -398,9 +398,9 @@ QString GoodsItem::extraText() const {
         return flags_.hideStock ? QString()
                                 : t().checkstand.goodsPanel.remainingPrefix + countText(stock) + goodsDisplayUnitText(goods_.unit);
     const double real = goods_.realPrice.value_or(goods_.minPrice);
-    if (goods_.memberPrice.disableShow && context_.memberSelected)
+    if (goods_.memberPrice->disableShow && context_.memberSelected)
         return CurrencyFormat::format(Number(real), {.symbol = context_.currencySymbol});
-    if (goods_.minPrice > real || (goods_.memberPrice.memberPriceUsable && !goods_.memberPrice.disableShow))
+    if (goods_.minPrice > real || (goods_.memberPrice->memberPriceUsable && !goods_.memberPrice->disableShow))
         return CurrencyFormat::format(Number(goods_.minPrice), {.symbol = context_.currencySymbol});
     return {};
 }
@@ -414,8 +414,8 @@ QStringList GoodsItem::tagTexts() const {
 QString GoodsItem::shownName() const { return nameText_.join(u'\n'); }
 
 int GoodsItem::nameLines() const {
-    const bool oneLine = goods_.memberPrice.memberPriceUsable || goods_.memberCardPrice.hasMemberCard ||
-                         goods_.joinNdiscount.value_or(false) || goods_.memberDayPrice.memberDayPriceUsable ||
+    const bool oneLine = goods_.memberPrice->memberPriceUsable || goods_.memberCardPrice->hasMemberCard ||
+                         goods_.joinNdiscount.value_or(false) || goods_.memberDayPrice->memberDayPriceUsable ||
                          !tagTexts().isEmpty();
     return oneLine ? 1 : 2;
 }
@@ -567,7 +567,7 @@ void GoodsItem::paintEvent(QPaintEvent*) {
                 p.drawText(QRect(x, py, room, 20), Qt::AlignLeft | Qt::AlignVCenter, whole);
             }
         } else {
-            const bool struck = !(goods_.memberPrice.disableShow && context_.memberSelected);
+            const bool struck = !(goods_.memberPrice->disableShow && context_.memberSelected);
             QFont f = extraFont;
             f.setStrikeOut(struck);
             p.setFont(f);
