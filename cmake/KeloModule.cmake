@@ -224,7 +224,7 @@ function(kelo_test)
   if(NOT KELO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_UNITY" "NAME;TIMEOUT;UNDER_X;PROCESSORS" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "NAME;TIMEOUT;UNDER_X;PROCESSORS;LONG_TEST;LONG_TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   list(TRANSFORM T_DEPS REPLACE "^Qt6::Test$" kelo_qt_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} kelo_test_main kelo_qt_test GTest::gtest GTest::gmock)
@@ -253,6 +253,7 @@ function(kelo_test)
   if(NOT T_ENV MATCHES "QT_QPA_PLATFORM=")
     list(PREPEND _env "QT_QPA_PLATFORM=offscreen")
   endif()
+  set(_env_list ${_env})
   string(REPLACE ";" "\\;" _env "${_env}")
   # PROCESSORS <n>: each test counts as n of ctest's parallel slots, for
   # tests that keep a core busy while most others mostly wait.
@@ -260,9 +261,21 @@ function(kelo_test)
   if(T_PROCESSORS)
     set(_slots PROCESSORS ${T_PROCESSORS})
   endif()
+  # LONG_TEST <Suite.name> LONG_TIMEOUT <seconds>: the program's one test
+  # that waits for a timer of minutes is left out of the discovered ones and
+  # runs as a case of its own, with a time-out that fits it.
+  set(_filter)
+  if(T_LONG_TEST)
+    set(_filter TEST_FILTER "-${T_LONG_TEST}")
+  endif()
   gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST ${_filter}
     PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}" ${_slots})
+  if(T_LONG_TEST)
+    add_test(NAME ${T_LONG_TEST} COMMAND ${T_NAME} --gtest_filter=${T_LONG_TEST})
+    set_tests_properties(${T_LONG_TEST} PROPERTIES
+      ENVIRONMENT "${_env_list}" TIMEOUT ${T_LONG_TIMEOUT} LABELS "${T_LABELS}" ${_slots})
+  endif()
   # UNDER_X <gtest filter>: the screen tests run once more on a real X server
   # (a virtual frame buffer), where window sizes, focus and fonts come from X
   # as on a cashier's terminal; their pictures go to an x11 subfolder.

@@ -1112,6 +1112,19 @@ private:
         }
         return nullptr;
     }
+    // The desk whose open order holds the deposit of the booking `bookingId`:
+    // by its deposit order, or, a deposit the guest paid online having none,
+    // as the deposit of the booking the table was opened for.
+    Json* heldForBooking(qint64 bookingId) {
+        if (Json* desk = heldBy(kDeskBookingDepositBase + bookingId)) return desk;
+        for (Json& d : desks()) {
+            const auto order = orderOf(d);
+            if (order && order->depositInfo && order->depositInfo->has && order->depositInfo->depositType == 0 &&
+                order->depositInfo->orderId == 0 && d[u"openedForBooking"].toInt() == bookingId)
+                return &d;
+        }
+        return nullptr;
+    }
 
 public:
     // A booking marked seated after its table opened for it (Seat & Serve):
@@ -1141,6 +1154,8 @@ public:
     // takes nothing off for it.
     void depositGivenBack(qint64 depositOrderId) {
         Json* desk = heldBy(depositOrderId);
+        // A booking's deposit order is numbered after its booking.
+        if (!desk && depositOrderId > kDeskBookingDepositBase) desk = heldForBooking(depositOrderId - kDeskBookingDepositBase);
         if (!desk) return;
         DeskOrderDetail order = *orderOf(*desk);
         order.depositInfo = DepositInfo{};
@@ -1166,7 +1181,7 @@ private:
     // the table opens, or just after, as Seat & Serve marks it), and its
     // deposit goes to one table.
     void bookingDeposit(DeskOrderDetail& order, qint64 bookingId) {
-        if (bookingId <= 0 || heldBy(kDeskBookingDepositBase + bookingId)) return;
+        if (bookingId <= 0 || heldForBooking(bookingId)) return;
         const Json& bookings = store_.area(u"reservations")[u"bookings"];
         if (!bookings.isArray()) return;
         for (const Json& b : bookings.toArray()) {
@@ -1180,7 +1195,8 @@ private:
                                             .deposit = deposit,
                                             .depositType = 0,
                                             .has = true,
-                                            .orderId = kDeskBookingDepositBase + bookingId,
+                                            // Paid online by the guest: no deposit order of the store's.
+                                            .orderId = b[u"onlineDeposit"].toBool() ? 0 : kDeskBookingDepositBase + bookingId,
                                             .payTime = order.createTime,
                                             .payType = b[u"payType"].toInt(),
                                             .payTypeText = b[u"payTypeText"].toString(),

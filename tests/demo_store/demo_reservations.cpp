@@ -4,8 +4,9 @@
 // a table booking tonight with a paid deposit and a pre-order (its cart
 // seeded through the sale road's own cart add), an overdue area booking, a
 // booking of a table still in use (not cleared), an arrived one, a cancelled
-// one with its deposit refunded, and later table bookings with a set meal
-// and weighed goods on their pre-order. The list, the day tabs, the detail,
+// one with its deposit refunded, later table bookings with a set meal
+// and weighed goods on their pre-order, and one booked and paid online by
+// the guest, whose deposit has no deposit order. The list, the day tabs, the detail,
 // the pre-ordered goods, the booking settings (slots of seven days, one day
 // without, an area with no free table), create and edit, finish, cancel,
 // refund, the desks' bookings and the deposit payment answer from that
@@ -118,6 +119,16 @@ public:
         add(std::move(cancelled));
         add(booking(6, at(2, "18:00"), 10, 101, u"A01"_s, 11, u"大厅"_s, u"周先生"_s, u"13300133000"_s, 4, 1, 0,
                     {set, nuts}, u"pre-6"_s, u""_s, {u"带宝宝"_s}));
+        // Booked and paid by the guest in the mini program: the booking holds
+        // its deposit alone, with no deposit order of the store's.
+        Json online = booking(7, at(0, "20:00"), 10, 301, u"T01"_s, 13, u"露台"_s, u"孙女士"_s, u"13200132000"_s, 2, 2,
+                              60, {}, u""_s, u""_s, {});
+        online.set(u"orderClient"_s, 1);
+        online.set(u"clientTypeText"_s, u"小程序"_s);
+        online.set(u"payType"_s, 2);
+        online.set(u"payTypeText"_s, u"微信支付"_s);
+        online.set(u"onlineDeposit"_s, true);
+        add(std::move(online));
         area.set(u"bookings"_s, std::move(list));
         // The pre-orders' carts, made by the sale road's own cart add. Each
         // line named as every cart add names it, by its uuid and md5, so the
@@ -235,7 +246,7 @@ public:
         const Json* b = byId(queryInt(r, u"id", 0));
         if (!b) return DemoStore::refuse(kReserveUnknown, u"预订单不存在"_s);
         Json out = shown(*b);
-        for (const char16_t* own : {u"goods", u"depositPaid", u"clientTypeText", u"takenBy", u"givenBackBy"})
+        for (const char16_t* own : {u"goods", u"depositPaid", u"clientTypeText", u"takenBy", u"givenBackBy", u"onlineDeposit"})
             out.remove(QString::fromUtf16(own));
         return DemoStore::ok(std::move(out));
     }
@@ -444,7 +455,7 @@ public:
         const Json body = DemoStore::body(r);
         const qint64 order = body[u"orderId"].toInt();
         Json* b = order > kReserveDepositBase ? byId(order - kReserveDepositBase) : nullptr;
-        if (!b) return std::nullopt;
+        if (!b || (*b)[u"onlineDeposit"].toBool()) return std::nullopt;
         if (!refundable(*b)) return DemoStore::refuse(kReserveNotOpen, u"没有可退的订金"_s);
         refundDeposit(*b);
         // The booking's deposit refund receipt, when asked for.
@@ -459,7 +470,8 @@ public:
     QList<Json> depositBills() {
         QList<Json> out;
         for (const Json& b : bookings().toArray()) {
-            if (!b[u"depositPaid"].toBool() || b[u"deposit"].toReal() <= 0) continue;
+            // A deposit paid online has no deposit order to list.
+            if (!b[u"depositPaid"].toBool() || b[u"deposit"].toReal() <= 0 || b[u"onlineDeposit"].toBool()) continue;
             const qint64 id = b[u"id"].toInt();
             const QString paid = b[u"payTime"].toString().isEmpty() ? b[u"createTime"].toString() : b[u"payTime"].toString();
             const bool refunded = b[u"isRefund"].toBool();

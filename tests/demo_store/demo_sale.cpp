@@ -950,9 +950,7 @@ private:
                                    {u"join"_s, true},
                                    {u"surplusPrice"_s, p.depositSurplus},
                                    // A reserved table's deposit is its booking's.
-                                   {u"reserveDeskOrderId"_s, saleNumber(p.deposit, u"depositType") == 0
-                                                                 ? saleNumber(p.deposit, u"orderId") - 90000
-                                                                 : 0},
+                                   {u"reserveDeskOrderId"_s, depositBooking(p)},
                                    {u"depositOrderId"_s, saleNumber(p.deposit, u"orderId")},
                                    {u"payType"_s, saleNumber(p.deposit, u"payType")}}));
         return DemoStore::ok(std::move(data));
@@ -1375,6 +1373,16 @@ private:
         }
     }
 
+    // The booking whose deposit the priced table holds (0: a table's own
+    // deposit). A booking's deposit order is numbered after its booking; a
+    // deposit the guest paid online has no deposit order, and the table holds
+    // it for the booking it was opened for.
+    static qint64 depositBooking(const Priced& p) {
+        if (saleNumber(p.deposit, u"depositType") != 0) return 0;
+        const qint64 order = saleNumber(p.deposit, u"orderId");
+        return order > 0 ? order - 90000 : saleNumber(p.desk, u"openedForBooking");
+    }
+
     // The desk's deposit is spent on its order: the deposit record keeps
     // what paid the bill and the surplus given back with the checkout.
     void useDeposit(const Priced& p, qint64 orderId) {
@@ -1382,8 +1390,8 @@ private:
         Json* record = orders ? orders->find(QString::number(saleNumber(p.deposit, u"orderId"))) : nullptr;
         if (!record) {
             // A reserved table's deposit is its booking's: the booking keeps what it paid and gave back.
-            if (saleNumber(p.deposit, u"depositType") == 0 && store_.bookingDepositUsed)
-                store_.bookingDepositUsed(saleNumber(p.deposit, u"orderId") - 90000, p.depositUsed, p.depositSurplus);
+            if (const qint64 booking = depositBooking(p); booking > 0 && store_.bookingDepositUsed)
+                store_.bookingDepositUsed(booking, p.depositUsed, p.depositSurplus);
             return;
         }
         record->set(u"deductPrice"_s, p.depositUsed);

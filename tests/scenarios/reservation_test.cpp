@@ -37,6 +37,12 @@
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_pull_refresh.h"
 
+#include <QCoreApplication>
+#include <QScroller>
+#include <QTimer>
+
+#include <memory>
+
 namespace kelo::scenario {
 namespace {
 
@@ -56,6 +62,9 @@ protected:
     template <typename W>
     W* waitShown(const QString& what) { return waitShownOf<W>(terminal(), what); }
     QWidget* named(QWidget* root, const QString& name) { return waitNamedIn(terminal(), root, name); }
+    // Tonight's online-paid booking seated, billed, its deposit taken off the
+    // bill and the refund's answer lost (below).
+    void refundTheOnlineDepositLost(bool anotherTerminalRefunds);
     // From the panel's Reserve: Lin's booking of six tonight at 18:30 in V03
     // with a deposit of 50, made, and its settlement page loaded.
     void bookingOfFiftyToItsSettlement() {
@@ -339,6 +348,145 @@ TEST_F(Reservations, a_deposit_whose_pay_answer_is_lost_is_read_back_and_taken_o
     EXPECT_EQ(store().sent(payPath).size(), 1);
 }
 
+// Tonight's booking of T01, booked and paid (60) by the guest in the mini
+// program: its deposit has no deposit order. Seated, a tea sent, the deposit
+// taken off the table's bill goes back through the booking, and the refund's
+// answer is lost: after the store gave it back, or before the store got it
+// while another terminal gave it back meanwhile. Either way the cashier is
+// told the outcome is unknown with what the store shows (given back, maybe by
+// another terminal), not that the refund failed nor that it was done here;
+// the bill is confirmed again without the deposit, and the deposit went back
+// once.
+constexpr qint64 kOnlineBooking = 7;
+KELO_LOSES_ANSWERS(Reservations, an_online_deposit_taken_off_the_bill_with_its_refund_answer_lost_is_told_and_given_back_once,
+                   {"POST", u"api/application/v1/reserveDesk/reserve-desk-order-refund"});
+TEST_F(Reservations, an_online_deposit_taken_off_the_bill_with_its_refund_answer_lost_is_told_and_given_back_once) {
+    refundTheOnlineDepositLost(false);
+}
+TEST_F(Reservations, an_online_deposit_given_back_by_another_terminal_while_this_refund_is_lost_is_told_and_given_back_once) {
+    refundTheOnlineDepositLost(true);
+}
+
+void Reservations::refundTheOnlineDepositLost(bool anotherTerminalRefunds) {
+    const QString refundPath = u"api/application/v1/reserveDesk/reserve-desk-order-refund"_s;
+    const QString billRefund = u"api/store/v1/deposit/refund"_s;
+    const auto booking = [&] {
+        for (const Json& b : store().demo().area(u"reservations"_s)[u"bookings"].toArray())
+            if (b[u"id"].toInt() == kOnlineBooking) return b;
+        return Json();
+    };
+    ASSERT_NO_FATAL_FAILURE(startTerminal(false));
+    ASSERT_NO_FATAL_FAILURE(signInAtTheTables(terminal()));
+    ASSERT_TRUE(booking()[u"depositPaid"].toBool());
+    ASSERT_FALSE(booking()[u"isRefund"].toBool());
+
+    // Reserve, the online booking, Seat & Serve; a tea sent to the kitchen.
+    terminal().tap(named(terminal().window(), u"deskReserveEntry"_s), u"the panel's Reserve"_s);
+    ASSERT_TRUE(terminal().waitRoute(kBookings)) << terminal().route().toStdString();
+    ReserveDeskLs* page = waitShown<ReserveDeskLs>(u"the bookings page"_s);
+    ASSERT_NE(page, nullptr);
+    QWidget* card = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        card = page->cardOf(kOnlineBooking);
+        return card && !page->scope()->read(reserveDeskDetailRpProvider)->loading();
+    }, u"the online booking listed"_s)) << shown().toStdString();
+    // Tonight's last booking lies below the first cards: a finger drags the list up to it.
+    for (int drag = 0; drag < 6 && !CashierTerminal::shownAndReachable(card); ++drag) {
+        QWidget* rows = page->list()->viewport();
+        const QPoint low = rows->mapTo(terminal().window(), QPoint(rows->width() / 2, rows->height() - 30));
+        swipeAcross(terminal(), low, low - QPoint(0, 240));
+        test::waitFor([&] { return CashierTerminal::shownAndReachable(card); }, std::chrono::seconds(2));
+    }
+    // A tap on a list still gliding only stops it: the finger taps the card once the list is still.
+    QScroller* glide = QScroller::scroller(page->list()->viewport());
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        return glide->state() == QScroller::Inactive && CashierTerminal::shownAndReachable(card);
+    }, u"the online booking, the list still"_s)) << shown().toStdString();
+    terminal().tap(card, u"the online booking"_s);
+    KeloButton* seat = nullptr;
+    ASSERT_TRUE(terminal().waitUntil([&] {
+        seat = page->scope()->read(reserveDeskDetailRpProvider)->orderId == kOnlineBooking
+                   ? page->operatorBar()->findChild<KeloButton*>(u"reserveSeat"_s)
+                   : nullptr;
+        return seat && CashierTerminal::shownAndReachable(seat);
+    }, u"the booking shown with Seat & Serve"_s)) << shown().toStdString();
+    terminal().tap(seat, u"Seat & Serve"_s);
+    ASSERT_TRUE(terminal().waitText(u"确认要开台吗？"_s)) << shown().toStdString();
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the menu serving T01"_s);
+    terminal().tapGoods(u"珍珠奶茶"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().join(u'\n').contains(u"珍珠奶茶"_s); },
+                                     u"the tea in the bag"_s))
+        << terminal().bagLines().join(u'\n').toStdString();
+    terminal().tapText(u"下单"_s);
+    ASSERT_TRUE(terminal().waitRoute(kDeskDetail)) << terminal().route().toStdString();
+    ASSERT_NO_FATAL_FAILURE(billAndCheckoutTheTable(terminal()));
+
+    // The bill's deposit row, its close icon: the booking's refund question.
+    const auto depositRow = [&]() -> SettlementInfoItem* {
+        for (QWidget* top : CashierTerminal::windows())
+            for (SettlementInfoItem* row : top->findChildren<SettlementInfoItem*>())
+                if (row->title() == u"订金" && row->closeArea() && CashierTerminal::shownAndReachable(row->closeArea()))
+                    return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(terminal().waitUntil([&] { return depositRow() != nullptr; }, u"the deposit on the bill"_s)) << shown().toStdString();
+    EXPECT_TRUE(depositRow()->valueText().contains(u"60"_s)) << depositRow()->valueText().toStdString();
+    terminal().tap(depositRow()->closeArea(), u"the deposit's close icon"_s);
+    ASSERT_TRUE(terminal().waitText(u"确定退回订金吗？"_s)) << shown().toStdString();
+    const Json refund = Json::object({{u"orderId"_s, kOnlineBooking}});
+    if (anotherTerminalRefunds) {
+        // The request lost on its way to the store; the other terminal's
+        // refund goes meanwhile, and this one's failure comes after it.
+        auto otherDone = std::make_shared<bool>(false);
+        store().backend().addRule({.method = "POST",
+                                   .path = refundPath,
+                                   .holdWhile = [otherDone] { return !*otherDone; },
+                                   .times = 1,
+                                   .respond = [this, refundPath, refund, otherDone](const fixture::RecordedRequest&) {
+                                       QTimer::singleShot(0, qApp, [this, refundPath, refund, otherDone] {
+                                           const Json answer = fromAnotherTerminal(store(), "POST", refundPath, refund,
+                                                                                   kAnotherTerminalDevice);
+                                           EXPECT_EQ(answer[u"code"].toInt(), 0) << Json::write(answer).toStdString();
+                                           *otherDone = true;
+                                       });
+                                       return fixture::FixtureReply{.action = fixture::FixtureAction::Drop};
+                                   }});
+    } else {
+        injectFault(store(), "POST", refundPath, StoreFault::dropped, {.storeActs = true});
+    }
+    // The seating's word gone first: what is told from here on is the refund's.
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the last word gone"_s));
+    terminal().tapText(u"确定"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return sentFromHere(store(), refundPath) == 1; }, u"the refund sent"_s));
+    EXPECT_EQ(bodyOf(store().sent(refundPath).first()), refund);
+
+    // Told unknown with what the store shows, not failed.
+    QString told;
+    const QStringList toasts = toastsUntil(terminal(), [&] {
+        for (const QString& text : terminal().shownTexts())
+            if (text.startsWith(u"未能确认本次退订金是否已完成。门店显示该预订的订金已退回"_s)) told = text;
+        return !told.isEmpty();
+    }, u"the refund's outcome told"_s);
+    EXPECT_TRUE(told.contains(u"60"_s)) << told.toStdString();
+    EXPECT_FALSE(toasts.contains(u"订金退款失败"_s)) << toasts.join(u" | ").toStdString();
+    EXPECT_FALSE(toasts.contains(t().reserve.feedback.operationSuccess)) << "told as done here";
+    EXPECT_FALSE(aLostAnswerToast(toasts)) << toasts.join(u" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(toldThenClosed(terminal(), told, u"the refund's outcome"_s));
+
+    // The bill confirmed again takes nothing off for the deposit; the store
+    // gave it back once, through the booking.
+    EXPECT_TRUE(terminal().waitUntil([&] { return depositRow() == nullptr; }, u"the deposit off the bill"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the bill"_s);
+    EXPECT_TRUE(booking()[u"isRefund"].toBool()) << Json::write(booking()).toStdString();
+    EXPECT_DOUBLE_EQ(booking()[u"refundPrice"].toReal(), 60);
+    EXPECT_EQ(sentFromHere(store(), refundPath), 1) << "the refund went twice";
+    EXPECT_EQ(store().sent(refundPath).size(), anotherTerminalRefunds ? 2 : 1);
+    EXPECT_TRUE(store().sent(billRefund).isEmpty()) << "refunded as a deposit order it does not have";
+    EXPECT_FALSE(tableAtTheStore(store(), 301)[u"order"][u"depositInfo"][u"has"].toBool()) << "the table still holds it";
+    terminal().expectSettled(u"on the bill"_s);
+}
 
 // A booking's deposit paid in cash here, its answer lost before the store
 // heard it, while the other terminal takes the same booking's deposit in

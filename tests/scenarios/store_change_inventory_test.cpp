@@ -21,10 +21,7 @@ QString endpointOf(const QByteArray& method, const QString& path) { return QStri
 // with the scenario that loses it, and one still here once a scenario does
 // fails below, so the list only shrinks.
 const QSet<QString>& notYetLost() {
-    static const QSet<QString> paths{
-        u"POST api/store/v1/store/storeMqttTest"_s,
-        u"POST api/application/v1/reserveDesk/reserve-desk-order-refund"_s,
-    };
+    static const QSet<QString> paths{};
     return paths;
 }
 

@@ -56,12 +56,14 @@ MqttBackend MqttBackend::http() {
             return Error::io(r.unknown()->told);
         });
     };
-    // The client's usual toast for a refused test push; a lost one is no news
-    // for the cashier (one more test push does no harm, and the health check
-    // asks again).
+    // The client's usual toast for a refused test push, and for a lost
+    // answer its word for the failure: one more test push does no harm, so
+    // nothing is read back, and the health check asks again at its next tick.
     b.mqttConnectable = [](const QString& deviceId) {
         return BaseApi().mqttConnectable(deviceId).map([](const ApiOutcome<BaseApiModel>& r) -> std::optional<Json> {
             if (const BaseApiModel* a = r.answer()) return Json::object({{"code", a->code}, {"msg", a->msg}});
+            if (const Unknown* lost = r.unknown())
+                if (Navigator* nav = Global::navigator()) nav->showToast(lost->told);
             return std::nullopt;
         });
     };
@@ -145,6 +147,8 @@ void KeloMqttClient::stopUpdateNewOrderCountLoop() {
 bool KeloMqttClient::newOrderCountLoopRunning() const {
     return newOrderCountTimer_->isActive();
 }
+
+bool KeloMqttClient::connectableCheckRunning() const { return connectableCheckTimer_->isActive(); }
 
 void KeloMqttClient::setUpdateRefundRequestFn(std::function<void()> fn) {
     router_->targets().updateRefundRequest = std::move(fn);

@@ -121,6 +121,8 @@ public:
     void mqttDisConnect();
     // Restarts the periodic check that pushes still arrive.
     void mqttConnectableCheck();
+    // The periodic check runs (from the connection until a disconnect).
+    bool connectableCheckRunning() const;
 
     // The global state's new-order callback: (true, the notice) for each
     // pushed order, (false, none) every 20 s. Setting it (re)starts the loop;

@@ -26,14 +26,15 @@
 namespace kelo::scenario {
 
 // Every toast shown while `until` is waited for, in order.
-inline QStringList toastsUntil(CashierTerminal& terminal, const std::function<bool()>& until, const QString& what) {
+inline QStringList toastsUntil(CashierTerminal& terminal, const std::function<bool()>& until, const QString& what,
+                               std::chrono::milliseconds timeout = kPatience) {
     QStringList seen;
     const bool came = terminal.waitUntil(
         [&] {
             if (const QString now = terminal.toast(); !now.isEmpty() && (seen.isEmpty() || seen.last() != now)) seen << now;
             return until();
         },
-        what);
+        what, timeout);
     EXPECT_TRUE(came) << what.toStdString() << ": " << terminal.shownTexts().join(u" | ").toStdString();
     return seen;
 }

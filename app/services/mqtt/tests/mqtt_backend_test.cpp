@@ -51,5 +51,38 @@ TEST_F(MqttBackendTest, a_refused_test_push_is_shown_and_a_refused_log_upload_is
     }
 }
 
+// The connection closed before the answer: the test push's outcome is told
+// as the client tells a lost connection (one more test push does no harm,
+// and nothing is read back); the log upload stays silent.
+TEST_F(MqttBackendTest, a_lost_test_push_answer_is_the_clients_toast_and_a_lost_log_upload_is_silent) {
+    const MqttBackend http = MqttBackend::http();
+    const Json logs = Json::object({{"logs", Json::array({"MQTT EXCEPTION[12-34-56]: EQ-9"})}});
+    struct Case {
+        const char* path;
+        std::function<Future<std::optional<Json>>()> call;
+        bool told;
+    };
+    const Case cases[] = {
+        {"api/store/v1/store/storeMqttTest", [&] { return http.mqttConnectable(QStringLiteral("dev-1")); }, true},
+        {"api/common/v1/log/logPrinterCollect", [&] { return http.logCollect(logs); }, false},
+    };
+    for (const Case& c : cases) {
+        nav.toasts.clear();
+        backend.clearRules();
+        backend.addRule({.method = "POST", .path = QString::fromLatin1(c.path), .action = fixture::FixtureAction::Drop});
+        const std::optional<Json> answer = await(c.call());
+        const QString sentTo = QLatin1Char('/') + QString::fromLatin1(c.path);
+        EXPECT_EQ(backend.requestsTo(sentTo).size(), 1) << c.path;
+        test::spin(std::chrono::milliseconds(20));
+        if (!c.told) {
+            EXPECT_TRUE(nav.toasts.isEmpty()) << c.path << ": " << nav.toasts.join(u" | ").toStdString();
+            continue;
+        }
+        EXPECT_FALSE(answer) << c.path;
+        ASSERT_EQ(nav.toasts.size(), 1) << c.path;
+        EXPECT_TRUE(nav.toasts.first().startsWith(u"[411]:: ")) << nav.toasts.first().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kelo

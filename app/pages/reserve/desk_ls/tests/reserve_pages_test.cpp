@@ -56,6 +56,9 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 19), QTime(16, 0));
 const QString kListPath = QStringLiteral("/api/application/v1/reserveDesk/reserve-desk-order-list");
+// The demo store's bookings today, by time: 12:00 (an area, overdue), 18:30
+// and 19:00 (tables), and 20:00 (a table booked and paid by the guest online).
+constexpr int kTodaysBookings = 4;
 
 class ReservePagesTest : public test::ApiTest {
 protected:
@@ -123,10 +126,21 @@ protected:
         });
     }
     ReserveDeskDetailRp* detail(ReserveDeskLs* page) { return page->scope()->read(reserveDeskDetailRpProvider); }
-    // The list's notifier once today's three bookings are in (nullptr when they do not come).
+    // The list's notifier once today's bookings are in (nullptr when they do not come).
     ReserveDeskListRp* todaysRows(ReserveDeskLs* page) {
         auto* rows = page->scope()->read(reserveDeskListRpProvider);
-        return test::waitFor([&] { return rows->state().size() == 3 && !rows->loading(); }) ? rows : nullptr;
+        return test::waitFor([&] { return rows->state().size() == kTodaysBookings && !rows->loading(); }) ? rows : nullptr;
+    }
+    // The list scrolled to its end, where its footer is built: nullptr when it does not come.
+    QLabel* listFooter(ReserveDeskLs* page) {
+        QScrollBar* bar = page->list()->scrollController();
+        QLabel* footer = nullptr;
+        const bool shown = test::waitFor([&] {
+            bar->setValue(bar->maximum());
+            footer = page->findChild<QLabel*>(u"reserveListFooter"_s);
+            return footer && footer->isVisibleTo(page) && bar->value() == bar->maximum();
+        });
+        return shown ? footer : nullptr;
     }
     void show(ReserveDeskLs* page, qint64 id) {
         ASSERT_TRUE(test::waitFor([&] { return !detail(page)->loading(); }));
@@ -214,18 +228,18 @@ TEST_F(ReservePagesTest, the_week_shows_in_the_day_tabs_and_today_is_listed_with
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);
     auto* rows = page->scope()->read(reserveDeskListRpProvider);
-    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3; }));
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == kTodaysBookings; }));
     const auto& query = page->scope()->read(reserveDeskListReqRpProvider)->state();
     EXPECT_EQ(query.week.value_or(QString()), u"今天"_s);
     EXPECT_EQ(query.startTime, u"2026-12-19 00:00:00"_s);
     // Today's bookings by time; the first is shown and marked.
-    EXPECT_EQ(rows->state().first().id, 2);  // 12:00, before 18:30 and 19:00
+    EXPECT_EQ(rows->state().first().id, 2);  // 12:00, before 18:30, 19:00 and 20:00
     EXPECT_EQ(detail(page)->orderId, rows->state().first().id);
-    EXPECT_EQ(rows->total, 3);
+    EXPECT_EQ(rows->total, kTodaysBookings);
     EXPECT_FALSE(rows->hasMore);
     // The list's end says so, not that more are loading.
-    QLabel* footer = nullptr;
-    ASSERT_TRUE(test::waitFor([&] { return (footer = page->findChild<QLabel*>(u"reserveListFooter"_s)) != nullptr; }));
+    QLabel* footer = listFooter(page);
+    ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->text(), t().reserve.list.noMore);
     shoot(u"reserve_list"_s);
 }
@@ -234,7 +248,7 @@ TEST_F(ReservePagesTest, the_selection_mark_fades_over_to_the_tapped_booking_and
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);
     auto* rows = page->scope()->read(reserveDeskListRpProvider);
-    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3; }));
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == kTodaysBookings; }));
     const qint64 firstId = rows->state()[0].id, secondId = rows->state()[1].id;
     QWidget* first = nullptr;
     QWidget* second = nullptr;
@@ -299,7 +313,7 @@ TEST_F(ReservePagesTest, pulling_the_list_down_loads_page_1_again_and_a_refused_
     // A refused first page empties the list (no pull on the empty state); loaded again it shows.
     EXPECT_TRUE(test::waitFor([&] { return page->list()->isHidden(); }));
     (void)rows->reFetch();
-    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3 && !page->list()->isHidden(); }));
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == kTodaysBookings && !page->list()->isHidden(); }));
     ASSERT_TRUE(test::waitFor([&] { return detail(page)->detail && !detail(page)->loading(); }));
     ASSERT_TRUE(test::waitFor([&] { return refresher->state() == KeloPullRefresh::State::idle; }));
 
@@ -463,7 +477,9 @@ TEST_F(ReservePagesTest, the_other_language_keeps_the_pages_widgets_and_sets_the
     ReserveDeskLs* page = openPage();
     ASSERT_NE(page, nullptr);
     auto* rows = page->scope()->read(reserveDeskListRpProvider);
-    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == 3 && !rows->loading() && page->dayTabs(); }));
+    ASSERT_TRUE(test::waitFor([&] { return rows->state().size() == kTodaysBookings && !rows->loading() && page->dayTabs(); }));
+    // The list's end in sight, so that its footer's words are on screen.
+    ASSERT_NE(listFooter(page), nullptr);
     QPointer<KeloTextField> search = page->phoneSearch();
     QPointer<KeloListview> list = page->list();
     QPointer<KeloRadioGroup> tabs = page->dayTabs();
@@ -625,7 +641,7 @@ TEST_F(ReservePagesTest, the_operator_bar_follows_the_status_and_the_desk) {
                 return clear != nullptr;
             }));
             test::tap(clear);
-            ASSERT_TRUE(test::waitFor([&] { return !rows->loading() && rows->state().size() == 3; }));
+            ASSERT_TRUE(test::waitFor([&] { return !rows->loading() && rows->state().size() == kTodaysBookings; }));
         }
     }
 }
