@@ -225,9 +225,9 @@ void CashDiscountCustomDialog::confirm() {
     const auto& tx = t().checkstand.cashDiscount;
     const bool amount = type_ == kCashDiscountChangePrice;
     const double value = entry_.text.toDouble();
-    // A level of 0 out of 10 would make the order free; the add-goods
-    // dialog's own rate refuses it the same way. An amount off of 0 is harmless.
-    if (entry_.text.isEmpty() || (!amount && value <= 0)) {
+    // Only an empty entry is refused: a level of 0 typed as such gives the
+    // order away, as the cashier asked.
+    if (entry_.text.isEmpty()) {
         KeloNavigator::showToast(this, amount ? tx.invalidReduce : tx.invalidDiscount);
         return;
     }
