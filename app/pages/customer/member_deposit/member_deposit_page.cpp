@@ -135,6 +135,8 @@ std::unique_ptr<NavigatorPayDialogs> memberSalePayDialogs(QWidget* page, Checkou
     services.meituanVerifyReset = [] {};
     // Nor a server cart that could tell what a lost submit did (its own submit keeps its order id).
     services.lostSubmitTaken = [](const OrderSubmitRequest&) { return Future<LostSubmitRead>::ready({}); };
+    // And no counter sale to keep with a bag.
+    services.keepLostSubmit = [](std::any) {};
     installCheckoutAppServices(services, ProviderScope::of(page), {});
     auto dialogs = std::make_unique<NavigatorPayDialogs>(services, QtTimerSource::shared());
     dialogs->setContext(page);
