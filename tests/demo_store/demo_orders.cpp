@@ -110,9 +110,9 @@ double orderAmountOf(const Json& object, QStringView key) {
 // The order detail's income pane, from the record's lines and amounts: what
 // the goods, fees and delivery came to (the turnover), less the discounts and
 // the refunds, and what each payment brought in. The discount breakdown is
-// the record's own, under the same keys. What a group-buy coupon was sold
-// for is revenue the platform pays (as the daily close and the hand-over
-// book it), only the rest of what it took off a discount.
+// the record's own, under the same keys, but for the group-buy coupons: what
+// a coupon was sold for is revenue the platform pays (as the daily close and
+// the hand-over book it), only the rest of what it took off a discount.
 Json incomeOf(const DemoStore& store, const Json& order, const Json& shape) {
     Json income = shape;
     for (auto& [key, value] : income.toObject()) {
@@ -153,15 +153,28 @@ Json incomeOf(const DemoStore& store, const Json& order, const Json& shape) {
     income.set(u"turnoverPrice"_s, Decimal::subt(turnover, returned, 2));
     income.set(u"refundOnlyPrice"_s, refundOnly);
     income.set(u"refundPartPrice"_s, refundPart);
-    // What the coupons were sold for (each entry keeps what it took off).
+    // What the coupons were sold for is revenue, not discount: each coupon
+    // entry and its platform's row keep only what the coupon took off
+    // beyond it (its payAmount says what it was sold for), so the discount
+    // rows add up to the headline discount as on every other order.
     double couponRevenue = 0;
     for (const auto& [recordKey, entriesKey, meituan] :
-         {std::tuple{u"saleMeituanVerifyInfo", u"meituanVerifyCouponInfo", true},
-          std::tuple{u"saleMeituanVoucherVerifyInfo", u"meituanVerifyCouponInfo", true},
-          std::tuple{u"saleDouyinVerifyInfo", u"douyinVerifyCouponInfo", false},
-          std::tuple{u"saleDouyinVoucherVerifyInfo", u"douyinVerifyCouponInfo", false}})
-        for (const Json& e : order[recordKey][entriesKey].toArray())
-            couponRevenue = Decimal::add(couponRevenue, finCouponEntryRevenue(store, meituan, e), 2);
+         {std::tuple{u"saleMeituanVerifyInfo"_s, u"meituanVerifyCouponInfo"_s, true},
+          std::tuple{u"saleMeituanVoucherVerifyInfo"_s, u"meituanVerifyCouponInfo"_s, true},
+          std::tuple{u"saleDouyinVerifyInfo"_s, u"douyinVerifyCouponInfo"_s, false},
+          std::tuple{u"saleDouyinVoucherVerifyInfo"_s, u"douyinVerifyCouponInfo"_s, false}}) {
+        Json* record = income.find(recordKey);
+        Json* entries = record && record->isObject() ? record->find(entriesKey) : nullptr;
+        if (!entries || !entries->isArray()) continue;
+        double sold = 0;
+        for (Json& e : entries->toArray()) {
+            const double revenue = finCouponEntryRevenue(store, meituan, e);
+            e.set(u"discountPrice"_s, std::max(0.0, Decimal::subt(orderAmountOf(e, u"discountPrice"), revenue, 2)));
+            sold = Decimal::add(sold, revenue, 2);
+        }
+        record->set(u"discountPrice"_s, std::max(0.0, Decimal::subt(orderAmountOf(*record, u"discountPrice"), sold, 2)));
+        couponRevenue = Decimal::add(couponRevenue, sold, 2);
+    }
     const double discount = std::max(0.0, Decimal::subt(orderAmountOf(order, u"discountPrice"), couponRevenue, 2));
     income.set(u"discountPrice"_s, discount);
     income.set(u"incomePrice"_s, Decimal::subt(Decimal::subt(Decimal::subt(turnover, returned, 2), discount, 2),

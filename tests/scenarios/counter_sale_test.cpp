@@ -352,13 +352,8 @@ TEST_F(CounterSale, a_store_discount_chosen_on_the_settlement_page_goes_with_the
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(terminal().waitText(u"￥12"_s)) << shown().toStdString();
-    CashDiscountItem* button = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        auto* section = terminal().findShown<SettlementOperatorDiscount>();
-        for (CashDiscountItem* b : section ? section->storeButtons() : QList<CashDiscountItem*>{})
-            if (b->spec().name == u"会员日九五折" && CashierTerminal::shownAndReachable(b)) button = b;
-        return button != nullptr;
-    }, u"the settlement page's store discount"_s));
+    CashDiscountItem* button = settlementStoreDiscount(terminal(), u"会员日九五折"_s);
+    ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->spec().optionText, u"9.5折"_s);
     EXPECT_EQ(button->height(), 38);
     const qsizetype confirms = store().sent(kConfirmPath).size();

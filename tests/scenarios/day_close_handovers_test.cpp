@@ -1,19 +1,23 @@
 // A fresh day of the store that hands over by shift, as a new user walks
 // it: 晚班收银员 hands over the shift open since the start of the day (the
 // store's business of the day so far), opens the next, sells a tea in cash
-// with change and one by the customer's WeChat code, refunds the cash tea;
+// with change and one by the customer's WeChat code, refunds the cash tea,
+// sells two teas in cash with the store's 5 % off the whole order and
+// refunds one of them, which gives back its share of what was paid;
 // 前台收银员 takes a booking's deposit in cash at the tables and hands the
 // shift over. The daily close, read back at the counter, is then what the
 // two hand-overs hold, method by method, to the cent: they cover the day
 // from its start to the second hand-over, and nothing was collected after
 // it, so nothing of the day is collected outside them. The second
-// hand-over holds what the day's own tickets say.
+// hand-over holds what the day's own tickets say, and so do the refund
+// page, the refund slip and the order's detail of the discounted sale.
 #include "account_steps.h"
 #include "booking_steps.h"
 #include "demo_seed.h"
 #include "desk_steps.h"
 #include "finance_steps.h"
 #include "order_list_steps.h"
+#include "refund_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
 #include "side_menu_steps.h"
@@ -232,18 +236,9 @@ TEST_F(DayCloseHandovers, the_days_close_is_what_its_two_hand_overs_hold_method_
     ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), cashOrderId));
     ASSERT_TRUE(terminal().waitText(cashOrderNo)) << shown().toStdString();
     terminal().expectNotLoading(u"on the order's detail"_s);
-    terminal().tapText(u"退款"_s);
-    OrderRefundPage* refund = nullptr;
-    ASSERT_TRUE(terminal().waitUntil(
-        [&] {
-            refund = terminal().findShown<OrderRefundPage>();
-            return refund && refund->flow()->splitCurrent() && refund->stepperOf(cashOrderId * 100 + 1);
-        },
-        u"the refund page"_s))
-        << shown().toStdString();
-    terminal().tap(refund->stepperOf(cashOrderId * 100 + 1)->plusButton(), u"the line's dayPlus"_s);
-    ASSERT_TRUE(terminal().waitUntil([&] { return refund->flow()->splitCurrent() && refund->flow()->selectedTotal() == 1; },
-                                     u"the split of the line"_s));
+    OrderRefundPage* refund = openItemRefund(terminal());
+    ASSERT_NE(refund, nullptr) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), refund, cashOrderId * 100 + 1, 1));
     terminal().tapText(u"顾客不想要了"_s);
     terminal().tap(refund->confirmButton(), u"Confirm"_s);
     ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
@@ -254,6 +249,72 @@ TEST_F(DayCloseHandovers, the_days_close_is_what_its_two_hand_overs_hold_method_
     const Json& refunded = (*store().demo().findOrder(cashOrderId))[u"refundInfo"][u"refundDetail"].at(0)[u"refundPrice"];
     EXPECT_DOUBLE_EQ(refunded[u"refundCashPrice"].toReal(), cashTea);
     gaveBack(kDayCash, refunded[u"refundCashPrice"].toReal());
+
+    // Two teas on one line, the store's discount of the day (5 % off the
+    // whole order) taken at the checkout, paid in cash.
+    ASSERT_NO_FATAL_FAILURE(closePrintNotice());
+    ASSERT_NO_FATAL_FAILURE(menuFromTitleBar(terminal()));
+    ASSERT_TRUE(terminal().waitText(u"珍珠奶茶"_s)) << shown().toStdString();
+    terminal().expectNotLoading(u"back on the menu"_s);
+    from = store().printed().size();
+    const QSet<qint64> beforeTwo = orderIds(store());
+    for (int n = 1; n <= 2; ++n) {
+        terminal().tapGoods(u"珍珠奶茶"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().bagLines().contains(u"珍珠奶茶 |  | x %1"_s.arg(n)); },
+                                         u"the teas in the bag"_s))
+            << terminal().bagLines().join(u'\n').toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(bagToSettlement(terminal()));
+    ASSERT_NO_FATAL_FAILURE(takeStoreDiscount(terminal(), u"会员日九五折"_s, u"-￥1.2"_s));
+    ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
+    const QStringList twoReceipt = ticketFrom(from, u"收银小票"_s);
+    const double twoPaid = lineAmount(twoReceipt, u"实收 "_s);
+    EXPECT_DOUBLE_EQ(lineAmount(twoReceipt, u"现金 "_s), twoPaid) << "the due handed over exactly";
+    EXPECT_DOUBLE_EQ(twoPaid, 22.8) << twoReceipt.join(u'\n').toStdString();
+    took(kDayCash, twoPaid);
+    Json* twoOrder = newOrder(store(), beforeTwo);
+    ASSERT_NE(twoOrder, nullptr);
+    const qint64 twoId = (*twoOrder)[u"id"].toInt();
+    const QString twoNo = (*twoOrder)[u"orderNo"].toString();
+
+    // One of the two given back: the page offers its share of what was
+    // paid (half of it, the discount taken off with it), not its price.
+    const double share = Decimal::div(twoPaid, 2, 2);
+    ASSERT_NO_FATAL_FAILURE(closePrintNotice());
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kOrderListRoute));
+    terminal().expectNotLoading(u"on the order list"_s);
+    ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), twoId));
+    ASSERT_TRUE(terminal().waitText(twoNo)) << shown().toStdString();
+    terminal().expectNotLoading(u"on the discounted order's detail"_s);
+    refund = openItemRefund(terminal());
+    ASSERT_NE(refund, nullptr) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseUnits(terminal(), refund, twoId * 100 + 1, 1));
+    const QString offered = u"当前退款数量 1件，当前退款金额： ￥"_s + QString::number(share);
+    EXPECT_TRUE(terminal().waitText(offered)) << offered.toStdString() << " not in " << shown().toStdString();
+    EXPECT_DOUBLE_EQ(refund->flow()->calc().refundCash, share);
+    terminal().screenshot(u"day_close_discounted_refund"_s);
+    from = store().printed().size();
+    terminal().tapText(u"顾客不想要了"_s);
+    terminal().tap(refund->confirmButton(), u"Confirm"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<OrderRefundPage>() == nullptr; }, u"the refund page closes"_s))
+        << shown().toStdString();
+    // The refund slip: what went back, all of it cash.
+    const QStringList slip = ticketFrom(from, u"厨打退款小票"_s);
+    const double slipBack = lineAmount(slip, u"退款金额: "_s);
+    EXPECT_DOUBLE_EQ(slipBack, share) << slip.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(lineAmount(slip, u"现金: "_s), share) << slip.join(u'\n').toStdString();
+    gaveBack(kDayCash, slipBack);
+    // The order's detail, reloaded: its refund is the slip's, its revenue what the cash kept.
+    ASSERT_TRUE(terminal().waitText(u"退款详情"_s)) << shown().toStdString();
+    ASSERT_TRUE(showPriceTab(terminal(), PriceInfoType::refundInfo)) << shown().toStdString();
+    const QString refundRow = u"退款金额 = ￥"_s + QString::number(share);
+    EXPECT_TRUE(terminal().waitUntil([&] { return priceRowTexts().contains(refundRow); }, refundRow))
+        << priceRowTexts().join(u" | ").toStdString();
+    ASSERT_TRUE(showPriceTab(terminal(), PriceInfoType::businessIncome)) << shown().toStdString();
+    const QString revenueRow = u"营业收入 = ￥"_s + QString::number(dayMinus(twoPaid, share));
+    EXPECT_TRUE(terminal().waitUntil([&] { return priceRowTexts().contains(revenueRow); }, revenueRow))
+        << priceRowTexts().join(u" | ").toStdString();
+    terminal().expectNotLoading(u"on the refunded order's detail"_s);
     ASSERT_NO_FATAL_FAILURE(closePrintNotice());
     ASSERT_NO_FATAL_FAILURE(signOutByCloseButton(terminal()));
 

@@ -395,26 +395,10 @@ TEST_F(Refunds, a_voucher_paid_sale_names_its_voucher_and_leaves_the_calling_boa
     QString orderNo;
     ASSERT_NO_FATAL_FAILURE(sellTeaByVoucherAndCashAndOpenIt(orderId, orderNo));
     terminal().expectNotLoading(u"after the order's detail"_s);
-    // The panel's shown rows as "title = amount".
-    auto priceRows = [&] {
-        QStringList out;
-        if (auto* panel = terminal().findShown<OrderDetailPriceInfo>())
-            for (SettlementInfoItem* row : panel->findChildren<SettlementInfoItem*>())
-                if (row->isVisible() && !row->isEmptyRow()) out << row->title() + u" = "_s + row->valueText();
-        return out;
-    };
+    const auto priceRows = [&] { return priceRowTexts(); };
     // The revenue tab, then the payment tab (the strip's second box).
     for (const auto& [index, tab] : {std::pair{0, PriceInfoType::businessIncome}, std::pair{1, PriceInfoType::payInfo}}) {
-        auto* panel = terminal().findShown<OrderDetailPriceInfo>();
-        ASSERT_NE(panel, nullptr) << shown().toStdString();
-        QWidget* top = panel->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, panel->tabs()->mapTo(top, panel->tabs()->boxRect(index).center()));
-        ASSERT_TRUE(terminal().waitUntil(
-            [&] {
-                auto* p = terminal().findShown<OrderDetailPriceInfo>();
-                return p && p->shownType() == tab;
-            },
-            u"the price tab"_s));
+        ASSERT_TRUE(showPriceTab(terminal(), tab)) << shown().toStdString();
         const bool named = terminal().waitUntil([&] { return priceRows().contains(u"代金券 = ￥5"_s); }, u"the voucher's row"_s);
         EXPECT_TRUE(named) << index << ": " << priceRows().join(u" | ").toStdString();
         for (const QString& row : priceRows()) EXPECT_FALSE(row.startsWith(u" = "_s)) << index << ": " << row.toStdString();
@@ -483,29 +467,10 @@ TEST_F(Refunds, a_split_sale_refunded_in_full_lists_each_tender_on_the_refund_ta
     ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), orderId));
     ASSERT_TRUE(terminal().waitText(orderNo)) << shown().toStdString();
     terminal().expectNotLoading(u"after the refunded order's detail"_s);
-    auto priceRows = [&] {
-        QStringList out;
-        if (auto* panel = terminal().findShown<OrderDetailPriceInfo>())
-            for (SettlementInfoItem* row : panel->findChildren<SettlementInfoItem*>())
-                if (row->isVisible() && !row->isEmptyRow()) out << row->title() + u" = "_s + row->valueText();
-        return out;
-    };
+    const auto priceRows = [&] { return priceRowTexts(); };
     // The refund tab, once the strip offers it: the strip may show the
     // order's other tabs first, and a box past its last one is no box.
-    auto tapRefundTab = [&] {
-        auto* panel = terminal().findShown<OrderDetailPriceInfo>();
-        if (!panel) return false;
-        if (panel->shownType() == PriceInfoType::refundInfo) return true;
-        KeloRadioGroup* tabs = panel->tabs();
-        const QList<KeloRadioOption>& offered = tabs->options();
-        for (int i = 0; i < offered.size(); ++i)
-            if (offered[i].value == QVariant(int(PriceInfoType::refundInfo))) {
-                QWidget* top = panel->window();
-                QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, tabs->mapTo(top, tabs->boxRect(i).center()));
-            }
-        return false;
-    };
-    ASSERT_TRUE(terminal().waitUntil(tapRefundTab, u"the refund tab"_s)) << shown().toStdString();
+    ASSERT_TRUE(showPriceTab(terminal(), PriceInfoType::refundInfo)) << shown().toStdString();
     for (const QString& row : {u"退款金额 = ￥12"_s, u"代金券 = ￥5"_s, u"现金 = ￥7"_s}) {
         const bool shownRow = terminal().waitUntil([&] { return priceRows().contains(row); }, row);
         EXPECT_TRUE(shownRow) << row.toStdString() << " not in " << priceRows().join(u" | ").toStdString();

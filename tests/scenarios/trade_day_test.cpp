@@ -1418,15 +1418,7 @@ TEST_F(TradeDay, a_scan_sale_and_a_discounted_sale_reach_todays_finance_reports_
 
     // A tea with the store's discount of the day (5 % off), its 11.4 in cash.
     ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
-    CashDiscountItem* discount = nullptr;
-    ASSERT_TRUE(terminal().waitUntil([&] {
-        auto* section = terminal().findShown<SettlementOperatorDiscount>();
-        for (CashDiscountItem* b : section ? section->storeButtons() : QList<CashDiscountItem*>{})
-            if (b->spec().name == u"会员日九五折" && CashierTerminal::shownAndReachable(b)) discount = b;
-        return discount != nullptr;
-    }, u"the store's discount of the day"_s));
-    terminal().tap(discount, u"the discount of the day"_s);
-    ASSERT_TRUE(terminal().waitText(u"-￥0.6"_s)) << shown().toStdString();
+    ASSERT_NO_FATAL_FAILURE(takeStoreDiscount(terminal(), u"会员日九五折"_s, u"-￥0.6"_s));
     ASSERT_NO_FATAL_FAILURE(payDueInCash(terminal()));
     const Json discounted = *store().demo().allOrders().front();
     ASSERT_NE(discounted[u"id"].toInt(), scanSale[u"id"].toInt());
@@ -1961,6 +1953,11 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     // the vouchers, 6 in cash.
     const Json sale = *store().demo().allOrders().front();
     const double cash = Decimal::subt(sale[u"cashPrice"].toReal(), sale[u"giveChangePrice"].toReal(), 2);
+    // Its revenue, as every page books it: the cash and what each coupon's
+    // customer paid the platform for a unit (Meituan's set coupon 22.9 for
+    // two, its voucher 18; Douyin's set coupon 19.9 for two, its voucher
+    // 8.8); the rest of what they took off is a discount.
+    const double revenue = 6 + 11.45 + 18 + 9.95 + 8.8;
     const struct {
         const char* figure;
         double is, expected;
@@ -1989,22 +1986,79 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     EXPECT_FALSE(std::any_of(couponReceipt.begin(), couponReceipt.end(), [](const QString& l) { return l.startsWith(u"优惠 "); }))
         << receipts()[0].toStdString();
 
-    // Its detail: each platform's set coupons and vouchers, each coupon under them.
+    // Its detail opens on its revenue: the sales, the discount and under it
+    // each platform's coupons and vouchers with each coupon, what they took
+    // off beyond what they were sold for, then the revenue, the cash, and
+    // what each coupon was sold for. The rows under the discount add up to
+    // it, the revenue is the sales less the discount, and the cash and the
+    // coupons' selling prices are the revenue.
     terminal().tapText(u"订单管理"_s);
     terminal().expectNotLoading(u"on the order list"_s);
     ASSERT_NO_FATAL_FAILURE(selectListedOrder(terminal(), sale[u"id"].toInt()));
     ASSERT_TRUE(terminal().waitText(sale[u"orderNo"].toString())) << shown().toStdString();
     terminal().expectNotLoading(u"on the order's detail"_s);
-    // The panel's rows as "title = amount", those scrolled below the action bar too.
-    const auto priceRows = [&] {
-        QStringList out;
-        for (QWidget* top : CashierTerminal::windows())
-            for (auto* panel : top->findChildren<OrderDetailPriceInfo*>())
-                if (panel->isVisible())
-                    for (SettlementInfoItem* row : panel->findChildren<SettlementInfoItem*>())
-                        if (row->isVisible() && !row->isEmptyRow()) out << row->title() + u" = "_s + row->valueText();
-        return out;
-    };
+    ASSERT_TRUE(showPriceTab(terminal(), PriceInfoType::businessIncome)) << shown().toStdString();
+    const auto priceRows = [&] { return priceRowTexts(); };
+    const QString revenueTitle = t().order.priceInfo.businessIncome;
+    ASSERT_TRUE(terminal().waitUntil([&] { return priceRows().contains(revenueTitle + u" = ￥54.2"_s); }, u"the revenue"_s))
+        << priceRows().join(u" | ").toStdString();
+    ASSERT_DOUBLE_EQ(revenue, 54.2);
+    {
+        const QList<ShownPriceRow> rows = shownPriceRows();
+        qsizetype discountAt = -1, revenueAt = -1;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].title == t().order.priceInfo.discountAmount && discountAt < 0) discountAt = i;
+            if (rows[i].title == revenueTitle && revenueAt < 0) revenueAt = i;
+        }
+        ASSERT_TRUE(discountAt > 0 && revenueAt > discountAt) << priceRows().join(u" | ").toStdString();
+        ASSERT_EQ(rows[0].title, t().order.priceInfo.turnover) << priceRows().join(u" | ").toStdString();
+        const double sales = rows[0].amount(), discount = -rows[discountAt].amount(), shownRevenue = rows[revenueAt].amount();
+        // The discount's rows (no refund on this order: all of them are its discounts), each coupon under its platform's.
+        double discountRows = 0;
+        QMap<QString, double> platformRows, couponRows;
+        QString platform;
+        for (qsizetype i = discountAt + 1; i < revenueAt; ++i) {
+            const double off = -rows[i].amount();
+            if (rows[i].sub) {
+                couponRows[platform] = Decimal::add(couponRows.value(platform), off, 2);
+                continue;
+            }
+            platform = rows[i].title;
+            platformRows[platform] = off;
+            discountRows = Decimal::add(discountRows, off, 2);
+        }
+        // After the revenue: the tenders and what each coupon was sold for, under its platform's heading.
+        double brought = 0;
+        for (qsizetype i = revenueAt + 1; i < rows.size(); ++i)
+            if (!rows[i].sub) brought = Decimal::add(brought, rows[i].amount(), 2);
+        const struct {
+            const char* figure;
+            double shown, expected;
+        } pane[] = {
+            {"sales", sales, 60},
+            {"revenue: what the reports book", shownRevenue, revenue},
+            {"discount", discount, Decimal::subt(60, shownRevenue, 2)},
+            {"the discount's rows", discountRows, discount},
+            {"revenue: sales less discount", shownRevenue, Decimal::subt(sales, discount, 2)},
+            {"revenue: the cash and the coupons' selling prices", brought, shownRevenue},
+            // What each kind took off beyond its selling price, as the reports book its discount.
+            {"Meituan set coupons' discount", platformRows.value(u"美团/点评团购"_s), 0.55},
+            {"Meituan vouchers' discount", platformRows.value(u"美团代金券"_s), 2},
+            {"Douyin set coupons' discount", platformRows.value(u"抖音团购"_s), 2.05},
+            {"Douyin vouchers' discount", platformRows.value(u"抖音代金券"_s), 1.2},
+        };
+        for (const auto& f : pane) EXPECT_DOUBLE_EQ(f.shown, f.expected) << f.figure << ": " << priceRows().join(u" | ").toStdString();
+        // Each platform's coupons add up to its row.
+        for (auto it = couponRows.cbegin(); it != couponRows.cend(); ++it)
+            EXPECT_DOUBLE_EQ(it.value(), platformRows.value(it.key())) << it.key().toStdString();
+        EXPECT_EQ(couponRows.size(), 4) << priceRows().join(u" | ").toStdString();
+        for (const QString& row : {u"现金 = ￥6"_s, u"美团/点评团购 = ￥11.45"_s, u"美团招牌奶茶套餐 = ￥11.45"_s, u"美团代金券 = ￥18"_s,
+                                   u"抖音团购 = ￥9.95"_s, u"抖音代金券 = ￥8.8"_s})
+            EXPECT_TRUE(priceRows().contains(row)) << row.toStdString() << " not in " << priceRows().join(u" | ").toStdString();
+    }
+    terminal().screenshot(u"trade_day_coupon_order_revenue"_s);
+    // Its payment: what each coupon took off the order.
+    ASSERT_TRUE(showPriceTab(terminal(), PriceInfoType::payInfo)) << shown().toStdString();
     for (const QString& row : {u"美团/点评团购 = -￥12"_s, u"美团招牌奶茶套餐 = -￥12"_s, u"美团代金券 = -￥20"_s,
                                u"美团20元代金券 = -￥20"_s, u"抖音团购 = -￥12"_s, u"抖音双人奶茶套餐 = -￥12"_s,
                                u"抖音代金券 = -￥10"_s, u"抖音10元代金券 = -￥10"_s}) {
@@ -2015,13 +2069,10 @@ TEST_F(TradeDay, a_meituan_and_a_douyin_coupon_redeemed_into_a_sale_agree_in_the
     ASSERT_NO_FATAL_FAILURE(backToMenu());
 
     // Today's reports: the sale's 60, its cash, and each coupon kind's
-    // revenue, what its customer paid the platform for a unit (Meituan's set
-    // coupon 22.9 for two, its voucher 18; Douyin's set coupon 19.9 for
-    // two, its voucher 8.8), the rest of what it took off a discount.
+    // revenue and discount, as its detail showed them.
     TradeDayReports after;
     ASSERT_NO_FATAL_FAILURE(readReports(after, false));
     const auto grew = [](double a, double b) { return Decimal::subt(b, a, 2); };
-    const double revenue = 6 + 11.45 + 18 + 9.95 + 8.8;
     const struct {
         const char* figure;
         double before, after, expected;
@@ -2211,8 +2262,46 @@ struct TradeDayLedgerReports {
     Json overall, hourly, business, goods, tea, goodsTotal, tables;
 };
 
+// Today's daily close, its Goods tab as shown: the goods summary's rows
+// (the goods sold with their ordered, returned and refunded-only units
+// under them) and the goods given back with their return, by goods.
+struct TradeDayDailyGoods {
+    QList<KeloTreeSerialTableItem> summary, refundReturn;
+    // The summary's figure named `name`, among the rows or under them.
+    double figure(const QString& name) const {
+        for (const KeloTreeSerialTableItem& row : summary) {
+            if (row.name == name) return row.value;
+            for (const KeloTreeSerialTableItem& child : row.children)
+                if (child.name == name) return child.value;
+        }
+        ADD_FAILURE() << "no " << name.toStdString() << " on the goods tab";
+        return 0;
+    }
+    // What the goods `name` gave back with its return, and its units (0 and 0 when not listed).
+    std::pair<double, qint64> returned(const QString& name) const {
+        for (const KeloTreeSerialTableItem& row : refundReturn)
+            if (row.name == name) return {row.value, row.subValueText.value_or(QString()).toLongLong()};
+        return {0, 0};
+    }
+};
+
 class TradeDayLedger : public TradeDay {
 protected:
+    // From the menu: the daily close (the one report the cashier may see
+    // besides the orders) on its Goods tab, then back on the menu.
+    void readDailyGoods(TradeDayDailyGoods& out, const QString& shot) {
+        ASSERT_NO_FATAL_FAILURE(openFinanceFromSideMenu(terminal()));
+        Finance* finance = terminal().findShown<Finance>();
+        ASSERT_NE(finance, nullptr);
+        DailySummary* daily = dailyCloseShown(terminal(), finance);
+        ASSERT_NE(daily, nullptr);
+        ASSERT_NO_FATAL_FAILURE(showDailyGoods(terminal(), daily));
+        out.summary = daily->cards().at(0)->breakdown().rows;
+        out.refundReturn = daily->cards().at(3)->breakdown().rows;
+        terminal().screenshot(shot);
+        terminal().expectNotLoading(u"on the daily close's goods"_s);
+        ASSERT_NO_FATAL_FAILURE(financeToMenu());
+    }
     TradeDayLedgerReports todaysReports() {
         const QString today = store().demo().now().date().toString(u"yyyy-MM-dd"_s);
         const Json days = Json::array({today, today});
@@ -2268,14 +2357,6 @@ protected:
         return *store().demo().findOrder(orderId);
     }
 
-    // The shown rows of the order detail's price panel, "title = amount".
-    QStringList priceRows() {
-        QStringList out;
-        if (auto* panel = terminal().findShown<OrderDetailPriceInfo>())
-            for (SettlementInfoItem* row : panel->findChildren<SettlementInfoItem*>())
-                if (row->isVisible() && !row->isEmptyRow()) out << row->title() + u" = "_s + row->valueText();
-        return out;
-    }
 };
 
 // ---- The table booked with a deposit, seated and served from it ----------
@@ -2468,14 +2549,19 @@ TEST_F(TradeDayLedger, a_seated_booking_is_served_from_its_deposit_with_its_good
 // sales and the business data count the same valid orders; the goods
 // overview, the goods report's row and total row count a returned tea no
 // more, a tea refunded only still sold and among the refund-only units, and
-// every share of the goods overview is of its sums. The order refunded in
-// part reads the same revenue as the cash it kept.
+// every share of the goods overview is of its sums; the daily close's goods
+// tab counts the units ordered, sold, returned and refunded only, and lists
+// with the goods given back with their return only what went back with the
+// tea returned. The order refunded in part reads the same revenue as the
+// cash it kept.
 TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_todays_reports_each_as_its_kind) {
     grantOrderRights(store(), {u"CheckstandOrder.view"_s, u"CheckstandOrder.refund"_s, u"CheckstandOrder.refundPart"_s,
-                               u"CheckstandPay.cashDrawer"_s});
+                               u"CheckstandPay.cashDrawer"_s, u"CheckstandFinance.dailySummary"_s});
     ASSERT_NO_FATAL_FAILURE(startTerminal());
     ASSERT_FALSE(HasFailure());
     const TradeDayLedgerReports before = todaysReports();
+    TradeDayDailyGoods goodsBefore;
+    ASSERT_NO_FATAL_FAILURE(readDailyGoods(goodsBefore, u"trade_day_daily_goods_before"_s));
 
     const Json returned = sellTeas(2);
     ASSERT_FALSE(HasFailure());
@@ -2572,10 +2658,10 @@ TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_t
     terminal().expectNotLoading(u"after the partial refund"_s);
     // Its detail, reloaded: the revenue is what the cash kept, 12.
     EXPECT_TRUE(terminal().waitUntil([&] {
-        const QStringList rows = priceRows();
+        const QStringList rows = priceRowTexts();
         return rows.contains(u"营业收入 = ￥12"_s) && rows.contains(u"现金 = ￥12"_s);
     }, u"the revenue and the cash of the order refunded in part"_s))
-        << priceRows().join(u" | ").toStdString();
+        << priceRowTexts().join(u" | ").toStdString();
     terminal().screenshot(u"trade_day_partial_refund_revenue"_s);
 
     // The test's ledger of the four sales: what they sold, kept and gave back.
@@ -2664,6 +2750,36 @@ TEST_F(TradeDayLedger, a_line_a_whole_a_refund_only_and_a_partial_refund_reach_t
     EXPECT_DOUBLE_EQ(typed, after.goods[u"sellCount"].toReal()) << "every unit sold is of an order type";
     EXPECT_GT(after.goods[u"goodsPayPriceRate"].toReal(), 0);
     EXPECT_GT(after.goods[u"refundOnlyCountRate"].toReal(), 0);
+
+    // The daily close's goods, as the cashier reads them: the units ordered
+    // (each of a line of two counted), sold, returned and refunded only; and
+    // among the goods given back with their return only the tea returned,
+    // with what went back with it: neither the money of the teas kept (the
+    // refunds only) nor the amount refunded in part.
+    ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kMenu));
+    ASSERT_TRUE(terminal().waitRoute(kMenu)) << terminal().route().toStdString();
+    TradeDayDailyGoods goodsAfter;
+    ASSERT_NO_FATAL_FAILURE(readDailyGoods(goodsAfter, u"trade_day_daily_goods_after"_s));
+    const auto& names = t().finance.daily.goodsSummary.items;
+    const QString orderedQty = names.goodsSales.children.orderedQty.name, soldQty = names.goodsSales.name,
+                  returnedQty = names.goodsSales.children.refundReturn.name, onlyQty = names.goodsSales.children.onlyRefund.name;
+    const auto grown = [&](const QString& name) { return goodsAfter.figure(name) - goodsBefore.figure(name); };
+    const struct {
+        QString figure;
+        double grown, expected;
+    } closed[] = {
+        {orderedQty, grown(orderedQty), double(ordered)},
+        {soldQty, grown(soldQty), double(ordered - back)},
+        {returnedQty, grown(returnedQty), double(back)},
+        {onlyQty, grown(onlyQty), double(onlyBack)},
+        {u"the tea given back with its return"_s,
+         Decimal::subt(goodsAfter.returned(u"珍珠奶茶"_s).first, goodsBefore.returned(u"珍珠奶茶"_s).first, 2), returnedMoney},
+        {u"the teas returned"_s, double(goodsAfter.returned(u"珍珠奶茶"_s).second - goodsBefore.returned(u"珍珠奶茶"_s).second),
+         double(back)},
+    };
+    for (const auto& c : closed) EXPECT_DOUBLE_EQ(c.grown, c.expected) << c.figure.toStdString();
+    // On the whole day: the goods sold are those ordered less those returned.
+    EXPECT_DOUBLE_EQ(goodsAfter.figure(soldQty), goodsAfter.figure(orderedQty) - goodsAfter.figure(returnedQty));
     terminal().expectSettled(u"after the refunds"_s);
 }
 

@@ -934,7 +934,7 @@ TEST_F(DemoCollectionsTest, group_buy_reconciliation_sums_the_coupons_the_sales_
     const auto mt = [](double off) {
         return Json::object({{"code", "MT20241219001"}, {"title", "美团招牌奶茶套餐"}, {"discountPrice", off}, {"md5", "m"}});
     };
-    const Json dy = Json::object({{"couponId", 8201}, {"title", "抖音10元代金券"}, {"discountPrice", 10.0}, {"md5", "d"}});
+    const Json dy = Json::object({{"couponId", 8201}, {"title", "抖音10元代金券"}, {"discountPrice", 10.0}, {"payAmount", 8.8}, {"md5", "d"}});
     // Today: both units of the Meituan set (14 off each) and the Douyin voucher (10 off), paid 4 in cash.
     store->addOrder(withCoupons(sale(kToday + u" 13:00:00"_s, Json::array({line(11, "招牌奶茶", 3, 42)}), 42, 0,
                                      {{u"cashPrice"_s, Json(4.0)}}),
@@ -1018,12 +1018,12 @@ TEST_F(DemoCollectionsTest, group_buy_coupons_are_revenue_in_their_own_slots_and
     // 11.45 a unit), the Douyin voucher (10 off, sold at 8.80), 100 points
     // (1 off) and 3 in cash.
     Json order = sale(kToday + u" 13:00:00"_s, Json::array({line(11, "招牌奶茶", 3, 42)}), 42, 0, {{u"cashPrice"_s, Json(3.0)}});
-    const auto mt = Json::object({{"code", "MT20241219001"}, {"title", "美团招牌奶茶套餐"}, {"discountPrice", 14.0}, {"md5", "m"}});
+    const auto mt = Json::object({{"code", "MT20241219001"}, {"title", "美团招牌奶茶套餐"}, {"discountPrice", 14.0}, {"payAmount", 11.45}, {"md5", "m"}});
     order.set(u"saleMeituanVerifyInfo"_s, Json::object({{"discountPrice", 28.0}, {"meituanVerifyCouponInfo", Json::array({mt, mt})}}));
     order.set(u"saleDouyinVerifyInfo"_s,
               Json::object({{"discountPrice", 10.0},
                             {"douyinVerifyCouponInfo",
-                             Json::array({Json::object({{"couponId", 8201}, {"title", "抖音10元代金券"}, {"discountPrice", 10.0}, {"md5", "d"}})})}}));
+                             Json::array({Json::object({{"couponId", 8201}, {"title", "抖音10元代金券"}, {"discountPrice", 10.0}, {"payAmount", 8.8}, {"md5", "d"}})})}}));
     order.set(u"credit"_s, Json::object({{"discountPrice", 1.0}, {"credit", 100}, {"join", true}}));
     order.set(u"discountPrice"_s, 39.0);  // all the sale took off, as the store records it
     const Json added = store->addOrder(order);
@@ -1074,15 +1074,32 @@ TEST_F(DemoCollectionsTest, group_buy_coupons_are_revenue_in_their_own_slots_and
         if (part[u"name"].toString() == u"支付优惠") payDiscount = part[u"price"].toReal();
     EXPECT_DOUBLE_EQ(payDiscount, 7.3);
     // The order's own income pane books it alike: revenue what the reports
-    // count, the discount only what the coupons took off beyond it; each
-    // coupon still says what it took off.
-    const Json income = get(u"api/order/v1/order/detail"_s, {{u"id"_s, QString::number(added[u"id"].toInt())},
-                                                           {u"notCheckStoreId"_s, u"false"_s}})[u"incomePriceInfo"];
+    // count, the discount only what the coupons took off beyond it, in its
+    // headline and in its rows, which add up to it (the coupons' rest and
+    // the points); each coupon's payAmount what it was sold for. The order
+    // itself (its payment pane) keeps what each coupon took off.
+    const Json detail = get(u"api/order/v1/order/detail"_s, {{u"id"_s, QString::number(added[u"id"].toInt())},
+                                                           {u"notCheckStoreId"_s, u"false"_s}});
+    const Json& income = detail[u"incomePriceInfo"];
     EXPECT_DOUBLE_EQ(income[u"turnoverPrice"].toReal(), 42);
     EXPECT_DOUBLE_EQ(income[u"incomePrice"].toReal(), 34.7);
     EXPECT_DOUBLE_EQ(income[u"discountPrice"].toReal(), 7.3);
-    EXPECT_DOUBLE_EQ(income[u"saleMeituanVerifyInfo"][u"discountPrice"].toReal(), 28);
-    EXPECT_DOUBLE_EQ(income[u"saleDouyinVerifyInfo"][u"discountPrice"].toReal(), 10);
+    EXPECT_DOUBLE_EQ(income[u"saleMeituanVerifyInfo"][u"discountPrice"].toReal(), 5.1);
+    EXPECT_DOUBLE_EQ(income[u"saleDouyinVerifyInfo"][u"discountPrice"].toReal(), 1.2);
+    EXPECT_DOUBLE_EQ(roundCents(income[u"saleMeituanVerifyInfo"][u"discountPrice"].toReal() +
+                                income[u"saleDouyinVerifyInfo"][u"discountPrice"].toReal() +
+                                income[u"credit"][u"discountPrice"].toReal()),
+                     income[u"discountPrice"].toReal());
+    double entries = 0, sold = 0;
+    for (const Json& unit : income[u"saleMeituanVerifyInfo"][u"meituanVerifyCouponInfo"].toArray()) {
+        EXPECT_DOUBLE_EQ(unit[u"discountPrice"].toReal(), 2.55);
+        EXPECT_DOUBLE_EQ(unit[u"payAmount"].toReal(), 11.45);
+        entries += unit[u"discountPrice"].toReal(), sold += unit[u"payAmount"].toReal();
+    }
+    EXPECT_DOUBLE_EQ(roundCents(entries), 5.1);
+    EXPECT_DOUBLE_EQ(roundCents(sold), 22.9);
+    EXPECT_DOUBLE_EQ(detail[u"saleMeituanVerifyInfo"][u"discountPrice"].toReal(), 28);
+    EXPECT_DOUBLE_EQ(detail[u"saleDouyinVerifyInfo"][u"discountPrice"].toReal(), 10);
 }
 
 // The pay-code orders' collections (收款码收款) are the pay-code orders the

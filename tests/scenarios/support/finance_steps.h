@@ -1,9 +1,11 @@
 #pragma once
-// Steps of the finance scenarios: the finance page opened from the side menu.
+// Steps of the finance scenarios: the finance page opened from the side
+// menu, its reports' tabs tapped and shown, the daily close's tabs.
 #include "cashier_terminal.h"
 #include "side_menu_steps.h"
 
 #include "pages/finance/business_data/business_data_page.h"
+#include "pages/finance/daily/daily_breakdowns.h"
 #include "pages/finance/daily/daily_summary_page.h"
 #include "pages/finance/finance.h"
 #include "pages/finance/overall_business/overall_business_page.h"
@@ -88,19 +90,37 @@ inline DailySummary* dailyCloseShown(CashierTerminal& terminal, Finance* finance
         u"the daily close of today"_s);
 }
 
-// On the daily close: its Payments tab tapped, once its collections are in.
-inline void showDailyPayments(CashierTerminal& terminal, DailySummary* daily) {
+// On the daily close: its tab `index` tapped (1 the payments, 2 the goods),
+// once the report has answered for its `type` and `shown` says the tab shows it.
+template <typename Shown>
+void showDailyTab(CashierTerminal& terminal, DailySummary* daily, int index, const QString& type, Shown shown,
+                  const QString& what) {
     using namespace Qt::StringLiterals;
     ASSERT_EQ(daily->tabs()->items().size(), 3);
-    terminal.tap(daily->tabs()->items().at(1), u"the Payments tab"_s);
+    terminal.tap(daily->tabs()->items().at(index), what);
     ASSERT_TRUE(terminal.waitUntil(
         [&] {
             DailySummaryReport* report = daily->report();
-            return daily->collectionTable() && report->type()->state() == u"collection" && !report->loading() &&
-                   !report->busy() && !report->collection()->state().payList.isEmpty();
+            return report->type()->state() == type && !report->loading() && !report->busy() && shown();
         },
-        u"the daily close's payments"_s))
+        what))
         << terminal.shownTexts().join(u" | "_s).toStdString();
+}
+// Its Payments tab, once its collections are in.
+inline void showDailyPayments(CashierTerminal& terminal, DailySummary* daily) {
+    using namespace Qt::StringLiterals;
+    showDailyTab(
+        terminal, daily, 1, u"collection"_s,
+        [daily] { return daily->collectionTable() && !daily->report()->collection()->state().payList.isEmpty(); },
+        u"the daily close's payments"_s);
+}
+// Its Goods tab, once its figures are in.
+inline void showDailyGoods(CashierTerminal& terminal, DailySummary* daily) {
+    using namespace Qt::StringLiterals;
+    showDailyTab(
+        terminal, daily, 2, u"goods"_s,
+        [daily] { return daily->cards().size() == 4 && !daily->cards().at(0)->breakdown().rows.isEmpty(); },
+        u"the daily close's goods"_s);
 }
 
 }  // namespace kelo::scenario

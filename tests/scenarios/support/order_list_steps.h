@@ -2,8 +2,9 @@
 // Steps of the scenarios that begin on the order list: the cashier's rights
 // as the store's manager-rights call gives them, a tab of the list opened
 // until the list has shown its first order, an order's card scrolled to and
-// selected once the list has opened its first order, and an entry of a
-// dropdown menu tapped.
+// selected once the list has opened its first order, the detail's price
+// panel read row by row and its tabs tapped, and an entry of a dropdown
+// menu tapped.
 #include "another_terminal.h"
 #include "cashier_terminal.h"
 #include "scenario_store.h"
@@ -13,8 +14,11 @@
 #include "pages/order/widgets/collect/order_collect_dialog.h"
 #include "pages/order/widgets/operator/order_operator.h"
 #include "pages/order/list/order_list_column.h"
+#include "pages/order/widgets/detail/order_detail_price_info.h"
+#include "pages/settlement/page/components/settlement_info_item.h"
 #include "widgets/common/kelo_dialog.h"
 #include "widgets/common/kelo_label.h"
+#include "widgets/common/kelo_radio_group.h"
 #include "widgets/common/kelo_form_select.h"
 #include "widgets/common/kelo_listview.h"
 #include "widgets/common/kelo_tap_area.h"
@@ -24,6 +28,7 @@
 
 #include <QScrollBar>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 
@@ -136,6 +141,72 @@ inline void openOrderListTab(CashierTerminal& terminal, const QString& tab) {
                             u"the tab "_s + tab + u" with its first order"_s))
         terminal.failWithScreenshot(u"tab_not_opened"_s, u"the list's tab "_s + tab + u" opened no order of its own"_s);
     terminal.expectNotLoading(u"on the list's tab "_s + tab);
+}
+
+// A row of the order detail's price panel as shown: its title, its amount
+// as written ("-￥0.55", "￥54.2"), and whether it is a grey sub-row under
+// the row before.
+struct ShownPriceRow {
+    QString title, value;
+    bool sub = false;
+    // The amount the row stands for: a deduction below nothing.
+    double amount() const {
+        QString v = value;
+        v.remove(QChar(0xFFE5)).remove(u',');
+        return v.startsWith(u"--") ? -v.mid(2).toDouble() : v.toDouble();
+    }
+    QString text() const { return title + QStringLiteral(" = ") + value; }
+};
+
+// The detail's price panel on screen, its lower rows scrolled below the
+// action bar or not (nullptr while none shows).
+inline OrderDetailPriceInfo* shownPricePanel() {
+    OrderDetailPriceInfo* found = nullptr;
+    for (QWidget* top : CashierTerminal::windows())
+        for (auto* panel : top->findChildren<OrderDetailPriceInfo*>())
+            if (panel->isVisible()) found = panel;
+    return found;
+}
+
+// The shown rows of the detail's price panel, top to bottom (none while no panel shows).
+inline QList<ShownPriceRow> shownPriceRows() {
+    QList<std::pair<int, ShownPriceRow>> placed;
+    if (auto* panel = shownPricePanel())
+        for (SettlementInfoItem* row : panel->findChildren<SettlementInfoItem*>())
+            if (row->isVisible() && !row->isEmptyRow())
+                placed.append({row->mapTo(panel, QPoint()).y(),
+                               {row->title(), row->valueText(), row->spec().color == SettlementInfoItem::subTitleColor}});
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<ShownPriceRow> out;
+    for (const auto& [y, row] : placed) out << row;
+    return out;
+}
+// The same rows as "title = amount".
+inline QStringList priceRowTexts() {
+    QStringList out;
+    for (const ShownPriceRow& row : shownPriceRows()) out << row.text();
+    return out;
+}
+
+// On the order's detail: the price panel's tab `type` tapped where its
+// strip shows it, once the strip offers it, until it is the tab shown.
+inline bool showPriceTab(CashierTerminal& terminal, PriceInfoType type) {
+    using namespace Qt::StringLiterals;
+    return terminal.waitUntil(
+        [&] {
+            OrderDetailPriceInfo* panel = shownPricePanel();
+            if (!panel) return false;
+            if (panel->shownType() == type) return true;
+            const QList<KeloRadioOption>& offered = panel->tabs()->options();
+            for (int i = 0; i < offered.size(); ++i)
+                if (offered[i].value == QVariant(int(type))) {
+                    QWidget* top = panel->window();
+                    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                                      panel->tabs()->mapTo(top, panel->tabs()->boxRect(i).center()));
+                }
+            return false;
+        },
+        u"the price panel's tab"_s);
 }
 
 // The dropdown menu open under `anchor` (a select or a field that opens

@@ -1,12 +1,15 @@
 #pragma once
 // The steps of a small counter sale that several scenarios begin with: one
 // pearl milk tea in the bag and the settlement page open, then the amount
-// due paid in cash as it stands; and the order the store made of it.
+// due paid in cash as it stands; a store discount of the settlement page;
+// and the order the store made of it.
 #include "cashier_terminal.h"
 #include "desk_number_steps.h"  // shownNamed
 #include "scenario_store.h"
 
 #include "pages/checkstand/components/cs_order_goods.h"
+#include "pages/checkstand/menu/components/discount/cash_discount_rules.h"
+#include "pages/settlement/page/discount/settlement_operator_discount.h"
 #include "pages/settlement/flow/computed_order_price.h"
 #include "pages/settlement/page/settlement_checkout.h"
 #include "support/test_support.h"
@@ -184,6 +187,33 @@ inline void addCustomItem(CashierTerminal& terminal, const QString& name, const 
     QPointer<QWidget> open(custom);
     terminal.tap(footer->confirmButton(), u"the custom item's Confirm"_s);
     ASSERT_TRUE(terminal.waitUntil([&] { return !open || !open->isVisible(); }, u"the custom item dialog closed"_s));
+}
+
+// The settlement page's button of the store discount `name`, once it
+// shows (nullptr, with a failure, when it never does).
+inline CashDiscountItem* settlementStoreDiscount(CashierTerminal& terminal, const QString& name) {
+    using namespace Qt::StringLiterals;
+    CashDiscountItem* button = nullptr;
+    const bool shown = terminal.waitUntil(
+        [&] {
+            auto* section = terminal.findShown<SettlementOperatorDiscount>();
+            for (CashDiscountItem* b : section ? section->storeButtons() : QList<CashDiscountItem*>{})
+                if (b->spec().name == name && CashierTerminal::shownAndReachable(b)) button = b;
+            return button != nullptr;
+        },
+        u"the settlement page's store discount "_s + name);
+    EXPECT_TRUE(shown) << terminal.shownTexts().join(u" | ").toStdString();
+    return shown ? button : nullptr;
+}
+
+// The settlement page's store discount `name` tapped, and the bill taking
+// off what it shows as `off` ("-￥1.2").
+inline void takeStoreDiscount(CashierTerminal& terminal, const QString& name, const QString& off) {
+    using namespace Qt::StringLiterals;
+    CashDiscountItem* button = settlementStoreDiscount(terminal, name);
+    ASSERT_NE(button, nullptr);
+    terminal.tap(button, u"the store discount "_s + name);
+    ASSERT_TRUE(terminal.waitText(off)) << terminal.shownTexts().join(u" | ").toStdString();
 }
 
 inline void payDueInCash(CashierTerminal& terminal) {
