@@ -376,7 +376,8 @@ void wireAppState(ProviderScope* scope, PreferenceStore* prefs) {
     QObject::connect(&KeloHttpManager::instance(), &KeloHttpManager::signInLapsed, menu,
                      [menu] { menu->keepSavedCartThroughSignIn(); });
     // A sale kept with the bag, its submit's answer lost, found taken at the
-    // next use of the bag: closed up as its checkout would have.
+    // next use of the bag (after a restart too): closed up as its checkout
+    // would have.
     installLostSaleCloseUp(scope);
     // A save that cannot reach the disk (full, read-only) is told: what the
     // cashier entered is kept and written once it can be.

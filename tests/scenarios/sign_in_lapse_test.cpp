@@ -20,6 +20,7 @@
 
 #include "i18n/translations.h"
 #include "loopback_printer/loopback_printer.h"
+#include "pages/checkstand/local/kelo_menu_database.h"
 #include "pages/settlement/widgets/scan_pay_dialog.h"
 #include "support/test_support.h"
 #include "utils/guards.h"
@@ -36,17 +37,21 @@ const QString kLapseCancelPath = u"api/store/v1/assistant/order/cancel"_s;
 constexpr double kLapseTeaPrice = 12.0;
 constexpr double kLapseTartPrice = 7.0;
 
+// Two teas and a tart in the bag.
+bool twoTeasAndATart(CashierTerminal& terminal) {
+    terminal.tapGoods(u"珍珠奶茶"_s);
+    terminal.tapGoods(u"珍珠奶茶"_s);
+    terminal.tapText(u"烘焙"_s);
+    terminal.tapGoods(u"葡式蛋挞"_s);
+    return terminal.waitUntil([&] { return terminal.bagLines().size() == 2; }, u"the bag filled"_s);
+}
+
 class SignInLapse : public ScenarioTest {
 protected:
     QString shown() { return terminal().shownTexts().join(u" | "); }
 
-    // Two teas and a tart in the bag.
     QStringList fillBag() {
-        terminal().tapGoods(u"珍珠奶茶"_s);
-        terminal().tapGoods(u"珍珠奶茶"_s);
-        terminal().tapText(u"烘焙"_s);
-        terminal().tapGoods(u"葡式蛋挞"_s);
-        EXPECT_TRUE(test::waitFor([&] { return terminal().bagLines().size() == 2; })) << shown().toStdString();
+        EXPECT_TRUE(twoTeasAndATart(terminal())) << shown().toStdString();
         return terminal().bagLines();
     }
 
@@ -117,14 +122,9 @@ protected:
     qsizetype drawers() {
         return std::count(store().printed().cbegin(), store().printed().cend(), loopback::drawerOpenedText());
     }
-    // The bag checked out in cash; the store takes the submit (or not), the
-    // token lapses at once and the answer is lost: the terminal goes to the
-    // login page.
-    void cashSubmitLostAsTheSignInLapses(bool storeTakes) {
-        terminal().tapText(u"收银"_s);
-        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
-        terminal().expectNotLoading(u"on the settlement page"_s);
-        ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+    // The next submit: the store takes it (or not), the token lapses at once
+    // and the answer is lost.
+    void loseTheNextSubmitAsTheSignInLapses(bool storeTakes) {
         demo::DemoStore* demo = &store().demo();
         fixture::FixtureRule rule{.method = "POST", .path = kLapseSubmitPath, .times = 1};
         rule.respond = [demo, storeTakes](const fixture::RecordedRequest& r) {
@@ -138,6 +138,16 @@ protected:
             return reply;
         };
         store().backend().addRule(std::move(rule));
+    }
+    // The bag checked out in cash; the store takes the submit (or not), the
+    // token lapses at once and the answer is lost: the terminal goes to the
+    // login page.
+    void cashSubmitLostAsTheSignInLapses(bool storeTakes) {
+        terminal().tapText(u"收银"_s);
+        ASSERT_TRUE(terminal().waitRoute(u"/settlement"_s)) << shown().toStdString();
+        terminal().expectNotLoading(u"on the settlement page"_s);
+        ASSERT_TRUE(terminal().waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s));
+        loseTheNextSubmitAsTheSignInLapses(storeTakes);
         terminal().tapText(u"现金支付"_s);
         terminal().tapText(u"结算"_s);
         ASSERT_TRUE(terminal().waitRoute(u"/account/login"_s)) << terminal().route().toStdString() << ": " << shown().toStdString();
@@ -439,6 +449,213 @@ void SignInLapseLostSubmit::lostAsTheSignInLapses(LostSubmitAtLapse c) {
     EXPECT_EQ(paidOrders(), paidBefore + 1) << "sold once";
     EXPECT_EQ(drawers(), drawersBefore + 1) << "the drawer opened once";
     terminal().expectSettled(u"after the sale"_s);
+}
+
+
+// ---- the same lost cash submit across a restart of the terminal
+
+const QString kLapseCartListPath = u"api/store/v1/assistant/cart/get-list-post"_s;
+const QString kLapseEmptyCartPath = u"api/store/v1/assistant/cart/empty-cart"_s;
+const QString kLapseBatchAddPath = u"api/store/v1/assistant/cart/batch-add"_s;
+
+// The toasts a step has seen, each once, in the order they came.
+struct ToastsSeen {
+    CashierTerminal& terminal;
+    QStringList texts;
+    void look() {
+        if (const QString now = terminal.toast(); !now.isEmpty() && !texts.contains(now)) texts << now;
+    }
+    // Waits for `done`, looking at the toasts meanwhile.
+    bool waitFor(const std::function<bool()>& done, const QString& step) {
+        return terminal.waitUntil([&] {
+            look();
+            return done();
+        }, step);
+    }
+    QString line() { return u"told "_s + std::exchange(texts, {}).join(u"; "_s); }
+};
+
+QString bagLine(const CashierTerminal& terminal) { return u"bag "_s + terminal.bagLines().join(u"; "_s); }
+
+// The bag checked out in cash, the submit's answer lost as the sign-in
+// lapses (the parent's store rule): the terminal on the login page with the
+// sale kept with the bag. Reports the bag; the parent stops the terminal.
+SCENARIO_STEP(a_cash_sale_lost_as_the_sign_in_lapses) {
+    terminal.signIn();
+    if (!twoTeasAndATart(terminal)) return;
+    const QString filled = bagLine(terminal);
+    terminal.tapText(u"收银"_s);
+    if (!terminal.waitRoute(u"/settlement"_s)) return;
+    terminal.expectNotLoading(u"on the settlement page"_s);
+    if (!terminal.waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s)) return;
+    terminal.tapText(u"现金支付"_s);
+    terminal.tapText(u"结算"_s);
+    if (!terminal.waitRoute(u"/account/login"_s)) return;
+    clickLockRelease();
+    KeloMenuDatabase* menu = terminal.scope()->read(keloMenuDatabaseProvider);
+    if (!terminal.waitUntil([&] { return menu->lostSaleSubmitHeld(); }, u"the sale kept with the bag"_s)) return;
+    report << filled;
+}
+
+// Started again: the same cashier signs in. Reports the bag and what the
+// cashier was told once the sale's cart was read (or its read failed).
+void signedInAfterTheRestart(CashierTerminal& terminal, ToastsSeen& toasts, QStringList& report,
+                             const std::function<bool()>& settled) {
+    if (!terminal.waitRoute(u"/account/login"_s)) return;
+    terminal.signIn();
+    if (!toasts.waitFor([&] { return terminal.findText(u"珍珠奶茶"_s) != nullptr; }, u"the menu"_s)) return;
+    toasts.waitFor(settled, u"the sale's cart read"_s);
+    terminal.expectNotLoading(u"after the sign-in"_s);
+    // The saved bag is read once the menu has loaded; an empty one stays empty.
+    test::waitFor([&] {
+        toasts.look();
+        return !terminal.bagLines().isEmpty();
+    }, 5s);
+    report << bagLine(terminal) << toasts.line();
+}
+
+// The sale's cart read at the sign-in: a bag that is back is sold in cash.
+SCENARIO_STEP(the_lost_sale_read_after_the_restart) {
+    ToastsSeen toasts{terminal};
+    KeloMenuDatabase* menu = terminal.scope()->read(keloMenuDatabaseProvider);
+    signedInAfterTheRestart(terminal, toasts, report, [&] {
+        return !menu->lostSaleSubmitHeld() && (!terminal.bagLines().isEmpty() || !toasts.texts.isEmpty());
+    });
+    if (terminal.bagLines().isEmpty()) return;
+    terminal.tapText(u"收银"_s);
+    if (!terminal.waitRoute(u"/settlement"_s)) return;
+    terminal.expectNotLoading(u"on the settlement page"_s);
+    if (!terminal.waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s)) return;
+    payDueInCash(terminal);
+    if (terminal.waitUntil([&] { return terminal.bagLines().isEmpty(); }, u"the bag sold"_s)) report << u"sold"_s;
+}
+
+// The sale's cart unread at the sign-in and at the cashier's first tap on
+// the checkout; the second tap reads it.
+SCENARIO_STEP(the_lost_sale_unread_at_the_first_tap_after_the_restart) {
+    ToastsSeen toasts{terminal};
+    const QString unknown = t().settlement.runtime.networkError;
+    signedInAfterTheRestart(terminal, toasts, report, [&] {
+        return toasts.texts.contains(unknown) && !terminal.bagLines().isEmpty();
+    });
+    for (int tap = 0; tap < 2; ++tap) {
+        // The same toast again changes nothing on the screen: the tap waits for it to go.
+        if (!terminal.waitUntil([&] { return terminal.toast().isEmpty(); }, u"the toast gone"_s)) return;
+        terminal.tapText(u"收银"_s);
+        toasts.waitFor([&] {
+            return terminal.route() != u"/checkstand/menu"_s || terminal.bagLines().isEmpty() ||
+                   toasts.texts.contains(unknown);
+        }, u"the checkout answered"_s);
+        terminal.expectNotLoading(u"after the tap on the checkout"_s);
+        report << u"route "_s + terminal.route() << bagLine(terminal) << toasts.line();
+    }
+}
+
+// The lost cash submit as the sign-in lapses, and the terminal stopped on
+// the login page: after the restart the same cashier's sign-in reads the
+// sale's server cart before anything empties or fills it. Taken, the sale
+// is closed up once (the drawer, the bag emptied, the cashier told); not
+// taken, the bag comes back and is sold once; unread, the cashier is told,
+// nothing is sent, and the next tap on the checkout reads it again.
+struct LostSaleRestart {
+    bool storeTakes;
+    int readsFailing;  // the sale's cart reads after the restart that fail
+    ChildTerminal::End end;
+};
+
+class SignInLapseRestart : public SignInLapse {
+protected:
+    void lostThenRestarted(LostSaleRestart c);
+};
+
+KELO_LOSES_ANSWERS(SignInLapseRestart, taken_the_sale_is_closed_up_once_after_the_restart,
+                   {"POST", u"api/store/v1/assistant/order/submit"});
+TEST_F(SignInLapseRestart, taken_the_sale_is_closed_up_once_after_the_restart) {
+    lostThenRestarted({.storeTakes = true, .readsFailing = 0, .end = ChildTerminal::End::terminate});
+}
+
+TEST_F(SignInLapseRestart, not_taken_the_bag_comes_back_after_the_restart_and_is_sold_once) {
+    lostThenRestarted({.storeTakes = false, .readsFailing = 0, .end = ChildTerminal::End::kill});
+}
+
+KELO_LOSES_ANSWERS(SignInLapseRestart, unread_after_the_restart_nothing_is_sent_until_a_read_closes_it_up,
+                   {"POST", u"api/store/v1/assistant/order/submit"});
+TEST_F(SignInLapseRestart, unread_after_the_restart_nothing_is_sent_until_a_read_closes_it_up) {
+    lostThenRestarted({.storeTakes = true, .readsFailing = 2, .end = ChildTerminal::End::kill});
+}
+
+void SignInLapseRestart::lostThenRestarted(LostSaleRestart c) {
+    const qsizetype ordersBefore = orders().size();
+    const qsizetype paidBefore = paidOrders();
+    const auto drawersBefore = drawers();
+    loseTheNextSubmitAsTheSignInLapses(c.storeTakes);
+    auto first = runTerminal(u"a_cash_sale_lost_as_the_sign_in_lapses"_s);
+    const QStringList lost = first->report();
+    ASSERT_EQ(lost.size(), 1) << first->output().toStdString();
+    const std::string filled = lost.front().toStdString();
+    if (c.end == ChildTerminal::End::kill) {
+        first->kill();
+    } else {
+        first->terminate();
+    }
+    ASSERT_EQ(paidOrders(), paidBefore + (c.storeTakes ? 1 : 0)) << first->output().toStdString();
+    const qsizetype submits = store().sent(kLapseSubmitPath).size();
+
+    if (c.readsFailing > 0)
+        injectFault(store(), "POST", kLapseCartListPath, StoreFault::http500, {.times = c.readsFailing});
+    const qsizetype sentBefore = store().backend().requests().size();
+    auto second = runTerminal(c.readsFailing > 0 ? u"the_lost_sale_unread_at_the_first_tap_after_the_restart"_s
+                                                 : u"the_lost_sale_read_after_the_restart"_s);
+    const QStringList found = second->report();
+    const QString seen = found.join(u" | "_s);
+    const auto at = [&found](qsizetype i) { return found[i].toStdString(); };
+    const QString unknown = t().settlement.runtime.networkError;
+    const QString taken = t().settlement.runtime.lostSaleTaken;
+    if (c.readsFailing > 0) {
+        ASSERT_EQ(found.size(), 8) << seen.toStdString() << second->output().toStdString();
+        EXPECT_EQ(at(0), filled) << "the bag kept until the sale is known: " << seen.toStdString();
+        EXPECT_TRUE(found[1].contains(unknown)) << seen.toStdString();
+        EXPECT_EQ(at(2), "route /checkstand/menu") << "the first tap went on: " << seen.toStdString();
+        EXPECT_EQ(at(3), filled) << seen.toStdString();
+        EXPECT_TRUE(found[4].contains(unknown)) << "the first tap is told the sale is not known: " << seen.toStdString();
+        EXPECT_EQ(at(5), "route /checkstand/menu") << seen.toStdString();
+        EXPECT_EQ(at(6), "bag ") << "the next tap closes the taken sale up: " << seen.toStdString();
+        EXPECT_TRUE(found[7].contains(taken)) << seen.toStdString();
+    } else if (c.storeTakes) {
+        ASSERT_EQ(found.size(), 2) << seen.toStdString() << second->output().toStdString();
+        EXPECT_EQ(at(0), "bag ") << "the taken sale closed up at the sign-in: " << seen.toStdString();
+        EXPECT_TRUE(found[1].contains(taken)) << seen.toStdString();
+    } else {
+        ASSERT_EQ(found.size(), 3) << seen.toStdString() << second->output().toStdString();
+        EXPECT_EQ(at(0), filled) << "not taken: the bag as it was";
+        EXPECT_FALSE(found[1].contains(taken)) << seen.toStdString();
+        EXPECT_EQ(at(2), "sold");
+    }
+    // The server cart was read (and read well) before anything emptied or
+    // filled it, or submitted a sale.
+    const QList<fixture::RecordedRequest> after = store().backend().requests().mid(sentBefore);
+    const QString read = fixture::normalizedPath(kLapseCartListPath);
+    const QStringList changes{fixture::normalizedPath(kLapseEmptyCartPath), fixture::normalizedPath(kLapseBatchAddPath),
+                              fixture::normalizedPath(kLapseSubmitPath)};
+    qsizetype reads = 0;
+    qsizetype posts = 0;
+    QString firstChange;
+    for (const fixture::RecordedRequest& r : after) {
+        const QString path = fixture::normalizedPath(r.path);
+        if (path == read && firstChange.isEmpty()) ++reads;
+        if (path == changes[1]) ++posts;
+        if (changes.contains(path) && firstChange.isEmpty()) firstChange = path;
+    }
+    EXPECT_GT(reads, c.readsFailing) << "the sale's cart was not read before " << firstChange.toStdString();
+    if (c.storeTakes) {
+        EXPECT_EQ(posts, 0) << "the taken sale is not posted again";
+    }
+    EXPECT_EQ(orders().size(), ordersBefore + 1) << "the store holds one order: " << seen.toStdString();
+    EXPECT_EQ(paidOrders(), paidBefore + 1) << "sold once: " << seen.toStdString();
+    EXPECT_EQ(store().sent(kLapseSubmitPath).size(), submits + (c.storeTakes ? 0 : 1));
+    test::waitFor([&] { return drawers() > drawersBefore; });
+    EXPECT_EQ(drawers(), drawersBefore + 1) << "the drawer opened once";
+    second->kill();
 }
 
 }  // namespace

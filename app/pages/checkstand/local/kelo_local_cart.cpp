@@ -218,6 +218,7 @@ QString KeloMenuDatabase::cartPreferenceKey() const {
 
 void KeloMenuDatabase::restoreSavedCart() {
     cartRead_ = true;
+    readSavedLostSale();
     if (!prefs_) return;
     const std::optional<QString> text = prefs_->getString(cartPreferenceKey());
     if (!text || text->isEmpty()) return;

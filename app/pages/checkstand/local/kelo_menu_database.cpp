@@ -24,6 +24,8 @@ Q_LOGGING_CATEGORY(lcMenuDatabase, "kelo.checkstand.menu")
 namespace kelo {
 
 namespace {
+constexpr QStringView kLostSaleKeyPrefix = u"KELO_LOCALIZE_LOSTSALE_";
+
 QString tempGoodsKeyOf(qint64 brandId, qint64 storeId) {
     return u"KELO_LOCALIZE_TEMP_GOODS_IDs_" + QString::number(brandId) + u'&' + QString::number(storeId);
 }
@@ -53,6 +55,10 @@ void KeloMenuDatabase::readIdentity() {
 
 Future<Result<BaseApiModel>> KeloMenuDatabase::keloLocalizeInit(int channel, MenuLoadOptions options) {
     readIdentity();
+    // A lost sale saved with the bag is held before the sign-in's first use
+    // of the server cart (the checkstand empties it once the list is in),
+    // which would otherwise wipe the only proof of that sale.
+    if (options.isFirstInit) readSavedLostSale();
     const Json::Object query{{QStringLiteral("channel"), Json(qint64(channel))},
                              {QStringLiteral("name"), Json(QString())},
                              {QStringLiteral("memberId"), Json(qint64(0))},
@@ -643,8 +649,9 @@ void KeloMenuDatabase::menuDatabaseClear() {
         lostSaleSubmit_.reset();
         if (cartRead_) forgetSavedCarts();
     }
-    // The next sign-in reads its store's saved cart before anything saves.
+    // The next sign-in reads its store's saved cart (and lost sale) before anything saves.
     cartRead_ = false;
+    lostSaleRead_ = false;
     orderType_ = 0;
     tiktokVerifyGoodsMap.clear();
     meituanVerifyGoodsMap.clear();
@@ -661,11 +668,50 @@ void KeloMenuDatabase::forgetSavedCarts() {
     const QString current = cartRead_ ? cartPreferenceKey() : QString();
     if (cartRead_) cacheMenuCartData();
     // A cart saved in an earlier run that this one never read (a start on the
-    // sign-in page) belongs to a session that has ended as well.
-    for (const QString& key : prefs_->getKeys())
-        if (key.startsWith(u"KELO_LOCALIZE_CARTINFO_") && key != current)
-            if (auto removed = prefs_->remove(key); !removed)
-                qCDebug(lcMenuDatabase).noquote() << "a saved cart is not removed:" << removed.error().message;
+    // sign-in page) belongs to a session that has ended as well, and so does
+    // every lost sale saved beside a bag.
+    for (const QString& key : prefs_->getKeys()) {
+        const bool earlierCart = key.startsWith(u"KELO_LOCALIZE_CARTINFO_") && key != current;
+        if (!earlierCart && !key.startsWith(kLostSaleKeyPrefix)) continue;
+        if (auto removed = prefs_->remove(key); !removed)
+            qCDebug(lcMenuDatabase).noquote() << "a saved cart is not removed:" << removed.error().message;
+    }
+}
+
+QString KeloMenuDatabase::lostSalePreferenceKey() const {
+    return kLostSaleKeyPrefix + QString::number(brandId_) + u'&' + QString::number(storeId_);
+}
+
+void KeloMenuDatabase::holdLostSaleSubmit(std::any submit, const QString& text) {
+    lostSaleSubmit_ = std::move(submit);
+    if (!prefs_ || text.isEmpty()) return;
+    // Written at once, after every save of the bag still on its way: a kill
+    // right after leaves both on the disk.
+    if (Result<void> saved = prefs_->setString(lostSalePreferenceKey(), text); !saved)
+        qCWarning(lcMenuDatabase).noquote() << "the lost sale is not saved with the bag:" << saved.error().message;
+}
+
+void KeloMenuDatabase::dropLostSaleSubmit() {
+    lostSaleSubmit_.reset();
+    if (!prefs_ || !prefs_->containsKey(lostSalePreferenceKey())) return;
+    if (Result<void> removed = prefs_->remove(lostSalePreferenceKey()); !removed)
+        qCWarning(lcMenuDatabase).noquote() << "the settled lost sale is not removed:" << removed.error().message;
+}
+
+void KeloMenuDatabase::readSavedLostSale() {
+    if (std::exchange(lostSaleRead_, true) || !prefs_ || !readLostSale) return;
+    const QString key = lostSalePreferenceKey();
+    const std::optional<QString> text = prefs_->getString(key);
+    if (!text || text->isEmpty()) return;
+    Result<std::any> sale = readLostSale(*text);
+    if (!sale) {
+        // As a saved cart that does not read: nothing is known of that sale.
+        qCWarning(lcMenuDatabase).noquote() << "the saved lost sale does not read, dropped:" << sale.error().message;
+        if (auto removed = prefs_->remove(key); !removed)
+            qCWarning(lcMenuDatabase).noquote() << "the unread lost sale is not removed:" << removed.error().message;
+        return;
+    }
+    lostSaleSubmit_ = std::move(*sale);
 }
 
 void KeloMenuDatabase::setGoodsDetail(int channel, const GoodsDetailModel& detail) {

@@ -116,11 +116,21 @@ public:
     // submit, opaque here. It goes with the saved bag (a sign-out, another
     // cashier), and while it is held the bag's server cart, whose emptiness
     // is the only proof the sale was taken, is read before anything empties
-    // or fills it (CheckStandNotifier::settleLostSaleSubmit).
-    void holdLostSaleSubmit(std::any submit) { lostSaleSubmit_ = std::move(submit); }
+    // or fills it (CheckStandNotifier::settleLostSaleSubmit). It is saved
+    // beside the bag (`text`, the checkout's record as it reads it back), so
+    // that a restart, which gives the saved bag back, holds it again from the
+    // first menu load of the sign-in on (readLostSale); it is removed when it
+    // is dropped and whenever the saved bag goes.
+    void holdLostSaleSubmit(std::any submit, const QString& text);
     bool lostSaleSubmitHeld() const { return lostSaleSubmit_.has_value(); }
     const std::any& lostSaleSubmit() const { return lostSaleSubmit_; }
-    void dropLostSaleSubmit() { lostSaleSubmit_.reset(); }
+    void dropLostSaleSubmit();
+    // The checkout's record of a saved lost sale, read back from its text:
+    // filled by the checkout's wiring. A text that does not read is dropped.
+    Seam<Result<std::any>(const QString& text), "KeloMenuDatabase.readLostSale", "pages/checkstand"> readLostSale;
+    // The preference key of the lost sale saved beside the bag of the
+    // current brand and store.
+    QString lostSalePreferenceKey() const;
     // Closes up a held sale found taken, as its checkout would have: filled
     // by the checkout's wiring.
     Seam<void(const std::any& submit), "KeloMenuDatabase.closeUpLostSale", "pages/checkstand"> closeUpLostSale;
@@ -419,6 +429,10 @@ private:
     QList<GoodsCartStruct> linesNotSold() const;
     bool keepSavedCart_ = false;  // the sign-in lapsed: the sign-in page keeps the saved cart
     std::any lostSaleSubmit_;
+    // The saved lost sale is read once a sign-in, with the first menu load or
+    // the saved cart, whichever comes first.
+    bool lostSaleRead_ = false;
+    void readSavedLostSale();
     // Line ids come from the clock (milliseconds × 1000); two adds within one
     // millisecond would share an id, and a removal by id would take both.
     // Each new id is above the last one handed out, set-meal parts included.

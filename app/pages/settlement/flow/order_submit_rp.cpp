@@ -6,6 +6,7 @@
 #include "request/kelo_http_manager.h"
 #include "router/navigator.h"
 #include "utils/decimal.h"
+#include "utils/json/model_def.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -14,6 +15,8 @@
 #include <exception>
 
 namespace kelo {
+
+KELO_JSON_FIELDS(LostSaleSubmit, body, payPrice)
 
 namespace {
 

@@ -26,10 +26,12 @@ class SettlementReverseOrderInfoRp;
 
 // A counter sale whose submit's answer was lost, kept with the bag when its
 // checkout goes before knowing what became of it: the submit and the amount
-// it asked.
+// it asked. Saved beside the bag as this record's JSON, so that a restart
+// settles it as well.
 struct LostSaleSubmit {
     OrderSubmitRequest body;
     QString payPrice;
+    KELO_JSON_MODEL(LostSaleSubmit)
 };
 
 class OrderSubmitRp : public Notifier {

@@ -549,6 +549,81 @@ TEST_F(LocalCartTest, the_sign_in_page_keeps_the_saved_cart_of_a_lapsed_sign_in_
     EXPECT_TRUE(cart().list.isEmpty()) << "a sign-out's reset empties the saved bag";
 }
 
+// A counter sale whose submit's answer was lost, held with the bag: saved
+// beside it, so that the next start reads it back with the bag; removed when
+// it is settled, when a sign-out's reset or forgetSavedCarts takes the saved
+// bag, and kept through a lapsed sign-in and a start on the sign-in page. A
+// saved record that does not read is dropped, with a log line.
+TEST_F(LocalCartTest, a_lost_sale_is_saved_with_the_bag_read_back_after_a_restart_and_goes_with_it) {
+    const QString key = QStringLiteral("KELO_LOCALIZE_LOSTSALE_3&12");
+    // The checkout's record, opaque to the bag: here a JSON object.
+    const auto readBack = [](const QString& text) -> Result<std::any> {
+        Result<Json> json = Json::parse(text.toUtf8());
+        if (!json || !json->isObject()) return Error::parse(QStringLiteral("not a record"));
+        return std::any(text);
+    };
+    const auto restarted = [&] {
+        auto next = std::make_unique<KeloMenuDatabase>(prefs.get());
+        next->readLostSale = readBack;
+        next->setBrandId(3);
+        next->setStoreId(12);
+        next->restoreSavedCart();
+        return next;
+    };
+    const QString record = QStringLiteral("{\"body\":{\"cash\":true},\"payPrice\":\"12.00\"}");
+    ASSERT_TRUE(addToCart(*menu, cartGoods(100, cartSpec(5, 9.9, 1))).ok());
+
+    menu->holdLostSaleSubmit(std::any(record), record);
+    EXPECT_EQ(menu->lostSalePreferenceKey(), key);
+    EXPECT_EQ(prefs->getString(key), record) << "on the disk at once";
+    {
+        const auto next = restarted();
+        ASSERT_TRUE(next->lostSaleSubmitHeld()) << "read back with the bag";
+        EXPECT_EQ(std::any_cast<QString>(next->lostSaleSubmit()), record);
+        EXPECT_EQ(next->cartInfo().list.size(), 1);
+        next->dropLostSaleSubmit();
+        EXPECT_FALSE(prefs->containsKey(key)) << "settled: removed";
+        EXPECT_FALSE(restarted()->lostSaleSubmitHeld());
+    }
+
+    // Through a lapsed sign-in and a start on the sign-in page; a sign-out's reset takes it.
+    menu->holdLostSaleSubmit(std::any(record), record);
+    menu->keepSavedCartThroughSignIn();
+    menu->menuDatabaseClear();
+    EXPECT_TRUE(menu->lostSaleSubmitHeld());
+    {
+        KeloMenuDatabase atSignIn(prefs.get());
+        atSignIn.setBrandId(3);
+        atSignIn.setStoreId(12);
+        atSignIn.menuDatabaseClear();
+        EXPECT_EQ(prefs->getString(key), record) << "a start on the sign-in page keeps it";
+    }
+    menu->restoreSavedCart();
+    menu->menuDatabaseClear();
+    EXPECT_FALSE(menu->lostSaleSubmitHeld());
+    EXPECT_FALSE(prefs->containsKey(key)) << "a sign-out's reset takes it with the bag";
+
+    // Another cashier: every store's saved lost sale goes.
+    const QString otherStore = QStringLiteral("KELO_LOCALIZE_LOSTSALE_3&13");
+    ASSERT_TRUE(prefs->setString(otherStore, record).ok());
+    menu->restoreSavedCart();
+    menu->holdLostSaleSubmit(std::any(record), record);
+    menu->forgetSavedCarts();
+    EXPECT_FALSE(menu->lostSaleSubmitHeld());
+    EXPECT_FALSE(prefs->containsKey(key));
+    EXPECT_FALSE(prefs->containsKey(otherStore));
+
+    for (const char* damaged : {"{\"body\": {", "[]", "not json"}) {
+        ASSERT_TRUE(prefs->setString(key, QString::fromLatin1(damaged)).ok());
+        testing::internal::CaptureStderr();
+        const auto next = restarted();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(next->lostSaleSubmitHeld()) << damaged;
+        EXPECT_FALSE(prefs->containsKey(key)) << damaged;
+        EXPECT_NE(log.find("the saved lost sale does not read"), std::string::npos) << damaged;
+    }
+}
+
 // Keeps the preference store's writer busy until released: a background
 // text whose making waits, so the carts saved meanwhile wait for the writer.
 class BusyWriter {

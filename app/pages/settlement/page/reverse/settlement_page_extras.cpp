@@ -129,7 +129,10 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
             [](const std::optional<bool>& holds) { return holds ? LostSubmitRead::of(!*holds) : LostSubmitRead{}; });
     };
     services.keepLostSubmit = [menu](std::any submit) {
-        if (menu) menu->holdLostSaleSubmit(std::move(submit));
+        if (!menu) return;
+        const auto* sale = std::any_cast<LostSaleSubmit>(&submit);
+        const QString text = sale ? QString::fromUtf8(json::toText(*sale)) : QString();
+        menu->holdLostSaleSubmit(std::move(submit), text);
     };
     // The back-end learns of a desk payment that ended without success; its answer does not matter.
     services.deskOrderPayStatusCancel = [](qint64 deskId) { DeskConsoleApi().deskOrderPayStatusCancel(deskId); };
@@ -142,7 +145,14 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
 void installLostSaleCloseUp(ProviderScope* scope) {
     if (!scope) return;
     QPointer<ProviderScope> ref(scope);
-    scope->read(keloMenuDatabaseProvider)->closeUpLostSale = [ref](const std::any& held) {
+    KeloMenuDatabase* menu = scope->read(keloMenuDatabaseProvider);
+    // A sale saved with the bag by an earlier run, read back with it.
+    menu->readLostSale = [](const QString& text) -> Result<std::any> {
+        Result<LostSaleSubmit> sale = json::readModel<LostSaleSubmit>(text.toUtf8());
+        if (!sale) return sale.error();
+        return std::any(std::move(*sale));
+    };
+    menu->closeUpLostSale = [ref](const std::any& held) {
         const auto* sale = std::any_cast<LostSaleSubmit>(&held);
         if (!ref || !sale) return;
         CheckoutServices services;

@@ -27,7 +27,8 @@ void installCartEngineServices(CheckoutServices& services, ProviderScope* scope)
 // with the checkstand's plate-number counters.
 void installAppServices(CheckoutServices& services, ProviderScope* scope);
 // How the bag closes up a counter sale found taken after its checkout went
-// (KeloMenuDatabase::closeUpLostSale): with the checkout's own services.
+// (KeloMenuDatabase::closeUpLostSale): with the checkout's own services; and
+// how such a sale saved with the bag is read back (readLostSale).
 void installLostSaleCloseUp(ProviderScope* scope);
 
 class SettlementPageExtras : public QObject {
