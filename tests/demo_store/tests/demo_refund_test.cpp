@@ -449,6 +449,117 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
     }
 }
 
+// Two teas (24) paid in cash, at 95 % or at their price, then one or both
+// given back. Goods returned leave the sale at their price and take their
+// share of the order's discount with them; a refund only keeps the goods
+// sold with their discount. The order's income and refund panes say so,
+// and the daily close's sales, discount and goods ranking (the units sold
+// and their revenue) with them; the revenue is what the cash kept.
+TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_their_share_of_the_discount) {
+    struct Case {
+        const char* what;
+        bool discounted;
+        qint64 refundType, units;
+        // The refund pane: before discounts, the discount given back, the refund, and its goods by kind.
+        double sell, discountBack, refund, returnedGoods, onlyGoods;
+        // The income pane, and what the order left in the daily close: its sales, discount and revenue.
+        double turnover, discount, income;
+        double closeOrderDiscount;  // of the discount, the order's own
+        qint64 teasSold;            // in the goods ranking, with their revenue (= income)
+    } cases[] = {
+        {"one of two returned, at 95 %", true, 2, 1, 12, 0.6, 11.4, 12, 0, 12, 0.6, 11.4, 0.6, 1},
+        {"both returned, at 95 %", true, 2, 2, 24, 1.2, 22.8, 24, 0, 0, 0, 0, 0, 0},
+        {"one of two returned, at their price", false, 2, 1, 12, 0, 12, 12, 0, 12, 0, 12, 0, 1},
+        {"one of two refunded only, at 95 %", true, 1, 1, 11.4, 0, 11.4, 0, 11.4, 24, 1.2, 11.4, 1.2, 2},
+    };
+    const QString today = u"2026-12-18"_s;
+    const auto post = [&](const QString& path, const Json& body) {
+        fixture::RecordedRequest r;
+        r.method = "POST";
+        r.path = path;
+        r.body = Json::write(body);
+        const auto reply = store->respond(r);
+        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
+        return reply ? reply->body[u"data"] : Json();
+    };
+    struct Close {
+        double turnover = 0, discount = 0, income = 0, orderDiscount = 0, goodsSales = 0, teaRevenue = 0;
+        qint64 goodsSold = 0, teasSold = 0, rankUnits = 0;
+    };
+    const auto close = [&] {
+        const Json day = Json::object({{"date", today}, {"orderChannel", -1}});
+        const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, day);
+        const Json turnover = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, day);
+        Json goodsBody = day;
+        for (const char* key : {"goodsRankSortType", "goodsOnlyRefundSortType", "goodsRefundReturnSortType"}) goodsBody.set(key, 1);
+        const Json goods = post(u"api/store/v1/assistant/data/dailySettlementDataGoods"_s, goodsBody);
+        Close c{.turnover = summary[u"turnoverTotal"].toReal(), .discount = summary[u"turnoverDiscount"].toReal(),
+                .income = summary[u"turnoverIncome"].toReal(), .goodsSales = goods[u"goodsSummary"][u"goodsSalesPrice"].toReal(),
+                .goodsSold = goods[u"goodsSummary"][u"goodsSalesCount"].toInt()};
+        for (const Json& part : turnover[u"discountCompose"].toArray())
+            if (part[u"name"].toString() == u"订单优惠") c.orderDiscount = part[u"price"].toReal();
+        for (const Json& row : goods[u"goodsRank"].toArray()) {
+            c.rankUnits += row[u"num"].toInt();
+            if (row[u"name"].toString() == u"珍珠奶茶") c.teasSold = row[u"num"].toInt(), c.teaRevenue = row[u"price"].toReal();
+        }
+        return c;
+    };
+    const auto grew = [](double before, double after) { return Decimal::subt(after, before, 2); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Close before = close();
+        auto added = answered(CheckstandApi().goodsAddToCart(
+            {{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 2}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
+             {u"uuid"_s, u"101:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
+             {u"type"_s, 0}, {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-tea"_s},
+             {u"randomSalt"_s, u""_s}, {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
+        ASSERT_TRUE(added.ok() && added->code == 0);
+        OrderConfirmReq confirm = OrderConfirmReq::initial();
+        if (c.discounted) {
+            AssistantCashierDiscountJoinOrder ninetyFive = AssistantCashierDiscountJoinOrder::none();
+            ninetyFive.cashierDiscountId = 41;
+            ninetyFive.discountType = 0;
+            ninetyFive.discountValue = 9.5;
+            confirm.cashierDiscountJoinOrder = ninetyFive;
+        }
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(confirm);
+        body.cash = true;
+        body.cashPrice = c.discounted ? 22.8 : 24.0;
+        auto submitted = answered(SettlementApi().orderSubmitV2(body));
+        ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
+        const qint64 orderId = submitted->data->orderId;
+        ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {c.units}, {{"refundType", c.refundType}}))))->code, 0);
+
+        auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
+        ASSERT_TRUE(detail && detail->data);
+        const OrderDetailRefundPriceInfo& back = detail->data->refundPriceInfo;
+        EXPECT_DOUBLE_EQ(back.refundSellPrice, c.sell);
+        EXPECT_DOUBLE_EQ(back.refundDiscountPrice, c.discountBack);
+        EXPECT_DOUBLE_EQ(back.refundPrice, c.refund);
+        EXPECT_DOUBLE_EQ(back.refundGoodsPrice, c.returnedGoods);
+        EXPECT_DOUBLE_EQ(back.refundOnlyPrice, c.onlyGoods);
+        EXPECT_DOUBLE_EQ(back.cashPrice, c.refund);
+        const OrderDetailIncomePriceInfo& income = detail->data->incomePriceInfo;
+        EXPECT_DOUBLE_EQ(income.turnoverPrice, c.turnover);
+        EXPECT_DOUBLE_EQ(income.goodsPrice, c.turnover);
+        EXPECT_DOUBLE_EQ(income.discountPrice, c.discount);
+        EXPECT_DOUBLE_EQ(income.refundOnlyPrice, c.onlyGoods);
+        EXPECT_DOUBLE_EQ(income.incomePrice, c.income);
+        EXPECT_DOUBLE_EQ(income.cashPrice, c.income);
+
+        const Close after = close();
+        EXPECT_DOUBLE_EQ(grew(before.turnover, after.turnover), c.turnover);
+        EXPECT_DOUBLE_EQ(grew(before.income, after.income), c.income);
+        EXPECT_DOUBLE_EQ(grew(before.discount, after.discount), Decimal::subt(c.turnover, c.income, 2));
+        EXPECT_DOUBLE_EQ(grew(before.orderDiscount, after.orderDiscount), c.closeOrderDiscount);
+        EXPECT_DOUBLE_EQ(grew(before.goodsSales, after.goodsSales), c.turnover);
+        EXPECT_EQ(after.teasSold - before.teasSold, c.teasSold);
+        EXPECT_DOUBLE_EQ(grew(before.teaRevenue, after.teaRevenue), c.income);
+        // The ranking counts the goods sold, as the summary does.
+        EXPECT_EQ(after.rankUnits, after.goodsSold);
+    }
+}
+
 // The goods overview of today from its orders: the units by order type,
 // the revenue's parts and the refunds each with its share, none at 0 when
 // there is something to share.
