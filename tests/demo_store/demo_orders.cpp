@@ -182,6 +182,10 @@ Json incomeOf(const DemoStore& store, const Json& order, const Json& shape) {
     const double discount =
         std::max(0.0, Decimal::subt(Decimal::subt(orderAmountOf(order, u"discountPrice"), couponRevenue, 2), givenBack, 2));
     income.set(u"discountPrice"_s, discount);
+    // Of the order's discounts, what goods returned took back is no discount any more.
+    for (const SharedDiscount& d : kSharedDiscounts)
+        if (const double back = sharedDiscountOf(refunds, d); back > 0)
+            setSharedDiscount(income, d, std::max(0.0, Decimal::subt(sharedDiscountOf(order, d), back, 2)));
     income.set(u"incomePrice"_s, Decimal::subt(Decimal::subt(Decimal::subt(turnover, returned, 2), discount, 2),
                                                Decimal::add(refundOnly, refundPart), 2));
     // What each tender brought in, less what the refunds gave back on it:

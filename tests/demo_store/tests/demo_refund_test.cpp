@@ -539,10 +539,13 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
         EXPECT_DOUBLE_EQ(back.refundGoodsPrice, c.returnedGoods);
         EXPECT_DOUBLE_EQ(back.refundOnlyPrice, c.onlyGoods);
         EXPECT_DOUBLE_EQ(back.cashPrice, c.refund);
+        // The discount rows add up to their headline: all of it the cashier's discount of the order.
+        EXPECT_DOUBLE_EQ(back.cashierOrderDiscount.discount, c.discountBack);
         const OrderDetailIncomePriceInfo& income = detail->data->incomePriceInfo;
         EXPECT_DOUBLE_EQ(income.turnoverPrice, c.turnover);
         EXPECT_DOUBLE_EQ(income.goodsPrice, c.turnover);
         EXPECT_DOUBLE_EQ(income.discountPrice, c.discount);
+        EXPECT_DOUBLE_EQ(income.cashierOrderDiscount.discount, c.discount);
         EXPECT_DOUBLE_EQ(income.refundOnlyPrice, c.onlyGoods);
         EXPECT_DOUBLE_EQ(income.incomePrice, c.income);
         EXPECT_DOUBLE_EQ(income.cashPrice, c.income);
