@@ -583,30 +583,7 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     addTo(u"refundSellPrice"_s, Decimal::add(Decimal::add(service, s.delivery, 2), goodsSell, 2));
     const double discountBack = Decimal::subt(goodsSell, goodsBack, 2);
     addTo(u"refundDiscountPrice"_s, discountBack);
-    // The discount given back under the order's discounts it was, each its
-    // share (the last what is left when they are all the order's), so the
-    // refund's discount rows add up to it and the income's to what is kept.
-    if (discountBack > 0) {
-        double weights = 0;
-        for (const SharedDiscount& d : kSharedDiscounts) weights = Decimal::add(weights, std::max(0.0, sharedDiscountOf(order, d)), 2);
-        const double all = std::max(weights, realOf(order, u"discountPrice"));
-        double given = 0, seen = 0;
-        for (const SharedDiscount& d : kSharedDiscounts) {
-            const double weight = std::max(0.0, sharedDiscountOf(order, d));
-            if (weight <= 0) continue;
-            seen = Decimal::add(seen, weight, 2);
-            const double part = seen >= all ? Decimal::subt(discountBack, given, 2)
-                                            : std::min(Decimal::subt(discountBack, given, 2),
-                                                       Decimal::div(Decimal::multi(discountBack, weight, 2), all, 2));
-            given = Decimal::add(given, part, 2);
-            setSharedDiscount(*amounts, d, Decimal::add(sharedDiscountOf(*amounts, d), part, 2));
-            if (!d.record.isEmpty() && (*amounts)[d.record][u"name"].isString() && order[d.record][u"name"].isString()) {
-                Json record = (*amounts)[d.record];
-                record.set(u"name"_s, order[d.record][u"name"]);
-                amounts->set(d.record.toString(), std::move(record));
-            }
-        }
-    }
+    giveBackDiscounts(*amounts, order, discountBack);
     // Under its kind of refund, the goods apart from the fees that went
     // back with them, so each kind's parts add up to its amount before discounts.
     addTo(kind.goods.toString(), goodsSell);
@@ -813,6 +790,29 @@ void setSharedDiscount(Json& block, const SharedDiscount& d, double value) {
     Json record = block[d.record].isObject() ? block[d.record] : Json::object();
     record.set(d.key.toString(), value);
     block.set(d.record.toString(), std::move(record));
+}
+
+void giveBackDiscounts(Json& amounts, const Json& order, double discountBack) {
+    if (discountBack <= 0) return;
+    double weights = 0;
+    for (const SharedDiscount& d : kSharedDiscounts) weights = Decimal::add(weights, std::max(0.0, sharedDiscountOf(order, d)), 2);
+    const double all = std::max(weights, realOf(order, u"discountPrice"));
+    double given = 0, seen = 0;
+    for (const SharedDiscount& d : kSharedDiscounts) {
+        const double weight = std::max(0.0, sharedDiscountOf(order, d));
+        if (weight <= 0) continue;
+        seen = Decimal::add(seen, weight, 2);
+        const double part = seen >= all ? Decimal::subt(discountBack, given, 2)
+                                        : std::min(Decimal::subt(discountBack, given, 2),
+                                                   Decimal::div(Decimal::multi(discountBack, weight, 2), all, 2));
+        given = Decimal::add(given, part, 2);
+        setSharedDiscount(amounts, d, Decimal::add(sharedDiscountOf(amounts, d), part, 2));
+        if (!d.record.isEmpty() && amounts[d.record][u"name"].isString() && order[d.record][u"name"].isString()) {
+            Json record = amounts[d.record];
+            record.set(u"name"_s, order[d.record][u"name"]);
+            amounts.set(d.record.toString(), std::move(record));
+        }
+    }
 }
 
 double refundKindTotalOf(const Json& refundPriceInfo, const RefundKindKeys& kind) {

@@ -62,6 +62,11 @@ inline constexpr SharedDiscount kSharedDiscounts[] = {
     {u"cashierOrderDiscount", u"discount"}, {{}, u"smallPriceDiscount"}, {{}, u"changePriceDiscount"}, {u"credit", u"discountPrice"}};
 double sharedDiscountOf(const Json& block, const SharedDiscount& d);
 void setSharedDiscount(Json& block, const SharedDiscount& d, double value);
+// Adds to an order's refund amounts the discount its goods returned gave
+// back, under the order's discounts it was, each its share (the last what
+// is left when they are all the order's), so the refund's discount rows
+// add up to it and the income's to what is kept.
+void giveBackDiscounts(Json& refundPriceInfo, const Json& order, double discountBack);
 
 // What the records of an order refunded so far.
 struct RefundTally {

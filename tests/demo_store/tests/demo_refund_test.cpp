@@ -4,6 +4,7 @@
 // tender kept), and a submitted refund becomes a refund record with its
 // tenders, goods and fees, so the next refund offers only what is left.
 #include "api_test_support.h"
+#include "demo_cart_line.h"
 #include "demo_store/demo_refunds.h"
 #include "demo_store/demo_store.h"
 #include "i18n/locale_settings.h"
@@ -72,6 +73,27 @@ protected:
         auto r = await(test::envelopeOf(OrderApi().orderRefundInfoGet(orderId)));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
         return r && r->data ? *r->data : OrderRefundInfoModel{};
+    }
+    // The checkout of the bag, with the store's discount of the day (5 % off the whole order) or without.
+    static OrderConfirmReq checkout(bool ninetyFivePercent) {
+        OrderConfirmReq confirm = OrderConfirmReq::initial();
+        if (!ninetyFivePercent) return confirm;
+        AssistantCashierDiscountJoinOrder ninetyFive = AssistantCashierDiscountJoinOrder::none();
+        ninetyFive.cashierDiscountId = 41;
+        ninetyFive.discountType = 0;
+        ninetyFive.discountValue = 9.5;
+        confirm.cashierDiscountJoinOrder = ninetyFive;
+        return confirm;
+    }
+    // The data of the store's answer to a POST of `body`, which it takes.
+    Json posted(const QString& path, const Json& body) {
+        fixture::RecordedRequest r;
+        r.method = "POST";
+        r.path = path;
+        r.body = Json::write(body);
+        const auto reply = store->respond(r);
+        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
+        return reply ? reply->body[u"data"] : Json();
     }
     static double customOf(const OrderRefundDataCalcModel& c, qint64 type) {
         for (const CustomPayItem& i : c.refundCustomPayData.value_or(QList<CustomPayItem>{}))
@@ -300,13 +322,7 @@ TEST_F(DemoRefundTest, a_refund_of_goods_from_an_order_discounted_whole_offers_t
              {u"randomSalt"_s, u""_s}, {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
         ASSERT_TRUE(added.ok() && added->code == 0);
     }
-    OrderConfirmReq confirm = OrderConfirmReq::initial();
-    AssistantCashierDiscountJoinOrder ninetyFive = AssistantCashierDiscountJoinOrder::none();
-    ninetyFive.cashierDiscountId = 41;
-    ninetyFive.discountType = 0;
-    ninetyFive.discountValue = 9.5;
-    confirm.cashierDiscountJoinOrder = ninetyFive;
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(confirm);
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(checkout(true));
     body.cash = true;
     body.cashPrice = 40.0;
     auto submitted = answered(SettlementApi().orderSubmitV2(body));
@@ -351,15 +367,7 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
         qint64 sold, returned, refundOnly;
     } cases[] = {{"the goods returned", 2, 1, 1, 0}, {"the money only", 1, 2, 0, 1}, {"an amount of the order", 0, 2, 0, 0}};
     const QString today = u"2026-12-18"_s;
-    const auto post = [&](const QString& path, const Json& body) {
-        fixture::RecordedRequest r;
-        r.method = "POST";
-        r.path = path;
-        r.body = Json::write(body);
-        const auto reply = store->respond(r);
-        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
-        return reply ? reply->body[u"data"] : Json();
-    };
+    const auto post = [&](const QString& path, const Json& body) { return posted(path, body); };
     const auto overview = [&] {
         return post(u"api/store/v1/assistant/data/goodsTurnoverData"_s,
                     Json::object({{"date", Json::array({today, today})}, {"orderChannel", -1}, {"orderType", -1}}));
@@ -473,26 +481,17 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
         {"one of two refunded only, at 95 %", true, 1, 1, 11.4, 0, 11.4, 0, 11.4, 24, 1.2, 11.4, 1.2, 2},
     };
     const QString today = u"2026-12-18"_s;
-    const auto post = [&](const QString& path, const Json& body) {
-        fixture::RecordedRequest r;
-        r.method = "POST";
-        r.path = path;
-        r.body = Json::write(body);
-        const auto reply = store->respond(r);
-        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
-        return reply ? reply->body[u"data"] : Json();
-    };
     struct Close {
         double turnover = 0, discount = 0, income = 0, orderDiscount = 0, goodsSales = 0, teaRevenue = 0;
         qint64 goodsSold = 0, teasSold = 0, rankUnits = 0;
     };
     const auto close = [&] {
         const Json day = Json::object({{"date", today}, {"orderChannel", -1}});
-        const Json summary = post(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, day);
-        const Json turnover = post(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, day);
+        const Json summary = posted(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, day);
+        const Json turnover = posted(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, day);
         Json goodsBody = day;
         for (const char* key : {"goodsRankSortType", "goodsOnlyRefundSortType", "goodsRefundReturnSortType"}) goodsBody.set(key, 1);
-        const Json goods = post(u"api/store/v1/assistant/data/dailySettlementDataGoods"_s, goodsBody);
+        const Json goods = posted(u"api/store/v1/assistant/data/dailySettlementDataGoods"_s, goodsBody);
         Close c{.turnover = summary[u"turnoverTotal"].toReal(), .discount = summary[u"turnoverDiscount"].toReal(),
                 .income = summary[u"turnoverIncome"].toReal(), .goodsSales = goods[u"goodsSummary"][u"goodsSalesPrice"].toReal(),
                 .goodsSold = goods[u"goodsSummary"][u"goodsSalesCount"].toInt()};
@@ -508,21 +507,9 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Close before = close();
-        auto added = answered(CheckstandApi().goodsAddToCart(
-            {{u"channel"_s, 0}, {u"goodsId"_s, 1}, {u"num"_s, 2}, {u"weightValue"_s, 0.0}, {u"specId"_s, 10},
-             {u"uuid"_s, u"101:1:10"_s}, {u"attrStruct"_s, Json::array()}, {u"ingredientStruct"_s, Json::array()},
-             {u"type"_s, 0}, {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-tea"_s},
-             {u"randomSalt"_s, u""_s}, {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
+        auto added = answered(CheckstandApi().goodsAddToCart(demo_test::teaCartLine(2)));
         ASSERT_TRUE(added.ok() && added->code == 0);
-        OrderConfirmReq confirm = OrderConfirmReq::initial();
-        if (c.discounted) {
-            AssistantCashierDiscountJoinOrder ninetyFive = AssistantCashierDiscountJoinOrder::none();
-            ninetyFive.cashierDiscountId = 41;
-            ninetyFive.discountType = 0;
-            ninetyFive.discountValue = 9.5;
-            confirm.cashierDiscountJoinOrder = ninetyFive;
-        }
-        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(confirm);
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(checkout(c.discounted));
         body.cash = true;
         body.cashPrice = c.discounted ? 22.8 : 24.0;
         auto submitted = answered(SettlementApi().orderSubmitV2(body));
