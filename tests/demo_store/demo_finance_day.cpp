@@ -529,10 +529,15 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         l.deliveryReturned = add(l.deliveryReturned, share(deliveryBack));
         l.packReturned = add(l.packReturned, share(packBack));
         l.goodsReturned = add(l.goodsReturned, share(linesReturned));
-        // The discount the returned units took with them, off the order's
-        // own discount (the points and the coupons stay the payment's).
-        const double givenBack = std::min(discountBack, std::max(0.0, sub(sub(discount, groupOff), points)));
-        l.orderDiscount = sub(l.orderDiscount, givenBack);
+        // The discount the returned units took with them: off the order's
+        // own discount, then off the points (given back as points); the
+        // group-buy coupons' stays, what they were sold for is the platform's.
+        const double ownDiscount = std::max(0.0, sub(sub(discount, groupOff), points));
+        const double givenBack = std::min(discountBack, add(ownDiscount, points));
+        const double pointsBack = sub(givenBack, std::min(givenBack, ownDiscount));
+        l.orderDiscount = sub(l.orderDiscount, sub(givenBack, pointsBack));
+        l.payDiscount = sub(l.payDiscount, pointsBack);
+        l.points = sub(l.points, pointsBack);
         l.returnedDiscount = add(l.returnedDiscount, givenBack);
         const double returnedAtPrice = add(returned, givenBack);
         for (FinSlice* s : {&type, &channel, &hour}) {

@@ -485,8 +485,8 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
         double turnover = 0, discount = 0, income = 0, orderDiscount = 0, goodsSales = 0, teaRevenue = 0;
         qint64 goodsSold = 0, teasSold = 0, rankUnits = 0;
     };
-    const auto close = [&] {
-        const Json day = Json::object({{"date", today}, {"orderChannel", -1}});
+    const auto close = [&](const QString& date) {
+        const Json day = Json::object({{"date", date}, {"orderChannel", -1}});
         const Json summary = posted(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, day);
         const Json turnover = posted(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, day);
         Json goodsBody = day;
@@ -506,7 +506,7 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
     const auto grew = [](double before, double after) { return Decimal::subt(after, before, 2); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Close before = close();
+        const Close before = close(today);
         auto added = answered(CheckstandApi().goodsAddToCart(demo_test::teaCartLine(2)));
         ASSERT_TRUE(added.ok() && added->code == 0);
         OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(checkout(c.discounted));
@@ -537,7 +537,7 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
         EXPECT_DOUBLE_EQ(income.incomePrice, c.income);
         EXPECT_DOUBLE_EQ(income.cashPrice, c.income);
 
-        const Close after = close();
+        const Close after = close(today);
         EXPECT_DOUBLE_EQ(grew(before.turnover, after.turnover), c.turnover);
         EXPECT_DOUBLE_EQ(grew(before.income, after.income), c.income);
         EXPECT_DOUBLE_EQ(grew(before.discount, after.discount), Decimal::subt(c.turnover, c.income, 2));
@@ -548,6 +548,46 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
         // The ranking counts the goods sold, as the summary does.
         EXPECT_EQ(after.rankUnits, after.goodsSold);
     }
+    // Two teas for a member, 500 of her points taking 5 off, the rest in
+    // cash; one returned: 12 before its share of the points (2.5), which
+    // goes back as points and leaves the payment's discount.
+    SCOPED_TRACE("a tea of a sale paid in part with points");
+    const auto payDiscount = [&] {
+        const Json turnover = posted(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s,
+                                     Json::object({{"date", today}, {"orderChannel", -1}}));
+        for (const Json& part : turnover[u"discountCompose"].toArray())
+            if (part[u"name"].toString() == u"支付优惠") return part[u"price"].toReal();
+        return -1.0;
+    };
+    const Close before = close(today);
+    const double pointsBefore = payDiscount();
+    ASSERT_TRUE(answered(CheckstandApi().goodsAddToCart(demo_test::teaCartLine(2)))->code == 0);
+    OrderConfirmReq withPoints = checkout(false);
+    withPoints.memberId = 1001;
+    withPoints.usedCredit = true;
+    withPoints.usedCreditVal = 500;
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(withPoints);
+    body.cash = true;
+    body.cashPrice = 19.0;
+    auto submitted = answered(SettlementApi().orderSubmitV2(body));
+    ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
+    const qint64 orderId = submitted->data->orderId;
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {1}, {{"refundType", 2}}))))->code, 0);
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
+    ASSERT_TRUE(detail && detail->data);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.refundSellPrice, 12);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.refundDiscountPrice, 2.5);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.credit.discountPrice, 2.5);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.refundPrice, 9.5);
+    EXPECT_DOUBLE_EQ(detail->data->incomePriceInfo.discountPrice, 2.5);
+    EXPECT_DOUBLE_EQ(detail->data->incomePriceInfo.credit.discountPrice, 2.5);
+    EXPECT_DOUBLE_EQ(detail->data->incomePriceInfo.incomePrice, 9.5);
+    const Close after = close(today);
+    EXPECT_DOUBLE_EQ(grew(before.turnover, after.turnover), 12);
+    EXPECT_DOUBLE_EQ(grew(before.income, after.income), 9.5);
+    EXPECT_DOUBLE_EQ(grew(pointsBefore, payDiscount()), 2.5) << "the payment's discount";
+    EXPECT_DOUBLE_EQ(grew(before.orderDiscount, after.orderDiscount), 0);
+
 }
 
 // The goods overview of today from its orders: the units by order type,
