@@ -4,6 +4,7 @@
 // shows, the tea added from it carries the coupon and is paid in cash, and
 // the submitted order holds the coupon; then a member coupon ("HX…") and a
 // points-mall order ("JF…") are scanned, shown in their panels and redeemed.
+// At the checkout, codes are scanned into the Douyin and Meituan tiles' dialogs.
 #include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
