@@ -215,9 +215,14 @@ void installClosing(DemoStore& store) {
             goods[index].set(u"refundTotal"_s, intOf(goods[index], u"refundTotal") + n);
             ticket << u"退菜: "_s + goods[index][u"goodsName"].toString() + u" x"_s + QString::number(n);
         }
-        // What was paid goes back the way it came; the new order is paid anew.
+        // What was paid goes back the way it came, less what refunds gave
+        // back on each tender before; the new order is paid anew.
+        const RefundTally tally = refundTallyOf(*order);
+        const auto left = [&tally](const Tender& t) {
+            return std::max(0.0, Decimal::subt(t.amount, tally.tenders.value(t.payType, 0.0), 2));
+        };
         double paid = 0;
-        for (const Tender& t : tendersOf(*order)) paid = Decimal::add(paid, t.amount, 2);
+        for (const Tender& t : tendersOf(*order)) paid = Decimal::add(paid, left(t), 2);
         const Json* kept = order->find(u"refundPriceInfo");
         order->set(u"refundPriceInfo"_s, DemoStore::projected(kept && kept->isObject() ? *kept : Json::object(),
                                                               DemoStore::answerTemplate(u"order_detail")[u"refundPriceInfo"]));
@@ -229,18 +234,29 @@ void installClosing(DemoStore& store) {
         // charged, the rest as its goods, so the income tab nets to nothing
         // rather than taking the refund off the packaging; the goods at
         // their price, with the discounts they took given back.
+        // Of each fee what the refunds before did not give back.
+        const auto refundedOf = [amounts](QStringView RefundKindKeys::* part) {
+            double v = 0;
+            for (const RefundKindKeys* kind : {&kGoodsRefundKeys, &kOnlyRefundKeys, &kPartRefundKeys})
+                v = Decimal::add(v, realOf(*amounts, kind->*part), 2);
+            return v;
+        };
         double fees = 0;
-        for (const char16_t* key : {u"packPrice", u"servicePrice", u"deliveryPrice"}) {
-            const double fee = std::min((*order)[QStringView(key)].isNumber() ? (*order)[QStringView(key)].toReal() : 0.0,
-                                        Decimal::subt(paid, fees, 2));
+        for (const auto& [key, part] : {std::pair{u"packPrice", &RefundKindKeys::pack}, std::pair{u"servicePrice", &RefundKindKeys::service},
+                                        std::pair{u"deliveryPrice", &RefundKindKeys::delivery}}) {
+            const double charged = (*order)[QStringView(key)].isNumber() ? (*order)[QStringView(key)].toReal() : 0.0;
+            const double fee = std::min(std::max(0.0, Decimal::subt(charged, refundedOf(part), 2)), Decimal::subt(paid, fees, 2));
             fees = Decimal::add(fees, fee, 2);
-            const QString refundKey = key == std::u16string_view(u"packPrice")      ? u"refundGoodsPack"_s
-                                      : key == std::u16string_view(u"servicePrice") ? u"refundGoodsService"_s
-                                                                                    : u"refundGoodsDelivery"_s;
-            addTo(refundKey, fee);
+            addTo((kGoodsRefundKeys.*part).toString(), fee);
         }
+        // The goods not yet returned, at their price, with at most what is
+        // left of the order's discounts.
         const double goodsBack = Decimal::subt(paid, fees, 2);
-        const double goodsSell = std::max(goodsBack, (*order)[u"goodsPrice"].isNumber() ? (*order)[u"goodsPrice"].toReal() : 0.0);
+        const double goodsLeft = std::max(0.0, Decimal::subt((*order)[u"goodsPrice"].isNumber() ? (*order)[u"goodsPrice"].toReal() : 0.0,
+                                                             realOf(*amounts, kGoodsRefundKeys.goods), 2));
+        const double discountLeft =
+            std::max(0.0, Decimal::subt(realOf(*order, u"discountPrice"), realOf(*amounts, u"refundDiscountPrice"), 2));
+        const double goodsSell = std::max(goodsBack, std::min(goodsLeft, Decimal::add(goodsBack, discountLeft, 2)));
         addTo(u"refundPrice"_s, paid);
         addTo(u"refundSellPrice"_s, Decimal::add(fees, goodsSell, 2));
         addTo(u"refundGoodsPrice"_s, goodsSell);
@@ -250,7 +266,7 @@ void installClosing(DemoStore& store) {
         for (const Tender& t : tendersOf(*order)) {
             const QString key = t.payType == 4 ? u"cashPrice"_s : t.payType == 2 ? u"wechatPrice"_s
                               : t.payType == 3 ? u"alipayPrice"_s : t.payType == 1048576 ? u"onAccountPrice"_s : QString();
-            if (!key.isEmpty()) addTo(key, t.amount);
+            if (!key.isEmpty()) addTo(key, left(t));
         }
         order->set(u"refundState"_s, 2);
         order->set(u"refundTime"_s, storeTime(store));

@@ -578,7 +578,12 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     const bool returned = !partial && intOf(body, u"refundType") != 1;
     const RefundKindKeys& kind = partial ? kPartRefundKeys : returned ? kGoodsRefundKeys : kOnlyRefundKeys;
     const double goodsBack = Decimal::subt(s.price, Decimal::add(service, s.delivery, 2), 2);
-    const double goodsSell = returned ? std::max(goodsBack, s.goodsList) : goodsBack;
+    // What they take back is at most what is left of the order's discounts:
+    // an amount refunded on them before is part of the gap to their price,
+    // and no discount it could give back.
+    const double discountLeft =
+        std::max(0.0, Decimal::subt(realOf(order, u"discountPrice"), realOf(*amounts, u"refundDiscountPrice"), 2));
+    const double goodsSell = returned ? std::max(goodsBack, std::min(s.goodsList, Decimal::add(goodsBack, discountLeft, 2))) : goodsBack;
     addTo(u"refundPrice"_s, s.price);
     addTo(u"refundSellPrice"_s, Decimal::add(Decimal::add(service, s.delivery, 2), goodsSell, 2));
     const double discountBack = Decimal::subt(goodsSell, goodsBack, 2);
@@ -794,17 +799,28 @@ void setSharedDiscount(Json& block, const SharedDiscount& d, double value) {
 
 void giveBackDiscounts(Json& amounts, const Json& order, double discountBack) {
     if (discountBack <= 0) return;
+    // Each discount's share of what is left of it (the order's less what the
+    // refunds before gave back of it), so that in a refund after another no
+    // row goes back beyond what it took and the last takes each one's rest.
+    const auto leftOf = [&](const SharedDiscount& d) {
+        return std::max(0.0, Decimal::subt(sharedDiscountOf(order, d), sharedDiscountOf(amounts, d), 2));
+    };
     double weights = 0;
-    for (const SharedDiscount& d : kSharedDiscounts) weights = Decimal::add(weights, std::max(0.0, sharedDiscountOf(order, d)), 2);
-    const double all = std::max(weights, realOf(order, u"discountPrice"));
+    for (const SharedDiscount& d : kSharedDiscounts) weights = Decimal::add(weights, leftOf(d), 2);
+    // The amounts hold this refund's discount already.
+    const double before = Decimal::subt(realOf(amounts, u"refundDiscountPrice"), discountBack, 2);
+    const double all = std::max(weights, Decimal::subt(realOf(order, u"discountPrice"), before, 2));
     double given = 0, seen = 0;
     for (const SharedDiscount& d : kSharedDiscounts) {
-        const double weight = std::max(0.0, sharedDiscountOf(order, d));
+        const double weight = leftOf(d);
         if (weight <= 0) continue;
         seen = Decimal::add(seen, weight, 2);
-        const double part = seen >= all ? Decimal::subt(discountBack, given, 2)
-                                        : std::min(Decimal::subt(discountBack, given, 2),
-                                                   Decimal::div(Decimal::multi(discountBack, weight, 2), all, 2));
+        // All that is left of them goes back whole; else each its share (the
+        // product kept exact, so that only the share is rounded).
+        const double part = discountBack >= weights ? weight
+                            : std::min(weight, seen >= all ? Decimal::subt(discountBack, given, 2)
+                                                           : std::min(Decimal::subt(discountBack, given, 2),
+                                                                      Decimal::div(Decimal::multi(discountBack, weight, 6), all, 2)));
         given = Decimal::add(given, part, 2);
         setSharedDiscount(amounts, d, Decimal::add(sharedDiscountOf(amounts, d), part, 2));
         if (!d.record.isEmpty() && amounts[d.record][u"name"].isString() && order[d.record][u"name"].isString()) {

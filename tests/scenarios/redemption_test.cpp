@@ -155,6 +155,54 @@ TEST_F(Redemption, a_code_scanned_in_the_checkouts_coupon_dialogs_goes_by_its_pr
     terminal().expectSettled(u"after the scans"_s);
 }
 
+// A scan into a checkout tile after that tile's voucher was found (its
+// dialog opened and cancelled): the next code is told by its own answer
+// alone. The voucher found before is no coupon in hand for it, so a code the
+// store refuses opens no voucher dialog, whichever platform it asked.
+TEST_F(Redemption, a_second_scan_into_a_checkout_tile_after_a_voucher_was_found_tells_only_its_own_answer) {
+    ASSERT_NO_FATAL_FAILURE(startWithRedemption());
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    const struct {
+        const char* what;
+        QString tile, voucher, scanned;
+    } cases[] = {
+        {"Douyin, then a Douyin code read as its plain digits (asks Meituan)", u"抖音核销"_s,
+         u"https;//v.douyin.com/keloDemo2/"_s, u"DY20241219002"_s},
+        {"Douyin, then a Douyin link the store does not know", u"抖音核销"_s, u"https;//v.douyin.com/keloDemo2/"_s,
+         u"https;//v.douyin.com/keloNone/"_s},
+        {"Meituan, then a Douyin link the store does not know (asks Douyin)", u"美团核销"_s, u"MT20241219002"_s,
+         u"https;//v.douyin.com/keloNone/"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the last toast gone"_s));
+        terminal().tapText(c.tile);
+        ASSERT_NO_FATAL_FAILURE(scanIntoWaitingDialog(terminal(), c.voucher));
+        CouponVerifyDialog* dialog = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<CouponVerifyDialog>()) != nullptr; },
+                                         u"the voucher's dialog"_s))
+            << "toast " << terminal().toast().toStdString() << "; " << shown().toStdString();
+        terminal().tap(dialog->footer()->cancelButton(), u"the voucher's Cancel"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDialog>() == nullptr; },
+                                         u"the voucher's dialog closes"_s));
+
+        terminal().tapText(c.tile);
+        ASSERT_NO_FATAL_FAILURE(scanIntoWaitingDialog(terminal(), c.scanned));
+        ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"the store's refusal"_s));
+        EXPECT_TRUE(terminal().toast().endsWith(u"券码无效或已核销"_s)) << terminal().toast().toStdString();
+        // A dialog the tile opens comes a moment after its answer, well before the toast goes.
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the refusal gone"_s));
+        CouponVerifyDialog* stale = terminal().findShown<CouponVerifyDialog>();
+        EXPECT_EQ(stale, nullptr) << "the voucher found before came back: " << stale->rowTexts().join(u" | ").toStdString();
+        if (stale) {
+            terminal().tap(stale->footer()->cancelButton(), u"the stale dialog's Cancel"_s);
+            ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDialog>() == nullptr; },
+                                             u"the stale dialog closes"_s));
+        }
+    }
+    terminal().expectSettled(u"after the scans"_s);
+}
+
 TEST_F(Redemption, a_member_coupon_and_a_points_mall_order_are_redeemed_in_their_panels) {
     ASSERT_NO_FATAL_FAILURE(startWithRedemption());
     ASSERT_NO_FATAL_FAILURE(scan(u"HX88990011"_s));

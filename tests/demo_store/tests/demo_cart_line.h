@@ -1,5 +1,7 @@
 #pragma once
-// A cart line of the demo menu as the checkstand's cart add sends it.
+// A cart line of the demo menu as the checkstand's cart add sends it, and
+// the reverse checkout's first step as the order page sends it.
+#include "pages/settlement/apis/order_submit_models.h"
 #include "utils/json/json.h"
 
 #include <QString>
@@ -21,6 +23,20 @@ inline Json::Object teaCartLine(qint64 num, qint64 deskId = 0) {
         line.emplace_back(u"cartType"_s, 2);
     }
     return line;
+}
+
+// The refund step of a reverse checkout of `orderId` that returns no dish.
+inline AssistantOrderCancelReq reverseWithoutReturns(qint64 orderId) {
+    using namespace Qt::StringLiterals;
+    AssistantOrderCancelReq step;
+    step.closeType = 10;
+    step.id = orderId;
+    step.isPayment = false;
+    step.orderPrint = false;
+    step.reverseCheckoutOrder = true;
+    step.reverseCheckoutReason = u"重新结账"_s;
+    step.reverseCheckoutOrderGoods = QList<AssistantOrderCancelReverseCheckoutOrderGoods>{};
+    return step;
 }
 
 }  // namespace kelo::demo_test

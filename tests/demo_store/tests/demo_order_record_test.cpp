@@ -3,6 +3,7 @@
 // the sign-in time and user, the seeded orders on today's list, and the
 // reverse checkout's closing of the order it replaces.
 #include "api_test_support.h"
+#include "demo_cart_line.h"
 #include "demo_store/demo_store.h"
 #include "pages/account/api/account_api.h"
 #include "pages/account/api/handover_api.h"
@@ -164,15 +165,7 @@ TEST_F(DemoOrderRecordTest, the_income_pane_of_a_paid_order_comes_from_its_lines
         ASSERT_EQ(code, 0);
         if (c.reversed) {
             store->findOrder(orderId)->set(u"canReverseCheckout"_s, true);  // the store lets this one be reversed
-            AssistantOrderCancelReq step;
-            step.closeType = 10;
-            step.id = orderId;
-            step.isPayment = false;
-            step.orderPrint = false;
-            step.reverseCheckoutOrder = true;
-            step.reverseCheckoutReason = u"重新结账"_s;
-            step.reverseCheckoutOrderGoods = QList<AssistantOrderCancelReverseCheckoutOrderGoods>{};
-            auto r = answered(SettlementApi().orderCancel(step));
+            auto r = answered(SettlementApi().orderCancel(demo_test::reverseWithoutReturns(orderId)));
             ASSERT_TRUE(r.ok() && r->code == 0) << (r ? r->msg.toStdString() : "");
         }
         const OrderDetailModel d = detailOf(orderId);

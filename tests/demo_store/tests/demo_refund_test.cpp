@@ -590,6 +590,145 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
 
 }
 
+// Three teas (36) at 95 % with the wipe-off (34.2 paid as 34 in cash), then
+// given back in steps: goods returned a few at a time, a refund only, an
+// amount of the order. After every step the order's income pane adds up to
+// what the cash kept and its discount rows to their headline, the refund
+// pane's sale less its discount is what went back, and the daily close
+// grew by the same: its revenue, its cash, its discounts' parts and the
+// tea's revenue in the goods ranking; nothing goes below nothing.
+TEST_F(DemoRefundTest, a_discounted_order_given_back_in_steps_still_adds_up_after_every_step) {
+    enum Kind { returned, onlyMoney, amount };
+    struct Step {
+        Kind kind;
+        double what;  // units, or the amount
+    };
+    const struct {
+        const char* what;
+        QList<Step> steps;
+    } cases[] = {
+        {"a tea returned, then the other two", {{returned, 1}, {returned, 2}}},
+        {"the teas returned one by one", {{returned, 1}, {returned, 1}, {returned, 1}}},
+        {"a tea refunded only, then the other two returned", {{onlyMoney, 1}, {returned, 2}}},
+        {"an amount, then every tea returned", {{amount, 5}, {returned, 3}}},
+        {"a tea returned, a tea refunded only, then an amount", {{returned, 1}, {onlyMoney, 1}, {amount, 3}}},
+    };
+    const QString today = u"2026-12-18"_s;
+    struct Close {
+        double turnover = 0, discount = 0, income = 0, cash = 0, teaRevenue = 0, goodsTurnover = 0, goodsIncome = 0,
+               goodsDiscount = 0;
+        QList<double> parts;  // 订单优惠, 支付优惠, 订单支出
+    };
+    const auto close = [&] {
+        const Json day = Json::object({{"date", today}, {"orderChannel", -1}});
+        const Json summary = posted(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, day);
+        const Json turnover = posted(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, day);
+        Json goodsBody = day;
+        for (const char* key : {"goodsRankSortType", "goodsOnlyRefundSortType", "goodsRefundReturnSortType"}) goodsBody.set(key, 1);
+        const Json goods = posted(u"api/store/v1/assistant/data/dailySettlementDataGoods"_s, goodsBody);
+        const Json& items = turnover[u"salesItemCompose"];
+        Close c{.turnover = summary[u"turnoverTotal"].toReal(), .discount = summary[u"turnoverDiscount"].toReal(),
+                .income = summary[u"turnoverIncome"].toReal(), .goodsTurnover = items[u"goodsTurnover"].toReal(),
+                .goodsIncome = items[u"goodsIncome"].toReal(), .goodsDiscount = items[u"goodsDiscount"].toReal()};
+        for (const Json& part : turnover[u"discountCompose"].toArray()) c.parts.append(part[u"price"].toReal());
+        for (const Json& row : turnover[u"turnoverIncomeCompose"].toArray())
+            if (row[u"name"].toString() == u"现金") c.cash = row[u"price"].toReal();
+        for (const Json& row : goods[u"goodsRank"].toArray())
+            if (row[u"name"].toString() == u"珍珠奶茶") c.teaRevenue = row[u"price"].toReal();
+        return c;
+    };
+    const auto grew = [](double before, double after) { return Decimal::subt(after, before, 2); };
+    const auto sum = [](std::initializer_list<double> v) {
+        double s = 0;
+        for (double x : v) s = Decimal::add(s, x, 2);
+        return s;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Close before = close();
+        ASSERT_TRUE(answered(CheckstandApi().goodsAddToCart(demo_test::teaCartLine(3)))->code == 0);
+        OrderConfirmReq confirm = checkout(true);
+        confirm.priceSmall = AssistantPriceSmall{.join = true};
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(confirm);
+        body.cash = true;
+        body.cashPrice = 34.0;
+        auto submitted = answered(SettlementApi().orderSubmitV2(body));
+        ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
+        const qint64 orderId = submitted->data->orderId;
+        {
+            auto paid = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
+            ASSERT_TRUE(paid && paid->data);
+            ASSERT_DOUBLE_EQ(paid->data->incomePriceInfo.smallPriceDiscount, 0.2) << "34.2 wiped to 34";
+            ASSERT_DOUBLE_EQ(paid->data->incomePriceInfo.incomePrice, 34);
+        }
+        int n = 0;
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(++n);
+            if (s.kind == amount) {
+                RefundPartialSubmitReq req;
+                req.orderId = orderId;
+                req.partRefundType = 0;
+                req.refundCashPrice = s.what;
+                req.refundReason = u"少收"_s;
+                ASSERT_EQ(await(test::envelopeOf(OrderApi().orderPartialRefundSubmit(req)))->code, 0);
+            } else {
+                const auto sent = await(test::envelopeOf(OrderApi().orderRefundSubmit(
+                    fullBody(orderId, {qint64(s.what)}, {{"refundType", s.kind == returned ? 2 : 1}}))));
+                ASSERT_TRUE(sent.ok());
+                ASSERT_EQ(sent->code, 0) << sent->msg.toStdString();
+            }
+            auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
+            ASSERT_TRUE(detail && detail->data);
+            const OrderDetailRefundPriceInfo& back = detail->data->refundPriceInfo;
+            const OrderDetailIncomePriceInfo& in = detail->data->incomePriceInfo;
+            const double kept = Decimal::subt(34, back.refundPrice, 2);
+            EXPECT_DOUBLE_EQ(back.cashPrice, back.refundPrice);
+            EXPECT_DOUBLE_EQ(Decimal::subt(back.refundSellPrice, back.refundDiscountPrice, 2), back.refundPrice);
+            EXPECT_DOUBLE_EQ(sum({back.cashierOrderDiscount.discount, back.smallPriceDiscount, back.changePriceDiscount,
+                                  back.credit.discountPrice}),
+                             back.refundDiscountPrice);
+            EXPECT_DOUBLE_EQ(in.incomePrice, kept);
+            EXPECT_DOUBLE_EQ(in.cashPrice, kept);
+            EXPECT_DOUBLE_EQ(Decimal::subt(Decimal::subt(in.turnoverPrice, in.discountPrice, 2),
+                                           Decimal::add(in.refundOnlyPrice, in.refundPartPrice, 2), 2),
+                             in.incomePrice);
+            EXPECT_DOUBLE_EQ(sum({in.cashierOrderDiscount.discount, in.smallPriceDiscount, in.changePriceDiscount, in.credit.discountPrice}),
+                             in.discountPrice);
+            for (double v : {in.turnoverPrice, in.discountPrice, in.cashierOrderDiscount.discount, in.smallPriceDiscount,
+                             back.refundDiscountPrice, back.refundSellPrice})
+                EXPECT_GE(v, 0);
+
+            const Close after = close();
+            EXPECT_DOUBLE_EQ(grew(before.income, after.income), kept);
+            EXPECT_DOUBLE_EQ(grew(before.cash, after.cash), kept);
+            EXPECT_DOUBLE_EQ(grew(before.turnover, after.turnover), in.turnoverPrice);
+            EXPECT_DOUBLE_EQ(grew(before.discount, after.discount), Decimal::subt(in.turnoverPrice, kept, 2));
+            EXPECT_DOUBLE_EQ(grew(before.teaRevenue, after.teaRevenue), kept);
+            EXPECT_DOUBLE_EQ(grew(before.goodsTurnover, after.goodsTurnover), in.turnoverPrice);
+            EXPECT_DOUBLE_EQ(grew(before.goodsIncome, after.goodsIncome), kept);
+            EXPECT_DOUBLE_EQ(Decimal::subt(after.goodsTurnover, after.goodsDiscount, 2), after.goodsIncome);
+            ASSERT_EQ(after.parts.size(), 3);
+            EXPECT_DOUBLE_EQ(sum({after.parts[0], after.parts[1], after.parts[2]}), after.discount);
+            for (qsizetype i = 0; i < 3; ++i) EXPECT_GE(grew(before.parts[i], after.parts[i]), 0) << "part " << i;
+        }
+    }
+    // A reverse checkout of an order refunded in part (the seeded two
+    // grapes, 32 in cash, one returned) gives back what is left of what was
+    // paid, not all of it again.
+    SCOPED_TRACE("a reverse checkout after a tea returned");
+    const qint64 grapes = 70003;
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(grapes, {1}, {{"refundType", 2}}))))->code, 0);
+    auto reversed = answered(SettlementApi().orderCancel(demo_test::reverseWithoutReturns(grapes)));
+    ASSERT_TRUE(reversed.ok() && reversed->code == 0) << (reversed ? reversed->msg.toStdString() : "");
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(grapes, true)));
+    ASSERT_TRUE(detail && detail->data);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.refundPrice, 32);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.cashPrice, 32);
+    EXPECT_DOUBLE_EQ(detail->data->incomePriceInfo.cashPrice, 0);
+    EXPECT_DOUBLE_EQ(detail->data->incomePriceInfo.incomePrice, 0);
+    EXPECT_DOUBLE_EQ(detail->data->incomePriceInfo.turnoverPrice, 0);
+}
+
 // The goods overview of today from its orders: the units by order type,
 // the revenue's parts and the refunds each with its share, none at 0 when
 // there is something to share.

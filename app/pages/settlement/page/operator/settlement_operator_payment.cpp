@@ -237,6 +237,14 @@ void SettlementOperatorPayment::tap(const PayTile& tile) {
             const bool meituan = tile.kind == PayTileKind::meituan;
             if (!canUsedPaymentWay(this, env_)) return;
             if (meituan ? checkMeituanCoupons() : checkDouyinCoupons()) return;
+            // The tile acts on what this scan prepares: a voucher an earlier
+            // scan found is none of its, and a code the scan routing sends to
+            // the other platform prepares nothing on this one.
+            if (ProviderScope* scope = ProviderScope::of(this))
+                if (CheckStandNotifier* sale = scope->peek(checkStandNotifierRiver)) {
+                    if (meituan) sale->meituanVerifyInfo = CheckStandNotifier::emptyMeituanCoupon();
+                    else sale->tiktokVerifyInfo = CheckStandNotifier::emptyTiktokCoupon();
+                }
             QPointer<SettlementOperatorPayment> self(this);
             if (env_.verifyThirdPartyCoupon)
                 env_.verifyThirdPartyCoupon(this, meituan, [self, meituan] {
