@@ -551,6 +551,55 @@ SCENARIO_STEP(the_lost_sale_unread_at_the_first_tap_after_the_restart) {
     }
 }
 
+// Started again: another account (the manager) signs in, then signs out,
+// and the first cashier signs in. Reports each one's bag and what each was
+// told once the menu settled.
+SCENARIO_STEP(another_account_signs_in_after_the_restart_then_the_cashier) {
+    ToastsSeen toasts{terminal};
+    if (!terminal.waitRoute(u"/account/login"_s)) return;
+    signInAsTheManager(terminal);
+    if (!toasts.waitFor([&] { return terminal.findText(u"无备用金时，请输入0"_s) != nullptr; }, u"the float dialog"_s)) return;
+    terminal.tapText(u"暂不开班"_s);
+    if (!toasts.waitFor([&] { return terminal.findText(u"暂不开班"_s) == nullptr; }, u"the float dialog closed"_s)) return;
+    terminal.expectNotLoading(u"after the manager's sign-in"_s);
+    test::waitFor([&] {
+        toasts.look();
+        return !terminal.bagLines().isEmpty();
+    }, 5s);
+    report << bagLine(terminal) << toasts.line();
+    signOutByCloseButton(terminal);
+    signedInAfterTheRestart(terminal, toasts, report, [] { return true; });
+}
+
+// Started again, the sale's cart unread at the sign-in: the cashier's first
+// tap is a tea on the menu, then the checkout, paid in cash if it opens.
+// Reports the bag and what was told after each.
+SCENARIO_STEP(a_tea_tapped_first_after_the_restart_then_the_bag_paid) {
+    ToastsSeen toasts{terminal};
+    const QString unknown = t().settlement.runtime.networkError;
+    signedInAfterTheRestart(terminal, toasts, report, [&] {
+        return toasts.texts.contains(unknown) && !terminal.bagLines().isEmpty();
+    });
+    if (!terminal.waitUntil([&] { return terminal.toast().isEmpty(); }, u"the toast gone"_s)) return;
+    const QStringList before = terminal.bagLines();
+    terminal.tapGoods(u"珍珠奶茶"_s);
+    toasts.waitFor([&] { return terminal.bagLines() != before || !terminal.toast().isEmpty(); }, u"the tea tapped"_s);
+    terminal.expectNotLoading(u"after the tea"_s);
+    report << bagLine(terminal) << toasts.line();
+    for (int tap = 0; tap < 2 && terminal.route() == u"/checkstand/menu"_s && !terminal.bagLines().isEmpty(); ++tap) {
+        if (!terminal.waitUntil([&] { return terminal.toast().isEmpty(); }, u"the toast gone"_s)) return;
+        terminal.tapText(u"收银"_s);
+        toasts.waitFor([&] { return terminal.route() != u"/checkstand/menu"_s || !terminal.toast().isEmpty(); },
+                       u"the checkout answered"_s);
+        terminal.expectNotLoading(u"after the tap on the checkout"_s);
+    }
+    if (terminal.route() == u"/settlement"_s && terminal.waitUntil(checkoutTakesTaps, u"the bill ready to be paid"_s)) {
+        payDueInCash(terminal);
+        terminal.waitUntil([&] { return terminal.bagLines().isEmpty(); }, u"the bag sold"_s);
+    }
+    report << u"route "_s + terminal.route() << toasts.line();
+}
+
 // The lost cash submit as the sign-in lapses, and the terminal stopped on
 // the login page: after the restart the same cashier's sign-in reads the
 // sale's server cart before anything empties or fills it. Taken, the sale
@@ -582,6 +631,69 @@ KELO_LOSES_ANSWERS(SignInLapseRestart, unread_after_the_restart_nothing_is_sent_
                    {"POST", u"api/store/v1/assistant/order/submit"});
 TEST_F(SignInLapseRestart, unread_after_the_restart_nothing_is_sent_until_a_read_closes_it_up) {
     lostThenRestarted({.storeTakes = true, .readsFailing = 2, .end = ChildTerminal::End::kill});
+}
+
+// After the restart another account signs in first: the bag and the sale
+// kept with it are not its to settle or inherit (as without the restart),
+// and they are gone for the first cashier after it. The store holds the
+// one order it took, or none; nothing is submitted again or closed up.
+KELO_LOSES_ANSWERS(SignInLapseRestart, another_account_after_the_restart_neither_inherits_nor_settles_the_sale,
+                   {"POST", u"api/store/v1/assistant/order/submit"});
+TEST_F(SignInLapseRestart, another_account_after_the_restart_neither_inherits_nor_settles_the_sale) {
+    for (const bool storeTakes : {true, false}) {
+        SCOPED_TRACE(storeTakes ? "taken" : "not taken");
+        const qsizetype ordersBefore = orders().size();
+        const qsizetype paidBefore = paidOrders();
+        const auto drawersBefore = drawers();
+        loseTheNextSubmitAsTheSignInLapses(storeTakes);
+        auto first = runTerminal(u"a_cash_sale_lost_as_the_sign_in_lapses"_s);
+        ASSERT_EQ(first->report().size(), 1) << first->output().toStdString();
+        first->kill();
+        const qsizetype submits = store().sent(kLapseSubmitPath).size();
+        auto second = runTerminal(u"another_account_signs_in_after_the_restart_then_the_cashier"_s);
+        const QStringList found = second->report();
+        const std::string seen = found.join(u" | "_s).toStdString();
+        ASSERT_EQ(found.size(), 4) << seen << second->output().toStdString();
+        EXPECT_EQ(found[0].toStdString(), "bag ") << "the manager inherits the bag: " << seen;
+        EXPECT_FALSE(found[1].contains(t().settlement.runtime.lostSaleTaken)) << seen;
+        EXPECT_EQ(found[2].toStdString(), "bag ") << "the cashier after the manager: " << seen;
+        EXPECT_FALSE(found[3].contains(t().settlement.runtime.lostSaleTaken)) << seen;
+        EXPECT_EQ(store().sent(kLapseSubmitPath).size(), submits) << "submitted again: " << seen;
+        EXPECT_EQ(orders().size(), ordersBefore + (storeTakes ? 1 : 0)) << seen;
+        EXPECT_EQ(paidOrders(), paidBefore + (storeTakes ? 1 : 0)) << seen;
+        EXPECT_EQ(drawers(), drawersBefore) << "a drawer opened for a sale closed up: " << seen;
+        second->kill();
+    }
+}
+
+// The sale taken and its cart unread at the sign-in after the restart; the
+// cashier's first tap is a tea, not the checkout. Whatever the tap does, the
+// tart of the taken sale is sold once: the tap reads the sale's cart before
+// it fills it, or holds the tea until it can.
+KELO_LOSES_ANSWERS(SignInLapseRestart, a_tea_tapped_first_after_the_restart_does_not_sell_the_taken_sale_again,
+                   {"POST", u"api/store/v1/assistant/order/submit"});
+TEST_F(SignInLapseRestart, a_tea_tapped_first_after_the_restart_does_not_sell_the_taken_sale_again) {
+    const auto tartsSold = [&] {
+        qsizetype n = 0;
+        for (const Json& o : orders())
+            if (o[u"isPaid"].toBool())
+                for (const Json& g : o[u"goods"].toArray()) n += g[u"goodsName"].toString() == u"葡式蛋挞"_s ? 1 : 0;
+        return n;
+    };
+    const qsizetype before = tartsSold();
+    loseTheNextSubmitAsTheSignInLapses(true);
+    auto first = runTerminal(u"a_cash_sale_lost_as_the_sign_in_lapses"_s);
+    ASSERT_EQ(first->report().size(), 1) << first->output().toStdString();
+    first->kill();
+    ASSERT_EQ(tartsSold(), before + 1);
+    injectFault(store(), "POST", kLapseCartListPath, StoreFault::http500, {.times = 1});
+    auto second = runTerminal(u"a_tea_tapped_first_after_the_restart_then_the_bag_paid"_s);
+    const QStringList found = second->report();
+    const std::string seen = found.join(u" | "_s).toStdString();
+    ASSERT_EQ(found.size(), 6) << seen << second->output().toStdString();
+    EXPECT_TRUE(found[1].contains(t().settlement.runtime.networkError)) << "the unread sale told: " << seen;
+    EXPECT_EQ(tartsSold(), before + 1) << "the taken sale sold again: " << seen << second->output().toStdString();
+    second->kill();
 }
 
 void SignInLapseRestart::lostThenRestarted(LostSaleRestart c) {
