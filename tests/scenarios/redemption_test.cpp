@@ -4,6 +4,7 @@
 // shows, the tea added from it carries the coupon and is paid in cash, and
 // the submitted order holds the coupon; then a member coupon ("HX…") and a
 // points-mall order ("JF…") are scanned, shown in their panels and redeemed.
+// At the checkout, codes are scanned into the Douyin and Meituan tiles' dialogs.
 #include "redemption_steps.h"
 #include "sale_steps.h"
 #include "scenario_test.h"
@@ -15,6 +16,7 @@
 #include "pages/checkstand/third_party_coupon/coupon_goods_lists.h"
 #include "pages/checkstand/third_party_coupon/redemption_panels.h"
 #include "pages/checkstand/third_party_coupon/third_party_coupon_verify.h"
+#include "pages/settlement/widgets/coupon_verify_dialogs.h"
 #include "support/test_support.h"
 #include "widgets/common/kelo_button.h"
 #include "widgets/common/kelo_icon_glyph.h"
@@ -87,6 +89,70 @@ TEST_F(Redemption, a_douyin_combo_coupon_is_redeemed_at_the_menu_and_paid_with_t
         if (c[u"encryptedCode"].toString() == u"dy-enc-1001" && c[u"certificateId"].toInt() == 8101) carried = true;
     EXPECT_TRUE(carried) << "the order carries the coupon: " << Json::write(body[u"saleDouyinVerifySelectedCoupon"]).toStdString();
     terminal().expectSettled(u"after the Douyin sale"_s);
+}
+
+// At the checkout, the Douyin and the Meituan tile's waiting dialogs take
+// what the scan gun types: a code is routed by its prefix (a link to Douyin,
+// anything else to Meituan), so a Douyin code read as its plain digits asks
+// Meituan. A code the store refuses is told in the store's words, and a
+// voucher it finds opens its dialog; a Meituan set coupon is refused here as
+// it is when typed.
+TEST_F(Redemption, a_code_scanned_in_the_checkouts_coupon_dialogs_goes_by_its_prefix_and_tells_the_stores_answer) {
+    ASSERT_NO_FATAL_FAILURE(startWithRedemption());
+    ASSERT_NO_FATAL_FAILURE(teaToSettlement(terminal()));
+    const QString douyin = u"api/sale/v1/douyinVerify/saleCertificatePrepare"_s;
+    const QString meituan = u"api/sale/v1/meituan/tuangou/meituanCouponPrepare"_s;
+    const struct {
+        const char* what;
+        QString tile, scanned;
+        bool asksMeituan;
+        QString sent;     // the code or link the prepare carries
+        QString told;     // the toast, or
+        QString voucher;  // the title in the voucher's dialog
+    } cases[] = {
+        {"a Douyin link the store does not know", u"抖音核销"_s, u"https;//v.douyin.com/keloNone/"_s, false,
+         u"https://v.douyin.com/keloNone/"_s, u"券码无效或已核销"_s, {}},
+        {"a Douyin code read as its plain digits", u"抖音核销"_s, u"DY20241219002"_s, true, u"DY20241219002"_s,
+         u"券码无效或已核销"_s, {}},
+        {"the Douyin voucher's link", u"抖音核销"_s, u"https;//v.douyin.com/keloDemo2/"_s, false,
+         u"https://v.douyin.com/keloDemo2/"_s, {}, u"抖音10元代金券"_s},
+        {"a Meituan set coupon", u"美团核销"_s, u"MT20241219001"_s, true, u"MT20241219001"_s,
+         u"核销码错误，仅支持核销代金券"_s, {}},
+        {"the Meituan voucher", u"美团核销"_s, u"MT20241219002"_s, true, u"MT20241219002"_s, {}, u"美团20元代金券"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().toast().isEmpty(); }, u"the last toast gone"_s));
+        const qsizetype douyinBefore = store().sent(douyin).size();
+        const qsizetype meituanBefore = store().sent(meituan).size();
+        terminal().tapText(c.tile);
+        ASSERT_NO_FATAL_FAILURE(scanIntoWaitingDialog(terminal(), c.scanned));
+        const auto asked = store().sent(c.asksMeituan ? meituan : douyin);
+        ASSERT_EQ(asked.size(), (c.asksMeituan ? meituanBefore : douyinBefore) + 1);
+        EXPECT_EQ(store().sent(c.asksMeituan ? douyin : meituan).size(), c.asksMeituan ? douyinBefore : meituanBefore);
+        const QString carried = c.asksMeituan ? asked.last().bodyJson().value()[u"code"].toString()
+                                              : asked.last().queryValue(u"shortUrl").value_or(QString());
+        EXPECT_EQ(carried.toStdString(), c.sent.toStdString());
+        if (!c.told.isEmpty()) {
+            // The page's own check runs as the answer lands: what shows once it settled is final.
+            ASSERT_TRUE(terminal().waitUntil([&] { return !terminal().toast().isEmpty(); }, u"a toast"_s));
+            // The store's words come after its error number.
+            EXPECT_TRUE(terminal().toast().endsWith(c.told)) << terminal().toast().toStdString();
+            EXPECT_EQ(terminal().findShown<CouponVerifyDialog>(), nullptr);
+            continue;
+        }
+        CouponVerifyDialog* dialog = nullptr;
+        ASSERT_TRUE(terminal().waitUntil([&] { return (dialog = terminal().findShown<CouponVerifyDialog>()) != nullptr; },
+                                         u"the voucher's dialog"_s))
+            << "toast " << terminal().toast().toStdString() << "; " << shown().toStdString();
+        EXPECT_EQ(qobject_cast<MeituanCouponVerifyDialog*>(dialog) != nullptr, c.asksMeituan);
+        EXPECT_TRUE(dialog->rowTexts().contains(c.voucher)) << dialog->rowTexts().join(u" | ").toStdString();
+        terminal().screenshot(u"scanned_voucher"_s);
+        terminal().tap(dialog->footer()->cancelButton(), u"the voucher's Cancel"_s);
+        ASSERT_TRUE(terminal().waitUntil([&] { return terminal().findShown<CouponVerifyDialog>() == nullptr; },
+                                         u"the voucher's dialog closes"_s));
+    }
+    terminal().expectSettled(u"after the scans"_s);
 }
 
 TEST_F(Redemption, a_member_coupon_and_a_points_mall_order_are_redeemed_in_their_panels) {

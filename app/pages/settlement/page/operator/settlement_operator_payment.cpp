@@ -380,8 +380,11 @@ void SettlementOperatorPayment::couponFound(bool meituan) {
     const QList<GoodsCartStruct> lines = shoppingList();
     if (!meituan) {
         TiktokVerifyGoodsLsModel coupon = sale->tiktokVerifyInfo;
-        if (scene == 0 && coupon.couponType == 0) return toast(tr.voucherOnlyError);
+        // No Douyin coupon in hand (a scan the store refused, or one that went to
+        // Meituan): the empty coupon has no kind, so it ends here without a word
+        // of its own and the store's refusal stays what the cashier reads.
         if (coupon.certificateId <= 0) return;
+        if (scene == 0 && coupon.couponType == 0) return toast(tr.voucherOnlyError);
         const QList<SaleDouyinVerifyCertificatePrepareItem> units =
             coupon.goodsMap.value_or(QList<SaleDouyinVerifyCertificatePrepareItem>{});
         if (units.isEmpty()) return toast(tr.couponNoApplicable);
