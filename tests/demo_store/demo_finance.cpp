@@ -599,11 +599,12 @@ Json finLedgerCollection(const FinLedger& l, const FinTakes& takes) {
 }
 
 Json finLedgerGoods(const FinLedger& l, const Json& body) {
-    // 0 the goods sold, 1 those given back with the goods returned, 2 those whose money alone went back.
+    // 0 the goods sold (less the units returned) with their revenue, 1 those
+    // given back with the goods returned, 2 those whose money alone went back.
     const auto list = [&](qint64 sortType, int kind) {
         QList<std::pair<QString, std::pair<qint64, double>>> rows;
         for (const FinGoodsLine& g : l.lines) {
-            const std::pair<qint64, double> v = kind == 0   ? std::pair{g.num + g.refundNum, g.sale}
+            const std::pair<qint64, double> v = kind == 0   ? std::pair{g.num, g.revenue()}
                                                 : kind == 1 ? std::pair{g.refundNum, g.returned}
                                                             : std::pair{g.refundOnlyNum, g.refundOnly};
             if (kind != 0 && v.first == 0) continue;

@@ -72,12 +72,14 @@ double finCouponIncome(double offset, const FinCouponPrice& price) { return std:
 }  // namespace
 
 double FinGoodsLine::revenue() const { return sub(sub(sale, discount), refund); }
-double FinGoodsLine::sales() const { return sub(sale, returned); }
+double FinGoodsLine::sales() const { return sub(sale, add(returned, returnedDiscount)); }
 
 double FinLedger::gross() const { return add(add(goods, pack), add(service, delivery)); }
-double FinLedger::returned() const { return add(add(goodsReturned, packReturned), add(serviceReturned, deliveryReturned)); }
+double FinLedger::returned() const {
+    return add(add(add(goodsReturned, returnedDiscount), packReturned), add(serviceReturned, deliveryReturned));
+}
 double FinLedger::turnover() const { return sub(gross(), returned()); }
-double FinLedger::expense() const { return sub(refund, returned()); }
+double FinLedger::expense() const { return sub(refund, sub(returned(), returnedDiscount)); }
 double FinLedger::discount() const { return add(add(orderDiscount, payDiscount), expense()); }
 double FinLedger::income() const { return sub(turnover(), discount()); }
 double FinLedger::paid() const {
@@ -85,10 +87,12 @@ double FinLedger::paid() const {
     for (const auto& [type, t] : tenders) v = add(v, t.pay);
     return v;
 }
-double FinLedger::goodsDiscount() const { return add(add(orderDiscount, payDiscount), add(goodsRefund, goodsRefundBeyondLines)); }
+double FinLedger::goodsDiscount() const {
+    return add(add(add(orderDiscount, returnedDiscount), payDiscount), add(goodsRefund, goodsRefundBeyondLines));
+}
 double FinLedger::goodsIncome() const { return sub(goods, goodsDiscount()); }
-double FinLedger::goodsSales() const { return sub(goods, goodsReturned); }
-double FinLedger::goodsSalesDiscount() const { return sub(goodsDiscount(), goodsReturned); }
+double FinLedger::goodsSales() const { return sub(goods, add(goodsReturned, returnedDiscount)); }
+double FinLedger::goodsSalesDiscount() const { return sub(goodsDiscount(), add(goodsReturned, returnedDiscount)); }
 
 bool finFromOrders(DemoStore& store, QDate day) {
     if (!day.isValid() || day >= store.now().date()) return true;
@@ -365,15 +369,12 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             ++row.payCount;
             if (const double v = back.value(t.payType, 0.0); v > 0) row.refund = add(row.refund, v), ++row.refundCount;
         }
-        for (FinSlice* s : {&l.types[intOf(order, u"orderType")], &l.channels[intOf(order, u"orderChannel")]}) {
-            s->turnover = add(s->turnover, sub(sales, returned));
-            s->discount = add(s->discount, sub(add(discount, refund), returned));
+        FinSlice& type = l.types[intOf(order, u"orderType")];
+        FinSlice& channel = l.channels[intOf(order, u"orderChannel")];
+        for (FinSlice* s : {&type, &channel})
             if (!whole) ++s->orders;
-        }
         // The hour it was paid in.
         FinSlice& hour = l.hours[QTime::fromString(order[u"payTime"].toString().mid(11, 8), u"HH:mm:ss"_s).hour()];
-        hour.turnover = add(hour.turnover, sub(sales, returned));
-        hour.discount = add(hour.discount, sub(add(discount, refund), returned));
         if (!whole) ++hour.orders;  // the valid orders, as every other report counts them
         // A table's order: its table's figures.
         if (const qint64 deskId = intOf(order, u"deskId"); deskId > 0 && intOf(order, u"orderType") == 2) {
@@ -404,7 +405,10 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
                     }
         // The goods: each line its share of the order's discount (the last
         // one the rest, so the shares add up), and what was given back on it.
-        double shared = 0, linesBack = 0, linesReturned = 0;
+        // Units returned leave the sale at their price: of it, what the
+        // refund did not give back is their share of the discount, which
+        // leaves the discount with them.
+        double shared = 0, linesBack = 0, linesReturned = 0, discountBack = 0;
         // Each of its lines (by its place among the goods) with what is left of its revenue.
         QList<std::pair<qsizetype, double>> kept;
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -442,7 +446,14 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
             // What went back on it with units returned, within what the order returned.
             const double lineReturned = backUnits > 0 ? std::min(sub(returned, linesReturned), sub(lineBack, onlyPrice)) : 0.0;
             linesReturned = add(linesReturned, lineReturned);
+            const double lineDiscountBack =
+                backUnits > 0 ? std::clamp(sub(Decimal::div(Decimal::multi(sale, double(backUnits)), double(std::max<qint64>(1, units)), 2),
+                                               lineReturned),
+                                           0.0, share)
+                              : 0.0;
+            discountBack = add(discountBack, lineDiscountBack);
             it->returned = add(it->returned, lineReturned);
+            it->returnedDiscount = add(it->returnedDiscount, lineDiscountBack);
             ++it->orders;
             l.goodsRefund = add(l.goodsRefund, lineBack);
             linesBack = add(linesBack, lineBack);
@@ -518,6 +529,21 @@ FinLedger finLedger(DemoStore& store, QDate from, QDate to, qint64 channel, qint
         l.deliveryReturned = add(l.deliveryReturned, share(deliveryBack));
         l.packReturned = add(l.packReturned, share(packBack));
         l.goodsReturned = add(l.goodsReturned, share(linesReturned));
+        // The discount the returned units took with them: off the order's
+        // own discount, then off the points (given back as points); the
+        // group-buy coupons' stays, what they were sold for is the platform's.
+        const double ownDiscount = std::max(0.0, sub(sub(discount, groupOff), points));
+        const double givenBack = std::min(discountBack, add(ownDiscount, points));
+        const double pointsBack = sub(givenBack, std::min(givenBack, ownDiscount));
+        l.orderDiscount = sub(l.orderDiscount, sub(givenBack, pointsBack));
+        l.payDiscount = sub(l.payDiscount, pointsBack);
+        l.points = sub(l.points, pointsBack);
+        l.returnedDiscount = add(l.returnedDiscount, givenBack);
+        const double returnedAtPrice = add(returned, givenBack);
+        for (FinSlice* s : {&type, &channel, &hour}) {
+            s->turnover = add(s->turnover, sub(sales, returnedAtPrice));
+            s->discount = add(s->discount, sub(add(discount, refund), returnedAtPrice));
+        }
     }
     // Each slice's revenue from its own sums.
     for (auto* slices : {&l.types, &l.channels})

@@ -51,10 +51,11 @@ struct FinGoodsLine {
     double sale = 0;       // before discounts
     double discount = 0;   // its share of the orders' discounts
     double refund = 0;     // given back on it
-    double returned = 0;   // of it, given back with the goods returned: no sale any more
+    double returned = 0;   // of it, given back with the goods returned
+    double returnedDiscount = 0;  // the discount those units took back: at their price they are no sale any more
     qint64 orders = 0;
     double revenue() const;
-    double sales() const;  // sale less what was returned
+    double sales() const;  // sale less the units returned, at their price
 };
 
 struct FinSlice {
@@ -108,7 +109,10 @@ struct FinLedger {
     // Of the refunds, what went back with the goods returned, by what it
     // came off: the fees given back first, the rest the goods'.
     double goodsReturned = 0, packReturned = 0, serviceReturned = 0, deliveryReturned = 0;
-    double orderDiscount = 0;  // sales less what the tenders brought in, less the pay discount
+    double orderDiscount = 0;  // sales less what the tenders brought in, less the pay discount and what returned goods took back
+    // The order discount the goods returned took back with them: they
+    // leave the sales at their price, their refund that less this share.
+    double returnedDiscount = 0;
     double payDiscount = 0;    // the points and the group-buy coupons' discount
     // The order discount by the overall business's slots, from what each
     // order recorded it took: "discount1" its coupons, "discount3" member

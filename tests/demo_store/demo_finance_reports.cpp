@@ -367,7 +367,7 @@ public:
                     row.set(QString::fromUtf16(key), Json(row[QStringView(key)].toInt() + v));
                 };
                 plus(u"salePrice", g.sales());
-                plus(u"discountPrice", Decimal::subt(Decimal::add(g.discount, g.refund, 2), g.returned, 2));
+                plus(u"discountPrice", Decimal::subt(Decimal::add(g.discount, g.refund, 2), Decimal::add(g.returned, g.returnedDiscount, 2), 2));
                 plus(u"revenuePrice", g.revenue());
                 count(u"saleNum", g.num);
                 count(u"refundTotal", g.refundNum);

@@ -5,6 +5,7 @@
 // order's state as the back-end does: an operation the state does not allow
 // is refused with its code and message, and the order stays as it was.
 #include "demo_order_steps.h"
+#include "demo_refunds.h"
 
 #include "utils/decimal.h"
 
@@ -224,11 +225,10 @@ void installClosing(DemoStore& store) {
         const auto addTo = [amounts](const QString& key, double v) {
             amounts->set(key, Decimal::add((*amounts)[key].toReal(), v, 2));
         };
-        addTo(u"refundPrice"_s, paid);
-        addTo(u"refundSellPrice"_s, paid);
         // The whole order went back with its goods: its fees as they were
         // charged, the rest as its goods, so the income tab nets to nothing
-        // rather than taking the refund off the packaging.
+        // rather than taking the refund off the packaging; the goods at
+        // their price, with the discounts they took given back.
         double fees = 0;
         for (const char16_t* key : {u"packPrice", u"servicePrice", u"deliveryPrice"}) {
             const double fee = std::min((*order)[QStringView(key)].isNumber() ? (*order)[QStringView(key)].toReal() : 0.0,
@@ -239,7 +239,13 @@ void installClosing(DemoStore& store) {
                                                                                     : u"refundGoodsDelivery"_s;
             addTo(refundKey, fee);
         }
-        addTo(u"refundGoodsPrice"_s, Decimal::subt(paid, fees, 2));
+        const double goodsBack = Decimal::subt(paid, fees, 2);
+        const double goodsSell = std::max(goodsBack, (*order)[u"goodsPrice"].isNumber() ? (*order)[u"goodsPrice"].toReal() : 0.0);
+        addTo(u"refundPrice"_s, paid);
+        addTo(u"refundSellPrice"_s, Decimal::add(fees, goodsSell, 2));
+        addTo(u"refundGoodsPrice"_s, goodsSell);
+        addTo(u"refundDiscountPrice"_s, Decimal::subt(goodsSell, goodsBack, 2));
+        giveBackDiscounts(*amounts, *order, Decimal::subt(goodsSell, goodsBack, 2));
         // And on each tender it was paid with, under the order's own keys.
         for (const Tender& t : tendersOf(*order)) {
             const QString key = t.payType == 4 ? u"cashPrice"_s : t.payType == 2 ? u"wechatPrice"_s

@@ -133,10 +133,14 @@ Json incomeOf(const DemoStore& store, const Json& order, const Json& shape) {
     const double refundOnly = refundKindTotalOf(refunds, kOnlyRefundKeys);
     const double refundPart = refundKindTotalOf(refunds, kPartRefundKeys);
     // What went back with its goods returned is no sale any more: each of
-    // its parts comes off the sale's part it was (what none names off the
-    // packaging), so the rows still add up to the revenue and the revenue
-    // to what the tenders kept.
-    const double returned = std::max(0.0, Decimal::subt(orderAmountOf(refunds, u"refundPrice"), Decimal::add(refundOnly, refundPart), 2));
+    // its parts comes off the sale's part it was at its price (what none
+    // names off the packaging), and the discount it took back comes off the
+    // discount, so the rows still add up to the revenue and the revenue to
+    // what the tenders kept.
+    const double refunded = orderAmountOf(refunds, u"refundPrice");
+    const double givenBack = std::clamp(orderAmountOf(refunds, u"refundDiscountPrice"), 0.0,
+                                        std::max(0.0, orderAmountOf(refunds, u"refundSellPrice") - refunded));
+    const double returned = std::max(0.0, Decimal::subt(Decimal::add(refunded, givenBack, 2), Decimal::add(refundOnly, refundPart), 2));
     double left = returned;
     const auto backOf = [&](QStringView refundKey) {
         const double back = std::clamp(orderAmountOf(refunds, refundKey), 0.0, left);
@@ -175,8 +179,13 @@ Json incomeOf(const DemoStore& store, const Json& order, const Json& shape) {
         record->set(u"discountPrice"_s, std::max(0.0, Decimal::subt(orderAmountOf(*record, u"discountPrice"), sold, 2)));
         couponRevenue = Decimal::add(couponRevenue, sold, 2);
     }
-    const double discount = std::max(0.0, Decimal::subt(orderAmountOf(order, u"discountPrice"), couponRevenue, 2));
+    const double discount =
+        std::max(0.0, Decimal::subt(Decimal::subt(orderAmountOf(order, u"discountPrice"), couponRevenue, 2), givenBack, 2));
     income.set(u"discountPrice"_s, discount);
+    // Of the order's discounts, what goods returned took back is no discount any more.
+    for (const SharedDiscount& d : kSharedDiscounts)
+        if (const double back = sharedDiscountOf(refunds, d); back > 0)
+            setSharedDiscount(income, d, std::max(0.0, Decimal::subt(sharedDiscountOf(order, d), back, 2)));
     income.set(u"incomePrice"_s, Decimal::subt(Decimal::subt(Decimal::subt(turnover, returned, 2), discount, 2),
                                                Decimal::add(refundOnly, refundPart), 2));
     // What each tender brought in, less what the refunds gave back on it:

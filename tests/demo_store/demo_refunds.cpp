@@ -179,9 +179,22 @@ double lineMoney(const Json& line, size_t index, const Credit& credit) {
     return moneyOf(Decimal::subt(realOf(line, u"subtotal"), credit.groupBuy.value(qsizetype(index)), 2), credit);
 }
 
+// What `units` of a line came to before any discount (its own discount
+// included), up to what is left of it.
+double unitsListValue(const Json& line, qint64 units) {
+    if (units <= 0) return 0;
+    const qint64 total = std::max<qint64>(1, intOf(line, u"total"));
+    const double sale = Decimal::add(realOf(line, u"subtotal"), realOf(line, u"discountPrice"), 2);
+    // The last units take what is left of the line.
+    const auto part = [&](qint64 n) { return Decimal::div(Decimal::multi(sale, double(n), 2), double(total), 2); };
+    if (units >= total - refundedUnits(line)) return std::max(0.0, Decimal::subt(sale, part(refundedUnits(line)), 2));
+    return part(units);
+}
+
 // The refund a request composes, and its split.
 struct Split {
     double price = 0;
+    double goodsList = 0;  // the refunded units before discounts (an item refund's)
     double delivery = 0;
     QHash<qint64, double> fees;       // fee line id → its refund
     QHash<qint64, qint64> units;      // line id → units of this refund
@@ -242,7 +255,7 @@ Split composeRefund(const Json& order, const Json& body) {
             goodsValue = Decimal::add(goodsValue, value, 2);
             // The last units take what is left of the line.
             refund = n == left ? moneyLeft : std::min(moneyLeft, moneyOf(value, credit));
-            if (n > 0) s.lineRefund.insert(id, refund);
+            if (n > 0) s.lineRefund.insert(id, refund), s.goodsList = Decimal::add(s.goodsList, unitsListValue(g, n), 2);
             if (n < left) everything = false;
         }
         s.price = Decimal::add(s.price, refund, 2);
@@ -558,12 +571,22 @@ void recordRefund(DemoStore& store, Json& order, const Split& s, const Json& bod
     auto addTo = [amounts](const QString& key, double v) { amounts->set(key, Decimal::add((*amounts)[key].toReal(), v, 2)); };
     double service = 0;
     for (double f : s.fees) service = Decimal::add(service, f, 2);
+    // Goods returned leave the sale at their price, and their share of the
+    // order's discounts goes back with them: the refund is their price less
+    // that share. A refund only and an amount keep the goods sold with
+    // their discounts, so they give back just what they refund.
+    const bool returned = !partial && intOf(body, u"refundType") != 1;
+    const RefundKindKeys& kind = partial ? kPartRefundKeys : returned ? kGoodsRefundKeys : kOnlyRefundKeys;
+    const double goodsBack = Decimal::subt(s.price, Decimal::add(service, s.delivery, 2), 2);
+    const double goodsSell = returned ? std::max(goodsBack, s.goodsList) : goodsBack;
     addTo(u"refundPrice"_s, s.price);
-    addTo(u"refundSellPrice"_s, s.price);
+    addTo(u"refundSellPrice"_s, Decimal::add(Decimal::add(service, s.delivery, 2), goodsSell, 2));
+    const double discountBack = Decimal::subt(goodsSell, goodsBack, 2);
+    addTo(u"refundDiscountPrice"_s, discountBack);
+    giveBackDiscounts(*amounts, order, discountBack);
     // Under its kind of refund, the goods apart from the fees that went
-    // back with them, so each kind's parts add up to what it gave back.
-    const RefundKindKeys& kind = partial ? kPartRefundKeys : intOf(body, u"refundType") == 1 ? kOnlyRefundKeys : kGoodsRefundKeys;
-    addTo(kind.goods.toString(), Decimal::subt(s.price, Decimal::add(service, s.delivery, 2), 2));
+    // back with them, so each kind's parts add up to its amount before discounts.
+    addTo(kind.goods.toString(), goodsSell);
     addTo(kind.service.toString(), service);
     addTo(kind.delivery.toString(), s.delivery);
     // What went back on each tender, under the keys the order's own tenders
@@ -753,6 +776,43 @@ QList<CustomTender> customTendersOf(const Json& order) {
                             realOf(order, u"customPayPrice")};
     }
     return out;
+}
+
+double sharedDiscountOf(const Json& block, const SharedDiscount& d) {
+    return realOf(d.record.isEmpty() ? block : block[d.record], d.key);
+}
+
+void setSharedDiscount(Json& block, const SharedDiscount& d, double value) {
+    if (d.record.isEmpty()) {
+        block.set(d.key.toString(), value);
+        return;
+    }
+    Json record = block[d.record].isObject() ? block[d.record] : Json::object();
+    record.set(d.key.toString(), value);
+    block.set(d.record.toString(), std::move(record));
+}
+
+void giveBackDiscounts(Json& amounts, const Json& order, double discountBack) {
+    if (discountBack <= 0) return;
+    double weights = 0;
+    for (const SharedDiscount& d : kSharedDiscounts) weights = Decimal::add(weights, std::max(0.0, sharedDiscountOf(order, d)), 2);
+    const double all = std::max(weights, realOf(order, u"discountPrice"));
+    double given = 0, seen = 0;
+    for (const SharedDiscount& d : kSharedDiscounts) {
+        const double weight = std::max(0.0, sharedDiscountOf(order, d));
+        if (weight <= 0) continue;
+        seen = Decimal::add(seen, weight, 2);
+        const double part = seen >= all ? Decimal::subt(discountBack, given, 2)
+                                        : std::min(Decimal::subt(discountBack, given, 2),
+                                                   Decimal::div(Decimal::multi(discountBack, weight, 2), all, 2));
+        given = Decimal::add(given, part, 2);
+        setSharedDiscount(amounts, d, Decimal::add(sharedDiscountOf(amounts, d), part, 2));
+        if (!d.record.isEmpty() && amounts[d.record][u"name"].isString() && order[d.record][u"name"].isString()) {
+            Json record = amounts[d.record];
+            record.set(u"name"_s, order[d.record][u"name"]);
+            amounts.set(d.record.toString(), std::move(record));
+        }
+    }
 }
 
 double refundKindTotalOf(const Json& refundPriceInfo, const RefundKindKeys& kind) {

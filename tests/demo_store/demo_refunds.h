@@ -50,6 +50,24 @@ inline constexpr RefundKindKeys kPartRefundKeys{u"refundPartPrice", u"refundPart
 // What one kind of refund gave back on an order in all: its goods and fees.
 double refundKindTotalOf(const Json& refundPriceInfo, const RefundKindKeys& kind);
 
+// The discounts of a whole order that goods returned take their share of
+// back: the cashier's discount of the order, the wipe-off, the lowered
+// price and the points. Each is a member `key` of the order's record
+// `record` (a number of the order itself when `record` is empty), and the
+// order's refund amounts name what went back of it the same way.
+struct SharedDiscount {
+    QStringView record, key;
+};
+inline constexpr SharedDiscount kSharedDiscounts[] = {
+    {u"cashierOrderDiscount", u"discount"}, {{}, u"smallPriceDiscount"}, {{}, u"changePriceDiscount"}, {u"credit", u"discountPrice"}};
+double sharedDiscountOf(const Json& block, const SharedDiscount& d);
+void setSharedDiscount(Json& block, const SharedDiscount& d, double value);
+// Adds to an order's refund amounts the discount its goods returned gave
+// back, under the order's discounts it was, each its share (the last what
+// is left when they are all the order's), so the refund's discount rows
+// add up to it and the income's to what is kept.
+void giveBackDiscounts(Json& refundPriceInfo, const Json& order, double discountBack);
+
 // What the records of an order refunded so far.
 struct RefundTally {
     QHash<qint64, double> tenders;      // pay type → amount (custom tenders by their type)

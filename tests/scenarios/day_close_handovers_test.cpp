@@ -277,8 +277,9 @@ TEST_F(DayCloseHandovers, the_days_close_is_what_its_two_hand_overs_hold_method_
     const qint64 twoId = (*twoOrder)[u"id"].toInt();
     const QString twoNo = (*twoOrder)[u"orderNo"].toString();
 
-    // One of the two given back: the page offers its share of what was
-    // paid (half of it, the discount taken off with it), not its price.
+    // One of the two given back with its return: the page offers its share
+    // of what was paid (half of it, the discount taken off with it), not
+    // its price.
     const double share = Decimal::div(twoPaid, 2, 2);
     ASSERT_NO_FATAL_FAILURE(closePrintNotice());
     ASSERT_NO_FATAL_FAILURE(tapSideMenuEntry(terminal(), kOrderListRoute));
@@ -292,6 +293,10 @@ TEST_F(DayCloseHandovers, the_days_close_is_what_its_two_hand_overs_hold_method_
     const QString offered = u"当前退款数量 1件，当前退款金额： ￥"_s + QString::number(share);
     EXPECT_TRUE(terminal().waitText(offered)) << offered.toStdString() << " not in " << shown().toStdString();
     EXPECT_DOUBLE_EQ(refund->flow()->calc().refundCash, share);
+    // The tea comes back to the shelf: a refund with its return.
+    terminal().tapText(u"退款退货，回补商品库存"_s);
+    ASSERT_TRUE(terminal().waitUntil([&] { return refund->flow()->refundType() == 2; }, u"the refund with the return"_s));
+    EXPECT_DOUBLE_EQ(refund->flow()->calc().refundCash, share);
     terminal().screenshot(u"day_close_discounted_refund"_s);
     from = store().printed().size();
     terminal().tapText(u"顾客不想要了"_s);
@@ -304,16 +309,24 @@ TEST_F(DayCloseHandovers, the_days_close_is_what_its_two_hand_overs_hold_method_
     EXPECT_DOUBLE_EQ(slipBack, share) << slip.join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(lineAmount(slip, u"现金: "_s), share) << slip.join(u'\n').toStdString();
     gaveBack(kDayCash, slipBack);
-    // The order's detail, reloaded: its refund is the slip's, its revenue what the cash kept.
+    // The order's detail, reloaded: its refund is the slip's, its revenue
+    // what the cash kept. The tea went back at its price (12) with its share
+    // of the discount (0.6): the order keeps the other tea's sale and share.
     ASSERT_TRUE(terminal().waitText(u"退款详情"_s)) << shown().toStdString();
     ASSERT_TRUE(showPriceTab(terminal(), PriceInfoType::refundInfo)) << shown().toStdString();
     const QString refundRow = u"退款金额 = ￥"_s + QString::number(share);
     EXPECT_TRUE(terminal().waitUntil([&] { return priceRowTexts().contains(refundRow); }, refundRow))
         << priceRowTexts().join(u" | ").toStdString();
+    for (const QString& row : {u"退款原价 = ￥12"_s, u"退款退货 = ￥12"_s, u"退款优惠 = -￥0.6"_s, u"会员日九五折 = -￥0.6"_s})
+        EXPECT_TRUE(priceRowTexts().contains(row)) << row.toStdString() << " not in " << priceRowTexts().join(u" | ").toStdString();
+    terminal().screenshot(u"day_close_discounted_refund_info"_s);
     ASSERT_TRUE(showPriceTab(terminal(), PriceInfoType::businessIncome)) << shown().toStdString();
     const QString revenueRow = u"营业收入 = ￥"_s + QString::number(dayMinus(twoPaid, share));
     EXPECT_TRUE(terminal().waitUntil([&] { return priceRowTexts().contains(revenueRow); }, revenueRow))
         << priceRowTexts().join(u" | ").toStdString();
+    for (const QString& row : {u"营业额 = ￥12"_s, u"优惠金额 = -￥0.6"_s, u"会员日九五折 = -￥0.6"_s})
+        EXPECT_TRUE(priceRowTexts().contains(row)) << row.toStdString() << " not in " << priceRowTexts().join(u" | ").toStdString();
+    terminal().screenshot(u"day_close_discounted_refund_income"_s);
     terminal().expectNotLoading(u"on the refunded order's detail"_s);
     ASSERT_NO_FATAL_FAILURE(closePrintNotice());
     ASSERT_NO_FATAL_FAILURE(signOutByCloseButton(terminal()));

@@ -141,10 +141,13 @@ TEST_F(DemoOrderRecordTest, the_income_pane_of_a_paid_order_comes_from_its_lines
         qint64 teas;
         bool storeDiscount;  // 95 %
         double cash, change;
+        bool reversed;  // then given back whole by a reverse checkout, no dish returned
         double turnover, discount, income, cashIn;
+        double refundSell, refundDiscount;  // the refund pane's amount before discounts and the discount given back
     } cases[] = {
-        {"one tea for cash with change", 1, false, 20.0, 8.0, 12.0, 0.0, 12.0, 12.0},
-        {"two teas at the store's 95 %", 2, true, 22.8, 0.0, 24.0, 1.2, 22.8, 22.8},
+        {"one tea for cash with change", 1, false, 20.0, 8.0, false, 12.0, 0.0, 12.0, 12.0, 0, 0},
+        {"two teas at the store's 95 %", 2, true, 22.8, 0.0, false, 24.0, 1.2, 22.8, 22.8, 0, 0},
+        {"two teas at 95 %, reversed: at their price with the discount given back", 2, true, 22.8, 0.0, true, 0, 0, 0, 0, 24, 1.2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,12 +162,30 @@ TEST_F(DemoOrderRecordTest, the_income_pane_of_a_paid_order_comes_from_its_lines
         }
         const auto [code, orderId] = cashSale(c.cash, c.change, std::nullopt, req);
         ASSERT_EQ(code, 0);
-        const OrderDetailIncomePriceInfo s = detailOf(orderId).incomePriceInfo;
+        if (c.reversed) {
+            store->findOrder(orderId)->set(u"canReverseCheckout"_s, true);  // the store lets this one be reversed
+            AssistantOrderCancelReq step;
+            step.closeType = 10;
+            step.id = orderId;
+            step.isPayment = false;
+            step.orderPrint = false;
+            step.reverseCheckoutOrder = true;
+            step.reverseCheckoutReason = u"重新结账"_s;
+            step.reverseCheckoutOrderGoods = QList<AssistantOrderCancelReverseCheckoutOrderGoods>{};
+            auto r = answered(SettlementApi().orderCancel(step));
+            ASSERT_TRUE(r.ok() && r->code == 0) << (r ? r->msg.toStdString() : "");
+        }
+        const OrderDetailModel d = detailOf(orderId);
+        const OrderDetailIncomePriceInfo& s = d.incomePriceInfo;
         EXPECT_DOUBLE_EQ(s.turnoverPrice, c.turnover);
         EXPECT_DOUBLE_EQ(s.goodsPrice, c.turnover);
         EXPECT_DOUBLE_EQ(s.discountPrice, c.discount);
+        EXPECT_DOUBLE_EQ(s.cashierOrderDiscount.discount, c.discount);
         EXPECT_DOUBLE_EQ(s.incomePrice, c.income);
         EXPECT_DOUBLE_EQ(s.cashPrice, c.cashIn);
+        EXPECT_DOUBLE_EQ(d.refundPriceInfo.refundSellPrice, c.refundSell);
+        EXPECT_DOUBLE_EQ(d.refundPriceInfo.refundDiscountPrice, c.refundDiscount);
+        EXPECT_DOUBLE_EQ(d.refundPriceInfo.cashierOrderDiscount.discount, c.refundDiscount);
     }
     // A seeded order's pane is made from its record too (two lines, packing 1.00).
     const OrderDetailIncomePriceInfo s = detailOf(70001).incomePriceInfo;

@@ -4,6 +4,7 @@
 // tender kept), and a submitted refund becomes a refund record with its
 // tenders, goods and fees, so the next refund offers only what is left.
 #include "api_test_support.h"
+#include "demo_cart_line.h"
 #include "demo_store/demo_refunds.h"
 #include "demo_store/demo_store.h"
 #include "i18n/locale_settings.h"
@@ -72,6 +73,27 @@ protected:
         auto r = await(test::envelopeOf(OrderApi().orderRefundInfoGet(orderId)));
         EXPECT_TRUE(r.ok() && r->code == 0 && r->data) << (r ? r->msg.toStdString() : r.error().message.toStdString());
         return r && r->data ? *r->data : OrderRefundInfoModel{};
+    }
+    // The checkout of the bag, with the store's discount of the day (5 % off the whole order) or without.
+    static OrderConfirmReq checkout(bool ninetyFivePercent) {
+        OrderConfirmReq confirm = OrderConfirmReq::initial();
+        if (!ninetyFivePercent) return confirm;
+        AssistantCashierDiscountJoinOrder ninetyFive = AssistantCashierDiscountJoinOrder::none();
+        ninetyFive.cashierDiscountId = 41;
+        ninetyFive.discountType = 0;
+        ninetyFive.discountValue = 9.5;
+        confirm.cashierDiscountJoinOrder = ninetyFive;
+        return confirm;
+    }
+    // The data of the store's answer to a POST of `body`, which it takes.
+    Json posted(const QString& path, const Json& body) {
+        fixture::RecordedRequest r;
+        r.method = "POST";
+        r.path = path;
+        r.body = Json::write(body);
+        const auto reply = store->respond(r);
+        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
+        return reply ? reply->body[u"data"] : Json();
     }
     static double customOf(const OrderRefundDataCalcModel& c, qint64 type) {
         for (const CustomPayItem& i : c.refundCustomPayData.value_or(QList<CustomPayItem>{}))
@@ -300,13 +322,7 @@ TEST_F(DemoRefundTest, a_refund_of_goods_from_an_order_discounted_whole_offers_t
              {u"randomSalt"_s, u""_s}, {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
         ASSERT_TRUE(added.ok() && added->code == 0);
     }
-    OrderConfirmReq confirm = OrderConfirmReq::initial();
-    AssistantCashierDiscountJoinOrder ninetyFive = AssistantCashierDiscountJoinOrder::none();
-    ninetyFive.cashierDiscountId = 41;
-    ninetyFive.discountType = 0;
-    ninetyFive.discountValue = 9.5;
-    confirm.cashierDiscountJoinOrder = ninetyFive;
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(confirm);
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(checkout(true));
     body.cash = true;
     body.cashPrice = 40.0;
     auto submitted = answered(SettlementApi().orderSubmitV2(body));
@@ -351,15 +367,7 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
         qint64 sold, returned, refundOnly;
     } cases[] = {{"the goods returned", 2, 1, 1, 0}, {"the money only", 1, 2, 0, 1}, {"an amount of the order", 0, 2, 0, 0}};
     const QString today = u"2026-12-18"_s;
-    const auto post = [&](const QString& path, const Json& body) {
-        fixture::RecordedRequest r;
-        r.method = "POST";
-        r.path = path;
-        r.body = Json::write(body);
-        const auto reply = store->respond(r);
-        EXPECT_TRUE(reply && reply->body[u"code"].toInt() == 0) << path.toStdString();
-        return reply ? reply->body[u"data"] : Json();
-    };
+    const auto post = [&](const QString& path, const Json& body) { return posted(path, body); };
     const auto overview = [&] {
         return post(u"api/store/v1/assistant/data/goodsTurnoverData"_s,
                     Json::object({{"date", Json::array({today, today})}, {"orderChannel", -1}, {"orderType", -1}}));
@@ -447,6 +455,139 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
         // The sale itself added two units ordered to the tea's row.
         EXPECT_GE(teaAfter[u"total"].toInt(), 2);
     }
+}
+
+// Two teas (24) paid in cash, at 95 % or at their price, then one or both
+// given back. Goods returned leave the sale at their price and take their
+// share of the order's discount with them; a refund only keeps the goods
+// sold with their discount. The order's income and refund panes say so,
+// and the daily close's sales, discount and goods ranking (the units sold
+// and their revenue) with them; the revenue is what the cash kept.
+TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_their_share_of_the_discount) {
+    struct Case {
+        const char* what;
+        bool discounted;
+        qint64 refundType, units;
+        // The refund pane: before discounts, the discount given back, the refund, and its goods by kind.
+        double sell, discountBack, refund, returnedGoods, onlyGoods;
+        // The income pane, and what the order left in the daily close: its sales, discount and revenue.
+        double turnover, discount, income;
+        double closeOrderDiscount;  // of the discount, the order's own
+        qint64 teasSold;            // in the goods ranking, with their revenue (= income)
+    } cases[] = {
+        {"one of two returned, at 95 %", true, 2, 1, 12, 0.6, 11.4, 12, 0, 12, 0.6, 11.4, 0.6, 1},
+        {"both returned, at 95 %", true, 2, 2, 24, 1.2, 22.8, 24, 0, 0, 0, 0, 0, 0},
+        {"one of two returned, at their price", false, 2, 1, 12, 0, 12, 12, 0, 12, 0, 12, 0, 1},
+        {"one of two refunded only, at 95 %", true, 1, 1, 11.4, 0, 11.4, 0, 11.4, 24, 1.2, 11.4, 1.2, 2},
+    };
+    const QString today = u"2026-12-18"_s;
+    struct Close {
+        double turnover = 0, discount = 0, income = 0, orderDiscount = 0, goodsSales = 0, teaRevenue = 0;
+        qint64 goodsSold = 0, teasSold = 0, rankUnits = 0;
+    };
+    const auto close = [&](const QString& date) {
+        const Json day = Json::object({{"date", date}, {"orderChannel", -1}});
+        const Json summary = posted(u"api/store/v1/assistant/data/dailySettlementDataSummary"_s, day);
+        const Json turnover = posted(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s, day);
+        Json goodsBody = day;
+        for (const char* key : {"goodsRankSortType", "goodsOnlyRefundSortType", "goodsRefundReturnSortType"}) goodsBody.set(key, 1);
+        const Json goods = posted(u"api/store/v1/assistant/data/dailySettlementDataGoods"_s, goodsBody);
+        Close c{.turnover = summary[u"turnoverTotal"].toReal(), .discount = summary[u"turnoverDiscount"].toReal(),
+                .income = summary[u"turnoverIncome"].toReal(), .goodsSales = goods[u"goodsSummary"][u"goodsSalesPrice"].toReal(),
+                .goodsSold = goods[u"goodsSummary"][u"goodsSalesCount"].toInt()};
+        for (const Json& part : turnover[u"discountCompose"].toArray())
+            if (part[u"name"].toString() == u"订单优惠") c.orderDiscount = part[u"price"].toReal();
+        for (const Json& row : goods[u"goodsRank"].toArray()) {
+            c.rankUnits += row[u"num"].toInt();
+            if (row[u"name"].toString() == u"珍珠奶茶") c.teasSold = row[u"num"].toInt(), c.teaRevenue = row[u"price"].toReal();
+        }
+        return c;
+    };
+    const auto grew = [](double before, double after) { return Decimal::subt(after, before, 2); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Close before = close(today);
+        auto added = answered(CheckstandApi().goodsAddToCart(demo_test::teaCartLine(2)));
+        ASSERT_TRUE(added.ok() && added->code == 0);
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(checkout(c.discounted));
+        body.cash = true;
+        body.cashPrice = c.discounted ? 22.8 : 24.0;
+        auto submitted = answered(SettlementApi().orderSubmitV2(body));
+        ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
+        const qint64 orderId = submitted->data->orderId;
+        ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {c.units}, {{"refundType", c.refundType}}))))->code, 0);
+
+        auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
+        ASSERT_TRUE(detail && detail->data);
+        const OrderDetailRefundPriceInfo& back = detail->data->refundPriceInfo;
+        EXPECT_DOUBLE_EQ(back.refundSellPrice, c.sell);
+        EXPECT_DOUBLE_EQ(back.refundDiscountPrice, c.discountBack);
+        EXPECT_DOUBLE_EQ(back.refundPrice, c.refund);
+        EXPECT_DOUBLE_EQ(back.refundGoodsPrice, c.returnedGoods);
+        EXPECT_DOUBLE_EQ(back.refundOnlyPrice, c.onlyGoods);
+        EXPECT_DOUBLE_EQ(back.cashPrice, c.refund);
+        // The discount rows add up to their headline: all of it the cashier's discount of the order.
+        EXPECT_DOUBLE_EQ(back.cashierOrderDiscount.discount, c.discountBack);
+        const OrderDetailIncomePriceInfo& income = detail->data->incomePriceInfo;
+        EXPECT_DOUBLE_EQ(income.turnoverPrice, c.turnover);
+        EXPECT_DOUBLE_EQ(income.goodsPrice, c.turnover);
+        EXPECT_DOUBLE_EQ(income.discountPrice, c.discount);
+        EXPECT_DOUBLE_EQ(income.cashierOrderDiscount.discount, c.discount);
+        EXPECT_DOUBLE_EQ(income.refundOnlyPrice, c.onlyGoods);
+        EXPECT_DOUBLE_EQ(income.incomePrice, c.income);
+        EXPECT_DOUBLE_EQ(income.cashPrice, c.income);
+
+        const Close after = close(today);
+        EXPECT_DOUBLE_EQ(grew(before.turnover, after.turnover), c.turnover);
+        EXPECT_DOUBLE_EQ(grew(before.income, after.income), c.income);
+        EXPECT_DOUBLE_EQ(grew(before.discount, after.discount), Decimal::subt(c.turnover, c.income, 2));
+        EXPECT_DOUBLE_EQ(grew(before.orderDiscount, after.orderDiscount), c.closeOrderDiscount);
+        EXPECT_DOUBLE_EQ(grew(before.goodsSales, after.goodsSales), c.turnover);
+        EXPECT_EQ(after.teasSold - before.teasSold, c.teasSold);
+        EXPECT_DOUBLE_EQ(grew(before.teaRevenue, after.teaRevenue), c.income);
+        // The ranking counts the goods sold, as the summary does.
+        EXPECT_EQ(after.rankUnits, after.goodsSold);
+    }
+    // Two teas for a member, 500 of her points taking 5 off, the rest in
+    // cash; one returned: 12 before its share of the points (2.5), which
+    // goes back as points and leaves the payment's discount.
+    SCOPED_TRACE("a tea of a sale paid in part with points");
+    const auto payDiscount = [&] {
+        const Json turnover = posted(u"api/store/v1/assistant/data/dailySettlementDataTurnover"_s,
+                                     Json::object({{"date", today}, {"orderChannel", -1}}));
+        for (const Json& part : turnover[u"discountCompose"].toArray())
+            if (part[u"name"].toString() == u"支付优惠") return part[u"price"].toReal();
+        return -1.0;
+    };
+    const Close before = close(today);
+    const double pointsBefore = payDiscount();
+    ASSERT_TRUE(answered(CheckstandApi().goodsAddToCart(demo_test::teaCartLine(2)))->code == 0);
+    OrderConfirmReq withPoints = checkout(false);
+    withPoints.memberId = 1001;
+    withPoints.usedCredit = true;
+    withPoints.usedCreditVal = 500;
+    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(withPoints);
+    body.cash = true;
+    body.cashPrice = 19.0;
+    auto submitted = answered(SettlementApi().orderSubmitV2(body));
+    ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
+    const qint64 orderId = submitted->data->orderId;
+    ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {1}, {{"refundType", 2}}))))->code, 0);
+    auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
+    ASSERT_TRUE(detail && detail->data);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.refundSellPrice, 12);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.refundDiscountPrice, 2.5);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.credit.discountPrice, 2.5);
+    EXPECT_DOUBLE_EQ(detail->data->refundPriceInfo.refundPrice, 9.5);
+    EXPECT_DOUBLE_EQ(detail->data->incomePriceInfo.discountPrice, 2.5);
+    EXPECT_DOUBLE_EQ(detail->data->incomePriceInfo.credit.discountPrice, 2.5);
+    EXPECT_DOUBLE_EQ(detail->data->incomePriceInfo.incomePrice, 9.5);
+    const Close after = close(today);
+    EXPECT_DOUBLE_EQ(grew(before.turnover, after.turnover), 12);
+    EXPECT_DOUBLE_EQ(grew(before.income, after.income), 9.5);
+    EXPECT_DOUBLE_EQ(grew(pointsBefore, payDiscount()), 2.5) << "the payment's discount";
+    EXPECT_DOUBLE_EQ(grew(before.orderDiscount, after.orderDiscount), 0);
+
 }
 
 // The goods overview of today from its orders: the units by order type,
