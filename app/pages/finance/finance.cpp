@@ -135,15 +135,17 @@ void Finance::rebuildTabs() {
     for (const FinanceTab& tab : financeTabs()) {
         if (!perms_.contains(tab.permission)) continue;
         // One width in every language, so the row ends where the cashier
-        // sees it go on: a longer (English) label is set smaller, then cut,
-        // alike on the chosen tab and the others.
+        // sees it go on: a longer (English) label takes two lines, then is
+        // set smaller (cut only when even that fails), alike on the chosen
+        // tab and the others.
         const KeloButtonSpec spec{.type = tab.type == current ? KeloButtonType::primary : KeloButtonType::outline,
                                   .text = tab.label,
                                   .size = {kTabWidth, kTabHeight},
                                   .fontSize = 14,
                                   .fontWeight = 600,
                                   .padding = QMargins(kTabLabelInset, 0, kTabLabelInset, 0),
-                                  .fitLabel = true};
+                                  .fitLabel = true,
+                                  .labelLines = 2};
         KeloButton* b = tabButton(tab.type);
         if (b) {
             b->setSpec(spec);

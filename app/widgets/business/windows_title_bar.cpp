@@ -40,7 +40,6 @@ constexpr int kTitleGap = 4;  // between the icon and the title
 const QColor kHover = QColor::fromRgba(0x33FFFFFF);       // light blue over the bar's blue
 const QColor kCloseHover{0xE8, 0x11, 0x23};                // the red of a window's close button
 const QColor kMinDisabled = QColor::fromRgba(0x80FFFFFF);  // grey on the bar
-constexpr int kRowPositionHeight = 3;
 const QColor kRowPosition = QColor::fromRgba(0x99FFFFFF);  // white at 60 % over the bar's blue
 const QString kLogoAsset = QStringLiteral(":/assets/images/common/logo_windows.kelo.png");
 
@@ -67,42 +66,6 @@ void paintWindowButton(QWidget* w, bool pressedOrHovered, const QColor& hover, K
                      QSizeF(kWindowIconSize, kWindowIconSize));
     paintKeloGlyph(p, box, glyph, icon);
 }
-
-// The row's own scroll bar: a thin line along the bottom of an overflowing
-// row that shows which part of it is in view, so the cashier sees that more
-// buttons lie beyond its end.
-class TitleBarRowPosition : public QWidget {
-public:
-    explicit TitleBarRowPosition(QScrollArea* area) : QWidget(area), area_(area) {
-        setObjectName(QStringLiteral("WindowsTitleBarRowPosition"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        QScrollBar* bar = area->horizontalScrollBar();
-        connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
-        connect(bar, &QScrollBar::rangeChanged, this, [this] { place(); });
-        place();
-    }
-    void place() {
-        const QRect vp = area_->viewport()->geometry();
-        setGeometry(vp.x(), vp.bottom() + 1 - kRowPositionHeight, vp.width(), kRowPositionHeight);
-        setVisible(area_->horizontalScrollBar()->maximum() > 0);
-        raise();
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const QScrollBar* bar = area_->horizontalScrollBar();
-        const int content = bar->maximum() + bar->pageStep();
-        if (bar->maximum() <= 0 || content <= 0) return;
-        const qreal length = std::max<qreal>(24, qreal(width()) * bar->pageStep() / content);
-        const qreal x = (width() - length) * bar->value() / bar->maximum();
-        QPainter p(this);
-        KeloTheme::fillRounded(p, QRectF(x, 0, length, height()), 1.5, kRowPosition);
-    }
-
-private:
-    QScrollArea* area_;
-};
 
 }  // namespace
 
@@ -340,7 +303,9 @@ WindowsTitleBarContainer::WindowsTitleBarContainer(const QString& currentRoute, 
     state_.featureRow->setWidget(row_);
     row_->setAutoFillBackground(false);  // setWidget() turned it on
     bar->addWidget(state_.featureRow, 1);
-    rowPosition_ = new TitleBarRowPosition(state_.featureRow);
+    // The row's own scroll bar: the cashier sees that more buttons lie beyond its end.
+    rowPosition_ = new KeloRowPosition(state_.featureRow, kRowPosition);
+    rowPosition_->setObjectName(QStringLiteral("WindowsTitleBarRowPosition"));
     // What an overflowing row leaves of its area short of a whole button:
     // empty, so that no button shows cut at the row's end.
     rest_ = new QWidget(this);
@@ -413,7 +378,7 @@ void WindowsTitleBarContainer::placeFiller() {
         rest_->setFixedWidth(std::max(area, 0) % windows_title_bar::MenuItem::itemWidth);
     }
     row_->setFixedSize(windows_title_bar::MenuItem::itemWidth * int(items_.size()) + std::max(fill, 0), barHeight);
-    static_cast<TitleBarRowPosition*>(rowPosition_)->place();
+    static_cast<KeloRowPosition*>(rowPosition_)->place();
     if (fill <= 0) {
         // The page's own button stays in view when the row scrolls; the
         // scroll range follows the row's new size a moment later.

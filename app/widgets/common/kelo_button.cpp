@@ -135,15 +135,18 @@ QFont KeloButton::labelFont() const {
     return KeloTheme::font(size, spec_.fontWeight);
 }
 
+KeloFittedLines KeloButton::fittedLabel() const {
+    return keloFitLines(labelFont(), spec_.text, labelRect_.width(), std::max(1, spec_.labelLines));
+}
+
 QFont KeloButton::shownLabelFont() const {
-    const QFont font = labelFont();
-    if (!fitsLabel()) return font;
-    return keloFitFont(font, spec_.text, labelRect_.width(), keloSmallestPixelSize(font.pixelSize()));
+    if (!fitsLabel()) return labelFont();
+    return fittedLabel().font;
 }
 
 QString KeloButton::shownLabel() const {
     if (!fitsLabel()) return spec_.text;
-    return keloElide(shownLabelFont(), spec_.text, labelRect_.width());
+    return fittedLabel().lines.join(u'\n');
 }
 
 QSize KeloButton::contentSize() const {
@@ -284,11 +287,20 @@ void KeloButton::paintEvent(QPaintEvent*) {
         KeloTheme::fillRounded(p, QRectF(rect()), radius, veil);
     }
 
-    // A shrunk label is centred in the room it has.
-    const Qt::Alignment align = fitsLabel() ? Qt::AlignHCenter : Qt::AlignLeft;
-    p.setFont(shownLabelFont());
     p.setPen(labelColorInEffect());
-    p.drawText(labelRect_, Qt::AlignVCenter | align | Qt::TextSingleLine | Qt::TextDontClip, shownLabel());
+    if (!fitsLabel()) {
+        p.setFont(labelFont());
+        p.drawText(labelRect_, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip, spec_.text);
+        return;
+    }
+    // A shrunk or broken label is centred in the room it has, line by line.
+    const KeloFittedLines label = fittedLabel();
+    p.setFont(label.font);
+    const qreal lineHeight = QFontMetricsF(label.font).height();
+    const qreal top = labelRect_.y() + (labelRect_.height() - lineHeight * label.lines.size()) / 2.0;
+    for (qsizetype i = 0; i < label.lines.size(); ++i)
+        p.drawText(QRectF(labelRect_.x(), top + i * lineHeight, labelRect_.width(), lineHeight),
+                   Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine | Qt::TextDontClip, label.lines[i]);
 }
 
 QString KeloButton::badgeText() const {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/common/kelo_label.h"
 #include "widgets/common/kelo_tap_area.h"
 
 #include <climits>
@@ -58,6 +59,10 @@ struct KeloButtonSpec {
     // then cut with "…" (a row of tabs of one width, whose chosen tab must
     // read like the others).
     bool fitLabel = false;
+    // A fitted label breaks into up to this many lines (at its blanks, or
+    // between Chinese characters) before it is set smaller: a tab high
+    // enough for two lines shows a long English label whole.
+    int labelLines = 1;
     int badgeCount = 0;                // below 1: no badge
     KeloBadgeConstraints badgeConstraints;
 };
@@ -88,8 +93,9 @@ public:
     QColor labelColorInEffect() const;
     QColor borderColorInEffect() const; // transparent when there is no border
     QFont labelFont() const;
-    // The label as drawn: an outlined button (or one with `fitLabel`) draws a
-    // longer one a little smaller, then cuts it with "…".
+    // The label as drawn, its lines joined by "\n": an outlined button (or one
+    // with `fitLabel`) breaks a longer one into its `labelLines`, draws it a
+    // little smaller, then cuts it with "…".
     QString shownLabel() const;
     QFont shownLabelFont() const;
     // The badge's text ("99+" from 100 on), empty when no badge shows.
@@ -107,6 +113,7 @@ protected:
 private:
     QSize designSize() const;
     bool fitsLabel() const { return spec_.type == KeloButtonType::outline || spec_.fitLabel; }
+    KeloFittedLines fittedLabel() const;
     QSize contentSize() const;
     void applySize();
     void layoutContent();

@@ -1,4 +1,5 @@
 #include "widgets/common/kelo_touch_scroll.h"
+#include "widgets/common/kelo_theme.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <QScrollerProperties>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace kelo {
 
@@ -197,6 +200,39 @@ void KeloScrollIndicator::paintEvent(QPaintEvent*) {
     const QRectF thumb = orientation_ == Qt::Vertical ? QRectF(0, start, thickness, length)
                                                       : QRectF(start, 0, length, thickness);
     p.drawRoundedRect(thumb, thickness / 2.0, thickness / 2.0);
+}
+
+KeloRowPosition::KeloRowPosition(QAbstractScrollArea* area, const QColor& color)
+    : QWidget(area), area_(area), color_(color) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QScrollBar* bar = area->horizontalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(bar, &QScrollBar::rangeChanged, this, &KeloRowPosition::place);
+    area->installEventFilter(this);
+    place();
+}
+
+void KeloRowPosition::place() {
+    const QRect vp = area_->viewport()->geometry();
+    setGeometry(vp.x(), vp.bottom() + 1 - thickness, vp.width(), thickness);
+    setVisible(area_->horizontalScrollBar()->maximum() > 0);
+    raise();
+    update();
+}
+
+bool KeloRowPosition::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_ && event->type() == QEvent::Resize) place();
+    return false;
+}
+
+void KeloRowPosition::paintEvent(QPaintEvent*) {
+    const QScrollBar* bar = area_->horizontalScrollBar();
+    const int content = bar->maximum() + bar->pageStep();
+    if (bar->maximum() <= 0 || content <= 0) return;
+    const qreal length = std::max<qreal>(24, qreal(width()) * bar->pageStep() / content);
+    const qreal x = (width() - length) * bar->value() / bar->maximum();
+    QPainter p(this);
+    KeloTheme::fillRounded(p, QRectF(x, 0, length, height()), 1.5, color_);
 }
 
 }  // namespace kelo

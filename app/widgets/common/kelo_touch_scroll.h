@@ -11,6 +11,7 @@
 // Taps on the content still reach its buttons: a press is handed on at once
 // (the button shows its pressed look as it is touched); when it turns into a
 // drag the press is let go off the button, so the drag clicks nothing.
+#include <QColor>
 #include <QWidget>
 
 class QAbstractScrollArea;
@@ -45,6 +46,27 @@ private:
     QAbstractScrollArea* area_;
     Qt::Orientation orientation_;
     QTimer* hideTimer_;
+};
+
+// A row that scrolls sideways and says so at rest: a thin line along the
+// bottom of its viewport shows which part of the row is in view, as long as
+// the row is wider than its area (a row of tabs or buttons that runs past the
+// screen). It takes no taps.
+class KeloRowPosition : public QWidget {
+    Q_OBJECT
+public:
+    KeloRowPosition(QAbstractScrollArea* area, const QColor& color);
+    // Along the viewport's bottom edge, shown only while the row overflows.
+    void place();
+    static constexpr int thickness = 3;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QAbstractScrollArea* area_;
+    QColor color_;
 };
 
 }  // namespace kelo

@@ -38,6 +38,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kInfoWidth = 336;
+const QColor kStripPosition = QColor::fromRgba(0x33000000);  // black at 20 % over the white strip
 constexpr int kInfoValueWidth = 200;
 
 CustomerPermissions permissionsOf(const QWidget* w) {
@@ -136,6 +137,10 @@ CustomerRecordArea::CustomerRecordArea(QWidget* parent) : QWidget(parent) {
     tabRow_->addStretch(1);
     tabKeys_ = new KeloKeyedChildren(tabRow_, this);
     strip_->setWidget(tabsBox);
+    // The strip's scroll bar, under the tabs' own line: the cashier sees at
+    // rest that more tabs lie beyond the edge.
+    auto* position = new KeloRowPosition(strip_, kStripPosition);
+    position->setObjectName(u"customerRecordTabsPosition"_s);
     // The strip and its row reach their widths only once laid out.
     strip_->viewport()->installEventFilter(this);
     tabsBox->installEventFilter(this);

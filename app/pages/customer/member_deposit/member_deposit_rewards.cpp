@@ -185,8 +185,13 @@ RewardItemView::RewardItemView(ProviderScope* ref, int width, const DepositRewar
         inner->addWidget(new KeloCutLine({.width = width - 40}), 0, Qt::AlignHCenter);
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        line->addWidget(greyLine(texts.validity, box), 1);
-        line->addWidget(greyLine(texts.threshold, box, Qt::AlignRight), 1);
+        // Each text takes the width it needs, so a short threshold leaves the
+        // validity whole; two that do not fit share the line, both cut.
+        for (QWidget* text : {greyLine(texts.validity, box), greyLine(texts.threshold, box, Qt::AlignRight)}) {
+            text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            line->addWidget(text, 0);
+            if (line->count() == 1) line->addStretch(1);
+        }
         auto* holder = new QWidget(box);
         holder->setFixedHeight(18);
         holder->setLayout(line);

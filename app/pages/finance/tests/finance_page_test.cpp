@@ -196,15 +196,25 @@ TEST_F(FinancePageTest, every_tab_keeps_its_size_and_is_tapped_where_it_shows_on
             EXPECT_GE(seen.width(), b->width() / 2) << name << ": " << seen.width() << " px on the screen";
             const QString label = b->shownLabel();
             const int px = b->shownLabelFont().pixelSize();
-            // Within the inset, with the pixel of rounding the layout check allows.
-            EXPECT_LE(QFontMetricsF(b->shownLabelFont()).horizontalAdvance(label),
-                      b->width() - 2 * Finance::kTabLabelInset + 1)
-                << name;
+            // Each line within the inset, with the pixel of rounding the layout check allows.
+            const QStringList lines = label.split(u'\n');
+            for (const QString& line : lines)
+                EXPECT_LE(QFontMetricsF(b->shownLabelFont()).horizontalAdvance(line),
+                          b->width() - 2 * Finance::kTabLabelInset + 1)
+                    << name;
+            // The lines' height within the button, but for the half pixel of the font's leading.
+            EXPECT_LE(lines.size() * QFontMetricsF(b->shownLabelFont()).height(), b->height() + 1) << name;
             EXPECT_GE(px, 11) << name;
             if (locale == AppLocale::zh) {
                 EXPECT_TRUE(label == b->text() && px == 14) << name;
             }
-            EXPECT_TRUE(label == b->text() || label.endsWith(QChar(0x2026))) << name << ": " << label.toStdString();
+            // Whole: two lines at the full size before a smaller one, never cut.
+            EXPECT_EQ(QString(label).remove(u'\n').remove(u' '), QString(b->text()).remove(u' '))
+                << name << ": " << label.toStdString();
+            if (b->text() == t().finance.nav.paymentReconciliation && locale == AppLocale::en) {
+                EXPECT_EQ(lines.size(), 2) << name;
+                EXPECT_EQ(px, 14) << name;
+            }
             const auto type = FinancePageType(b->property("financePageType").toInt());
             test::tap(b, b->mapFrom(view, seen.center()));
             EXPECT_TRUE(test::waitFor([&] { return current() == type; })) << name;
@@ -235,6 +245,10 @@ TEST_F(FinancePageTest, a_drag_along_the_tab_row_scrolls_it_without_choosing_a_t
         test::drag(row->viewport(), from, from - QPoint(400, 0));
         EXPECT_TRUE(test::waitFor([&] { return bar->value() == bar->maximum(); })) << what << ": at " << bar->value();
         EXPECT_EQ(current(), FinancePageType::overallBusiness) << what << ": a drag is no tap";
+        // Dragged to its end, the row shows its last tab whole.
+        KeloButton* last = page->tabButtons().last();
+        const QRect at(last->mapTo(row->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(row->viewport()->rect().contains(at)) << what << ": the last tab at " << at.x() << "-" << at.right();
     }
     LocaleSettings::instance().setLocale(AppLocale::zh);
 }

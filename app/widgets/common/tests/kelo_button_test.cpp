@@ -83,6 +83,42 @@ TEST(KeloButton, an_outlined_or_fitted_label_longer_than_its_button_is_drawn_sma
     EXPECT_FALSE(primary.property("keloElides").toBool());
 }
 
+// A fitted label allowed two lines breaks before it is drawn smaller, and
+// is cut only when two lines at the smallest size still do not hold it.
+TEST(KeloButton, a_fitted_label_of_two_lines_breaks_before_it_is_drawn_smaller) {
+    struct Case {
+        const char* name;
+        QString text;
+        int lines;
+        bool smaller;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a label that fits stays on one line", QStringLiteral("Goods Sales"), 1, false, false},
+        {"a longer one takes two lines at its size", QStringLiteral("Payment Reconciliation"), 2, false, false},
+        {"a word too wide for the line is drawn smaller", QStringLiteral("Misunderstanding"), 1, true, false},
+        {"a Chinese label breaks between characters", QString(12, u'长'), 2, false, false},
+        {"a far longer one is cut at the smallest size", QString(40, u'长'), 2, true, true},
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        auto* b = new KeloButton({.type = KeloButtonType::outline, .text = c.text, .size = {124, 40}, .fontSize = 14,
+                                  .fontWeight = 600, .padding = QMargins(6, 0, 6, 0), .fitLabel = true,
+                                  .labelLines = 2},
+                                 &host);
+        test::showWindow(&host, {200, 100});
+        const QStringList lines = b->shownLabel().split(u'\n');
+        EXPECT_EQ(lines.size(), c.lines) << c.name;
+        EXPECT_EQ(b->shownLabelFont().pixelSize() < 14, c.smaller) << c.name;
+        EXPECT_GE(b->shownLabelFont().pixelSize(), 11) << c.name;
+        EXPECT_EQ(b->shownLabel().endsWith(QChar(0x2026)), c.cut) << c.name;
+        if (!c.cut) {
+            EXPECT_EQ(QString(lines.join(QString())).remove(u' '), QString(c.text).remove(u' ')) << c.name;
+        }
+        for (const QString& line : lines) EXPECT_LE(keloTextWidth(b->shownLabelFont(), line), 112 + 1) << c.name;
+    }
+}
+
 TEST(KeloButton, an_unknown_type_name_gives_the_text_button) {
     EXPECT_EQ(keloButtonTypeFromName("outline"), KeloButtonType::outline);
     EXPECT_EQ(keloButtonTypeFromName("primary"), KeloButtonType::primary);

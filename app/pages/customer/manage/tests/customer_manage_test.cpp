@@ -620,6 +620,38 @@ TEST_F(CustomerManageTest, the_chosen_record_tab_is_scrolled_into_sight) {
     }
 }
 
+// The record tabs run past the screen in both languages: the strip shows
+// its scroll bar at rest, and a finger dragging it brings the last tab whole
+// into view and chooses no tab.
+TEST_F(CustomerManageTest, a_drag_along_the_record_tabs_brings_the_last_one_whole_into_view) {
+    for (AppLocale locale : {AppLocale::zh, AppLocale::en}) {
+        SCOPED_TRACE(locale == AppLocale::zh ? "zh" : "en");
+        LocaleSettings::instance().setLocale(locale);
+        CustomerManageEntry* entry = open(
+            CustomerManageNavigation{pageMember(5, u"13800000005"_s, u"王小明"_s), CustomerOrderType::customer360});
+        CustomerRecordArea* records = entry->page()->detail()->records();
+        auto* strip = records->findChild<QScrollArea*>(u"customerRecordTabs"_s);
+        ASSERT_NE(strip, nullptr);
+        QScrollBar* bar = strip->horizontalScrollBar();
+        ASSERT_TRUE(test::waitFor([&] { return bar->maximum() > 0 && bar->value() == 0; }))
+            << "the tabs fit: nothing to scroll";
+        // At rest the strip shows its scroll bar: more tabs lie past the edge.
+        auto* position = strip->findChild<QWidget*>(u"customerRecordTabsPosition"_s);
+        ASSERT_NE(position, nullptr);
+        EXPECT_TRUE(position->isVisible());
+        EXPECT_EQ(position->geometry().bottom(), strip->viewport()->geometry().bottom());
+        KeloTapArea* last = records->tab(CustomerOrderType::credits);
+        ASSERT_NE(last, nullptr);
+        const QPoint from(strip->viewport()->width() - 40, strip->viewport()->height() / 2);
+        test::drag(strip->viewport(), from, from - QPoint(strip->viewport()->width() - 80, 0));
+        EXPECT_TRUE(test::waitFor([&] { return bar->value() == bar->maximum(); })) << "at " << bar->value();
+        const QRect at(last->mapTo(strip->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(strip->viewport()->rect().contains(at)) << "the last tab at " << at.x() << "-" << at.right();
+        EXPECT_EQ(records->shown(), CustomerOrderType::customer360) << "a drag is no tap";
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 namespace {
 
 // The customer page writes a gender it does not know as nothing (the drawer

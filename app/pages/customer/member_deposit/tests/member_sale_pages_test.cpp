@@ -300,6 +300,61 @@ TEST(CouponDisplayTexts, follow_the_coupon_rules_in_both_languages) {
     EXPECT_EQ(d.threshold, u"无门槛"_s);
 }
 
+// A reward coupon's validity and threshold share one line of the row: each
+// takes the width it needs while both fit, so a short threshold leaves the
+// validity whole; two that cannot fit share the line, each cut with "…".
+TEST(RewardItemViews, the_validity_and_threshold_line_shows_both_whole_when_they_fit_in_both_languages) {
+    struct Case {
+        qint64 thresholdType, thresholdPrice;
+        bool wholeInEnglish;
+    } cases[] = {{3, 0, true}, {1, 1000, false}};
+    for (auto [locale, lang] : {std::pair{AppLocale::zh, "zh"}, std::pair{AppLocale::en, "en"}}) {
+        LocaleSettings::instance().setLocale(locale);
+        QWidget sheet;
+        auto* column = new QVBoxLayout(&sheet);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(10);
+        QList<std::pair<RewardItemView*, bool>> rows;
+        for (const Case& c : cases) {
+            const DepositRewardInfo reward{.name = u"饮品八五折券"_s, .type = depositReward::coupon, .value = 850,
+                                           .count = 1, .couponType = 2, .effectiveTimeType = 1,
+                                           .effectiveDayStart = 0, .effectiveDayEnd = 30,
+                                           .thresholdType = c.thresholdType, .thresholdPrice = c.thresholdPrice};
+            // The row as wide as on the 1024-wide screen: 1024 - 360 - 360 - 24.
+            auto* row = new RewardItemView(nullptr, 280, reward, &sheet);
+            row->setProperty("threshold", CouponDisplayText::fromDepositReward(nullptr, reward).threshold);
+            row->setProperty("validity", CouponDisplayText::fromDepositReward(nullptr, reward).validity);
+            column->addWidget(row);
+            rows.append({row, locale == AppLocale::zh || c.wholeInEnglish});
+        }
+        sheet.resize(304, 260);
+        sheet.show();
+        QCoreApplication::processEvents();
+        const QString dir = test::screenshotDir(QStringLiteral(KELO_BAG_SCREENSHOTS));
+        ASSERT_TRUE(sheet.grab().save(dir + u"/member_deposit_reward_rows_"_s + QLatin1StringView(lang) + u".png"_s));
+        test::expectLayoutClean(&sheet, u"reward rows "_s + QLatin1StringView(lang));
+        for (auto [row, whole] : rows) {
+            const QString validity = row->property("validity").toString();
+            const QString threshold = row->property("threshold").toString();
+            const std::string what = lang + std::string(" ") + threshold.toStdString();
+            QStringList shown;
+            for (auto* label : row->findChildren<KeloElidedLabel*>()) {
+                if (label->text() != validity && label->text() != threshold) continue;
+                shown << label->shownText();
+                EXPECT_LE(label->geometry().right(), row->width() - 20) << what;
+                if (whole) {
+                    EXPECT_EQ(label->shownText(), label->text()) << what;
+                } else {
+                    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)) && label->shownText().size() > 8)
+                        << what << ": " << label->shownText().toStdString();
+                }
+            }
+            EXPECT_EQ(shown.size(), 2) << what;
+        }
+    }
+    LocaleSettings::instance().setLocale(AppLocale::zh);
+}
+
 TEST_F(MemberSalePagesTest, the_top_up_page_rebuilds_each_section_only_for_its_own_change) {
     MemberDeposit* page = openDeposit();
     MemberDepositNotifier* deposit = page->deposit();
