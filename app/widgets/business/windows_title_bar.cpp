@@ -358,6 +358,8 @@ void WindowsTitleBarContainer::rebuild() {
     placeFiller();
 }
 
+QWidget* WindowsTitleBarContainer::rowPosition() const { return rowPosition_; }
+
 void WindowsTitleBarContainer::placeFiller() {
     // The buttons take 100 each of the width between the logo block and the
     // window buttons; a filler takes the rest, or none when they overflow.
@@ -378,7 +380,7 @@ void WindowsTitleBarContainer::placeFiller() {
         rest_->setFixedWidth(std::max(area, 0) % windows_title_bar::MenuItem::itemWidth);
     }
     row_->setFixedSize(windows_title_bar::MenuItem::itemWidth * int(items_.size()) + std::max(fill, 0), barHeight);
-    static_cast<KeloRowPosition*>(rowPosition_)->place();
+    rowPosition_->place();
     if (fill <= 0) {
         // The page's own button stays in view when the row scrolls; the
         // scroll range follows the row's new size a moment later.

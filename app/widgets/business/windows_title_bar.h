@@ -30,6 +30,7 @@ namespace kelo {
 
 class KeloGlyphButton;
 class KeloKeyedChildren;
+class KeloRowPosition;
 class KeloWindowService;
 
 namespace windows_title_bar {
@@ -156,7 +157,7 @@ public:
     // The empty end of an overflowing row, narrower than a button (0 wide otherwise).
     QWidget* rowRest() const { return rest_; }
     // The thin position line of an overflowing row (hidden while the row fits).
-    QWidget* rowPosition() const { return rowPosition_; }
+    QWidget* rowPosition() const;
     QScrollArea* featureRow() const { return state_.featureRow; }
     WindowsTitleBarMinButton* minButton() const { return min_; }
     WindowsTitleBarZoomButton* zoomButton() const { return zoom_; }
@@ -182,7 +183,7 @@ private:
     QHBoxLayout* rowLayout_;
     QWidget* filler_ = nullptr;
     QWidget* rest_;
-    QWidget* rowPosition_;
+    KeloRowPosition* rowPosition_;
     QList<windows_title_bar::MenuItem*> items_;
     KeloKeyedChildren* itemKeys_;  // the feature buttons, keyed by route
     WindowsTitleBarMinButton* min_;
