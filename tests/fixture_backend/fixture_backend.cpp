@@ -18,6 +18,8 @@ namespace {
 
 constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
 constexpr qint64 kMaxBodyBytes = 256LL * 1024 * 1024;
+// From this size a response body is written apart from its head.
+constexpr qsizetype kOwnWriteFrom = 1024 * 1024;
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
@@ -325,8 +327,19 @@ private:
         out += "Content-Length: " + QByteArray::number(announced) + "\r\n";
         out += closeAfter_ ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
         out += "\r\n";
-        out += body;
+        // A large body goes as it is held: the socket keeps it as a chunk of
+        // its own instead of a copy, so a menu of 59 MB starts going out at
+        // once rather than after a fresh 59 MB of memory is filled with it.
+        // A small one goes with the head in one write: a second small write
+        // waits for the client's delayed acknowledgement of the first
+        // (Nagle), some 40 ms an answer.
+        if (body.size() < kOwnWriteFrom) {
+            out += body;
+            socket_->write(out);
+            return;
+        }
         socket_->write(out);
+        socket_->write(body);
     }
 
     void fail(int status, const char* why) {
