@@ -131,6 +131,47 @@ TEST_F(FixtureBackendTest, serves_keep_alive_requests_one_after_another_on_one_c
     EXPECT_EQ(backend.requests().size(), 2);
 }
 
+// A large body is written apart from its head, a small one with it: either
+// way the bytes on the wire are the answer's, whole or cut as told, and the
+// next answer on the connection follows the whole of it.
+TEST_F(FixtureBackendTest, answers_of_every_size_come_byte_for_byte_and_in_turn) {
+    struct Case {
+        qsizetype size;
+        FixtureAction action;
+    };
+    const Case cases[] = {{2, FixtureAction::Respond},
+                          {1024 * 1024 - 1, FixtureAction::Respond},
+                          {1024 * 1024, FixtureAction::Respond},
+                          {9 * 1024 * 1024 + 7, FixtureAction::Respond},
+                          {1024 * 1024 - 1, FixtureAction::Truncate},
+                          {4 * 1024 * 1024 + 1, FixtureAction::Truncate}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, action " << int(c.action));
+        QByteArray body(c.size, 'x');
+        for (qsizetype i = 0; i < body.size(); i += 4093) body[i] = char('a' + i % 26);
+        backend.addRule({.path = "api/big", .rawBody = body, .action = c.action});
+        backend.addRule({.path = "api/next", .rawBody = QByteArray("after")});
+        if (c.action == FixtureAction::Truncate) {
+            auto cut = exchange(backend.port(), get("/api/big"), 10s);
+            EXPECT_TRUE(cut.closed);
+            EXPECT_TRUE(cut.head.contains(QByteArray(QByteArray("Content-Length: ") + QByteArray::number(c.size))));
+            EXPECT_TRUE(cut.body == body.left(c.size / 2));
+            continue;
+        }
+        QTcpSocket socket;
+        QByteArray got;
+        QObject::connect(&socket, &QTcpSocket::readyRead, [&] { got += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, backend.port());
+        socket.write(get("/api/big") + get("/api/next"));
+        ASSERT_TRUE(kelo::test::waitFor([&] { return got.endsWith("after"); }, 10s)) << got.size() << " bytes came";
+        const qsizetype firstEnd = got.indexOf("\r\n\r\n");
+        ASSERT_GE(firstEnd, 0);
+        EXPECT_TRUE(got.left(firstEnd).contains(QByteArray(QByteArray("Content-Length: ") + QByteArray::number(c.size))));
+        EXPECT_TRUE(got.mid(firstEnd + 4, c.size) == body);
+        EXPECT_TRUE(got.mid(firstEnd + 4 + c.size).startsWith("HTTP/1.1 200"));
+    }
+}
+
 TEST_F(FixtureBackendTest, answers_from_a_function_of_the_request_and_keeps_its_state) {
     // A batch call answering exactly the ids asked, and a counter kept between calls.
     int calls = 0;
