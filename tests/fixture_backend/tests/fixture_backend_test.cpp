@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,165 @@ TEST_F(FixtureBackendTest, answers_of_every_size_come_byte_for_byte_and_in_turn)
         EXPECT_TRUE(got.mid(firstEnd + 4, c.size) == body);
         EXPECT_TRUE(got.mid(firstEnd + 4 + c.size).startsWith("HTTP/1.1 200"));
     }
+}
+
+// A body of `size` bytes that shows where a byte went missing or came twice.
+QByteArray markedBody(qsizetype size) {
+    QByteArray body(size, 'x');
+    for (qsizetype i = 0; i < body.size(); i += 4093) body[i] = char('a' + i % 26);
+    return body;
+}
+
+// A client on its own connection: what came and whether the server closed it.
+struct Client {
+    explicit Client(quint16 port) {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            if (!paced) got += socket.readAll();
+        });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    // The bytes after the first answer's head: its body and what follows it.
+    QByteArray afterHead() const {
+        const qsizetype end = got.indexOf("\r\n\r\n");
+        return end < 0 ? QByteArray() : got.mid(end + 4);
+    }
+    QTcpSocket socket;
+    QByteArray got;
+    bool closed = false;
+    bool paced = false;  // read by the test a little at a time instead
+};
+
+// Every kind of answer, its body large, on a keep-alive connection with the
+// next request already sent behind it: the answer comes whole as told and the
+// one behind it follows, or the connection ends the way the rule says.
+TEST_F(FixtureBackendTest, every_kind_of_large_answer_keeps_its_bytes_and_the_next_request_in_turn) {
+    const QByteArray big = markedBody(3 * 1024 * 1024 + 5);
+    int looks = 0;
+    backend.setRequestCheck([](const kelo::fixture::RecordedRequest& r) -> std::optional<kelo::fixture::FixtureReply> {
+        if (r.path.endsWith(u"refused")) return kelo::fixture::FixtureReply{.rawBody = QByteArray("no"), .status = 400};
+        return std::nullopt;
+    });
+    backend.addRule({.path = "api/next", .rawBody = QByteArray("after")});
+    backend.addRule({.path = "api/whole", .rawBody = big});
+    backend.addRule({.path = "api/late", .rawBody = big, .delay = 30ms});
+    backend.addRule({.path = "api/held", .rawBody = big, .holdWhile = [&looks] { return ++looks < 3; }});
+    backend.addRule({.path = "api/made", .respond = [&big](const kelo::fixture::RecordedRequest&) {
+                         return kelo::fixture::FixtureReply{.rawBody = big, .delay = 20ms};
+                     }});
+    backend.addRule({.path = "api/refused", .rawBody = big});
+    backend.addRule({.path = "api/oversize", .rawBody = big, .action = FixtureAction::Oversize});
+    backend.addRule({.path = "api/drop", .rawBody = big, .action = FixtureAction::Drop});
+    backend.addRule({.path = "api/stall", .rawBody = big, .action = FixtureAction::Stall});
+    backend.addRule({.path = "api/cut", .respond = [&big](const kelo::fixture::RecordedRequest&) {
+                         return kelo::fixture::FixtureReply{.rawBody = big, .action = FixtureAction::Truncate};
+                     }});
+
+    enum class Then { Next, Closed, Open };
+    struct Case {
+        const char* name;
+        QByteArray requests;
+        int status;
+        QByteArray announced;  // the Content-Length of the first answer
+        QByteArray body;       // the first answer's body as it must come
+        Then then;
+    };
+    const QByteArray size = QByteArray::number(big.size());
+    const QByteArray http10 = "GET /api/whole HTTP/1.0\r\nHost: x\r\n\r\n";
+    const Case cases[] = {
+        {"delayed", get("/api/late") + get("/api/next"), 200, size, big, Then::Next},
+        {"held", get("/api/held") + get("/api/next"), 200, size, big, Then::Next},
+        {"made by a function", get("/api/made") + get("/api/next"), 200, size, big, Then::Next},
+        {"refused by the check", get("/api/refused") + get("/api/next"), 400, "2", "no", Then::Next},
+        {"no rule, behind a large one", get("/api/whole") + get("/api/none") + get("/api/next"), 200, size, big,
+         Then::Next},
+        {"one request after HTTP/1.0", http10, 200, size, big, Then::Closed},
+        {"oversize", get("/api/oversize") + get("/api/next"), 200, "1099511627776", big, Then::Open},
+        {"cut", get("/api/cut") + get("/api/next"), 200, size, big.left(big.size() / 2), Then::Closed},
+        {"dropped", get("/api/drop") + get("/api/next"), 0, "", "", Then::Closed},
+        {"stalled", get("/api/stall") + get("/api/next"), 0, "", "", Then::Open},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype recorded = backend.requests().size();
+        const qsizetype nextsBefore = backend.requestsTo(u"api/next").size();
+        Client client(backend.port());
+        client.socket.write(c.requests);
+        const QByteArray head = c.status ? QByteArray("HTTP/1.1 " + QByteArray::number(c.status)) : QByteArray();
+        switch (c.then) {
+        case Then::Next:
+            ASSERT_TRUE(kelo::test::waitFor([&] { return client.got.endsWith("after") || client.closed; }, 10s))
+                << client.got.size() << " bytes came";
+            break;
+        case Then::Closed:
+            ASSERT_TRUE(kelo::test::waitFor([&] { return client.closed; }, 10s)) << client.got.size() << " bytes came";
+            break;
+        case Then::Open:
+            // Nothing ends it: wait for the request to be taken and what body
+            // it brings; the one behind it is never read.
+            ASSERT_TRUE(kelo::test::waitFor(
+                [&] { return backend.requests().size() > recorded && client.afterHead().size() >= c.body.size(); }, 10s))
+                << client.got.size() << " bytes came";
+            EXPECT_FALSE(client.closed);
+            EXPECT_EQ(backend.requestsTo(u"api/next").size(), nextsBefore);
+            break;
+        }
+        EXPECT_TRUE(client.got.startsWith(head)) << client.got.left(40).toStdString();
+        if (!c.status) {
+            EXPECT_TRUE(client.got.isEmpty()) << client.got.size() << " bytes came";
+            continue;
+        }
+        EXPECT_TRUE(client.got.contains(QByteArray("Content-Length: " + c.announced + "\r\n")));
+        const QByteArray rest = client.afterHead();
+        EXPECT_TRUE(rest.left(c.body.size()) == c.body) << rest.size() << " bytes after the head";
+        const QByteArray behind = rest.mid(c.body.size());
+        if (c.then == Then::Next) {
+            EXPECT_TRUE(behind.startsWith("HTTP/1.1 ")) << behind.left(40).toStdString();
+            EXPECT_TRUE(behind.endsWith("\r\n\r\nafter"));
+            EXPECT_EQ(behind.count("HTTP/1.1 "), c.requests.count("GET ") - 1);
+        } else {
+            EXPECT_TRUE(behind.isEmpty()) << behind.size() << " bytes more";
+        }
+    }
+}
+
+// The same large answer to a client reading a little at a time, one closing
+// half way through and one reading at once, all three at the same time: each
+// reader gets it whole, the early close harms no other, and the rule's body
+// is the same for the next client.
+TEST_F(FixtureBackendTest, a_large_answer_goes_whole_to_slow_and_fast_readers_past_one_that_closes_early) {
+    const QByteArray big = markedBody(9 * 1024 * 1024 + 7);
+    backend.addRule({.path = "api/big", .rawBody = big});
+    backend.addRule({.path = "api/next", .rawBody = QByteArray("after")});
+    const QByteArray two = get("/api/big") + get("/api/next");
+
+    Client slow(backend.port());
+    slow.paced = true;
+    slow.socket.setReadBufferSize(16 * 1024);
+    QTimer pace;
+    QObject::connect(&pace, &QTimer::timeout, [&] { slow.got += slow.socket.read(8 * 1024); });
+    pace.start(0);
+    Client quitter(backend.port());
+    QObject::connect(&quitter.socket, &QTcpSocket::readyRead, [&] {
+        if (quitter.got.size() >= 2 * 1024 * 1024) quitter.socket.abort();
+    });
+    Client fast(backend.port());
+    for (Client* c : {&slow, &quitter, &fast}) c->socket.write(two);
+
+    ASSERT_TRUE(kelo::test::waitFor([&] { return fast.got.endsWith("after") && slow.got.endsWith("after"); }, 30s))
+        << "fast " << fast.got.size() << ", slow " << slow.got.size() << " bytes";
+    pace.stop();
+    EXPECT_GE(quitter.got.size(), 2 * 1024 * 1024);
+    for (Client* c : {&slow, &fast}) {
+        EXPECT_TRUE(c->afterHead().left(big.size()) == big);
+        EXPECT_TRUE(c->afterHead().mid(big.size()).startsWith("HTTP/1.1 200"));
+        EXPECT_FALSE(c->closed);
+    }
+
+    const auto again = exchange(backend.port(), get("/api/big"), 10s);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_TRUE(again.body == big);
+    EXPECT_EQ(backend.requestsTo(u"api/big").size(), 4);
 }
 
 TEST_F(FixtureBackendTest, answers_from_a_function_of_the_request_and_keeps_its_state) {
