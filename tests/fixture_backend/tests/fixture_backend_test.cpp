@@ -132,6 +132,13 @@ TEST_F(FixtureBackendTest, serves_keep_alive_requests_one_after_another_on_one_c
     EXPECT_EQ(backend.requests().size(), 2);
 }
 
+// A body of `size` bytes that shows where a byte went missing or came twice.
+QByteArray markedBody(qsizetype size) {
+    QByteArray body(size, 'x');
+    for (qsizetype i = 0; i < body.size(); i += 4093) body[i] = char('a' + i % 26);
+    return body;
+}
+
 // A large body is written apart from its head, a small one with it: either
 // way the bytes on the wire are the answer's, whole or cut as told, and the
 // next answer on the connection follows the whole of it.
@@ -148,8 +155,7 @@ TEST_F(FixtureBackendTest, answers_of_every_size_come_byte_for_byte_and_in_turn)
                           {4 * 1024 * 1024 + 1, FixtureAction::Truncate}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes, action " << int(c.action));
-        QByteArray body(c.size, 'x');
-        for (qsizetype i = 0; i < body.size(); i += 4093) body[i] = char('a' + i % 26);
+        const QByteArray body = markedBody(c.size);
         backend.addRule({.path = "api/big", .rawBody = body, .action = c.action});
         backend.addRule({.path = "api/next", .rawBody = QByteArray("after")});
         if (c.action == FixtureAction::Truncate) {
@@ -171,13 +177,6 @@ TEST_F(FixtureBackendTest, answers_of_every_size_come_byte_for_byte_and_in_turn)
         EXPECT_TRUE(got.mid(firstEnd + 4, c.size) == body);
         EXPECT_TRUE(got.mid(firstEnd + 4 + c.size).startsWith("HTTP/1.1 200"));
     }
-}
-
-// A body of `size` bytes that shows where a byte went missing or came twice.
-QByteArray markedBody(qsizetype size) {
-    QByteArray body(size, 'x');
-    for (qsizetype i = 0; i < body.size(); i += 4093) body[i] = char('a' + i % 26);
-    return body;
 }
 
 // A client on its own connection: what came and whether the server closed it.
