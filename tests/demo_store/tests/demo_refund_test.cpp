@@ -85,6 +85,15 @@ protected:
         confirm.cashierDiscountJoinOrder = ninetyFive;
         return confirm;
     }
+    // The bag sold in cash, `cashPrice` paid, through the checkout `confirm`: the new order's id (0: not sold).
+    qint64 soldInCash(const OrderConfirmReq& confirm, double cashPrice) {
+        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(confirm);
+        body.cash = true;
+        body.cashPrice = cashPrice;
+        auto submitted = answered(SettlementApi().orderSubmitV2(body));
+        EXPECT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
+        return submitted.ok() && submitted->code == 0 && submitted->data ? submitted->data->orderId : 0;
+    }
     // The data of the store's answer to a POST of `body`, which it takes.
     Json posted(const QString& path, const Json& body) {
         fixture::RecordedRequest r;
@@ -322,12 +331,8 @@ TEST_F(DemoRefundTest, a_refund_of_goods_from_an_order_discounted_whole_offers_t
              {u"randomSalt"_s, u""_s}, {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
         ASSERT_TRUE(added.ok() && added->code == 0);
     }
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(checkout(true));
-    body.cash = true;
-    body.cashPrice = 40.0;
-    auto submitted = answered(SettlementApi().orderSubmitV2(body));
-    ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
-    const qint64 orderId = submitted->data->orderId;
+    const qint64 orderId = soldInCash(checkout(true), 40.0);
+    ASSERT_NE(orderId, 0);
     auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
     ASSERT_TRUE(detail && detail->data);
     ASSERT_DOUBLE_EQ(detail->data->cashierOrderDiscount.discount, 1.8) << "36 less 95 %";
@@ -401,12 +406,8 @@ TEST_F(DemoRefundTest, each_kind_of_refund_leaves_the_revenue_what_the_cash_kept
              {u"type"_s, 0}, {u"md5"_s, u"md5-tea"_s}, {u"price"_s, 12}, {u"uuidStrForMd5"_s, u"md5-tea"_s},
              {u"randomSalt"_s, u""_s}, {u"number"_s, 0}, {u"printerId"_s, 0}, {u"isTempGoods"_s, false}}));
         ASSERT_TRUE(added.ok() && added->code == 0);
-        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(OrderConfirmReq::initial());
-        body.cash = true;
-        body.cashPrice = 24.0;
-        auto submitted = answered(SettlementApi().orderSubmitV2(body));
-        ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
-        const qint64 orderId = submitted->data->orderId;
+        const qint64 orderId = soldInCash(OrderConfirmReq::initial(), 24.0);
+        ASSERT_NE(orderId, 0);
         const Json before = overview(), teaBefore = teaRow(), closeBefore = closeGoods(), returnedBefore = teaReturned();
 
         if (c.refundType == 0) {
@@ -509,12 +510,8 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
         const Close before = close(today);
         auto added = answered(CheckstandApi().goodsAddToCart(demo_test::teaCartLine(2)));
         ASSERT_TRUE(added.ok() && added->code == 0);
-        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(checkout(c.discounted));
-        body.cash = true;
-        body.cashPrice = c.discounted ? 22.8 : 24.0;
-        auto submitted = answered(SettlementApi().orderSubmitV2(body));
-        ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
-        const qint64 orderId = submitted->data->orderId;
+        const qint64 orderId = soldInCash(checkout(c.discounted), c.discounted ? 22.8 : 24.0);
+        ASSERT_NE(orderId, 0);
         ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {c.units}, {{"refundType", c.refundType}}))))->code, 0);
 
         auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
@@ -566,12 +563,8 @@ TEST_F(DemoRefundTest, goods_returned_leave_the_sales_at_their_price_and_take_th
     withPoints.memberId = 1001;
     withPoints.usedCredit = true;
     withPoints.usedCreditVal = 500;
-    OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(withPoints);
-    body.cash = true;
-    body.cashPrice = 19.0;
-    auto submitted = answered(SettlementApi().orderSubmitV2(body));
-    ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
-    const qint64 orderId = submitted->data->orderId;
+    const qint64 orderId = soldInCash(withPoints, 19.0);
+    ASSERT_NE(orderId, 0);
     ASSERT_EQ(await(test::envelopeOf(OrderApi().orderRefundSubmit(fullBody(orderId, {1}, {{"refundType", 2}}))))->code, 0);
     auto detail = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
     ASSERT_TRUE(detail && detail->data);
@@ -649,12 +642,8 @@ TEST_F(DemoRefundTest, a_discounted_order_given_back_in_steps_still_adds_up_afte
         ASSERT_TRUE(answered(CheckstandApi().goodsAddToCart(demo_test::teaCartLine(3)))->code == 0);
         OrderConfirmReq confirm = checkout(true);
         confirm.priceSmall = AssistantPriceSmall{.join = true};
-        OrderSubmitRequest body = OrderSubmitRequest::fromConfirmRequest(confirm);
-        body.cash = true;
-        body.cashPrice = 34.0;
-        auto submitted = answered(SettlementApi().orderSubmitV2(body));
-        ASSERT_TRUE(submitted.ok() && submitted->code == 0 && submitted->data) << (submitted ? submitted->msg.toStdString() : "");
-        const qint64 orderId = submitted->data->orderId;
+        const qint64 orderId = soldInCash(confirm, 34.0);
+        ASSERT_NE(orderId, 0);
         {
             auto paid = await(test::envelopeOf(OrderApi().orderDetailGet(orderId, true)));
             ASSERT_TRUE(paid && paid->data);
