@@ -32,7 +32,9 @@ struct JsonItems {
     // Optional, called instead of `begin` when the items will be handed
     // over one after the other from the first, on one thread: each place
     // may be made as its item comes (a list of tens of thousands of records
-    // then grows as the text it is read from goes, see handBackText).
+    // then grows as the text it is read from goes, see handBackText). The
+    // count is -1 where the items are found as the one pass over the text
+    // meets them (one thread with handBackText): not known before the last.
     std::function<void(qsizetype count)> beginInOrder;
     // The text is the parse's own and read once (a large answer's body):
     // its pages are handed back to the system as its items are read (each
@@ -49,7 +51,9 @@ namespace json {
 // unless the rest of the document reads and its path leads to that array;
 // where the items cannot be found as Json::parseSpread finds them, the
 // result is parse()'s with nothing handed over. After an error some items
-// may have been handed over or read.
+// may have been handed over or read. On one thread with beginInOrder and
+// handBackText the text is read in one pass, the items handed over as they
+// are met: a document that repeats a key of the path after the array fails.
 Result<Json> parseEach(QByteArrayView utf8, const JsonItems& items, int threads);
 
 }  // namespace json

@@ -310,11 +310,26 @@ public:
     // Offsets in errors count from `origin` bytes before the text's start.
     void countFrom(qsizetype origin) { origin_ = origin; }
 
+    // run() hands the items of the array at `items.path` over as it meets
+    // them, in order, each read straight from its text where it can be
+    // (runEach's way), and leaves that array empty; the text before each
+    // item is handed back. This reads a large answer in one pass, where
+    // finding the array first walked its whole text once more (a tenth of
+    // a 50,000-goods menu's read on one core). Since the text is gone once
+    // its items are read, a document that repeats a key of the path after
+    // the array (whose later value parse() would keep instead) fails: the
+    // items taken could not be taken back.
+    void handOver(const JsonItems& items) {
+        onPath_ = &items;
+        released_ = items.handBackText ? begin_ : nullptr;
+    }
+
     Result<Json> run() {
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
         skipSpace();
         if (p_ == end_) return fail("empty document");
         Json root;
+        pathLevel_ = onPath_ ? 0 : -1;
         if (!parseValue(root, 0)) return error_;
         skipSpace();
         if (p_ != end_) return fail("unexpected data after the value");
@@ -433,6 +448,8 @@ private:
     }
 
     bool parseArray(Json& out, int depth) {
+        const int level = std::exchange(pathLevel_, -1);
+        if (onPath_ && level == int(onPath_->path.size())) return handOverArray(out, depth);
         if (!enter(depth)) return false;
         const size_t base = values_.size();
         if (p_ < end_ && *p_ == ']') {
@@ -454,7 +471,40 @@ private:
         return true;
     }
 
+    // The array at the handed-over path: its items go to onPath_'s handlers,
+    // one after the other, and it is left empty.
+    bool handOverArray(Json& out, int depth) {
+        if (!enter(depth)) return false;
+        handedOver_ = true;
+        const JsonItems& items = *onPath_;
+        items.beginInOrder(-1);
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            put(out, Json::Array{});
+            return true;
+        }
+        for (qsizetype index = 0;; ++index) {
+            itemStart_ = p_;
+            // The stacks hold the objects around the array, half read.
+            const size_t values = values_.size(), members = members_.size();
+            if (!items.read || !readItem(depth, index, items.read)) {
+                values_.resize(values);
+                members_.resize(members);
+                Json v;
+                if (!parseValue(v, depth)) return false;
+                items.take(index, std::move(v));
+            }
+            if (released_) handBackBefore(itemStart_);
+            const Step step = next(']', "unterminated array", "expected ',' or ']'");
+            if (step == Step::Failed) return false;
+            if (step == Step::Done) break;
+        }
+        put(out, Json::Array{});
+        return true;
+    }
+
     bool parseObject(Json& out, int depth) {
+        const int level = std::exchange(pathLevel_, -1);
         if (!enter(depth)) return false;
         const size_t base = members_.size();
         if (p_ < end_ && *p_ == '}') {
@@ -483,8 +533,17 @@ private:
             }
             ++p_;
             skipSpace();
+            if (level >= 0 && level < int(onPath_->path.size()) && QtPrivate::equalStrings(QStringView(key), QUtf8StringView(onPath_->path[size_t(level)]))) {
+                if (handedOver_) {
+                    fail("a key of the list's path repeated after the list");
+                    return false;
+                }
+                pathLevel_ = level + 1;
+            }
             Json v;
-            if (!parseValue(v, depth)) return false;
+            const bool parsed = parseValue(v, depth);
+            pathLevel_ = -1;
+            if (!parsed) return false;
             const size_t count = members_.size() - base;
             const quint64 bit = quint64(1) << (hash & 63);
             Json* dup = nullptr;
@@ -870,6 +929,12 @@ private:
     const char* itemStart_ = nullptr;
     const char* released_ = nullptr;  // the text before it is handed back; none: it is kept
     qsizetype origin_ = 0;
+    // handOver(): the items of the array at this key path go to `onPath_`'s
+    // handlers as they are read; pathLevel_ is how much of the path leads to
+    // the container parsed next (-1: it is off the path).
+    const JsonItems* onPath_ = nullptr;
+    int pathLevel_ = -1;
+    bool handedOver_ = false;
 };
 
 }  // namespace
@@ -1305,6 +1370,13 @@ Result<Json> Json::parseSpread(QByteArrayView utf8, const std::vector<QByteArray
 Result<Json> json::parseEach(QByteArrayView utf8, const JsonItems& items, int threads) {
     const char* b = utf8.data();
     const char* e = b + utf8.size();
+    // One thread reading a text it owns, in order: one pass, no walk to
+    // find the array first.
+    if (threads <= 1 && items.beginInOrder && items.handBackText && !items.path.empty()) {
+        Parser parser(b, e);
+        parser.handOver(items);
+        return parser.run();
+    }
     std::optional<ArraySpan> span = items.path.empty() ? std::nullopt : findArray(b, e, items.path);
     if (!span) return Json::parse(utf8);
     // The rest of the text first, the array emptied: only a document whose

@@ -644,14 +644,69 @@ TEST(JsonParse, a_large_text_read_in_order_and_handed_back_as_it_goes_reads_as_o
                 EXPECT_EQ(each.error().message.toStdString(), one.error().message.toStdString());
                 continue;
             }
-            // One thread tells the count as the items will come, in order;
-            // several, all at once.
-            EXPECT_EQ(toldInOrder, threads == 1 ? std::optional<qsizetype>(count) : std::nullopt);
+            // One thread hands the items over in order as it meets them,
+            // their count not known before; several tell it all at once.
+            EXPECT_EQ(toldInOrder, threads == 1 ? std::optional<qsizetype>(-1) : std::nullopt);
             EXPECT_EQ(told, threads == 1 ? std::nullopt : std::optional<qsizetype>(count));
             ASSERT_EQ(qsizetype(handed.size()), count);
             Json* list = each->find(u"data")->find(u"list");
             ASSERT_TRUE(list && list->isArray());
             for (auto& [index, item] : handed) list->append(std::move(item));
+            EXPECT_EQ(Json::write(*each), Json::write(*one));
+        }
+    }
+}
+
+TEST(JsonParse, a_key_of_the_path_repeated_around_a_list_read_in_one_pass) {
+    // Read in one pass, the text behind the items is gone: a key of the
+    // path repeated after the list (parse() keeps the later value) cannot
+    // be read again, so the parse fails and says so; repeated before it,
+    // the later list is the one handed over, as parse() keeps it. Several
+    // threads find the list first and read such a text as parse() does.
+    QByteArray items;
+    for (int i = 0; i < 3000; ++i) items += QByteArray(i ? "," : "") + R"({"id":)" + QByteArray::number(i) + "}";
+    const QByteArray list = R"("list":[)" + items + "]";
+    const struct {
+        const char* what;
+        QByteArray text;
+        bool failsInOnePass;  // else the 3,000 items are handed over
+    } cases[] = {
+        {"the list's key after it", R"({"data":{)" + list + R"(,"list":[7]},"code":0})", true},
+        {"the list's object's key after it", R"({"data":{)" + list + R"(},"data":{"list":[]}})", true},
+        {"the list's key before it", R"({"data":{"list":5,)" + list + R"(},"code":0})", false},
+        {"a key off the path repeated", R"({"data":{)" + list + R"(,"n":1,"n":2},"x":{"data":1}})", false},
+    };
+    for (const auto& c : cases) {
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads));
+            const Result<Json> one = Json::parse(c.text);
+            ASSERT_TRUE(one);
+            QByteArray own(c.text.constData(), c.text.size());
+            std::mutex lock;
+            std::map<qsizetype, Json> handed;
+            kelo::JsonItems sink{{"data", "list"},
+                                 [](qsizetype) {},
+                                 [&](qsizetype index, Json&& item) {
+                                     const std::lock_guard guard(lock);
+                                     handed[index] = std::move(item);
+                                 }};
+            sink.beginInOrder = [](qsizetype) {};
+            sink.handBackText = true;
+            Result<Json> each = kelo::json::parseEach(own, sink, threads);
+            if (threads == 1 && c.failsInOnePass) {
+                ASSERT_FALSE(each);
+                EXPECT_NE(each.error().message.indexOf(u"repeated after the list"), -1) << each.error().message.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(each);
+            // Whatever was handed over put back, the value is parse()'s.
+            Json* at = each->find(u"data");
+            at = at ? at->find(u"list") : nullptr;
+            if (!handed.empty()) {
+                ASSERT_TRUE(at && at->isArray() && at->size() == 0);
+                for (auto& [index, item] : handed) at->append(std::move(item));
+            }
+            EXPECT_EQ(qsizetype(handed.size()), c.failsInOnePass ? 0 : 3000);
             EXPECT_EQ(Json::write(*each), Json::write(*one));
         }
     }

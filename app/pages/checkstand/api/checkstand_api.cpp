@@ -163,8 +163,15 @@ struct GoodsRecords {
     std::optional<std::pair<qsizetype, QString>> failed;  // the first record that does not read, and why
     bool inOrder = false;  // the records come one after the other, each made as it comes
 
+    // In order, each place is made as its record comes: within the room
+    // reserved for a known count, else the list grows, moved by the
+    // allocator's remap and not copied (its records are relocatable).
     GoodsListStruct& place(qsizetype index) {
-        if (inOrder && goods.size() == index) goods.emplace_back();  // within the room reserved
+        if (inOrder && goods.size() == index) {
+            goods.emplace_back();
+            places = goods.data();
+            if (texts.size() == std::size_t(index)) texts.push_back(0);
+        }
         return places[index];
     }
 
@@ -183,6 +190,7 @@ struct GoodsRecords {
         items->beginInOrder = [records](qsizetype count) {
             records->begun = true;
             records->inOrder = true;
+            if (count < 0) return;  // found as the text is read
             records->goods.reserve(count);
             records->places = records->goods.data();
             records->texts.assign(std::size_t(count), 0);

@@ -131,6 +131,16 @@ struct GoodsListStruct {
     KELO_JSON_MODEL(GoodsListStruct)
 };
 
+}  // namespace kelo
+
+// A tile's members are Qt's containers and texts, single pointers
+// (SharedValue, SharedOptional) and plain values, none pointing into the
+// tile itself: a list of 50,000 tiles read one by one grows by the
+// allocator's remap instead of a copy of the tiles read so far.
+Q_DECLARE_TYPEINFO(kelo::GoodsListStruct, Q_RELOCATABLE_TYPE);
+
+namespace kelo {
+
 // One node of the category tree.
 struct GoodsCategoryListStruct {
     QString describe;
@@ -183,3 +193,4 @@ struct CartgoodsCheckModel {
 };
 
 }  // namespace kelo
+
