@@ -702,6 +702,7 @@ void KeloHttpManager::parseElsewhere(const std::shared_ptr<Pending>& p, QList<QB
     std::weak_ptr<Pending> weak = p;
     parsers_->start([this, weak, reader = p->reader, items = p->items, chunks = std::move(chunks),
                      direct = std::exchange(p->direct, {})]() mutable {
+        widenThreadHeap();
         qsizetype size = 0;
         for (const QByteArray& c : chunks) size += c.size();
         QByteArray bytes = joined(std::move(chunks), size);

@@ -1,7 +1,9 @@
 #include "utils/freed_memory.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -22,6 +24,23 @@ void mapLargeBlocksApart() {
 #if defined(__GLIBC__)
     // A threshold set by hand is never moved by the allocator.
     mallopt(M_MMAP_THRESHOLD, kMappedApartFrom);
+#endif
+}
+
+void widenThreadHeap() {
+#if defined(__GLIBC__)
+    thread_local bool widened = false;
+    if (std::exchange(widened, true)) return;
+    // Under the mapping threshold, so they come from the heap; 45 MiB in
+    // all, within the 64 MiB a thread's heap may span.
+    constexpr size_t kBlock = size_t(kMappedApartFrom) - 64 * 1024;
+    constexpr int kBlocks = 48;
+    void* blocks[kBlocks];
+    int taken = 0;
+    while (taken < kBlocks && (blocks[taken] = std::malloc(kBlock))) ++taken;
+    // Freed from the first, each joins the one before it, and the last the
+    // heap's free top: one trim hands the pages back, the heap stays writable.
+    for (int i = 0; i < taken; ++i) std::free(blocks[i]);
 #endif
 }
 

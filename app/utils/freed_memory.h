@@ -31,6 +31,15 @@ void returnFreedMemory();
 void mapLargeBlocksApart();
 inline constexpr int kMappedApartFrom = 1024 * 1024;
 
+// glibc grows the heap of a thread other than the UI thread a page at a time,
+// a system call for each page (on the thread that reads answers some 13,000
+// for a 50,000-goods menu and its details, 2,700 of them before its first
+// tile, all on the core the page is drawn on). Blocks of the heap taken and
+// freed at once leave its next tens of megabytes writable, so it then grows
+// without one; their pages go back to the system as they are freed. Once per
+// thread (later calls return at once), on a pool thread that reads answers.
+void widenThreadHeap();
+
 // A buffer this large or larger (in bytes) is worth the call once freed.
 inline constexpr qsizetype kReturnFreedMemoryFrom = 4 * 1024 * 1024;
 

@@ -1,8 +1,12 @@
 #include "utils/freed_memory.h"
 
+#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
 
 namespace kelo {
 namespace {
@@ -24,6 +28,57 @@ TEST(Utf8Copy, holds_the_texts_utf8_small_and_large) {
         EXPECT_EQ(copy.view(), QByteArrayView(text.toUtf8())) << text.size();
     }
 }
+
+#if defined(__GLIBC__) && defined(Q_OS_LINUX)
+// The mapping of /proc/self/smaps that holds `at`: its size and resident
+// size, in kB.
+struct Mapping {
+    qint64 sizeKb = -1, rssKb = -1;
+    bool writable = false;
+};
+Mapping mappingOf(const void* at) {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly)) return {};
+    Mapping found;
+    bool in = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        // A mapping's line starts with its range, "from-to"; its fields'
+        // lines with their names, "Rss:".
+        const qsizetype space = line.indexOf(' ');
+        const qsizetype dash = line.left(space).indexOf('-');
+        if (space > 0 && dash > 0 && !line.left(space).endsWith(':')) {
+            if (in) break;
+            const quintptr from = line.left(dash).toULongLong(nullptr, 16);
+            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);
+            in = quintptr(at) >= from && quintptr(at) < to;
+            if (in) found.writable = line.mid(space + 1, 2) == "rw";
+            continue;
+        }
+        if (!in) continue;
+        if (line.startsWith("Size:")) found.sizeKb = line.mid(5).trimmed().split(' ').front().toLongLong();
+        if (line.startsWith("Rss:")) found.rssKb = line.mid(4).trimmed().split(' ').front().toLongLong();
+    }
+    return found;
+}
+
+// A thread's heap, widened, is writable tens of megabytes ahead (so it grows
+// without a call a page), and holds none of those pages.
+TEST(WidenThreadHeap, leaves_the_heap_writable_ahead_and_its_pages_free) {
+    Mapping heap;
+    std::thread worker([&heap] {
+        widenThreadHeap();
+        widenThreadHeap();  // once per thread
+        void* small = std::malloc(64);
+        heap = mappingOf(small);
+        std::free(small);
+    });
+    worker.join();
+    EXPECT_TRUE(heap.writable);
+    EXPECT_GE(heap.sizeKb, 40 * 1024);
+    EXPECT_GE(heap.rssKb, 0);
+    EXPECT_LE(heap.rssKb, 4 * 1024);
+}
+#endif
 
 }  // namespace
 }  // namespace kelo
