@@ -31,10 +31,11 @@ void widenThreadHeap() {
 #if defined(__GLIBC__)
     thread_local bool widened = false;
     if (std::exchange(widened, true)) return;
-    // Under the mapping threshold, so they come from the heap; 56 MiB in
-    // all, within the 64 MiB a thread's heap may span.
-    constexpr size_t kBlock = size_t(kMappedApartFrom) - 64 * 1024;
-    constexpr int kBlocks = 60;
+    // Under glibc's least mapping threshold (128 KiB, before main() sets
+    // its own), so they come from the heap; 56 MiB in all, within the
+    // 64 MiB a thread's heap may span.
+    constexpr size_t kBlock = 120 * 1024;
+    constexpr int kBlocks = 56 * 1024 / 120;
     void* blocks[kBlocks];
     int taken = 0;
     while (taken < kBlocks && (blocks[taken] = std::malloc(kBlock))) ++taken;
