@@ -533,7 +533,8 @@ private:
             }
             ++p_;
             skipSpace();
-            if (level >= 0 && level < int(onPath_->path.size()) && QtPrivate::equalStrings(QStringView(key), QUtf8StringView(onPath_->path[size_t(level)]))) {
+            if (level >= 0 && level < int(onPath_->path.size()) &&
+                QtPrivate::equalStrings(QStringView(key), QUtf8StringView(onPath_->path[size_t(level)]))) {
                 if (handedOver_) {
                     fail("a key of the list's path repeated after the list");
                     return false;

@@ -695,7 +695,8 @@ TEST(JsonParse, a_key_of_the_path_repeated_around_a_list_read_in_one_pass) {
             Result<Json> each = kelo::json::parseEach(own, sink, threads);
             if (threads == 1 && c.failsInOnePass) {
                 ASSERT_FALSE(each);
-                EXPECT_NE(each.error().message.indexOf(u"repeated after the list"), -1) << each.error().message.toStdString();
+                EXPECT_NE(each.error().message.indexOf(u"repeated after the list"), -1)
+                    << each.error().message.toStdString();
                 continue;
             }
             ASSERT_TRUE(each);

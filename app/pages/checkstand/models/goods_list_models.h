@@ -193,4 +193,3 @@ struct CartgoodsCheckModel {
 };
 
 }  // namespace kelo
-
