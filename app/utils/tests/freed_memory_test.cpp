@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace kelo {
@@ -77,6 +78,47 @@ TEST(WidenThreadHeap, leaves_the_heap_writable_ahead_and_its_pages_free) {
     EXPECT_GE(heap.sizeKb, 40 * 1024);
     EXPECT_GE(heap.rssKb, 0);
     EXPECT_LE(heap.rssKb, 4 * 1024);
+}
+
+// A field of /proc/self/status ("VmHWM:"), in kB.
+qint64 statusKb(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name)) return line.mid(qsizetype(std::strlen(name))).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+// Each block the widening takes writes a page of the heap (its head) for a
+// moment. In the application, its mapping threshold set (as main() sets it),
+// the widening holds little more than the thread's own pages even at its
+// height: a menu's read does not raise the process's highest memory. Threads
+// that end leave their heaps to new ones, which widen them again as cheaply.
+TEST(WidenThreadHeap, holds_little_memory_even_for_a_moment_where_the_threshold_is_set) {
+    mapLargeBlocksApart();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        {
+            // The highest resident memory starts again from what is resident now.
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) GTEST_SKIP() << "no /proc/self/clear_refs";
+        }
+        const qint64 before = statusKb("VmRSS:");
+        Mapping heap;
+        qint64 highest = -1;
+        std::thread worker([&heap, &highest] {
+            widenThreadHeap();
+            highest = statusKb("VmHWM:");  // before the look at the mappings, which takes memory of its own
+            void* small = std::malloc(64);
+            heap = mappingOf(small);
+            std::free(small);
+        });
+        worker.join();
+        ASSERT_GT(before, 0);
+        EXPECT_TRUE(heap.writable);
+        EXPECT_GE(heap.sizeKb, 40 * 1024);
+        EXPECT_LE(highest - before, 512) << "kB more at the widening's height";
+    }
 }
 #endif
 
