@@ -58,8 +58,9 @@ void widenThreadHeap() {
     // Under the mapping threshold, so they come from the heap: the one
     // main() sets, else glibc's least (128 KiB); 56 MiB in all, within the
     // 64 MiB a thread's heap may span. Each block writes a page of the heap
-    // (its head) until it is freed: 477 small blocks held 1.8 MB at once,
-    // raising a menu's highest memory; 59 large ones hold a tenth of it.
+    // (its head) until it is freed: 477 small blocks held 1.8 MB at once on
+    // each thread (four readers widening together, over 5 MB); 59 large
+    // ones hold a tenth of that.
     constexpr size_t kWidth = 56 * 1024 * 1024;
     constexpr size_t kSmall = 120 * 1024, kLarge = size_t(kMappedApartFrom) - 64 * 1024;
     const size_t block = thresholdSet.load(std::memory_order_relaxed) ? kLarge : kSmall;
