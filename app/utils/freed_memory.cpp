@@ -1,12 +1,13 @@
 #include "utils/freed_memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <pthread.h>
 #endif
 #if defined(Q_OS_UNIX)
 #include <sys/mman.h>
@@ -20,25 +21,53 @@ void returnFreedMemory() {
 #endif
 }
 
+namespace {
+// Whether the process set its mapping threshold (mapLargeBlocksApart).
+std::atomic<bool> thresholdSet = false;
+}  // namespace
+
 void mapLargeBlocksApart() {
 #if defined(__GLIBC__)
     // A threshold set by hand is never moved by the allocator.
-    mallopt(M_MMAP_THRESHOLD, kMappedApartFrom);
+    if (mallopt(M_MMAP_THRESHOLD, kMappedApartFrom) == 1) thresholdSet.store(true, std::memory_order_relaxed);
 #endif
 }
 
+#if defined(__GLIBC__)
+namespace {
+// Whether this thread widened its heap: under a POSIX thread key, not in a
+// thread_local (the linker the build prefers lays such a block unaligned at
+// the start of the range made read-only after relocation, and the loader
+// then refused to start the unit tests linking this file; see
+// utils/json/model.cpp).
+pthread_key_t widenedKey() {
+    static const pthread_key_t key = [] {
+        pthread_key_t k;
+        pthread_key_create(&k, nullptr);
+        return k;
+    }();
+    return key;
+}
+}  // namespace
+#endif
+
 void widenThreadHeap() {
 #if defined(__GLIBC__)
-    thread_local bool widened = false;
-    if (std::exchange(widened, true)) return;
-    // Under glibc's least mapping threshold (128 KiB, before main() sets
-    // its own), so they come from the heap; 56 MiB in all, within the
-    // 64 MiB a thread's heap may span.
-    constexpr size_t kBlock = 120 * 1024;
-    constexpr int kBlocks = 56 * 1024 / 120;
-    void* blocks[kBlocks];
+    if (pthread_getspecific(widenedKey())) return;
+    pthread_setspecific(widenedKey(), reinterpret_cast<void*>(1));
+    // Under the mapping threshold, so they come from the heap: the one
+    // main() sets, else glibc's least (128 KiB); 56 MiB in all, within the
+    // 64 MiB a thread's heap may span. Each block writes a page of the heap
+    // (its head) until it is freed: 477 small blocks held 1.8 MB at once on
+    // each thread (four readers widening together, over 5 MB); 59 large
+    // ones hold a tenth of that.
+    constexpr size_t kWidth = 56 * 1024 * 1024;
+    constexpr size_t kSmall = 120 * 1024, kLarge = size_t(kMappedApartFrom) - 64 * 1024;
+    const size_t block = thresholdSet.load(std::memory_order_relaxed) ? kLarge : kSmall;
+    const int count = int(kWidth / block);
+    void* blocks[kWidth / kSmall];
     int taken = 0;
-    while (taken < kBlocks && (blocks[taken] = std::malloc(kBlock))) ++taken;
+    while (taken < count && (blocks[taken] = std::malloc(block))) ++taken;
     // Freed from the first, each joins the one before it, and the last the
     // heap's free top: one trim hands the pages back, the heap stays writable.
     for (int i = 0; i < taken; ++i) std::free(blocks[i]);

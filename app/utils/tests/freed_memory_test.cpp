@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace kelo {
 namespace {
@@ -77,6 +81,60 @@ TEST(WidenThreadHeap, leaves_the_heap_writable_ahead_and_its_pages_free) {
     EXPECT_GE(heap.sizeKb, 40 * 1024);
     EXPECT_GE(heap.rssKb, 0);
     EXPECT_LE(heap.rssKb, 4 * 1024);
+}
+
+// A field of /proc/self/status ("VmHWM:"), in kB.
+qint64 statusKb(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name)) return line.mid(qsizetype(std::strlen(name))).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+// Each block the widening takes writes a page of the heap (its head) for a
+// moment. In the application, its mapping threshold set (as main() sets it),
+// the widening holds little more than the thread's own pages even at its
+// height: a menu's read does not raise the process's highest memory. Threads
+// that end leave their heaps to new ones, which widen them again as cheaply.
+TEST(WidenThreadHeap, holds_little_memory_even_for_a_moment_where_the_threshold_is_set) {
+    mapLargeBlocksApart();
+    // One thread, another after it has ended (on the heap it left), then as
+    // many at once as the pool has answer readers.
+    for (const int threads : {1, 1, 4}) {
+        SCOPED_TRACE(threads);
+        {
+            // The highest resident memory starts again from what is resident now.
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) GTEST_SKIP() << "no /proc/self/clear_refs";
+        }
+        const qint64 before = statusKb("VmRSS:");
+        std::vector<Mapping> heaps(static_cast<size_t>(threads));
+        std::vector<qint64> highest(static_cast<size_t>(threads), -1);
+        std::atomic<int> widened = 0;
+        std::vector<std::thread> workers;
+        for (int k = 0; k < threads; ++k) {
+            workers.emplace_back([&, k] {
+                widenThreadHeap();
+                ++widened;
+                // Each looks at the highest memory once all have widened, before
+                // the look at the mappings, which takes memory of its own.
+                while (widened.load() < threads) std::this_thread::yield();
+                highest[size_t(k)] = statusKb("VmHWM:");
+                void* small = std::malloc(64);
+                heaps[size_t(k)] = mappingOf(small);
+                std::free(small);
+            });
+        }
+        for (std::thread& w : workers) w.join();
+        ASSERT_GT(before, 0);
+        for (const Mapping& heap : heaps) {
+            EXPECT_TRUE(heap.writable);
+            EXPECT_GE(heap.sizeKb, 40 * 1024);
+        }
+        EXPECT_LE(*std::min_element(highest.begin(), highest.end()) - before, 512 * threads)
+            << "kB more at the widening's height";
+    }
 }
 #endif
 

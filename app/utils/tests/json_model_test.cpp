@@ -12,6 +12,7 @@
 #include <mutex>
 #include <utility>
 #include <optional>
+#include <random>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -1001,6 +1002,272 @@ TEST(JsonModel, list_records_read_straight_as_they_are_parsed_read_as_their_tree
         }
     }
     EXPECT_GT(readStraight, 0) << "no record was read straight";
+}
+
+namespace {
+
+// Random list answers for the one-pass read: envelopes with their members in
+// any order, white space anywhere, keys repeated on and off the list's path
+// (before and after the list), escaped keys, records that read straight and
+// records that only their tree reads (or does not), scalars among them, an
+// empty list, a list that is not one; then cut anywhere or one byte spoilt.
+class AnswerMaker {
+public:
+    explicit AnswerMaker(unsigned seed) : rng_(seed) {}
+
+    struct Answer {
+        QByteArray text;
+        bool pathKeyAfterList = false;  // a key of data.list written again after the list
+    };
+
+    Answer make(bool large) {
+        Answer a;
+        const int count = large ? 2500 + pick(1000) : pick(6) == 0 ? 0 : pick(9);
+        QByteArray list = "[" + space();
+        for (int i = 0; i < count; ++i) list += (i ? "," + space() : QByteArray()) + item(large) + space();
+        list += "]";
+        // data's members: the list, maybe a key of the path before and after it.
+        std::vector<QByteArray> members = {member("count", QByteArray::number(count)), member("more", value(2))};
+        if (pick(4) == 0) members.push_back(member("count", "7"));  // a repeat off the path
+        std::shuffle(members.begin(), members.end(), rng_);
+        const QByteArray listKey = pick(8) == 0 ? QByteArray("l\\u0069st") : QByteArray("list");
+        const size_t at = size_t(pick(int(members.size()) + 1));
+        members.insert(members.begin() + std::ptrdiff_t(at), pick(12) == 0 ? member(listKey, value(1)) : member(listKey, list));
+        if (pick(8) == 0) {
+            // An array there is a list the real one repeats the key of.
+            const QByteArray before = value(1);
+            a.pathKeyAfterList |= before.contains('[');
+            members.insert(members.begin() + std::ptrdiff_t(pick(int(at) + 1)), member("list", before));
+        }
+        if (pick(14) == 0) {
+            members.push_back(member("list", value(1)));
+            a.pathKeyAfterList = true;
+        }
+        QByteArray data = object(members);
+        std::vector<QByteArray> root = {member("code", "0"), member("msg", text())};
+        if (pick(5) == 0) root.push_back(member("msg", text()));
+        std::shuffle(root.begin(), root.end(), rng_);
+        const size_t dataAt = size_t(pick(int(root.size()) + 1));
+        const QByteArray dataKey = pick(8) == 0 ? QByteArray("d\\u0061ta") : QByteArray("data");
+        root.insert(root.begin() + std::ptrdiff_t(dataAt), member(dataKey, pick(15) == 0 ? value(1) : data));
+        if (pick(8) == 0) {
+            const QByteArray before = value(2);
+            a.pathKeyAfterList |= before.contains('[');
+            root.insert(root.begin() + std::ptrdiff_t(pick(int(dataAt) + 1)), member("data", before));
+        }
+        if (pick(14) == 0) {
+            root.push_back(member("data", pick(2) ? value(1) : QByteArray(R"({"list":[]})")));
+            a.pathKeyAfterList = true;
+        }
+        a.text = (pick(6) == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + space() + object(root) + space();
+        // Spoilt: cut anywhere, or one byte changed, or as it is.
+        const int how = pick(10);
+        if (how < 2) {
+            a.text.truncate(pick(int(a.text.size()) + 1));
+        } else if (how < 4 && !a.text.isEmpty()) {
+            static const char spoilers[] = {'"', '}', ']', ',', '0', 'x', '\\', ':', '\xff', '\x01', '['};
+            a.text[pick(int(a.text.size()))] = spoilers[pick(int(sizeof spoilers))];
+        }
+        return a;
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    QByteArray space() {
+        static const char* const spaces[] = {"", "", "", "", " ", "\n", "\t ", "\r\n  "};
+        return spaces[pick(8)];
+    }
+    QByteArray member(const QByteArray& key, const QByteArray& v) {
+        return "\"" + key + "\"" + space() + ":" + space() + v;
+    }
+    QByteArray object(const std::vector<QByteArray>& members) {
+        QByteArray o = "{" + space();
+        for (size_t i = 0; i < members.size(); ++i) o += (i ? "," + space() : QByteArray()) + members[i] + space();
+        return o + "}";
+    }
+    QByteArray text() {
+        static const char* const texts[] = {R"("ok")", R"("")", R"("宫保鸡丁")", R"("a\"b\\c\/\b\f\n\r\t")",
+                                            R"("\u4e2D\ud83d\ude00 \udc00")", R"("é😀")", "\"\xC3\x28\"",
+                                            "\"\xED\xA0\x80\"", R"("\u12")", R"("]},[{")"};
+        return texts[pick(int(std::size(texts)))];
+    }
+    QByteArray value(int depth) {
+        switch (depth > 0 ? pick(8) : pick(5)) {
+        case 0: return text();
+        case 1: return QByteArray::number(pick(2000) - 1000);
+        case 2: return pick(2) ? "1.5e3" : "-0.25";
+        case 3: return pick(2) ? "true" : "null";
+        case 4: return "[]";
+        case 5: return "[" + value(depth - 1) + "," + space() + value(depth - 1) + "]";
+        case 6: return object({member("a", value(depth - 1)), member("b", value(depth - 1))});
+        default: return object({member("list", value(depth - 1)), member("data", value(depth - 1))});
+        }
+    }
+    // A record: mostly the goods written alike (as one before it), often
+    // with a member changed; now and then a scalar or another value.
+    QByteArray item(bool large) {
+        static const std::pair<const char*, const char*> changes[] = {
+            {R"("count": 2)", R"("count": 20)"},
+            {R"("name": "宫保鸡丁")", R"("na\u006de": "\ud83d\ude00\n")"},
+            {R"("count": 2)", R"("count": 1, "count": 2)"},
+            {R"("remark": null)", R"("remark": "r")"},
+            {R"("num": 4)", R"("num": 4, "remark": null)"},
+            {R"("price": 30)", R"("price": "30")"},
+            {R"("specs": [)", R"("specs": [{"specId": 9}, )"},
+            {R"("tagIds": [1, 2.9, -3.9])", R"("tagIds": [])"},
+            {R"("extra": {"z": [1]})", R"("extra": [{"list": [1]}, "data"])"},
+            {R"("sellOut": false)", R"("sellOut": 0)"},
+            {R"("id": 12.7)", R"("id": 1e400)"},
+            {R"("name": "宫保鸡丁")", "\"name\": \"\xE5\xAE\xAB\xFF\""},
+        };
+        const int kind = pick(20);
+        if (kind == 0) return value(2);
+        QByteArray r = kGoods;
+        if (large) r.replace(R"("name": "宫保鸡丁")", QByteArray("\"name\": \"" + QByteArray(300 + pick(50), 'n') + "\""));
+        if (kind < 8) {
+            const auto& [from, to] = changes[pick(int(std::size(changes)))];
+            const qsizetype at = r.indexOf(from);
+            if (at >= 0) r.replace(at, qsizetype(std::strlen(from)), to);
+        }
+        return r;
+    }
+
+    std::mt19937 rng_;
+};
+
+// The list's records as GoodsRecords gathers them: each place made as its
+// record comes (the list grown) when they come in order, else all at once.
+struct GoodsSink {
+    std::mutex lock;
+    QList<Goods> goods;
+    std::vector<int> got;  // 1 read straight or from its tree, 0 its tree did not read, -1 not handed over
+    std::vector<qsizetype> handed;  // the places handed over, as they came
+    std::vector<qsizetype> told;    // what begin or beginInOrder was told
+    bool inOrder = false;
+
+    Goods& place(qsizetype index) {
+        if (inOrder && goods.size() == index) {
+            goods.emplace_back();
+            got.push_back(-1);
+        }
+        return goods.data()[index];
+    }
+    kelo::JsonItems items(bool read) {
+        kelo::JsonItems items{{"data", "list"},
+                              [this](qsizetype n) {
+                                  told.push_back(n);
+                                  goods.resize(n);
+                                  got.assign(size_t(n), -1);
+                              },
+                              [this](qsizetype index, Json&& record) {
+                                  auto g = Goods::fromJson(record);
+                                  Goods& into = place(index);
+                                  const std::lock_guard guard(lock);
+                                  if (g) into = *g;
+                                  got[size_t(index)] = g ? 1 : 0;
+                                  handed.push_back(index);
+                              }};
+        items.beginInOrder = [this](qsizetype n) {
+            told.push_back(n);
+            inOrder = true;
+            if (n < 0) return;
+            goods.reserve(n);
+            got.assign(size_t(n), -1);
+        };
+        if (read) {
+            items.read = [this](qsizetype index, kelo::json::TextReader& record) {
+                Goods& into = place(index);
+                const Goods* before = index > 0 ? &goods.data()[index - 1] : nullptr;
+                if (!kelo::json::readTextInto(Goods::jsonModel(), record, &into, before)) {
+                    into = Goods{};
+                    return false;
+                }
+                const std::lock_guard guard(lock);
+                got[size_t(index)] = 1;
+                handed.push_back(index);
+                return true;
+            };
+        }
+        items.handBackText = true;
+        return items;
+    }
+};
+
+}  // namespace
+
+TEST(JsonModel, random_list_answers_read_as_they_are_parsed_read_as_one_parse_of_them) {
+    // Each answer read on one thread (one pass, the text handed back as it
+    // goes) and on three, its records handed over as trees and read
+    // straight: the same success and error as Json::parse, the records put
+    // back (or each read as its tree reads) make parse()'s value, every
+    // place handed over once, in order on one thread. One thread alone may
+    // fail a text that writes a key of the list's path again after the
+    // list, and says so.
+    AnswerMaker maker(20270102);
+    int handedOver = 0, failedOnePass = 0, large = 0;
+    for (int n = 0; n < 1500; ++n) {
+        const bool big = n % 100 == 99;
+        large += big;
+        const AnswerMaker::Answer answer = maker.make(big);
+        const Result<Json> one = Json::parse(answer.text);
+        for (const bool read : {false, true}) {
+            for (const int threads : {1, 3}) {
+                SCOPED_TRACE("answer " + std::to_string(n) + (read ? " read straight" : " as trees") + " on " +
+                             std::to_string(threads) + ": " + answer.text.left(300).toStdString());
+                GoodsSink sink;
+                const kelo::JsonItems items = sink.items(read);
+                QByteArray own(answer.text.constData(), answer.text.size());  // the parse's own
+                const Result<Json> each = kelo::json::parseEach(own, items, threads);
+                own = QByteArray();
+                // Each place once; on one thread from the first in order.
+                std::vector<qsizetype> places = sink.handed;
+                std::sort(places.begin(), places.end());
+                EXPECT_TRUE(std::adjacent_find(places.begin(), places.end()) == places.end());
+                if (sink.inOrder) {
+                    for (size_t i = 0; i < sink.handed.size(); ++i) ASSERT_EQ(sink.handed[i], qsizetype(i));
+                }
+                ASSERT_LE(sink.told.size(), 1u);
+                if (threads == 1 && !each && answer.pathKeyAfterList &&
+                    each.error().message.contains(u"repeated after the list")) {
+                    ++failedOnePass;
+                    continue;
+                }
+                ASSERT_EQ(bool(each), bool(one)) << (one ? each.error().message : one.error().message).toStdString();
+                if (!one) {
+                    EXPECT_EQ(each.error().message.toStdString(), one.error().message.toStdString());
+                    continue;
+                }
+                if (sink.told.empty()) {
+                    EXPECT_TRUE(sink.handed.empty());
+                    EXPECT_EQ(Json::write(*each), Json::write(*one));
+                    continue;
+                }
+                EXPECT_EQ(sink.told[0] < 0, threads == 1);
+                const Json* list = one->find(u"data");
+                list = list ? list->find(u"list") : nullptr;
+                ASSERT_TRUE(list && list->isArray());
+                ASSERT_EQ(sink.goods.size(), list->size());
+                ASSERT_EQ(qsizetype(sink.handed.size()), list->size());
+                // The envelope as parse() reads it, the list left empty.
+                Json rest = *one;
+                rest.find(u"data")->set(u"list"_s, Json(Json::Array{}));
+                EXPECT_EQ(Json::write(*each), Json::write(rest));
+                for (qsizetype i = 0; i < list->size(); ++i) {
+                    auto expected = Goods::fromJson(list->at(i));
+                    ASSERT_EQ(sink.got[size_t(i)], expected ? 1 : 0) << "record " << i;
+                    if (expected) {
+                        ASSERT_EQ(kelo::json::toText(sink.goods[i]).toStdString(), kelo::json::toText(*expected).toStdString())
+                            << "record " << i;
+                    }
+                }
+                handedOver += list->size() > 0;
+            }
+        }
+    }
+    // The answers reach every road.
+    EXPECT_GT(handedOver, 200);
+    EXPECT_GT(failedOnePass, 0);
+    EXPECT_GT(large, 10);
 }
 
 // The date-time field reads its own form directly and leaves every other

@@ -5,6 +5,10 @@
 #include "demo_store/demo_big_menu.h"
 #include "pages/checkstand/api/checkstand_api.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +27,15 @@ protected:
         auto r = answered(CheckstandApi().goodsAndCateListGet(query));
         EXPECT_TRUE(r && r->code == 0 && r->data) << (r ? r->msg : r.error().message).toStdString();
         return r && r->data ? r->data->list : QList<GoodsListStruct>{};
+    }
+    // The goods list answer's own bytes, as the store sends them.
+    QByteArray goodsListBody() {
+        QUrl url(backend.baseUrl() + u"/api/store/v1/assistant/goods/get-list"_s);
+        url.setQuery(u"channel=0&name=&memberId=0&desk=0"_s);
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+        EXPECT_TRUE(test::waitFor([&] { return reply->isFinished(); }, std::chrono::seconds(60)));
+        return reply->readAll();
     }
     // The names of the details of `ids`, in order.
     QStringList detailNames(const QList<qint64>& ids) {
@@ -79,6 +92,34 @@ TEST_F(DemoBigMenuTest, long_names_go_to_one_goods_of_each_stretch_in_the_list_a
             for (const GoodsListStruct& g : list)
                 if (g.id == id) listed << g.name;
         EXPECT_EQ(detailNames(asked), listed);
+    }
+}
+
+TEST_F(DemoBigMenuTest, menus_of_every_size_hold_each_record_as_the_answers_tree_reads_it) {
+    // The goods list read as its answer is parsed (on one thread in one
+    // pass, the list grown as its records come; a list of 4 MB or more on
+    // several cores a slice a thread): every tile in its place, as the
+    // record of the answer's tree reads, long names and all. Run on one
+    // core and on several, it reads each road.
+    const struct {
+        int count;
+        int longNames;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {1000, 10}, {20000, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " goods, " << c.longNames << " long names");
+        backend.clearRules();
+        demo::addBigMenu(backend, c.count, c.longNames);
+        const QList<GoodsListStruct> list = goodsList();
+        const Result<Json> tree = Json::parse(goodsListBody());
+        ASSERT_TRUE(tree) << tree.error().message.toStdString();
+        const Json& records = (*tree)[u"data"][u"list"];
+        ASSERT_EQ(records.size(), c.count);
+        ASSERT_EQ(list.size(), c.count);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const Result<GoodsListStruct> expected = GoodsListStruct::fromJson(records.at(i));
+            ASSERT_TRUE(expected) << i << ": " << expected.error().message.toStdString();
+            ASSERT_EQ(json::toText(list[i]).toStdString(), json::toText(*expected).toStdString()) << "tile " << i;
+        }
     }
 }
 

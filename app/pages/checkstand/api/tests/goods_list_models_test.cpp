@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace kelo;
+using namespace Qt::StringLiterals;
 using kelo::test::kAbsent;
 using kelo::test::kRemove;
 using kelo::test::readWrite;
@@ -114,6 +115,88 @@ TEST(GoodsListStruct, edge_cases) {
         {"memberLevelDiscount/open", "1",
          "GoodsListStruct.memberLevelDiscount: MemberLevelDiscountStruct.open: expected bool, found int", nullptr},
     });
+}
+
+TEST(GoodsListStruct, a_list_of_tiles_grown_changed_and_copied_keeps_every_member) {
+    // Tiles move in their list by their bytes (a relocatable type): grown
+    // by one tile at a time, inserted into, removed from, moved within,
+    // copied and detached, every tile keeps its texts, its optional lists,
+    // its mark and badges, and the blocks it shares with the others.
+    const Json golden = test::loadFixture("GoodsAndCateInterface");
+    Result<GoodsListStruct> read = GoodsListStruct::fromJson(golden[u"data"][u"list"].at(0));
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    GoodsListStruct base = *read;
+    base.describe = u"招牌 "_s + QString(300, u'描');
+    base.thumb = u"https://img.example/t.png"_s;
+    const auto tile = [&base](int i) {
+        GoodsListStruct g = base;  // the describe, thumb and badges shared with base
+        g.id = 5000 + i;
+        g.name = u"奶茶 "_s + QString::number(i) + QString(i % 7 * 40, u'長');
+        g.tags = {QString::number(i), u"hot"_s};
+        g.cateIds = {i, i + 1};
+        if (i % 3 == 0) g.mark.edit().name = u"新品 "_s + QString::number(i);
+        if (i % 4 == 0) g.memberPrice.edit().memberPrice = i + 0.5;
+        if (i % 5 == 0) g.goodsCodes = QList<QString>{u"c"_s + QString::number(i)};
+        if (i % 5 == 1) g.goodsCodes.reset();
+        if (i % 6 == 0) g.limitedTimeDiscount = LimitedTimeDiscount{.discount = 8, .tagName = u"限时"_s};
+        if (i % 2 == 0) g.ndiscountLabel = QString(u"第二份半价 "_s + QString::number(i));
+        g.stock = i % 2 ? Number(i) : Number(i + 0.25);
+        g.key = QString(QString::number(i) + u"_1"_s);
+        return g;
+    };
+    const auto text = [](const GoodsListStruct& g) { return json::toText(g).toStdString(); };
+    QList<GoodsListStruct> tiles;
+    std::vector<std::string> expected;  // each place's tile, as text
+    for (int i = 0; i < 3000; ++i) {
+        tiles.emplace_back(tile(i));
+        expected.push_back(text(tiles.back()));
+    }
+    const auto check = [&](const QList<GoodsListStruct>& list, const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(size_t(list.size()), expected.size());
+        for (qsizetype i = 0; i < list.size(); ++i) ASSERT_EQ(text(list[i]), expected[size_t(i)]) << "tile " << i;
+        // The blocks the tiles were given by base are still one block.
+        EXPECT_TRUE(list[1].describe.sharesWith(base.describe));
+        EXPECT_TRUE(list[list.size() / 2].thumb.sharesWith(list[1].thumb));
+    };
+    check(tiles, "grown one by one");
+    tiles.insert(10, tile(-1));
+    expected.insert(expected.begin() + 10, text(tile(-1)));
+    tiles.insert(0, 3, tile(-2));
+    expected.insert(expected.begin(), 3, text(tile(-2)));
+    tiles.prepend(tile(-3));
+    expected.insert(expected.begin(), text(tile(-3)));
+    check(tiles, "inserted into");
+    tiles.removeAt(500);
+    expected.erase(expected.begin() + 500);
+    tiles.remove(100, 250);
+    expected.erase(expected.begin() + 100, expected.begin() + 350);
+    GoodsListStruct taken = tiles.takeAt(7);
+    EXPECT_EQ(text(taken), expected[7]);
+    expected.erase(expected.begin() + 7);
+    tiles.removeFirst();
+    expected.erase(expected.begin());
+    check(tiles, "removed from");
+    tiles.move(2, 900);
+    std::rotate(expected.begin() + 2, expected.begin() + 3, expected.begin() + 901);
+    tiles.swapItemsAt(0, 1000);
+    std::swap(expected[0], expected[1000]);
+    check(tiles, "moved within");
+    const QList<GoodsListStruct> copy = tiles;  // shared until one changes
+    tiles[3].name = u"改"_s;  // detaches: the copy keeps its tiles
+    const std::string changed = text(tiles[3]);
+    tiles.squeeze();
+    tiles.reserve(tiles.size() * 3);
+    check(copy, "copied, the original detached");
+    expected[3] = changed;
+    check(tiles, "detached, squeezed and grown");
+    EXPECT_TRUE(copy[5].name.isSharedWith(tiles[5].name));
+    tiles.resize(tiles.size() + 2);
+    expected.push_back(text(GoodsListStruct{}));
+    expected.push_back(text(GoodsListStruct{}));
+    tiles.resize(tiles.size() - 1);
+    expected.pop_back();
+    check(tiles, "resized");
 }
 
 TEST(GoodsDetailBatchModel, edge_cases) {
