@@ -1,5 +1,7 @@
 #include "utils/freed_memory.h"
 
+#include "utils/thread_word.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#include <pthread.h>
 #endif
 #if defined(Q_OS_UNIX)
 #include <sys/mman.h>
@@ -33,28 +34,13 @@ void mapLargeBlocksApart() {
 #endif
 }
 
-#if defined(__GLIBC__)
-namespace {
-// Whether this thread widened its heap: under a POSIX thread key, not in a
-// thread_local (the linker the build prefers lays such a block unaligned at
-// the start of the range made read-only after relocation, and the loader
-// then refused to start the unit tests linking this file; see
-// utils/json/model.cpp).
-pthread_key_t widenedKey() {
-    static const pthread_key_t key = [] {
-        pthread_key_t k;
-        pthread_key_create(&k, nullptr);
-        return k;
-    }();
-    return key;
-}
-}  // namespace
-#endif
-
 void widenThreadHeap() {
 #if defined(__GLIBC__)
-    if (pthread_getspecific(widenedKey())) return;
-    pthread_setspecific(widenedKey(), reinterpret_cast<void*>(1));
+    // Whether this thread widened its heap (a word of its own: see
+    // utils/thread_word.h for why not a thread_local).
+    static const ThreadWord widened;
+    if (widened.get()) return;
+    widened.set(1);
     // Under the mapping threshold, so they come from the heap: the one
     // main() sets, else glibc's least (128 KiB); 56 MiB in all, within the
     // 64 MiB a thread's heap may span. Each block writes a page of the heap

@@ -1,5 +1,6 @@
 #include "utils/json/model_def.h"
 #include "utils/json/text_reader.h"
+#include "utils/thread_word.h"
 
 #include <QHash>
 
@@ -9,8 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-
-#include <pthread.h>
 
 namespace kelo::json {
 
@@ -82,27 +81,18 @@ bool Codec<QString>::read(const Json& v, QString& out, Error& error) {
     return true;
 }
 
-// The depth is kept under a POSIX thread key, not in a thread_local: the
-// linker the build prefers (mold 1.10) lays a thread_local's block at the
-// start of the read-only-after-relocation range without aligning it, and the
-// loader then refuses to start every program linking this file ("cannot
-// apply additional memory protection after relocation").
+// The depth is a word of each thread's own (utils/thread_word.h says why not
+// a thread_local).
 namespace {
-pthread_key_t ownTextsKey() {
-    static const pthread_key_t key = [] {
-        pthread_key_t k;
-        pthread_key_create(&k, nullptr);
-        return k;
-    }();
-    return key;
+const ThreadWord& ownTextsDepth() {
+    static const ThreadWord depth;
+    return depth;
 }
-intptr_t ownTextsDepth() { return reinterpret_cast<intptr_t>(pthread_getspecific(ownTextsKey())); }
-void setOwnTextsDepth(intptr_t depth) { pthread_setspecific(ownTextsKey(), reinterpret_cast<void*>(depth)); }
 }  // namespace
 
-OwnTexts::OwnTexts() { setOwnTextsDepth(ownTextsDepth() + 1); }
-OwnTexts::~OwnTexts() { setOwnTextsDepth(ownTextsDepth() - 1); }
-bool OwnTexts::active() { return ownTextsDepth() > 0; }
+OwnTexts::OwnTexts() { ownTextsDepth().set(ownTextsDepth().get() + 1); }
+OwnTexts::~OwnTexts() { ownTextsDepth().set(ownTextsDepth().get() - 1); }
+bool OwnTexts::active() { return ownTextsDepth().get() > 0; }
 
 bool Codec<Number>::read(const Json& v, Number& out, Error& error) {
     if (!v.isNumber()) return mismatch(v, "num", error);
