@@ -171,13 +171,8 @@ void reportStartupProbe(QWidget* window) {
     auto* loop = new StartupLoopProbe(window);
     const int idleMs = qEnvironmentVariableIntValue("KELO_STARTUP_PROBE_IDLE_MS");
     QTimer::singleShot(idleMs > 0 ? idleMs : 2000, window, [loop] {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.startsWith("VmRSS:")) std::printf("idle-rss=%s\n", line.mid(6).trimmed().constData());
-                if (line.startsWith("VmHWM:")) std::printf("peak-rss=%s\n", line.mid(6).trimmed().constData());
-            }
-        }
+        if (const qint64 idle = processStatusKb("VmRSS:"); idle >= 0) std::printf("idle-rss=%lld kB\n", idle);
+        if (const qint64 peak = processStatusKb("VmHWM:"); peak >= 0) std::printf("peak-rss=%lld kB\n", peak);
         // The whole run's CPU, every thread's (the network's and the parsers' too).
         rusage used{};
         if (getrusage(RUSAGE_SELF, &used) == 0)

@@ -2,6 +2,8 @@
 
 #include "utils/thread_word.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -15,6 +17,15 @@
 #endif
 
 namespace kelo {
+
+qint64 processStatusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    const QByteArrayView name(field);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name)) return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
 
 void returnFreedMemory() {
 #if defined(__GLIBC__)

@@ -21,6 +21,11 @@ namespace kelo {
 
 void returnFreedMemory();
 
+// A figure of this process's memory from /proc/self/status, in kB ("VmRSS:"
+// the resident memory now, "VmHWM:" the highest it has been); -1 where it
+// cannot be read.
+qint64 processStatusKb(const char* field);
+
 // Every block of kMappedApartFrom bytes or more gets a mapping of its own,
 // given back to the system when it is freed. glibc otherwise raises that
 // threshold to the largest mapped block freed (up to 32 MiB): once a goods

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -83,15 +82,6 @@ TEST(WidenThreadHeap, leaves_the_heap_writable_ahead_and_its_pages_free) {
     EXPECT_LE(heap.rssKb, 4 * 1024);
 }
 
-// A field of /proc/self/status ("VmHWM:"), in kB.
-qint64 statusKb(const char* name) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(name)) return line.mid(qsizetype(std::strlen(name))).trimmed().split(' ').front().toLongLong();
-    return -1;
-}
-
 // Each block the widening takes writes a page of the heap (its head) for a
 // moment. In the application, its mapping threshold set (as main() sets it),
 // the widening holds little more than the thread's own pages even at its
@@ -108,7 +98,7 @@ TEST(WidenThreadHeap, holds_little_memory_even_for_a_moment_where_the_threshold_
             QFile clear(QStringLiteral("/proc/self/clear_refs"));
             if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) GTEST_SKIP() << "no /proc/self/clear_refs";
         }
-        const qint64 before = statusKb("VmRSS:");
+        const qint64 before = processStatusKb("VmRSS:");
         std::vector<Mapping> heaps(static_cast<size_t>(threads));
         std::vector<qint64> highest(static_cast<size_t>(threads), -1);
         std::atomic<int> widened = 0;
@@ -120,7 +110,7 @@ TEST(WidenThreadHeap, holds_little_memory_even_for_a_moment_where_the_threshold_
                 // Each looks at the highest memory once all have widened, before
                 // the look at the mappings, which takes memory of its own.
                 while (widened.load() < threads) std::this_thread::yield();
-                highest[size_t(k)] = statusKb("VmHWM:");
+                highest[size_t(k)] = processStatusKb("VmHWM:");
                 void* small = std::malloc(64);
                 heaps[size_t(k)] = mappingOf(small);
                 std::free(small);

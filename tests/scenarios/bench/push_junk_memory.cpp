@@ -27,9 +27,9 @@
 #include "services/mqtt/kelo_mqtt_client.h"
 #include "services/mqtt/mqtt_connection.h"
 #include "support/test_support.h"
+#include "utils/freed_memory.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -53,11 +53,8 @@ constexpr qint64 kBigPushBytes = 10LL * 1024 * 1024;
 constexpr int kBigPushes = 100;
 
 qint64 residentMb() {
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return -1;
+    const qint64 kb = processStatusKb("VmRSS:");
+    return kb < 0 ? -1 : kb / 1024;
 }
 
 // Twelve kinds of push that no topic can read as its record.

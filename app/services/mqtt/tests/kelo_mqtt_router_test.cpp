@@ -1,8 +1,8 @@
 // The push router: every topic's payload to its handler, bad payloads reported.
 #include "router_recorder.h"
 #include "utils/crash/sentry.h"
+#include "utils/freed_memory.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 
 #include <set>
@@ -216,11 +216,8 @@ TEST(MqttRouter, outside_payloads_reach_the_log_and_the_crash_reporter_cut_and_w
 
 // The resident memory of this process, in bytes.
 qint64 residentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
+    const qint64 kb = processStatusKb("VmRSS:");
+    return kb < 0 ? -1 : kb * 1024;
 }
 
 TEST(MqttRouter, a_thousand_unreadable_pushes_of_a_megabyte_leave_memory_where_it_was) {

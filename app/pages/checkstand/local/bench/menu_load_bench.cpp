@@ -96,11 +96,8 @@ double processCpuMs() {
 
 // A figure of /proc/self/status in MB ("VmRSS:" now, "VmHWM:" the highest).
 double statusMb(const char* key = "VmRSS:") {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
+    const qint64 kb = processStatusKb(key);
+    return kb < 0 ? 0 : double(kb) / 1024.0;
 }
 double residentMb() { return statusMb(); }
 
